@@ -1,0 +1,151 @@
+#include "filenocase.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <dirent.h>
+#include <string>
+#include <strings.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+
+namespace {
+
+constexpr size_t kTextBufferSize = 65536;
+
+struct TextStream
+{
+    FILE *file = nullptr;
+    char *buffer = nullptr;
+};
+
+std::string resolveNoCase(const char *path)
+{
+    std::string resolved(path);
+    struct stat st;
+    if (stat(path, &st) == 0)
+        return resolved;
+
+    const size_t slash = resolved.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string(".") : resolved.substr(0, slash);
+    const std::string name = slash == std::string::npos ? resolved : resolved.substr(slash + 1);
+    if (name.empty())
+        return resolved;
+
+    DIR *dir = opendir(folder.empty() ? "/" : folder.c_str());
+    if (!dir)
+        return resolved;
+    int matches = 0;
+    std::string match;
+    while (dirent *entry = readdir(dir)) {
+        if (strcasecmp(entry->d_name, name.c_str()) == 0) {
+            ++matches;
+            match = entry->d_name;
+        }
+    }
+    closedir(dir);
+    if (matches != 1)
+        return resolved;
+    return slash == std::string::npos ? match : resolved.substr(0, slash + 1) + match;
+}
+
+ssize_t textWrite(void *cookie, const char *data, size_t size)
+{
+    auto *s = static_cast<TextStream *>(cookie);
+    size_t start = 0;
+    for (size_t i = 0; i < size; ++i) {
+        if (data[i] != '\n')
+            continue;
+        const size_t run = i - start;
+        if (run && fwrite(data + start, 1, run, s->file) != run)
+            return -1;
+        if (fwrite("\r\n", 1, 2, s->file) != 2)
+            return -1;
+        start = i + 1;
+    }
+    const size_t rest = size - start;
+    if (rest && fwrite(data + start, 1, rest, s->file) != rest)
+        return -1;
+    if (fflush(s->file) != 0)
+        return -1;
+    return static_cast<ssize_t>(size);
+}
+
+ssize_t textRead(void *cookie, char *buffer, size_t size)
+{
+    auto *s = static_cast<TextStream *>(cookie);
+    const size_t want = size < kTextBufferSize ? size : kTextBufferSize;
+    for (;;) {
+        const size_t got = fread(s->buffer, 1, want, s->file);
+        if (got == 0)
+            return ferror(s->file) ? -1 : 0;
+        size_t out = 0;
+        for (size_t i = 0; i < got; ++i)
+            if (s->buffer[i] != '\r')
+                buffer[out++] = s->buffer[i];
+        if (out > 0)
+            return static_cast<ssize_t>(out);
+    }
+}
+
+int textSeek(void *cookie, off64_t *offset, int whence)
+{
+    auto *s = static_cast<TextStream *>(cookie);
+    if (fseeko(s->file, *offset, whence) != 0)
+        return -1;
+    const off_t pos = ftello(s->file);
+    if (pos < 0)
+        return -1;
+    *offset = pos;
+    return 0;
+}
+
+int textClose(void *cookie)
+{
+    auto *s = static_cast<TextStream *>(cookie);
+    const int rc = fclose(s->file);
+    std::free(s->buffer);
+    delete s;
+    return rc;
+}
+
+}  // namespace
+
+FILE *OpenFileNoCase(const char *path, const char *mode)
+{
+    if (!mode) {
+        errno = EINVAL;
+        return nullptr;
+    }
+    const std::string resolved = (path && *path) ? resolveNoCase(path) : std::string(path ? path : "");
+    if (std::strchr(mode, 'b'))
+        return fopen(resolved.c_str(), mode);
+
+    char binaryMode[8];
+    std::snprintf(binaryMode, sizeof binaryMode, "%sb", mode);
+    FILE *file = fopen(resolved.c_str(), binaryMode);
+    if (!file)
+        return nullptr;
+
+    auto *state = new (std::nothrow) TextStream;
+    char *readBuffer = static_cast<char *>(std::malloc(kTextBufferSize));
+    if (!state || !readBuffer) {
+        delete state;
+        std::free(readBuffer);
+        fclose(file);
+        errno = ENOMEM;
+        return nullptr;
+    }
+    state->file = file;
+    state->buffer = readBuffer;
+
+    cookie_io_functions_t io = {textRead, textWrite, textSeek, textClose};
+    FILE *stream = fopencookie(state, mode, io);
+    if (!stream) {
+        textClose(state);
+        return nullptr;
+    }
+    setvbuf(stream, nullptr, _IOFBF, kTextBufferSize);
+    return stream;
+}

@@ -1,0 +1,11 @@
+// Opening files whose last path component may differ in letter case, with a
+// text mode that writes CR LF and drops CR on reading.
+#pragma once
+
+#include <cstdio>
+
+// fopen-like. When the path does not exist, its last component is matched
+// without regard to case among its folder's entries (used only when exactly
+// one matches). A mode without 'b' gives a text-mode stream. A null mode
+// returns null with errno EINVAL.
+FILE *OpenFileNoCase(const char *path, const char *mode);

@@ -1,0 +1,14 @@
+// Build-time kernel mode: the one place where X and H differ by definition.
+#pragma once
+
+#ifndef UMX_KERNEL_MODE_H
+#error "UMX_KERNEL_MODE_H must be defined by the kernel library target (0 = X mode, 1 = H mode)"
+#endif
+
+namespace umxmode {
+
+inline constexpr bool kHMode = UMX_KERNEL_MODE_H != 0;
+// Field values held per grid node.
+inline constexpr int kValuesPerNode = kHMode ? 2 : 6;
+
+}  // namespace umxmode
