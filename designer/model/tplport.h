@@ -1,0 +1,39 @@
+#pragma once
+
+#include "tplsignal.h"
+
+#include <QString>
+
+#include <utility>
+
+namespace tpl {
+
+// One port block.
+struct Port
+{
+    int id = 0;
+    QString name;
+    int side = 0;           // 0 left, 1 right, 2 top, 3 bottom
+    double apertureFrom = 0.0;
+    double apertureTo = 0.0;
+    double planePos = 0.0;
+    bool ownPlanePos = false;
+    bool active = false;
+    int waveType = 0;       // 0 H10, 1 plane wave
+    int signalSource = 0;   // 0 kernel formula, 1 signal file
+    int pulse = 0;          // 0 continuous, 1 Gaussian, 2 rectangular
+    double amp = 0.0;
+    double phase = 0.0;     // radians
+    double pulseCentre = 0.0;   // ns
+    double pulseDuration = 0.0; // ns
+    Signal signal;
+    QString sigName;
+    double eps = 1.0;
+    bool epsFromMedium = false;
+
+    double planePosition(double xMin, double xMax, double yMin, double yMax) const;
+    // Excitation window (t1, t2) in ns.
+    std::pair<double, double> signalStart(double runTime) const;
+};
+
+} // namespace tpl

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "tplport.h"
+#include "tplshape.h"
+#include "tplsignal.h"
+
+#include <QList>
+#include <QMetaType>
+#include <QPointF>
+#include <QString>
+
+namespace tpl {
+
+// One geometry variant; every shape not listed and every port is present.
+struct Variant
+{
+    QString name;
+    QString suffix;
+    QList<int> disabledShapes;
+};
+
+// One task as the designer knows it. Lengths mm, times ns, frequencies GHz.
+struct Project
+{
+    QString name;
+    QString description;
+    int kernel = 0;         // 1 = X-mode kernel, anything else H-mode
+    int canvasUnit = 0;     // 0 mm, 1 cm, 2 m
+    double xMin = 0.0;
+    double xMax = 240.0;
+    double yMin = 0.0;
+    double yMax = 80.0;
+    double delta = 1.0;
+    double runTime = 115.0;
+    QList<double> frequencies;
+    QList<Shape> shapes;
+    QList<Port> ports;
+    QString signalFile;
+    bool topology = true;
+    int fieldExport = 0;    // 0 never, 1 first step, 2 every step
+    bool sMatrixOn = true;
+    QString sMatrixFile;
+    double sMatrixFrom = 100.0;
+    double sMatrixTo = 110.0;
+    bool sMatrixLimitWideband = false;
+    bool patternOn = false;
+    QString patternFile;
+    double patternFrom = 100.0;
+    double patternTo = 110.0;
+    bool timeKey = false;
+    QList<Variant> variants;
+    QList<int> excitedPorts;
+    bool rotationOn = false;
+    QList<int> rotatedShapes;
+    bool autoPivot = true;
+    QPointF pivot;
+    QList<double> angles;   // degrees
+    bool referenceStep = true;
+    bool splitTasks = false;
+    int freqsPerTask = 10;
+
+    int nextFreeId() const;
+    int portNumber(int id) const;
+    int stepCount() const;
+    int partCount() const;
+    bool usesMacroSteps() const;
+    QPointF rotationPivot() const;
+    double mediumEpsAtPort(const Port &port, const Variant *variant = nullptr) const;
+    double portEps(const Port &port, const Variant *variant = nullptr) const;
+
+    bool portNeedsSigFile(const Port &port) const;
+    bool hasSignalFiles() const;
+    SignalBand fileSignalBand() const;
+};
+
+} // namespace tpl
+
+Q_DECLARE_METATYPE(tpl::Project)
