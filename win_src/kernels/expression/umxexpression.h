@@ -1,0 +1,53 @@
+// Expression evaluator of the task language: numbers, one-letter variables,
+// "=+-*/^", fourteen functions, ';' statements, { } blocks and the control
+// statements return(, if( and while(.
+//
+// It works directly on the caller's writable buffer (a zero is written behind
+// a piece for a moment and the character put back), keeps no parsed form and
+// allocates nothing. Errors are codes 0 and -1..-22; ExpressionErrorText gives
+// the fixed text of the current one.
+#pragma once
+
+// Everything one thread needs to evaluate on its own. While a context is the
+// current one of a thread, that thread's variables, error code and return
+// value live here instead of in the process-wide set.
+struct sVariableContext
+{
+    double dVariables[256];
+    int nError;
+    double dReturnValue;
+};
+
+// Removes blanks in place, resets the error code and evaluates the text as
+// statements. Stores the result (0 on error) and returns the error code.
+int EvaluateExpression(char *text, double *result);
+// The same without removing blanks; read the code with GetExpressionError.
+double EvaluateString(char *text);
+
+const char *ExpressionErrorText();
+int GetExpressionError();
+void SetExpressionError(int code);
+
+// Nonzero: angles in radians; zero: in degrees (the start-up unit).
+void SetAngleUnit(int radians);
+
+// The variable is the one named by the first character of name.
+double GetVariable(const char *name);
+double SetVariable(const char *name, double value);
+
+// 0 for a single letter A-Z or a-z, else -1.
+int IsVariableName(const char *text, int length);
+// 0 when the piece is a number of the language, else 1.
+int IsNumberText(const char *text, int length);
+
+// Starts the context from a copy of the global variables and makes it the
+// calling thread's current context.
+void InitVariableContext(sVariableContext *context);
+void ClearVariableContext();
+sVariableContext *GetVariableContext();
+
+void SetReturnValue(double value);
+double GetReturnValue();
+
+// Drops space, tab, CR and LF; every other byte stays.
+void RemoveBlanksInPlace(char *text);
