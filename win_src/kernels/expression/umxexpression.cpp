@@ -1,0 +1,616 @@
+#include "umxexpression.h"
+
+#include <cfloat>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <locale.h>
+
+namespace {
+
+// Value yielded by the overflow errors; files and readers compare against it.
+const double kOverflowValue = 3.4028234663852886e38;
+// Largest argument of exp that stays finite.
+const double kExpLimit = 709.782712893384;
+const double kDegree = 0.017453292519943295;
+const int kMaxNumberLength = 40;
+const long kMaxLoopRuns = 10000000;
+
+enum
+{
+    kErrExp = -1,
+    kErrLog = -2,
+    kErrSin = -3,
+    kErrCos = -4,
+    kErrTan = -5,
+    kErrSqrt = -7,
+    kErrSinh = -8,
+    kErrCosh = -9,
+    kErrAsin = -11,
+    kErrAcos = -12,
+    kErrLog10 = -14,
+    kErrDivision = -15,
+    kErrPower = -16,
+    kErrBracket = -17,
+    kErrFunction = -18,
+    kErrExpression = -19,
+    kErrFloat = -20,
+    kReturnSignal = -21,
+    kErrAssign = -22,
+};
+
+const char *const kErrorTexts[] = {
+    "all right",
+    "overflow in function exp",
+    "argument LOG <= 0 (bad)",
+    "overflow in function sin (argument > 65536)",
+    "overflow in function cos (argument > 65536)",
+    "overflow in function tan (argument > 65536 or = pi/2",
+    "overflow",
+    "argument SQRT < 0 (bad)",
+    "overflow in function sinh",
+    "overflow in function cosh",
+    "overflow in function tanh",
+    "argument ASIN > 1 (bad)",
+    "argument ACOS > 1 (bad)",
+    "overflow",
+    "argument LOG10 <=0 (bad)",
+    "division by zero in x/y",
+    "x^y: x<0 with a fractional y, or 0^y with y<=0",
+    "abnormal bracket",
+    "abnormal function",
+    "abnormal expression",
+    "float overflow",
+    "bad return",
+    "bad parameter in =",
+};
+
+struct sFunctionName
+{
+    const char *szName;
+    int nLength;
+    int nCode;
+};
+
+// Compared in this order: all names of length 4, then 5, then 6.
+const sFunctionName kFunctions[] = {
+    {"abs(", 4, 0},   {"exp(", 4, 1},   {"log(", 4, 2},   {"sin(", 4, 3},
+    {"cos(", 4, 4},   {"tan(", 4, 5},   {"sqrt(", 5, 7},  {"sinh(", 5, 8},
+    {"cosh(", 5, 9},  {"tanh(", 5, 10}, {"asin(", 5, 11}, {"acos(", 5, 12},
+    {"atan(", 5, 13}, {"log10(", 6, 14},
+};
+
+double g_dVariables[256];
+int g_nError = 0;
+double g_dReturnValue = 0.0;
+double g_dAngleFactor = kDegree;
+thread_local sVariableContext *t_pContext = nullptr;
+
+inline int &ErrorCode()
+{
+    return t_pContext ? t_pContext->nError : g_nError;
+}
+
+inline double *Variables()
+{
+    return t_pContext ? t_pContext->dVariables : g_dVariables;
+}
+
+inline double &ReturnValue()
+{
+    return t_pContext ? t_pContext->dReturnValue : g_dReturnValue;
+}
+
+inline bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+inline bool IsLetter(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+inline bool IsOperatorChar(char c)
+{
+    return c != 0 && std::strchr("=+-*/^", c) != nullptr;
+}
+
+// Numbers are read with '.' whatever locale the program's GUI has set.
+double ReadNumber(const char *text)
+{
+    static const locale_t cLocale = newlocale(LC_NUMERIC_MASK, "C", (locale_t)0);
+    if (cLocale)
+        return strtod_l(text, nullptr, cLocale);
+    return std::strtod(text, nullptr);
+}
+
+double Overflow(int code)
+{
+    ErrorCode() = code;
+    return kOverflowValue;
+}
+
+double Fail(int code)
+{
+    ErrorCode() = code;
+    return 0.0;
+}
+
+double Checked(double value)
+{
+    if (std::fabs(value) > DBL_MAX)
+        return Overflow(kErrFloat);
+    return value;
+}
+
+double EvaluateStatements(char *text, int length);
+double EvaluateTerm(char *text, int length);
+
+// Scans right to left for an operator outside ( ) and { }. Returns its
+// position, or -1; ends with the ( ) depth of the whole piece.
+int FindOperator(const char *text, int length, char op, int &roundDepth)
+{
+    int curlyDepth = 0;
+    int found = -1;
+    roundDepth = 0;
+    for (int i = length - 1; i >= 0; --i) {
+        const char c = text[i];
+        if (c == ')')
+            ++roundDepth;
+        else if (c == '(')
+            --roundDepth;
+        else if (c == '}')
+            ++curlyDepth;
+        else if (c == '{')
+            --curlyDepth;
+        if (c != op || roundDepth != 0 || curlyDepth != 0)
+            continue;
+        if (op == '+' || op == '-') {
+            if (i > 0 && IsOperatorChar(text[i - 1]))
+                continue;
+            // Sign of an exponent as in 1.5e-3: the mantissa run must start the
+            // text or follow an operator or opening bracket, so x2e-1 and e-1
+            // stay subtractions.
+            if (i > 1 && text[i - 1] == 'e' && i + 1 < length && IsDigit(text[i + 1])) {
+                int start = i - 2;
+                bool digit = false;
+                while (start >= 0 && (IsDigit(text[start]) || text[start] == '.')) {
+                    digit = digit || IsDigit(text[start]);
+                    --start;
+                }
+                if (digit && (start < 0 || std::strchr("=+-*/^({", text[start])))
+                    continue;
+            }
+        }
+        found = i;
+        if (op != '^')
+            return found;
+        // '^' keeps scanning: the leftmost one splits, so it groups to the right.
+    }
+    return found;
+}
+
+double Power(double x, double y)
+{
+    if (x <= 0.0) {
+        if (y != std::floor(y) || (x == 0.0 && y <= 0.0))
+            return Fail(kErrPower);
+        return Checked(std::pow(x, y));
+    }
+    if (x > 1.0 && y > std::fabs(kExpLimit / std::log(x)))
+        return Overflow(kErrFloat);
+    // Also catches a base below 1 with a large negative exponent.
+    return Checked(std::pow(x, y));
+}
+
+double ApplyOperation(int operation, char *left, int leftLength, char *right, int rightLength)
+{
+    if (ErrorCode())
+        return 0.0;
+    const double x = leftLength > 0 ? EvaluateTerm(left, leftLength) : 0.0;
+    double y = 0.0;
+    if (operation > 14)
+        y = EvaluateTerm(right, rightLength);
+    // Applied even after a failed operand: its own check may set a later code.
+    switch (operation) {
+    case 0:
+        return std::fabs(x);
+    case 1:
+        if (x > kExpLimit)
+            return Overflow(kErrExp);
+        return std::exp(x);
+    case 2:
+        if (x <= 0.0)
+            return Fail(kErrLog);
+        return std::log(x);
+    case 3:
+        if (std::fabs(x) > 65536.0)
+            return Fail(kErrSin);
+        return std::sin(x * g_dAngleFactor);
+    case 4:
+        if (std::fabs(x) > 65536.0)
+            return Fail(kErrCos);
+        return std::cos(x * g_dAngleFactor);
+    case 5:
+        if (std::fabs(x) > 65536.0)
+            return Fail(kErrTan);
+        return std::tan(x * g_dAngleFactor);
+    case 7:
+        if (x < 0.0)
+            return Fail(kErrSqrt);
+        return std::sqrt(x);
+    case 8:
+        if (std::fabs(x) > kExpLimit)
+            return Overflow(kErrSinh);
+        return std::sinh(x);
+    case 9:
+        if (std::fabs(x) > kExpLimit)
+            return Overflow(kErrCosh);
+        return std::cosh(x);
+    case 10:
+        return std::tanh(x);
+    case 11:
+        if (std::fabs(x) > 1.0)
+            return Fail(kErrAsin);
+        return std::asin(x) / g_dAngleFactor;
+    case 12:
+        if (std::fabs(x) > 1.0)
+            return Fail(kErrAcos);
+        return std::acos(x) / g_dAngleFactor;
+    case 13:
+        return std::atan(x) / g_dAngleFactor;
+    case 14:
+        if (x <= 0.0)
+            return Fail(kErrLog10);
+        return std::log10(x);
+    case '*':
+        return Checked(x * y);
+    case '+':
+        return Checked(x + y);
+    case '-':
+        return Checked(x - y);
+    case '/':
+        if (y == 0.0)
+            return Overflow(kErrDivision);
+        return Checked(x / y);
+    case '^':
+        return Power(x, y);
+    case '=':
+        if (IsVariableName(left, leftLength) != 0)
+            return Fail(kErrAssign);
+        Variables()[(unsigned char)left[0]] = y;
+        return y;
+    default:
+        return Fail(operation >= 0 && operation <= 14 ? -operation : kErrFunction);
+    }
+}
+
+double EvaluateTerm(char *text, int length)
+{
+    static const char kOperators[] = "=+-*/^";
+    for (;;) {
+        if (ErrorCode())
+            return 0.0;
+        if (length <= 0)
+            return Fail(kErrExpression);
+        if (IsNumberText(text, length) == 0) {
+            const char saved = text[length];
+            text[length] = 0;
+            const double value = ReadNumber(text);
+            text[length] = saved;
+            // Either sign: an infinity must never pass as a result.
+            if (std::fabs(value) > DBL_MAX)
+                return Overflow(kErrFloat);
+            return value;
+        }
+        if (IsVariableName(text, length) == 0)
+            return Variables()[(unsigned char)text[0]];
+
+        for (const char *op = kOperators; *op; ++op) {
+            int roundDepth = 0;
+            const int at = FindOperator(text, length, *op, roundDepth);
+            if (at >= 0)
+                return ApplyOperation(*op, text, at, text + at + 1, length - at - 1);
+            if (roundDepth != 0)
+                return Fail(kErrBracket);
+        }
+
+        if (text[0] == '(' && text[length - 1] == ')') {
+            ++text;
+            length -= 2;
+            continue;
+        }
+
+        const sFunctionName *match = nullptr;
+        for (int nameLength = 4; nameLength <= 6 && !match; ++nameLength) {
+            if (length < nameLength)
+                return Fail(kErrFunction);
+            for (const sFunctionName &function : kFunctions) {
+                if (function.nLength == nameLength && std::memcmp(text, function.szName, nameLength) == 0) {
+                    match = &function;
+                    break;
+                }
+            }
+        }
+        if (!match)
+            return Fail(kErrFunction);
+        const int open = match->nLength - 1;
+        return ApplyOperation(match->nCode, text + open, length - open, nullptr, 0);
+    }
+}
+
+// Position of the ')' closing a control statement's condition, the piece
+// starting just after the statement's '('; the length when there is none.
+int FindClosingBracket(const char *text, int length)
+{
+    int roundDepth = 0;
+    int curlyDepth = 0;
+    for (int i = 0; i < length; ++i) {
+        const char c = text[i];
+        if (c == ')') {
+            if (roundDepth == 0 && curlyDepth == 0)
+                return i;
+            --roundDepth;
+        } else if (c == '(') {
+            ++roundDepth;
+        } else if (c == '{') {
+            ++curlyDepth;
+        } else if (c == '}') {
+            --curlyDepth;
+        }
+    }
+    return length;
+}
+
+bool StartsWith(const char *text, int length, const char *word)
+{
+    const int wordLength = (int)std::strlen(word);
+    return length >= wordLength && std::memcmp(text, word, wordLength) == 0;
+}
+
+double EvaluateControl(char *text, int length)
+{
+    if (StartsWith(text, length, "return(")) {
+        const double value = EvaluateStatements(text + 7, length - 8);
+        if (ErrorCode())
+            return value;
+        ReturnValue() = value;
+        ErrorCode() = kReturnSignal;
+        return value;
+    }
+
+    const bool isIf = StartsWith(text, length, "if(");
+    const bool isWhile = !isIf && StartsWith(text, length, "while(");
+    if (!isIf && !isWhile)
+        return Fail(kErrFunction);
+
+    char *condition = text + (isIf ? 3 : 6);
+    const int conditionLength = FindClosingBracket(condition, length - (isIf ? 3 : 6));
+    char *body = condition + conditionLength + 1;
+    const int bodyLength = length - (int)(body - text);
+
+    double value = EvaluateStatements(condition, conditionLength);
+    if (ErrorCode())
+        return value;
+    if (isIf)
+        return value >= 0.0 ? EvaluateStatements(body, bodyLength) : value;
+
+    long runs = 0;
+    while (value >= 0.0) {
+        if (runs == kMaxLoopRuns)
+            return Fail(kErrExpression);
+        EvaluateStatements(body, bodyLength);
+        ++runs;
+        if (ErrorCode())
+            return 0.0;
+        value = EvaluateStatements(condition, conditionLength);
+        if (ErrorCode())
+            return value;
+    }
+    return value;
+}
+
+double EvaluateStatements(char *text, int length)
+{
+    for (;;) {
+        if (ErrorCode())
+            return 0.0;
+        if (length < 0)
+            return EvaluateTerm(text, length);
+        if (length == 0 || (length == 1 && text[0] == ';'))
+            return 0.0;
+        if (length >= 2 && text[0] == '{' && text[length - 1] == '}') {
+            ++text;
+            length -= 2;
+            continue;
+        }
+
+        int roundDepth = 0;
+        int curlyDepth = 0;
+        int separator = -1;
+        for (int i = 0; i < length; ++i) {
+            const char c = text[i];
+            if (c == '(')
+                ++roundDepth;
+            else if (c == ')')
+                --roundDepth;
+            else if (c == '{')
+                ++curlyDepth;
+            else if (c == '}')
+                --curlyDepth;
+            else if (c == ';' && roundDepth == 0 && curlyDepth == 0) {
+                separator = i;
+                break;
+            }
+        }
+
+        if (separator >= 0) {
+            const double value = EvaluateStatements(text, separator);
+            if (separator == length - 1)
+                return value;
+            text += separator + 1;
+            length -= separator + 1;
+            continue;
+        }
+
+        if (roundDepth != 0 || curlyDepth != 0)
+            return Fail(kErrBracket);
+        const double value = EvaluateTerm(text, length);
+        if (ErrorCode() != kErrFunction)
+            return value;
+        ErrorCode() = 0;
+        const double controlValue = EvaluateControl(text, length);
+        const int code = ErrorCode();
+        if (code == 0 || code == kReturnSignal)
+            return controlValue;
+        // Whatever failed inside a control statement is reported as one code.
+        return Fail(kErrFunction);
+    }
+}
+
+double EvaluateWhole(char *text)
+{
+    ErrorCode() = 0;
+    double value = text ? EvaluateStatements(text, (int)std::strlen(text)) : 0.0;
+    if (ErrorCode() == kReturnSignal) {
+        ErrorCode() = 0;
+        value = ReturnValue();
+    }
+    return ErrorCode() ? 0.0 : value;
+}
+
+} // namespace
+
+int EvaluateExpression(char *text, double *result)
+{
+    if (text)
+        RemoveBlanksInPlace(text);
+    const double value = EvaluateWhole(text);
+    if (result)
+        *result = value;
+    return ErrorCode();
+}
+
+double EvaluateString(char *text)
+{
+    return EvaluateWhole(text);
+}
+
+const char *ExpressionErrorText()
+{
+    const int code = ErrorCode();
+    if (code > 0 || code < kErrAssign)
+        return "unknown error of expression";
+    return kErrorTexts[-code];
+}
+
+int GetExpressionError()
+{
+    return ErrorCode();
+}
+
+void SetExpressionError(int code)
+{
+    ErrorCode() = code;
+}
+
+void SetAngleUnit(int radians)
+{
+    g_dAngleFactor = radians ? 1.0 : kDegree;
+}
+
+double GetVariable(const char *name)
+{
+    if (!name)
+        return 0.0;
+    return Variables()[(unsigned char)name[0]];
+}
+
+double SetVariable(const char *name, double value)
+{
+    if (name)
+        Variables()[(unsigned char)name[0]] = value;
+    return value;
+}
+
+int IsVariableName(const char *text, int length)
+{
+    return length == 1 && IsLetter(text[0]) ? 0 : -1;
+}
+
+int IsNumberText(const char *text, int length)
+{
+    if (length <= 0 || length > kMaxNumberLength)
+        return 1;
+    int i = 0;
+    bool digit = false;
+    bool point = false;
+    if (text[i] == '-')
+        ++i;
+    for (; i < length; ++i) {
+        if (IsDigit(text[i]))
+            digit = true;
+        else if (text[i] == '.' && !point)
+            point = true;
+        else
+            break;
+    }
+    if (i == length)
+        return digit ? 0 : 1;
+    if (text[i] != 'e' || i == 0 || !(IsDigit(text[i - 1]) || text[i - 1] == '.'))
+        return 1;
+    ++i;
+    if (i < length && (text[i] == '+' || text[i] == '-'))
+        ++i;
+    const int exponentDigits = length - i;
+    if (exponentDigits < 1 || exponentDigits > 3)
+        return 1;
+    for (; i < length; ++i) {
+        if (!IsDigit(text[i]))
+            return 1;
+    }
+    return 0;
+}
+
+void InitVariableContext(sVariableContext *context)
+{
+    if (context) {
+        std::memcpy(context->dVariables, g_dVariables, sizeof(g_dVariables));
+        context->nError = 0;
+        context->dReturnValue = 0.0;
+    }
+    t_pContext = context;
+}
+
+void ClearVariableContext()
+{
+    t_pContext = nullptr;
+}
+
+sVariableContext *GetVariableContext()
+{
+    return t_pContext;
+}
+
+void SetReturnValue(double value)
+{
+    ReturnValue() = value;
+}
+
+double GetReturnValue()
+{
+    return ReturnValue();
+}
+
+void RemoveBlanksInPlace(char *text)
+{
+    if (!text)
+        return;
+    char *out = text;
+    for (const char *in = text; *in; ++in) {
+        if (*in != ' ' && *in != '\t' && *in != '\r' && *in != '\n')
+            *out++ = *in;
+    }
+    *out = 0;
+}
