@@ -36,4 +36,9 @@ struct Port
     std::pair<double, double> signalStart(double runTime) const;
 };
 
+// Sides 0 and 1: the aperture runs along Y.
+bool isLeftOrRight(int side);
+// The port side nearest to coordinate c (Y for left/right ports, else X).
+int nearestSide(bool leftOrRight, double xMin, double xMax, double yMin, double yMax, double c);
+
 } // namespace tpl

@@ -73,6 +73,8 @@ struct Project
     SignalBand fileSignalBand() const;
 };
 
+QList<Port> activePorts(const Project &project);
+
 } // namespace tpl
 
 Q_DECLARE_METATYPE(tpl::Project)

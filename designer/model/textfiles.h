@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+// Reads a text file in any of the encodings decodeText knows, with every
+// line end turned into "\n". False when the file could not be opened; the
+// text is then left alone.
+bool readTextFile(const QString &path, QString *text = nullptr, QString *error = nullptr,
+                  bool *wasUtf8 = nullptr);
+
+// Writes the text as CP1251 with CR LF line ends through a save-then-commit
+// file: on failure the old file stays as it was. *lossy is reported even
+// when the write succeeds.
+bool writeCp1251File(const QString &path, const QString &text, QString *error = nullptr,
+                     bool *lossy = nullptr);
+
+// The same, but with the line ends left as they are in the text (shell
+// scripts keep LF).
+bool writeCp1251FileKeepingLineEnds(const QString &path, const QString &text,
+                                    QString *error = nullptr, bool *lossy = nullptr);

@@ -1,0 +1,214 @@
+#include "cp1251.h"
+#include "language.h"
+#include "textfiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray bytes(std::initializer_list<unsigned char> list)
+{
+    QByteArray out;
+    for (unsigned char b : list)
+        out.append(static_cast<char>(b));
+    return out;
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return QByteArray("<missing>");
+    return f.readAll();
+}
+
+struct ToCase
+{
+    const char *label;
+    QString text;
+    QByteArray cp1251;
+    bool lossy;
+};
+
+TEST(Cp1251, EncodingReplacesOnlyWhatTheCodePageLacks)
+{
+    const ToCase cases[] = {
+        {"ascii, Cyrillic and euro", QString::fromUtf8("Aя€"), bytes({0x41, 0xFF, 0x88}), false},
+        {"character outside the basic plane is one ?",
+         QString::fromUtf8("\xF0\x9F\x98\x80"), bytes({0x3F}), true},
+        {"replacement character never becomes 0x98", QString(QChar(0xFFFD)), bytes({0x3F}), true},
+        {"U+0098 has no code", QString(QChar(0x0098)), bytes({0x3F}), true},
+        {"lone high surrogate", QString(QChar(0xD83D)) + QLatin1Char('a'), bytes({0x3F, 0x61}), true},
+        {"lone low surrogate", QString(QChar(0xDE00)), bytes({0x3F}), true},
+        {"numero, Yo and no-break space", QString::fromUtf8("№Ё\u00A0"), bytes({0xB9, 0xA8, 0xA0}), false},
+        {"zero character kept", QString(QChar(0)), bytes({0x00}), false},
+        {"empty text", QString(), QByteArray(), false},
+    };
+    for (const ToCase &c : cases) {
+        SCOPED_TRACE(c.label);
+        bool lossy = !c.lossy;
+        EXPECT_EQ(toCp1251(c.text, &lossy), c.cp1251);
+        EXPECT_EQ(lossy, c.lossy);
+    }
+}
+
+TEST(Cp1251, LossyFlagIsClearedByACleanConversion)
+{
+    bool lossy = true;
+    toCp1251(QStringLiteral("clean"), &lossy);
+    EXPECT_FALSE(lossy);
+}
+
+TEST(Cp1251, DecodingUsesTheFullTable)
+{
+    EXPECT_EQ(fromCp1251(bytes({0x98})), QString(QChar(0xFFFD)));
+    EXPECT_EQ(fromCp1251(bytes({0xC0})), QString(QChar(0x0410)));
+    EXPECT_EQ(fromCp1251(bytes({0xB9})), QString(QChar(0x2116)));
+    EXPECT_EQ(fromCp1251(bytes({0x41, 0x00, 0x42})).size(), 3);
+    EXPECT_TRUE(fromCp1251(QByteArray()).isEmpty());
+}
+
+TEST(Cp1251, EveryDefinedByteSurvivesARoundTrip)
+{
+    QByteArray all;
+    for (int b = 0; b < 256; ++b) {
+        if (b != 0x98)
+            all.append(static_cast<char>(b));
+    }
+    bool lossy = true;
+    EXPECT_EQ(toCp1251(fromCp1251(all), &lossy), all);
+    EXPECT_FALSE(lossy);
+}
+
+struct DecodeCase
+{
+    const char *label;
+    QByteArray in;
+    QString text;
+    bool wasUtf8;
+};
+
+TEST(DecodeText, SniffsBomAsciiStrictUtf8AndFallsBackToCp1251)
+{
+    const DecodeCase cases[] = {
+        {"BOM", bytes({0xEF, 0xBB, 0xBF, 0x41}), QStringLiteral("A"), true},
+        {"BOM with broken rest", bytes({0xEF, 0xBB, 0xBF, 0xC0}), QString(QChar(0xFFFD)), true},
+        {"plain ASCII", bytes({0x41, 0x42}), QStringLiteral("AB"), false},
+        {"no bytes", QByteArray(), QString(), false},
+        {"valid UTF-8", bytes({0xD0, 0x90}), QString(QChar(0x0410)), true},
+        {"lone C0 is CP1251", bytes({0xC0}), QString(QChar(0x0410)), false},
+        {"CP1251 word that is not UTF-8", bytes({0xCF, 0xF0, 0xE8}), QString::fromUtf8("При"), false},
+        {"overlong slash is not UTF-8", bytes({0xC0, 0xAF}), QString::fromUtf8("АЇ"), false},
+        {"encoded surrogate is not UTF-8", bytes({0xED, 0xA0, 0x80}), QString::fromUtf8("н\u00A0Ђ"), false},
+        {"truncated sequence at the end", bytes({0x41, 0xD0}), QString::fromUtf8("AР"), false},
+    };
+    for (const DecodeCase &c : cases) {
+        SCOPED_TRACE(c.label);
+        bool wasUtf8 = !c.wasUtf8;
+        EXPECT_EQ(decodeText(c.in, &wasUtf8), c.text);
+        EXPECT_EQ(wasUtf8, c.wasUtf8);
+    }
+}
+
+class TextFiles : public ::testing::Test
+{
+protected:
+    QString path(const char *name) const { return m_dir.filePath(QLatin1String(name)); }
+    QTemporaryDir m_dir;
+};
+
+TEST_F(TextFiles, ReadTurnsEveryLineEndIntoLf)
+{
+    const QString file = path("mixed.txt");
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("a\r\nb\rc\n");
+    f.close();
+    QString text;
+    bool wasUtf8 = true;
+    ASSERT_TRUE(readTextFile(file, &text, nullptr, &wasUtf8));
+    EXPECT_EQ(text, QStringLiteral("a\nb\nc\n"));
+    EXPECT_FALSE(wasUtf8);
+}
+
+TEST_F(TextFiles, ReadOfMissingFileFailsWithRussianTextAndKeepsOutText)
+{
+    setEnglish(true);
+    QString text = QStringLiteral("untouched");
+    QString error;
+    EXPECT_FALSE(readTextFile(path("none.txt"), &text, &error));
+    setEnglish(false);
+    EXPECT_EQ(text, QStringLiteral("untouched"));
+    EXPECT_TRUE(error.startsWith(QString::fromUtf8("не удалось открыть файл: "))) << error.toStdString();
+}
+
+TEST_F(TextFiles, WriteMakesCrLfCp1251AndReadsBack)
+{
+    struct Case
+    {
+        const char *label;
+        QString text;
+        QByteArray file;
+    };
+    const Case cases[] = {
+        {"mixed line ends", QStringLiteral("a\nb\r\nc"), QByteArray("a\r\nb\r\nc")},
+        {"no line end added", QStringLiteral("x\n"), QByteArray("x\r\n")},
+        {"lone CR kept", QStringLiteral("p\rq"), QByteArray("p\rq")},
+        {"empty text", QString(), QByteArray()},
+        {"Cyrillic", QString::fromUtf8("Шаг 1\n"), bytes({0xD8, 0xE0, 0xE3, 0x20, 0x31, 0x0D, 0x0A})},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.label);
+        const QString file = path("out.tpl");
+        QString error;
+        bool lossy = true;
+        ASSERT_TRUE(writeCp1251File(file, c.text, &error, &lossy)) << error.toStdString();
+        EXPECT_FALSE(lossy);
+        EXPECT_TRUE(QFileInfo::exists(file));
+        EXPECT_EQ(readAll(file), c.file);
+    }
+    QString back;
+    ASSERT_TRUE(readTextFile(path("out.tpl"), &back));
+    EXPECT_EQ(back, QString::fromUtf8("Шаг 1\n"));
+}
+
+TEST_F(TextFiles, WriteReportsLossButStillWrites)
+{
+    bool lossy = false;
+    ASSERT_TRUE(writeCp1251File(path("lossy.tpl"), QString::fromUtf8("α"), nullptr, &lossy));
+    EXPECT_TRUE(lossy);
+    EXPECT_EQ(readAll(path("lossy.tpl")), QByteArray("?"));
+}
+
+TEST_F(TextFiles, FailedWriteLeavesNoFileAndReportsInRussian)
+{
+    QString error;
+    EXPECT_FALSE(writeCp1251File(path("no-such-dir/x.tpl"), QStringLiteral("x"), &error));
+    EXPECT_TRUE(error.startsWith(QString::fromUtf8("не удалось открыть файл: "))) << error.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(path("no-such-dir/x.tpl")));
+}
+
+TEST_F(TextFiles, ShellScriptKeepsLf)
+{
+    ASSERT_TRUE(writeCp1251FileKeepingLineEnds(path("run.sh"), QStringLiteral("a\nb\n")));
+    EXPECT_EQ(readAll(path("run.sh")), QByteArray("a\nb\n"));
+}
+
+TEST(Language, TrFollowsTheFlagAtEveryCall)
+{
+    setEnglish(false);
+    EXPECT_EQ(tr("металл", "metal"), QString::fromUtf8("металл"));
+    setEnglish(true);
+    EXPECT_TRUE(isEnglish());
+    EXPECT_EQ(tr("металл", "metal"), QStringLiteral("metal"));
+    EXPECT_TRUE(tr("x", nullptr).isEmpty());
+    setEnglish(false);
+    EXPECT_FALSE(isEnglish());
+}
+
+} // namespace
