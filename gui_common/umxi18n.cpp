@@ -1,0 +1,291 @@
+#include "umxi18n.h"
+#include "umxi18nstate.h"
+
+#include <QFile>
+#include <QStringList>
+
+namespace umxi18n {
+namespace detail {
+
+State& state()
+{
+    static State s;
+    return s;
+}
+
+} // namespace detail
+
+namespace {
+
+using detail::state;
+
+const char* const kDictionaryPath = ":/umxi18n/ui_strings.tsv";
+
+// Qt's own button and sub-window menu texts; the dictionary file wins over them.
+const char* const kBuiltInPairs[][2] = {
+    {"OK", "ОК"},
+    {"Cancel", "Отмена"},
+    {"&Yes", "&Да"},
+    {"&No", "&Нет"},
+    {"Yes", "Да"},
+    {"No", "Нет"},
+    {"Yes to &All", "Да для &всех"},
+    {"N&o to All", "Н&ет для всех"},
+    {"&OK", "&ОК"},
+    {"&Cancel", "&Отмена"},
+    {"Apply", "Применить"},
+    {"&Apply", "&Применить"},
+    {"Close", "Закрыть"},
+    {"&Close", "&Закрыть"},
+    {"Save", "Сохранить"},
+    {"&Save", "&Сохранить"},
+    {"Open", "Открыть"},
+    {"&Open", "&Открыть"},
+    {"Help", "Справка"},
+    {"Abort", "Прервать"},
+    {"Retry", "Повторить"},
+    {"Ignore", "Пропустить"},
+    {"Reset", "Сбросить"},
+    {"Restore Defaults", "По умолчанию"},
+    {"Discard", "Не сохранять"},
+    {"Don't Save", "Не сохранять"},
+    {"Show Details...", "Подробнее..."},
+    {"Hide Details...", "Скрыть подробности..."},
+    {"&Restore", "&Восстановить"},
+    {"&Move", "&Переместить"},
+    {"&Size", "&Размер"},
+    {"Mi&nimize", "&Свернуть"},
+    {"Ma&ximize", "Р&азвернуть"},
+    {"Stay on &Top", "Поверх &всех окон"},
+    {"&Close\tCtrl+F4", "&Закрыть\tCtrl+F4"},
+};
+
+// Never occurs in interface texts; shields a literal "&&" while markers go.
+const QChar kShield(0x0001);
+
+void insertFirst(QHash<QString, QString>& table, const QString& key, const QString& value)
+{
+    if (!table.contains(key))
+        table.insert(key, value);
+}
+
+} // namespace
+
+QString translate(const QString& text)
+{
+    return findTranslation(text);
+}
+
+bool isRussian()
+{
+    return state().russian;
+}
+
+QString tr(const char* ru, const char* en)
+{
+    const char* chosen = state().russian ? ru : en;
+    return chosen ? QString::fromUtf8(chosen) : QString();
+}
+
+const QRegularExpression& placeholderRegex()
+{
+    // printf conversions first, so "%2d" is one conversion and not a Qt marker.
+    static const QRegularExpression re(
+        QStringLiteral("%(?:[-+ #0]*[0-9]*(?:\\.[0-9]+)?(?:I64|ll|l|h)?[diuxXsfgec]|[1-9])"));
+    return re;
+}
+
+QString placeholderKey(const QString& token, int& counter)
+{
+    // Qt markers pair up by number, printf conversions by order of appearance.
+    if (token.size() == 2 && token.at(1) >= QLatin1Char('1') && token.at(1) <= QLatin1Char('9'))
+        return token;
+    ++counter;
+    return QStringLiteral("#%1").arg(counter);
+}
+
+QString stripMnemonics(const QString& text)
+{
+    QString s = text;
+    s.replace(QStringLiteral("&&"), QString(kShield));
+    s.remove(QLatin1Char('&'));
+    s.replace(kShield, QStringLiteral("&&"));
+    return s;
+}
+
+QString unescape(const QString& field)
+{
+    QString s = field;
+    s.replace(QStringLiteral("\\n"), QStringLiteral("\n"));
+    s.replace(QStringLiteral("\\t"), QStringLiteral("\t"));
+    return s;
+}
+
+void addPair(const QString& en, const QString& ru)
+{
+    if (en.isEmpty() || ru.isEmpty() || en == ru)
+        return;
+    auto& s = state();
+    insertFirst(s.enToRu, en, ru);
+    insertFirst(s.ruToEn, ru, en);
+    insertFirst(s.enPlainToRu, stripMnemonics(en), ru);
+    insertFirst(s.ruPlainToEn, stripMnemonics(ru), en);
+}
+
+Template makeTemplate(const QString& source, const QString& replacement)
+{
+    Template t;
+    t.replacement = replacement;
+    QString pattern = QStringLiteral("^");
+    int captures = 0;
+    int counter = 0;
+    qsizetype last = 0;
+    auto it = placeholderRegex().globalMatch(source);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        pattern += QRegularExpression::escape(source.mid(last, m.capturedStart() - last));
+        const QString key = placeholderKey(m.captured(), counter);
+        const auto known = t.keys.constFind(key);
+        if (known != t.keys.constEnd()) {
+            // the same Qt marker twice must show the same value twice
+            pattern += QStringLiteral("\\g{%1}").arg(known.value());
+        } else {
+            pattern += QStringLiteral("(.+?)");
+            ++captures;
+            t.keys.insert(key, captures);
+        }
+        last = m.capturedEnd();
+    }
+    pattern += QRegularExpression::escape(source.mid(last));
+    pattern += QLatin1Char('$');
+    t.pattern = QRegularExpression(pattern, QRegularExpression::DotMatchesEverythingOption);
+    return t;
+}
+
+QString applyTemplate(const Template& t, const QString& text)
+{
+    const QRegularExpressionMatch m = t.pattern.match(text);
+    if (!m.hasMatch())
+        return QString();
+    QString out;
+    int counter = 0;
+    qsizetype last = 0;
+    auto it = placeholderRegex().globalMatch(t.replacement);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch p = it.next();
+        out += t.replacement.mid(last, p.capturedStart() - last);
+        const int n = t.keys.value(placeholderKey(p.captured(), counter), 0);
+        if (n > 0 && n <= m.lastCapturedIndex())
+            out += m.captured(n);
+        else
+            out += p.captured(); // the source has no such value: keep the marker
+        last = p.capturedEnd();
+    }
+    out += t.replacement.mid(last);
+    if (out.isNull())
+        out = QLatin1String("");
+    return out;
+}
+
+void loadDictionary()
+{
+    auto& s = state();
+    if (s.loaded)
+        return;
+    s.loaded = true; // a failed load is not retried
+
+    QFile file(QString::fromLatin1(kDictionaryPath));
+    if (file.open(QIODevice::ReadOnly)) {
+        const QString text = QString::fromUtf8(file.readAll());
+        const QStringList lines = text.split(QLatin1Char('\n'));
+        bool templates = false;
+        for (QString line : lines) {
+            if (line.endsWith(QLatin1Char('\r')))
+                line.chop(1);
+            if (line.startsWith(QLatin1String("#TEMPLATES")))
+                templates = true;
+            if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
+                continue;
+            const QStringList fields = line.split(QLatin1Char('\t'));
+            if (fields.size() < 2)
+                continue;
+            const QString en = unescape(fields.at(0));
+            const QString ru = unescape(fields.at(1));
+            if (en.isEmpty() || ru.isEmpty())
+                continue;
+            if (templates && placeholderRegex().match(en).hasMatch()) {
+                s.ruTemplates.append(makeTemplate(en, ru));
+                s.enTemplates.append(makeTemplate(ru, en));
+            } else {
+                addPair(en, ru);
+            }
+        }
+    }
+
+    for (const auto& pair : kBuiltInPairs)
+        addPair(QString::fromUtf8(pair[0]), QString::fromUtf8(pair[1]));
+}
+
+QString lookup(const QString& text)
+{
+    const auto& s = state();
+    const auto& exact = s.russian ? s.enToRu : s.ruToEn;
+    const auto hit = exact.constFind(text);
+    if (hit != exact.constEnd())
+        return hit.value();
+
+    const QString plain = stripMnemonics(text);
+    const auto& plainTable = s.russian ? s.enPlainToRu : s.ruPlainToEn;
+    const auto plainHit = plainTable.constFind(plain);
+    if (plainHit != plainTable.constEnd()) {
+        // a text without a marker gets none; one with a marker gets the dictionary's
+        return plain == text ? stripMnemonics(plainHit.value()) : plainHit.value();
+    }
+    return QString();
+}
+
+QString findTranslation(const QString& text)
+{
+    const auto& s = state();
+    if (text.isEmpty() || !s.installed)
+        return text;
+
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && text.at(begin).isSpace())
+        ++begin;
+    while (end > begin && text.at(end - 1).isSpace())
+        --end;
+    if (begin == end)
+        return text;
+    const QString core = text.mid(begin, end - begin);
+
+    QString t = lookup(core);
+
+    if (t.isEmpty()) {
+        // "name<TAB>shortcut": translate the name, keep the shortcut
+        const qsizetype tab = core.indexOf(QLatin1Char('\t'));
+        if (tab > 0) {
+            const QString head = lookup(core.left(tab));
+            if (!head.isEmpty())
+                t = head + core.mid(tab);
+        }
+    }
+
+    if (t.isEmpty()) {
+        const auto& list = s.russian ? s.ruTemplates : s.enTemplates;
+        for (const Template& tpl : list) {
+            const QString filled = applyTemplate(tpl, core);
+            if (!filled.isNull()) {
+                t = filled;
+                break; // the first matching pattern decides
+            }
+        }
+    }
+
+    if (t.isEmpty())
+        return text;
+    return text.left(begin) + t + text.mid(end);
+}
+
+} // namespace umxi18n

@@ -1,0 +1,57 @@
+#pragma once
+
+// Run-time Russian/English translation of the interface. One bilingual
+// dictionary is compiled into every program; texts are swapped in place, so
+// switching back goes through the reverse tables.
+
+#include <QHash>
+#include <QRegularExpression>
+#include <QString>
+
+class QAction;
+class QMenu;
+class QWidget;
+
+namespace umxi18n {
+
+// A text with inserted values: the pattern is made from one language's text,
+// the replacement is the other language's text with its placeholders.
+struct Template {
+    QRegularExpression pattern;
+    QString replacement;
+    QHash<QString, int> keys; // placeholder key -> capture number (1..)
+};
+
+// Lookup.
+QString translate(const QString& text);
+bool isRussian();
+QString tr(const char* ru, const char* en);
+void loadDictionary();
+
+// Dictionary building blocks (used by loadDictionary, open for tests).
+void addPair(const QString& en, const QString& ru);
+Template makeTemplate(const QString& source, const QString& replacement);
+// Fills the template's replacement from a text its pattern matches; a null
+// string when the pattern does not match.
+QString applyTemplate(const Template& t, const QString& text);
+const QRegularExpression& placeholderRegex();
+QString placeholderKey(const QString& token, int& counter);
+QString stripMnemonics(const QString& text);
+QString unescape(const QString& field);
+QString lookup(const QString& text);
+QString findTranslation(const QString& text);
+
+// Widgets and the language choice.
+void install();
+void translateWindow(QWidget* w);
+void translateWidget(QWidget* w);
+void translateAction(QAction* a);
+void setActionText(QAction* a, const char* ru, const char* en);
+QMenu* addLanguageMenu(QMenu* menu);
+// 0 = follow the system, 1 = Russian, 2 = English.
+void setLanguage(int code);
+int languageSetting();
+QString settingsPath();
+void loadQtTranslation(bool russian);
+
+} // namespace umxi18n
