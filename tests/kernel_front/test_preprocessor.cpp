@@ -1,0 +1,229 @@
+#include "tempfolder.h"
+#include "umxpreprocessor.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+struct PreprocessRun
+{
+    std::string message;
+    std::string output;  // CR dropped; empty when no file was written
+    bool written = false;
+};
+
+PreprocessRun Preprocess(const TempFolder &folder, const std::string &task)
+{
+    const std::string taskPath = folder.Write("task.tpl", task);
+    const std::string outputPath = folder.File("task.tpl~out");
+    std::vector<char> message(kPreprocessorMessageSize, 'x');
+    TaskPreprocess(outputPath.c_str(), taskPath.c_str(), folder.Path().c_str(), message.data());
+    PreprocessRun run;
+    run.message = message.data();
+    run.written = FileExists(outputPath);
+    for (char c : ReadWholeFile(outputPath))
+        if (c != '\r')
+            run.output += c;
+    return run;
+}
+
+struct FileCase
+{
+    const char *name;
+    const char *text;
+};
+
+struct TextCase
+{
+    const char *what;
+    std::vector<FileCase> files;  // beside the task
+    const char *task;
+    const char *expected;
+};
+
+class PreprocessorOutput : public ::testing::TestWithParam<TextCase>
+{
+};
+
+TEST_P(PreprocessorOutput, GivesTheExpandedText)
+{
+    const TextCase &c = GetParam();
+    TempFolder folder;
+    for (const FileCase &file : c.files)
+        folder.Write(file.name, file.text);
+    const PreprocessRun run = Preprocess(folder, c.task);
+    EXPECT_EQ(run.message, "") << c.what;
+    EXPECT_EQ(run.output, c.expected) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PreprocessorOutput,
+    ::testing::Values(
+        TextCase{"comment cut to two blanks, macro body keeps its blanks",
+                 {}, "#define L_box @ ( 200.0 )\nX_MAX L_box; ! right edge\n#EOF\n",
+                 "X_MAX  ( 200.0 );  \n#EOF\n"},
+        TextCase{"parameters in order, the blank after the name dropped",
+                 {}, "#define F a; b; @ (a)*(b)\nF 2; x+1;\n", " (2)*( x+1)\n"},
+        TextCase{"a bracket after the name is dropped, the closing one stays",
+                 {}, "#define F a; b; @ (a)*(b)\nF(2; 3;)\n", " (2)*( 3))\n"},
+        TextCase{"a parameter in brackets keeps its ';' and loses its brackets",
+                 {}, "#define F a; b; @ (a)*(b)\nF (1;2); 3;\n", " ( 1;2 )*( 3)\n"},
+        TextCase{"a parameter name inside a longer word is not replaced",
+                 {}, "#define F a; @ a+ab+a_\nF 1;\n", " 1+ab+a_\n"},
+        TextCase{"a macro acts only after its definition",
+                 {}, "A\n#define A @ 1\nA\n", "A\n 1\n"},
+        TextCase{"a body uses the macros defined before it",
+                 {}, "#define A @ 1\n#define B @ A+A\nB\n", "  1+ 1\n"},
+        TextCase{"a body leaves a macro defined after it unexpanded",
+                 {}, "#define B @ A\n#define A @ 1\nB\n", " A\n"},
+        TextCase{"a double backslash continues a definition on the next line",
+                 {}, "#define G @ 1 + \\\\ dropped\n2\nG;\n", " 1 +  \n2;\n"},
+        TextCase{"an include stands where its line was, comments cut",
+                 {{"inc.tpl", "Y_MAX 5; ! c\n"}}, "A\n#include inc.tpl\n#EOF\n", "A\nY_MAX 5;  \n#EOF\n"},
+        TextCase{"include names are relative to the task folder, also when nested",
+                 {{"sub/one.tpl", "one\n#include sub/two.tpl\n"}, {"sub/two.tpl", "two\n"}},
+                 "#include\tsub/one.tpl\nend\n", "one\ntwo\nend\n"},
+        TextCase{"an include name may differ in letter case",
+                 {{"Inc.TPL", "I\n"}}, "#include inc.tpl\n", "I\n"},
+        TextCase{"a last included line without line end runs into the next line",
+                 {{"inc.tpl", "A 1"}}, "#include inc.tpl\nB\n", "A 1B\n"},
+        TextCase{"a component with dots and other characters is allowed",
+                 {{"sub/..a/x.tpl", "X\n"}}, "#include sub/..a/x.tpl\n", "X\n"},
+        TextCase{"macros defined in an included file act on the task",
+                 {{"defs.h", "#define W @ 7\n"}}, "#include defs.h\nW;\n", " 7;\n"}));
+
+struct ErrorCase
+{
+    const char *what;
+    std::vector<FileCase> files;
+    const char *task;
+    const char *message;  // "%F" stands for the task folder
+};
+
+class PreprocessorErrors : public ::testing::TestWithParam<ErrorCase>
+{
+};
+
+TEST_P(PreprocessorErrors, FailWithTheExactTextAndNoOutput)
+{
+    const ErrorCase &c = GetParam();
+    TempFolder folder;
+    for (const FileCase &file : c.files)
+        folder.Write(file.name, file.text);
+    folder.Write("task.tpl~out", "old output");
+    std::string expected = c.message;
+    const size_t mark = expected.find("%F");
+    if (mark != std::string::npos)
+        expected.replace(mark, 2, folder.Path());
+    const PreprocessRun run = Preprocess(folder, c.task);
+    EXPECT_EQ(run.message, expected) << c.what;
+    EXPECT_FALSE(run.written) << c.what;
+}
+
+const std::string kSixtyParameters = [] {
+    std::string line = "#define F";
+    for (int i = 0; i < 59; ++i)
+        line += " p" + std::to_string(i) + ";";
+    return line + " @ x\n";
+}();
+const std::string kSixtyParametersMessage =
+    "Number of formal parameters > BUF_PAR_MAX in: " + kSixtyParameters.substr(0, 159);
+const std::string kLongName(250, 'N');
+const std::string kLongRedefinition = "#define " + kLongName + " @ 1\n#define " + kLongName + " @ 2\n";
+const std::string kLongRedefinitionMessage = "Redefined " + kLongName.substr(0, 200) + "...";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PreprocessorErrors,
+    ::testing::Values(
+        ErrorCase{"redefinition", {}, "#define A @ 1\n#define B @ 2\n#define A @ 3\n#EOF\n", "Redefined A"},
+        ErrorCase{"of several redefinitions the first defined is named",
+                  {}, "#define B @1\n#define A @1\n#define A @2\n#define B @2\n", "Redefined B"},
+        ErrorCase{"a long redefined name is cut", {}, kLongRedefinition.c_str(),
+                  kLongRedefinitionMessage.c_str()},
+        ErrorCase{"a redefinition before a bad head is still reported",
+                  {}, "#define A @1\n#define A @2\n#define @ x\n", "Redefined A"},
+        ErrorCase{"a definition without '@'", {}, "#define A @1\n#define X\n", "Missing separator in: #define X"},
+        ErrorCase{"a definition without a name", {}, "#define   \n", "Missing separator or mac name in: #define   "},
+        ErrorCase{"'@' in place of the name", {}, "#define @ 1\n", "Missing formal parameter's in: #define @ 1"},
+        ErrorCase{"an empty formal parameter", {}, "#define F ; @ x\n", "Missing formal parameter's in: #define F ; @ x"},
+        ErrorCase{"a formal parameter without ';'", {}, "#define F a b; @ x\n",
+                  "Missing formal parameter's in: #define F a b; @ x"},
+        ErrorCase{"a formal parameter running into '@'", {}, "#define F a@ x\n",
+                  "Missing formal parameter's in: #define F a@ x"},
+        ErrorCase{"too many formal parameters", {}, kSixtyParameters.c_str(), kSixtyParametersMessage.c_str()},
+        ErrorCase{"a double backslash at the end of the file",
+                  {}, "A\n#define A @ 1 \\\\\n",
+                  "#define: the line is longer than 500000 characters or the text ends inside it "
+                  "(a '\\\\' at the end of the file?)"},
+        ErrorCase{"a call without its parameter", {}, "#define F a; @ a\nF\n", "Fact parameter's (macro F)"},
+        ErrorCase{"a parameter without ';'", {}, "#define F a; @ a\nF 1\n", "Fact parameter's (macro F)"},
+        ErrorCase{"a second parameter missing", {}, "#define F a; b; @ a\nF 1;\n",
+                  "Fact parameters: a parameter or ';' is missing (macro F)"},
+        ErrorCase{"a macro calling itself", {}, "#define A @ A A A A A A A A\nA\n", "Small buffer (macro A)"},
+        ErrorCase{"a macro that is its own body", {}, "#define A @A\nA\n", "Small buffer (macro A)"},
+        ErrorCase{"an include of the parent folder", {}, "#include ../x.tpl\n",
+                  "#include: the file must be in the task folder or in its subfolder ('..' and drive names "
+                  "are not allowed): ../x.tpl"},
+        ErrorCase{"an include leaving through a subfolder", {{"sub/x.tpl", ""}}, "#include sub/../../x.tpl\n",
+                  "#include: the file must be in the task folder or in its subfolder ('..' and drive names "
+                  "are not allowed): sub/../../x.tpl"},
+        ErrorCase{"dots with blanks around them", {}, "#include sub\\ .. \\x.tpl\n",
+                  "#include: the file must be in the task folder or in its subfolder ('..' and drive names "
+                  "are not allowed): sub\\ .. \\x.tpl"},
+        ErrorCase{"a drive name", {}, "#include c:x.tpl\n",
+                  "#include: the file must be in the task folder or in its subfolder ('..' and drive names "
+                  "are not allowed): c:x.tpl"},
+        ErrorCase{"a file including itself", {{"self.tpl", "#include self.tpl\n"}}, "#include self.tpl\n",
+                  "#include: more than 64 nested files (does the file include itself?): self.tpl"},
+        ErrorCase{"a missing include file", {}, "#include none.tpl\n", "can't open include file %F/none.tpl"},
+        ErrorCase{"a comment after the include name stays in the name", {{"inc.tpl", "I\n"}},
+                  "#include inc.tpl ! note\n", "can't open include file %F/inc.tpl  "},
+        ErrorCase{"an include naming a folder", {{"sub/x.tpl", ""}}, "#include sub\n",
+                  "can't open include file %F/sub"}));
+
+TEST(Preprocessor, MissingTaskFileIsReportedAndOldOutputRemoved)
+{
+    TempFolder folder;
+    const std::string output = folder.Write("out", "old");
+    const std::string task = folder.File("none.tpl");
+    std::vector<char> message(kPreprocessorMessageSize);
+    TaskPreprocess(output.c_str(), task.c_str(), folder.Path().c_str(), message.data());
+    EXPECT_EQ(std::string(message.data()), "file " + task + " isn't open");
+    EXPECT_FALSE(FileExists(output));
+}
+
+TEST(Preprocessor, TooLongTaskPathIsRefusedBeforeAnyFileIsTouched)
+{
+    TempFolder folder;
+    const std::string output = folder.Write("out", "old");
+    const std::string task = folder.Path() + "/" + std::string(600, 'a');
+    std::vector<char> message(kPreprocessorMessageSize);
+    TaskPreprocess(output.c_str(), task.c_str(), folder.Path().c_str(), message.data());
+    EXPECT_EQ(std::string(message.data()),
+              "the task file name is too long (more than 511 characters): " + task.substr(0, 200) + "...");
+    EXPECT_TRUE(FileExists(output));
+}
+
+TEST(Preprocessor, OutputHasCrLfLinesAndDefineListFileIsRemoved)
+{
+    TempFolder folder;
+    const std::string defineList = folder.Write(DefineFileName(), "stale");
+    const PreprocessRun run = Preprocess(folder, "#define A @ 1\nA;\n#EOF\n");
+    EXPECT_EQ(run.message, "");
+    EXPECT_EQ(ReadWholeFile(folder.File("task.tpl~out")), " 1;\r\n#EOF\r\n");
+    EXPECT_FALSE(FileExists(defineList));
+}
+
+TEST(Preprocessor, LongLineIsWrittenWhole)
+{
+    TempFolder folder;
+    const std::string line = "X " + std::string(1200000, 'v') + ";\n";
+    const PreprocessRun run = Preprocess(folder, line + "#EOF\n");
+    EXPECT_EQ(run.message, "");
+    EXPECT_EQ(run.output, line + "#EOF\n");
+}
+
+}  // namespace

@@ -1,0 +1,377 @@
+#include "umxpreprocessor.h"
+
+#include "filenocase.h"
+#include "umxliberror.h"
+#include "umxpreprocessorstages.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+#include <new>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+const char *const kCodeTexts[] = {
+    "all right",
+    "very small memory",
+    "error in buffer",
+    "error in bracket",
+    "error in macro define",
+    "error in fact parameters",
+    "not separator or error in formal param",
+    "error when open include file ",
+    "not memory",
+    "error in formal parameters",
+    "redefine macros",
+    "error not enought memory",
+};
+
+constexpr size_t kMaxMessage = kPreprocessorMessageSize - 1;
+constexpr size_t kMaxPath = 511;
+
+void CopyMessage(char *destination, const char *text)
+{
+    const size_t length = std::min(std::strlen(text), kMaxMessage);
+    std::memcpy(destination, text, length);
+    destination[length] = '\0';
+}
+
+// Reads a file in pieces, cut at their first '!', into the store after the
+// cursor. Returns 0, or -1 (store full) with `before` set when the store was
+// full before a piece.
+int LoadPieces(FILE *file, sPreprocessorBuffer &store, bool &fullBefore)
+{
+    std::vector<char> piece(kPieceSize);
+    std::string text;
+    fullBefore = false;
+    while (std::fgets(piece.data(), kPieceSize, file)) {
+        if (!HasFreeCell(store)) {
+            fullBefore = true;
+            return -1;
+        }
+        text = piece.data();
+        CutCommentInLine(text);
+        if (AppendBufferText(text.c_str(), store) != 0)
+            return -1;
+    }
+    return 0;
+}
+
+// Include names stay inside the task folder: no drive names and no
+// component made only of dots (blanks not counted).
+bool IsNameInsideFolder(const std::string &name)
+{
+    if (name.find(':') != std::string::npos)
+        return false;
+    size_t dots = 0;
+    size_t others = 0;
+    for (size_t i = 0; i <= name.size(); ++i) {
+        const char c = i < name.size() ? name[i] : '/';
+        if (c == '/' || c == '\\') {
+            if (dots >= 2 && others == 0)
+                return false;
+            dots = others = 0;
+        } else if (c == '.') {
+            ++dots;
+        } else if (c != ' ' && c != '\t') {
+            ++others;
+        }
+    }
+    return true;
+}
+
+bool IsFolder(const std::string &path)
+{
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+}  // namespace
+
+sPreprocessorState &Preprocessor()
+{
+    static sPreprocessorState state;
+    return state;
+}
+
+const char *PreprocessorMessage(int code)
+{
+    if (code <= 0 && code >= -11)
+        return kCodeTexts[-code];
+    return "";
+}
+
+const char *PreprocessorErrorText(int code)
+{
+    std::string &message = Preprocessor().message;
+    if (code == 0 || !message.empty())
+        return message.c_str();
+    if (code >= -11 && code <= -1)
+        message = FormatText("preprocessor error %d (%s)", code, PreprocessorMessage(code));
+    else
+        message = FormatText("preprocessor error %d", code);
+    return message.c_str();
+}
+
+void SetPreprocessorMessage(const char *text)
+{
+    std::string &message = Preprocessor().message;
+    message = text ? text : "";
+    if (message.size() > kMaxMessage)
+        message.resize(kMaxMessage);
+}
+
+void SetMacroMessage(const char *text, const char *macroName)
+{
+    std::string message = FormatText("%s (macro %.200s)", text ? text : "", macroName ? macroName : "");
+    if (message.size() > 399)
+        message.resize(399);
+    SetPreprocessorMessage(message.c_str());
+}
+
+const char *PreprocessorTaskFolder()
+{
+    return Preprocessor().folder.c_str();
+}
+
+const char *DefineFileName()
+{
+    static const std::string name = FormatText("$$vr$$s%lu.prc", static_cast<unsigned long>(getpid()));
+    return name.c_str();
+}
+
+void CutCommentInLine(std::string &piece)
+{
+    const size_t mark = piece.find('!');
+    if (mark == std::string::npos)
+        return;
+    piece.resize(mark);
+    piece += " \n";
+}
+
+void RemoveDefineFile()
+{
+    const std::string &folder = Preprocessor().folder;
+    const char *name = DefineFileName();
+    if (folder.size() + std::strlen(name) + 1 >= 512)
+        return;
+    std::remove((folder + "/" + name).c_str());
+}
+
+int JoinDefineLines()
+{
+    sPreprocessorBuffer &store = Preprocessor().store;
+    std::string line;
+    store.cursor = 0;
+    while (store.next[store.cursor] >= 0) {
+        if (MatchBufferText(store, 2, "\\\\") != 0) {
+            store.cursor = store.next[store.cursor];
+            continue;
+        }
+        // The rest of the line and its end cell give way to a blank and a
+        // line end, so the next line continues this one.
+        const int at = store.cursor;
+        if (ReadBufferLine(store, line, kLineMaximum) != 0)
+            return -1;
+        store.cursor = at;
+        DeleteBufferText(store, static_cast<int>(line.size()) + 1);
+        if (InsertBufferText(" \n", 2, store) != 0) {
+            SetPreprocessorMessage("Small buffer");
+            return -2;
+        }
+    }
+    return 0;
+}
+
+int ExpandIncludes()
+{
+    sPreprocessorState &state = Preprocessor();
+    sPreprocessorBuffer &store = state.store;
+    int rc = JoinDefineLines();
+    if (rc != 0)
+        return rc;
+
+    std::vector<int> endMarkers;
+    std::string line;
+    store.cursor = 0;
+    for (;;) {
+        const int current = store.next[store.cursor];
+        if (current < 0)
+            break;
+        endMarkers.erase(std::remove(endMarkers.begin(), endMarkers.end(), current), endMarkers.end());
+        if (MatchBufferTextEither(store, 9, "#include ", "#include\t") != 0) {
+            store.cursor = current;
+            continue;
+        }
+
+        const int at = store.cursor;
+        if (ReadBufferLine(store, line, kLineMaximum) != 0) {
+            SetPreprocessorMessage("#include: the line is longer than 500000 characters or the text ends inside it");
+            return -1;
+        }
+        store.cursor = at;
+        DeleteBufferText(store, static_cast<int>(line.size()));
+        const int endMarker = store.next[at];
+        if (!line.empty() && line.back() == '\n')
+            line.pop_back();
+        size_t start = 8;
+        while (start < line.size() && (line[start] == ' ' || line[start] == '\t'))
+            ++start;
+        const std::string name = line.substr(start);
+
+        const size_t total = state.folder.size() + name.size() + 1;
+        if (total > kMaxIncludePath) {
+            SetPreprocessorMessage(FormatText(
+                "#include: the file name with the task folder is too long (%u characters, at most %d): %.200s%s",
+                static_cast<unsigned>(total), static_cast<int>(kMaxIncludePath), name.c_str(),
+                name.size() > 200 ? "..." : "").c_str());
+            return -1;
+        }
+        if (!IsNameInsideFolder(name)) {
+            SetPreprocessorMessage(FormatText("#include: the file must be in the task folder or in its subfolder "
+                                              "('..' and drive names are not allowed): %s",
+                                              name.c_str()).c_str());
+            return -7;
+        }
+        if (static_cast<int>(endMarkers.size()) >= kMaxIncludeDepth) {
+            SetPreprocessorMessage(FormatText("#include: more than %d nested files (does the file include itself?): %s",
+                                              kMaxIncludeDepth, name.c_str()).c_str());
+            return -7;
+        }
+        const std::string path = state.folder + "/" + name;
+        FILE *file = IsFolder(path) ? nullptr : OpenFileNoCase(path.c_str(), "r");
+        if (!file) {
+            SetPreprocessorMessage(FormatText("can't open include file %s", path.c_str()).c_str());
+            return -7;
+        }
+        bool fullBefore = false;
+        rc = LoadPieces(file, store, fullBefore);
+        std::fclose(file);
+        if (rc != 0) {
+            SetPreprocessorMessage(fullBefore ? "Buffer is small" : "Small buffer");
+            return fullBefore ? -8 : -1;
+        }
+        endMarkers.push_back(endMarker);
+        rc = JoinDefineLines();
+        if (rc != 0)
+            return rc;
+        // Includes inside the included text are expanded in place.
+        store.cursor = at;
+    }
+    return 0;
+}
+
+int CheckDefineLines()
+{
+    sPreprocessorState &state = Preprocessor();
+    sPreprocessorBuffer &store = state.store;
+    const size_t nameLength = std::strlen(DefineFileName());
+    if (state.folder.size() + nameLength + 1 >= 512) {
+        SetPreprocessorMessage(FormatText("the task folder name is too long (%u characters, at most %u): %.200s...",
+                                          static_cast<unsigned>(state.folder.size()),
+                                          static_cast<unsigned>(510 - nameLength), state.folder.c_str()).c_str());
+        return -11;
+    }
+    std::string line;
+    store.cursor = 0;
+    while (store.next[store.cursor] >= 0) {
+        const int at = store.cursor;
+        if (MatchBufferText(store, 8, "#define ") == 0) {
+            if (ReadBufferLine(store, line, kLineMaximum) != 0) {
+                SetPreprocessorMessage("#define: the line is longer than 500000 characters or the text ends "
+                                       "inside it (a '\\\\' at the end of the file?)");
+                return -1;
+            }
+            store.cursor = at;
+        }
+        store.cursor = store.next[at];
+    }
+    return 0;
+}
+
+const char *PreprocessFile(const char *outputPath, const char *taskPath)
+{
+    sPreprocessorState &state = Preprocessor();
+    sPreprocessorBuffer &store = state.store;
+    state.message.clear();
+    std::remove(outputPath);
+
+    FILE *task = OpenFileNoCase(taskPath, "r");
+    if (!task) {
+        SetPreprocessorMessage(FormatText("file %s isn't open", taskPath).c_str());
+        return state.message.c_str();
+    }
+    if (InitPreprocessorBuffer(store, kStoreCells) != 0) {
+        std::fclose(task);
+        SetPreprocessorMessage("preprocessor: not enough memory for the buffer");
+        return state.message.c_str();
+    }
+    bool fullBefore = false;
+    const int loaded = LoadPieces(task, store, fullBefore);
+    std::fclose(task);
+    if (loaded != 0) {
+        SetPreprocessorMessage("Small buffer");
+        return state.message.c_str();
+    }
+
+    for (int (*stage)() : {ExpandIncludes, CheckDefineLines, CollectDefines, ExpandAllDefines}) {
+        store.cursor = 0;
+        const int rc = stage();
+        if (rc != 0)
+            return PreprocessorErrorText(rc);
+    }
+
+    FILE *output = OpenFileNoCase(outputPath, "w");
+    if (!output) {
+        SetPreprocessorMessage(FormatText("file %s isn't open", outputPath).c_str());
+        return state.message.c_str();
+    }
+    // End cells write nothing: a deleted line leaves no empty line behind.
+    std::string line;
+    store.cursor = 0;
+    for (;;) {
+        const int rc = ReadBufferLine(store, line, kLineMaximum);
+        std::fwrite(line.data(), 1, line.size(), output);
+        if (rc == -1)
+            break;
+        if (rc == -2)
+            std::fputc(store.text[store.cursor], output);
+    }
+    std::fclose(output);
+    return state.message.c_str();
+}
+
+void TaskPreprocess(const char *outputPath, const char *taskPath, const char *taskFolder, char *message)
+{
+    static std::mutex oneRunAtATime;
+    std::lock_guard<std::mutex> lock(oneRunAtATime);
+    if (!message)
+        return;
+    message[0] = '\0';
+    outputPath = outputPath ? outputPath : "";
+    taskPath = taskPath ? taskPath : "";
+    taskFolder = taskFolder ? taskFolder : "";
+    if (std::strlen(outputPath) > kMaxPath || std::strlen(taskPath) > kMaxPath
+        || std::strlen(taskFolder) >= kPreprocessorMessageSize) {
+        CopyMessage(message, FormatText("the task file name is too long (more than %d characters): %.200s...",
+                                        static_cast<int>(kMaxPath), taskPath).c_str());
+        return;
+    }
+    sPreprocessorState &state = Preprocessor();
+    try {
+        state.message.reserve(kPreprocessorMessageSize);
+        state.folder = taskFolder;
+        const char *result = PreprocessFile(outputPath, taskPath);
+        CopyMessage(message, result);
+    } catch (const std::bad_alloc &) {
+        CopyMessage(message, "Memory allocation");
+    }
+    FreePreprocessorBuffer(state.store);
+    RemoveDefineFile();
+    state.message = std::string();
+    state.folder = std::string();
+}

@@ -1,0 +1,24 @@
+// Preprocessor of kernel task files: rewrites a task into a preprocessed copy
+// with comments cut, #include lines replaced by the files they name (relative
+// to the task folder), lines ending in a double backslash joined, and #define
+// macros expanded. Process-wide state: one run at a time.
+#pragma once
+
+// Size of the caller's message buffer.
+constexpr int kPreprocessorMessageSize = 500000;
+
+// On return `message` is empty on success, else the error text.
+void TaskPreprocess(const char *outputPath, const char *taskPath, const char *taskFolder,
+                    char *message);
+
+// The stages on the current task folder; returns the message (empty: success).
+const char *PreprocessFile(const char *outputPath, const char *taskPath);
+
+// The stored message, or the generic text of the code when none is stored.
+const char *PreprocessorErrorText(int code);
+const char *PreprocessorMessage(int code);
+void SetPreprocessorMessage(const char *text);
+void SetMacroMessage(const char *text, const char *macroName);
+const char *PreprocessorTaskFolder();
+// "$$vr$$s<pid>.prc": a name that the run removes from the task folder.
+const char *DefineFileName();

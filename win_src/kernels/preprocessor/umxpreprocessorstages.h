@@ -1,0 +1,32 @@
+// Shared state and stages of the preprocessor (its own sources only).
+#pragma once
+
+#include "umxpreprocessorbuffer.h"
+
+#include <string>
+
+struct sPreprocessorState
+{
+    sPreprocessorBuffer store;
+    std::string message;  // empty: no error
+    std::string folder;
+};
+
+sPreprocessorState &Preprocessor();
+
+constexpr int kStoreCells = 30000000;
+constexpr int kLineMaximum = 500000;    // #include and #define lines
+constexpr int kPieceSize = 500000;      // file pieces of at most 499,999 characters
+constexpr int kMaxIncludeDepth = 64;
+constexpr size_t kMaxIncludePath = 4096;
+constexpr int kMaxFormalParameters = 58;
+constexpr int kMaxBodySegments = 799999;
+
+// Each returns 0 or a negative code, with its message stored.
+int ExpandIncludes();
+int JoinDefineLines();
+int CheckDefineLines();
+int CollectDefines();
+int ExpandAllDefines();
+void CutCommentInLine(std::string &piece);
+void RemoveDefineFile();

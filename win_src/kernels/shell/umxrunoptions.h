@@ -1,0 +1,63 @@
+// Process-wide run options of a kernel program: the switches of its command
+// line, the exit code, the last warning and the console lines of unattended
+// runs. Callable from the GUI and the calculation thread.
+#pragma once
+
+class CPlavo_HView;
+
+// Exit codes of the kernel programs.
+enum
+{
+    UMX_EXIT_CALCULATED = 0,
+    UMX_EXIT_TASK_ERROR = 1,
+    UMX_EXIT_CALCULATED_WITH_ERRORS = 2,
+    UMX_EXIT_STOPPED = 3,
+};
+
+// Sets the flags from the whole command line (arguments joined by blanks,
+// arguments with blanks quoted) and presets the exit code.
+void ParseCommandLine(const char *commandLine);
+
+int IsAutoRun();
+int IsCloseAtEnd();
+int IsAutoFieldDisplay();
+int IsTimingReport();
+int ToggleAutoRun();
+
+void SetExitCode(int code);
+int GetExitCode();
+
+// At most 1023 characters are kept; null empties the text.
+void SetLastWarning(const char *text);
+const char *GetLastWarning();
+
+// The console name: the prefix of every console line. The program gives its
+// profile name here at start.
+using UmxConsoleNameSource = const char *(*)();
+void SetConsoleNameSource(UmxConsoleNameSource source);
+
+// One line "[name] text" CR LF on standard output, only in unattended runs.
+void ConsoleLog(const char *format, ...) __attribute__((format(printf, 1, 2)));
+// The final RESULT line for the current exit code.
+void PrintResultLine();
+
+// Ending an unattended run from the calculation thread: the main window gets
+// WM_CLOSE through the sender the program installs at start.
+using UmxCloseSender = void (*)(void *mainWindow);
+void SetCloseMainWindowSender(UmxCloseSender sender);
+void SetMainWindowHandle(void *mainWindow);
+void MarkStopRequested();
+int IsStopRequested();
+void PostCloseMainWindow();
+
+// The field viewer of an unattended run is started once, by the view that
+// the view code remembers here; the view code installs the starter.
+using UmxFieldDisplayStarter = void (*)(CPlavo_HView *view);
+void SetFieldDisplayStarter(UmxFieldDisplayStarter starter);
+void SetFieldDisplayView(CPlavo_HView *view);
+void StartFieldDisplayOnce();
+
+// Back to the state at program start (flags clear, exit code 0, no warning,
+// no window, no view). For a program that parses a second command line and
+// for tests.
+void ResetRunOptions();
