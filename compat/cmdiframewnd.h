@@ -1,0 +1,7 @@
+#pragma once
+
+#include "cframewnd.h"
+
+class CMDIFrameWnd : public CFrameWnd
+{
+};

@@ -1,0 +1,100 @@
+#include "cwnd.h"
+
+#include "mfcmessagemap.h"
+#include "mfcqthost.h"
+
+CWnd::CWnd() = default;
+
+CWnd::~CWnd() = default;
+
+HWND CWnd::GetSafeHwnd() const
+{
+    return m_pHost;
+}
+
+CDC *CWnd::GetDC()
+{
+    return nullptr;
+}
+
+void CWnd::ReleaseDC(CDC *)
+{
+}
+
+void CWnd::OnDestroy()
+{
+}
+
+BOOL CWnd::DestroyWindow()
+{
+    OnDestroy();
+    return TRUE;
+}
+
+void CWnd::SetFont(CFont *, BOOL)
+{
+}
+
+void CWnd::SetFocus()
+{
+}
+
+void CWnd::Invalidate(BOOL bErase)
+{
+    if (m_pHost)
+        m_pHost->invalidate(nullptr, bErase);
+}
+
+void CWnd::InvalidateRect(LPCRECT lpRect, BOOL bErase)
+{
+    if (m_pHost)
+        m_pHost->invalidate(lpRect, bErase);
+}
+
+void CWnd::UpdateWindow()
+{
+    if (m_pHost)
+        m_pHost->updateNow();
+}
+
+void CWnd::GetClientRect(LPRECT lpRect) const
+{
+    if (!lpRect)
+        return;
+    if (m_pHost)
+        m_pHost->clientRect(lpRect);
+    else
+        *lpRect = RECT{0, 0, 0, 0};
+}
+
+void CWnd::SetCapture()
+{
+    if (m_pHost)
+        m_pHost->setCapture();
+}
+
+void CWnd::ReleaseCapture()
+{
+    if (m_pHost)
+        m_pHost->releaseCapture();
+}
+
+UINT CWnd::SetTimer(UINT nIDEvent, UINT nElapse, TIMERPROC)
+{
+    return m_pHost ? m_pHost->setTimer(nIDEvent, nElapse) : 0;
+}
+
+int CWnd::MessageBox(LPCTSTR lpszText, LPCTSTR lpszCaption, UINT nType)
+{
+    return m_pHost ? m_pHost->messageBox(lpszText, lpszCaption, nType) : 0;
+}
+
+LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    MfcMessageMap map;
+    UmxBuildMessageMap(map);
+    const auto it = map.messages.find(message);
+    if (it == map.messages.end() || !it->second)
+        return 0;
+    return it->second(wParam, lParam);
+}

@@ -1,0 +1,3 @@
+#include "messagehook.h"
+
+std::atomic<UmxMessageHookFn> UmxMessageHook{nullptr};

@@ -1,0 +1,3 @@
+#include "mfcqthost.h"
+
+MfcQtHost::~MfcQtHost() = default;

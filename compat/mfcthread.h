@@ -1,0 +1,37 @@
+// The QThread behind a CWinThread, and the registry through which waits and
+// exit-code queries find it by handle.
+#pragma once
+
+#include "mfctypes.h"
+
+#include <QThread>
+
+class CWinThread;
+
+typedef UINT (*AFX_THREADPROC)(LPVOID pParam);
+
+// Exit code of a thread whose function let an exception escape.
+constexpr DWORD THREAD_EXCEPTION_EXIT_CODE = 0xFFFFFFFFul;
+
+class MfcThread : public QThread
+{
+public:
+    MfcThread(AFX_THREADPROC function, LPVOID parameter, CWinThread *owner);
+
+    UINT exitCode() const { return m_exitCode; }
+
+protected:
+    void run() override;
+
+private:
+    AFX_THREADPROC m_function;
+    LPVOID m_parameter;
+    CWinThread *m_owner;
+    UINT m_exitCode = 0;
+};
+
+// An existing entry for the handle is replaced.
+void RegisterMfcThread(HANDLE handle, QThread *thread);
+void UnregisterMfcThread(HANDLE handle);
+// Null for a handle that is not registered.
+QThread *FindMfcThread(HANDLE handle);

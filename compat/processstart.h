@@ -1,0 +1,48 @@
+// Starting other programs from Win32-style command lines, with program names
+// from settings that may be Windows or legacy names.
+#pragma once
+
+#include "mfctypes.h"
+
+#include <string>
+#include <vector>
+
+struct PROCESS_INFORMATION
+{
+    HANDLE hProcess;
+    HANDLE hThread;
+    DWORD dwProcessId;
+    DWORD dwThreadId;
+};
+typedef PROCESS_INFORMATION *LPPROCESS_INFORMATION;
+
+// Accepted and not read.
+struct STARTUPINFO
+{
+    DWORD cb;
+};
+typedef STARTUPINFO *LPSTARTUPINFO;
+
+// Double quotes switch quoting and are dropped; outside quotes blanks and
+// tabs separate arguments. No escapes, no empty arguments.
+std::vector<std::string> SplitCommandLine(const char *commandLine);
+
+// Starts the program with its arguments in the given folder (when not null or
+// empty). TRUE once the child has executed the program; FALSE when the
+// command line is empty, the folder cannot be entered or the program cannot
+// be executed. The child is reaped by a detached thread, so it never stays a
+// zombie; the process handle and id are its pid.
+BOOL CreateProcess(LPCSTR lpApplicationName, LPSTR lpCommandLine, LPVOID lpProcessAttributes,
+                   LPVOID lpThreadAttributes, BOOL bInheritHandles, DWORD dwCreationFlags, LPVOID lpEnvironment,
+                   LPCSTR lpCurrentDirectory, LPSTARTUPINFO lpStartupInfo,
+                   LPPROCESS_INFORMATION lpProcessInformation);
+
+// Maps a program name to something that runs here: a path that exists as
+// given, a Windows editor to a text editor in PATH (else "xdg-open"), a
+// legacy suite name to today's, a program beside this one, else the
+// lower-cased name for PATH.
+std::string ResolveProgramPath(const std::string &name);
+std::string ResolveProgramPath(const char *name);
+
+// The running program's folder with a trailing '/', or "".
+std::string ExecutableFolder();
