@@ -1,7 +1,7 @@
 #include "formula.h"
 
-#include "cformat.h"
 #include "formulaparser.h"
+#include "tplnumbers.h"
 
 #include <QVarLengthArray>
 
@@ -181,7 +181,7 @@ QString scaleFormulaVariables(const QString &text, double scale)
 {
     if (text.isEmpty() || scale == 1.0)
         return text;
-    const QString factor = formatG(scale, 17);
+    const QString factor = cFormat(scale, 'g', 17);
     QString out;
     out.reserve(text.size() * 2);
     const int n = int(text.size());

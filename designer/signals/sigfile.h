@@ -1,0 +1,40 @@
+#pragma once
+
+#include "tplproject.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QMap>
+#include <QPointF>
+#include <QString>
+
+namespace tpl {
+
+// Most samples one .sig file holds; a longer span gets a wider step.
+constexpr int kMaxSigSamples = 400000;
+
+// Base name of the port's .sig file, without extension.
+QString sigFileBaseName(const Project &project, const Port &port);
+
+// Samples at half the kernel step from max(0, start of the waveform) to its
+// end, cut at the run time.
+SamplingPlan samplingPlan(const Project &project, const Port &port);
+
+// Text of the port's .sig file with LF line ends.
+QString writeSigFile(const Project &project, const Port &port);
+
+// Every .sig file of the task: name with ".sig" -> CP1251 bytes with CR LF.
+// *lossy is set when a character had no CP1251 form; it is never cleared.
+QMap<QString, QByteArray> writeTaskSigFiles(const Project &project, bool *lossy = nullptr);
+
+// Reads the waveform from the line holding the "@UXDR-SIG" marker. False,
+// with *out untouched, when the line has no marker or no acceptable kind.
+bool parseSigServiceLine(const QString &line, Signal *out);
+
+// Tones of the last "#FREQ" line, GHz.
+QList<double> readSigFreqLine(const QString &text);
+
+// (t, a) points of the two-column body, in file order, unchecked.
+QList<QPointF> readSigTable(const QString &text);
+
+} // namespace tpl
