@@ -187,10 +187,12 @@ tpl::Signal withSignal(int kind, Edit edit)
 TEST(Waveform, ValuesAtTheEdgesOfEveryKind)
 {
     auto none = [](tpl::Signal &) {};
-    const tpl::Signal comb = withSignal(0, [](tpl::Signal &s) { s.dur = 10; s.tones = 1; s.f1 = 1; s.f2 = 1.3; });
-    const double combEnd = 2.0 * (std::sin(2 * kPi * 1.0 * 10) + std::sin(2 * kPi * 1.3 * 10));
-    const double combMid = 2.0 * (std::sin(2 * kPi * 1.0 * 4.1) + std::sin(2 * kPi * 1.3 * 4.1));
-    const double combRamp = 2.0 * (std::sin(2 * kPi * 1.0 * 0.25) + std::sin(2 * kPi * 1.3 * 0.25)) * 0.5;
+    // Frequencies and duration chosen so that no tone is at a zero crossing at the end.
+    const tpl::Signal comb = withSignal(0, [](tpl::Signal &s) { s.start = 0; s.dur = 7.3; s.tones = 1; s.f1 = 1; s.f2 = 1.3; });
+    auto combSum = [](double tau) { return std::sin(2 * kPi * 1.0 * tau) + std::sin(2 * kPi * 1.3 * tau); };
+    const double combEnd = 2.0 * combSum(7.3);
+    const double combMid = 2.0 * combSum(4.1);
+    const double combRamp = 2.0 * combSum(0.25) * (0.5 - 0.5 * std::cos(kPi * (0.25 / 7.3) / 0.05));
     const tpl::Signal chirp = withSignal(1, [](tpl::Signal &s) { s.dur = 4; s.f1 = 2; s.f2 = 1; });
     const double chirpMid = 2.0 * std::sin(2 * kPi * (1 * 3.0 + (2 - 1) * 9.0 / 8));
     const tpl::Signal trap0 = withSignal(6, [](tpl::Signal &s) { s.rise = 0; s.dur = 1; s.fall = 0; });
@@ -205,12 +207,12 @@ TEST(Waveform, ValuesAtTheEdgesOfEveryKind)
         s.table = {{0, 1}, {1, 3}, {1, 7}, {2, -1}};
     });
     const ValueCase cases[] = {
-        {"comb is 0 at its start", comb, 1.0, 0.0},
-        {"comb is 0 before its start", comb, 0.5, 0.0},
-        {"comb ramps over the first 5 %", comb, 1.25, combRamp},
-        {"comb inside", comb, 5.1, combMid},
-        {"comb is not ramped down at its end", comb, 11.0, combEnd},
-        {"comb is 0 after its end", comb, 11.0001, 0.0},
+        {"comb is 0 at its start", comb, 0.0, 0.0},
+        {"comb is 0 before its start", comb, -0.5, 0.0},
+        {"comb ramps over the first 5 %", comb, 0.25, combRamp},
+        {"comb inside", comb, 4.1, combMid},
+        {"comb is not ramped down at its end", comb, 7.3, combEnd},
+        {"comb is 0 after its end", comb, 7.3001, 0.0},
         {"comb of zero duration", withSignal(0, [](tpl::Signal &s) { s.dur = 0; }), 1.0, 0.0},
         {"chirp is 0 at its start", chirp, 1.0, 0.0},
         {"chirp sweeps up from the lower edge", chirp, 4.0, chirpMid},
