@@ -1,0 +1,82 @@
+// Reader of one kernel task file. The task is preprocessed into a temporary
+// copy beside it ("~$Prepr$~" and the process id after the task name), which
+// every section search reads again from its start; the copy is removed by
+// the next load, UnLoad or the destructor.
+#pragma once
+
+#include "umxliberror.h"
+#include "umxqzh_indanparam.h"
+
+#include <cstdio>
+#include <string>
+
+class CUmxQZH_Indan
+{
+public:
+    CUmxQZH_Indan();
+    virtual ~CUmxQZH_Indan();
+    CUmxQZH_Indan(const CUmxQZH_Indan &) = delete;
+    CUmxQZH_Indan &operator=(const CUmxQZH_Indan &) = delete;
+
+    void UnLoad();
+    void LoadTask(const char *taskPath);
+    void LoadTaskFormatted(const char *format, ...) __attribute__((format(printf, 2, 3)));
+    // Loads and counts the steps; 0 on error.
+    int LoadTaskAndCountSteps(const char *taskPath);
+    int RecountSteps();
+    void Preprocess();
+    void RunTaskPreprocessor(const char *preprocessedPath, const char *taskPath, const char *taskFolder,
+                             CUmxLibError &status);
+    void SetTaskFolder();
+    void OpenPrepr();
+    void ClosePrepr();
+
+    // Next significant line, blanks compressed, with its line end: 0, or -1
+    // at the "#EOF" line (handed out too) or on error.
+    int ReadLine(std::string &line);
+    static void CompressBlanks(std::string &text);
+
+    void SetStep(int step);
+    void FindStep(int step);
+    // 0 when the section start was found in the current step (or an error
+    // is held), -1 when the step has no such section.
+    int FindSection();
+    int FindSectionNamed(const char *startKeyword, const char *endKeyword);
+    // 0 with a line of the section, -1 at its end keyword or on error.
+    int ReadSectionLine(std::string &line);
+
+    void ReadParmOfStep(int step);
+    void ReadParm();
+    // One BLOCK ... END_B text of #TOPOLOGY (END_B line not included); -1 at
+    // the section end or on error.
+    int ReadBlockText(std::string &text);
+    int CountSteps();
+
+    const CUmxQZH_IndanParam &GetParam() const { return m_Param; }
+    CUmxQZH_IndanParam &GetParam() { return m_Param; }
+    int GetStep() const { return m_nStep; }
+    int GetnTmax() const { return m_Param.GetnTmax(); }
+    double GetTmin() const { return m_Param.GetTmin(); }
+    double GetDeltaT() const { return m_Param.GetDeltaT(); }
+    double GetDelta() const { return m_Param.GetDelta(); }
+    void GetBox(double &xMin, double &xMax, double &yMin, double &yMax) const;
+    void GetGridSize(int &nX, int &nY) const;
+    const char *GetTaskFolder() const { return m_sTaskFolder.c_str(); }
+    int IsError() const { return m_Error.IsError(); }
+    const char *GetErrorText() const { return m_Error.GetError(); }
+    const CUmxLibError &GetErrorRecord() const { return m_Error; }
+
+private:
+    bool AtEndOfFile();
+    void DropRestOfLine();
+
+    std::string m_sSectionEnd;
+    std::string m_sSectionStart;
+    int m_nStep = 0;
+    FILE *m_pFile = nullptr;
+    CUmxQZH_IndanParam m_Param;
+    CUmxLibError m_Error;
+    std::string m_sTaskFolder;
+    std::string m_sTaskPath;
+    std::string m_sPreprPath;
+};
