@@ -8,6 +8,8 @@
 
 namespace tpl {
 
+struct Formula;
+
 // Band of a waveform in GHz; valid is false when the waveform has none.
 struct SignalBand
 {
@@ -51,6 +53,11 @@ struct Signal
     std::pair<double, double> timeSpan() const;
     // GHz; 0 for waveforms without a meaningful centre.
     double centreFrequency() const;
+    // a(t) at the absolute time t (ns). `formula` is the waveform's compiled
+    // formula (signalFormula), or null; only the formula kind looks at it.
+    double valueAt(const Formula *formula, double t) const;
+    // Largest |a(t)|, or |amp| where the waveform's scale is its amplitude.
+    double peakAmplitude() const;
 };
 
 } // namespace tpl

@@ -269,7 +269,7 @@ QString writeSigFile(const Project &project, const Port &port)
                         .arg(amp));
         out.add(::tr("! доходит до %1. Так сделано нарочно: возбуждение каждой частоты",
                      "! reaches %1. This is intentional: the excitation of each frequency")
-                        .arg(formatNumber(signalPeakAmplitude(s))));
+                        .arg(formatNumber(s.peakAmplitude())));
         out.add(::tr("! получается таким же, как у одночастотного расчёта с Amp = %1.",
                      "! is the same as in a single-frequency run with Amp = %1.")
                         .arg(amp));
@@ -328,7 +328,7 @@ QString writeSigFile(const Project &project, const Port &port)
     samples.reserve(qsizetype(plan.pointCount) * 37);
     for (int i = 0; i < plan.pointCount; ++i) {
         const double t = i * plan.sampleStep + plan.start;
-        appendSampleLine(samples, t, signalValueAt(s, &formula, t));
+        appendSampleLine(samples, t, s.valueAt(&formula, t));
     }
     QString &text = out.text();
     text.reserve(text.size() + samples.size());

@@ -321,8 +321,9 @@ Formula signalFormula(const Signal &s)
     return Formula();
 }
 
-double signalValueAt(const Signal &s, const Formula *formula, double t)
+double Signal::valueAt(const Formula *formula, double t) const
 {
+    const Signal &s = *this;
     if (s.kind == CustomTable)
         return tableValue(s.table, t);
     if (!knownKind(s.kind))
@@ -408,8 +409,9 @@ double signalValueAt(const Signal &s, const Formula *formula, double t)
     }
 }
 
-double signalPeakAmplitude(const Signal &s)
+double Signal::peakAmplitude() const
 {
+    const Signal &s = *this;
     if (s.kind == CustomTable) {
         double peak = 0.0;
         for (const QPointF &p : s.table)
@@ -428,7 +430,7 @@ double signalPeakAmplitude(const Signal &s)
     double peak = 0.0;
     for (int i = 0; i <= kPeakScanIntervals; ++i) {
         const double t = begin + i * (end - begin) / kPeakScanIntervals;
-        peak = std::max(peak, std::fabs(signalValueAt(s, &formula, t)));
+        peak = std::max(peak, std::fabs(s.valueAt(&formula, t)));
     }
     return peak > 1e-12 ? peak : std::fabs(s.amp);
 }

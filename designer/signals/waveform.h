@@ -35,15 +35,8 @@ SignalBand signalBand(const Signal &signal);
 QList<double> signalTones(const Signal &signal);
 
 // The compiled a(t) of a formula waveform; for every other kind a formula
-// that is not ok. Compile once, pass to every signalValueAt call.
+// that is not ok. Compile once, pass to every Signal::valueAt call.
 Formula signalFormula(const Signal &signal);
-
-// a(t) at the absolute time t (ns). `formula` is the result of
-// signalFormula, or null; only the formula kind looks at it.
-double signalValueAt(const Signal &signal, const Formula *formula, double t);
-
-// Largest |a(t)|, or |amp| where the waveform's scale is its amplitude.
-double signalPeakAmplitude(const Signal &signal);
 
 // One line naming the waveform's parameters, in the current language.
 QString signalSummary(const Signal &signal);

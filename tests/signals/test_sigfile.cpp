@@ -208,7 +208,7 @@ TEST(SigFile, WrittenFileReadsBackWithEveryServiceFieldExact)
             const tpl::Formula formula = tpl::signalFormula(signal);
             for (int i = 0; i < points.size(); i += std::max(1, int(points.size()) / 50)) {
                 const double t = i * plan.sampleStep + plan.start;
-                const double a = tpl::signalValueAt(signal, &formula, t);
+                const double a = signal.valueAt(&formula, t);
                 EXPECT_NEAR(points.at(i).x(), t, 1e-9);
                 EXPECT_NEAR(points.at(i).y(), a, std::fabs(a) * 1e-9 + 1e-300);
             }

@@ -31,7 +31,7 @@ private:
 double valueAt(const tpl::Signal &s, double t)
 {
     const tpl::Formula f = tpl::signalFormula(s);
-    return tpl::signalValueAt(s, &f, t);
+    return s.valueAt(&f, t);
 }
 
 TEST(Waveform, KernelStepIsDeltaOverCTimesRootTwoAndZeroForBadDelta)
@@ -274,14 +274,14 @@ TEST(Waveform, ValuesAtTheEdgesOfEveryKind)
 TEST(Waveform, FormulaKindNeedsTheCompiledFormula)
 {
     tpl::Signal s = withSignal(10, [](tpl::Signal &s) { s.expr = "t*t"; });
-    EXPECT_EQ(tpl::signalValueAt(s, nullptr, 3.0), 0.0);
+    EXPECT_EQ(s.valueAt(nullptr, 3.0), 0.0);
     const tpl::Formula f = tpl::signalFormula(s);
     ASSERT_TRUE(f.ok);
-    EXPECT_EQ(tpl::signalValueAt(s, &f, 3.0), 18.0);
+    EXPECT_EQ(s.valueAt(&f, 3.0), 18.0);
     // Every other kind gives an empty formula and ignores the one passed.
     EXPECT_FALSE(tpl::signalFormula(withSignal(0, [](tpl::Signal &s) { s.expr = "t"; })).ok);
     const tpl::Signal video = withSignal(4, [](tpl::Signal &s) { s.width = 0.5; });
-    EXPECT_EQ(tpl::signalValueAt(video, &f, 2.5), 2.0);
+    EXPECT_EQ(video.valueAt(&f, 2.5), 2.0);
 }
 
 TEST(Waveform, PeakAmplitudeScansOnlyCombAndFormula)
@@ -306,7 +306,7 @@ TEST(Waveform, PeakAmplitudeScansOnlyCombAndFormula)
     };
     for (const PeakCase &c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_NEAR(tpl::signalPeakAmplitude(c.signal), c.expected, c.tolerance);
+        EXPECT_NEAR(c.signal.peakAmplitude(), c.expected, c.tolerance);
     }
 }
 
