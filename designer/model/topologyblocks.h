@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QList>
+#include <QPointF>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+namespace tpl {
+
+struct Project;
+struct Shape;
+
+// One block of a step's #TOPOLOGY with its #LINK_LIST placement.
+struct TopologyBlock
+{
+    int id = 0;
+    QString comment;        // goes right after "BLOCK n;"; starts with blanks or "!"
+    QStringList lines;      // body lines, each with its leading blanks and final ";"
+    double x = 0.0;         // link point, mm
+    double y = 0.0;
+    QString xText;          // when set, written instead of x
+    QString yText;          // when set, written instead of y
+    bool rotates = false;   // belongs to the object of a rotation sweep
+};
+
+// Blocks of one shape written in place. The first block carries the shape's
+// id, every further one ++blockCounter. A moving wall gives no block: the
+// kernels refuse wall blocks of the _MOVE kinds, and the validator reports it.
+QList<TopologyBlock> shapeBlocks(const Project &project, const Shape &shape, bool comments,
+                                 const QSet<int> &epsWriteIds, int &blockCounter);
+
+// Velocity not exactly (0, 0), NaN included.
+bool isMovingShape(const Shape &shape);
+// "RECT_STAT", "CIRCLE_MOVE", "POLYGON_STAT"...
+QString blockKeyword(const Shape &shape);
+// METAL, MAGNETIC, ABSORBER; empty for anything else.
+QString wallKeyword(int material);
+QStringList shapeBlockLines(const Shape &shape, const QString &keyword, const QString &firstField);
+QStringList boxBlockLines(const QString &keyword, const QString &firstField, double xFrom,
+                          double xTo, double yFrom, double yTo);
+// Polylines and short wall contours get a midpoint, wall contours are
+// closed, filled polygons run clockwise.
+QList<QPointF> blockVertices(const Shape &shape);
+// Two points become three.
+void addMidpoint(QList<QPointF> &points);
+
+// Numbers with an exponent inside a formula written out as plain digits.
+QString expandFormulaExponents(const QString &formula);
+// The formula when one is given, else the value.
+QString quantityText(double value, const QString &formula);
+
+} // namespace tpl

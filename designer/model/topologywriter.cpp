@@ -1,0 +1,45 @@
+#include "topologywriter.h"
+
+#include "portblocks.h"
+#include "rotatedblocks.h"
+#include "tplproject.h"
+
+#include <algorithm>
+
+namespace tpl {
+
+QList<TopologyBlock> writeTopology(const Project &project, bool comments, const Variant *variant,
+                                   int excitedPort, const QSet<int> &epsWriteIds,
+                                   const QString &angle, bool omitRotated)
+{
+    // Counted over the whole project, so extra numbers do not change with
+    // the variant of the step.
+    int counter = 0;
+    for (const Shape &shape : project.shapes)
+        counter = std::max(counter, shape.id);
+    for (const Port &port : project.ports)
+        counter = std::max(counter, port.id);
+
+    const bool rotation =
+        project.rotationOn && !project.rotatedShapes.isEmpty() && !project.angles.isEmpty();
+
+    QList<TopologyBlock> blocks;
+    for (const Shape &shape : project.shapes) {
+        if (variant && variant->disabledShapes.contains(shape.id))
+            continue;
+        if (rotation && project.rotatedShapes.contains(shape.id)) {
+            if (omitRotated)
+                continue;
+            if (!angle.isEmpty()) {
+                blocks += writeRotatedShape(project, shape, angle, counter, comments);
+                continue;
+            }
+        }
+        blocks += shapeBlocks(project, shape, comments, epsWriteIds, counter);
+    }
+    for (const Port &port : project.ports)
+        blocks.append(portBlock(project, port, comments, variant, excitedPort));
+    return blocks;
+}
+
+} // namespace tpl
