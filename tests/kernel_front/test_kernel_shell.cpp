@@ -1,3 +1,5 @@
+#include "profilestore.h"
+#include "sendmessage.h"
 #include "tempfolder.h"
 #include "umxgeometry.h"
 #include "umxoutputformat.h"
@@ -86,28 +88,15 @@ std::string CaptureStdout(const std::function<void()> &body)
     return ReadWholeFile(path);
 }
 
-const char *ProgramName()
-{
-    return "Plavex_X";
-}
-
-const std::string kVeryLongName(5000, 'n');
-
-const char *VeryLongName()
-{
-    return kVeryLongName.c_str();
-}
-
 class ConsoleLines : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
         ResetRunOptions();
-        SetConsoleNameSource(ProgramName);
+        AfxSetProfileName("Plavex_X");
         ParseCommandLine("task.tpl /Arb");
     }
-    void TearDown() override { SetConsoleNameSource(nullptr); }
 };
 
 TEST_F(ConsoleLines, LineIsNamePrefixedAndEndsInCrLf)
@@ -135,7 +124,7 @@ TEST_F(ConsoleLines, OverlongTextIsCutToFullLine)
 
 TEST_F(ConsoleLines, OverlongNameIsLeftOut)
 {
-    SetConsoleNameSource(VeryLongName);
+    AfxSetProfileName(std::string(5000, 'n').c_str());
     EXPECT_EQ(CaptureStdout([] { ConsoleLog("RESULT"); }), "RESULT\r\n");
 }
 
@@ -173,7 +162,11 @@ TEST(RunOptions, CloseAndFieldDisplayGoThroughInstalledHooksUnlessStopped)
     g_started.clear();
     int window = 0;
     auto *view = reinterpret_cast<CPlavo_HView *>(&window);
-    SetCloseMainWindowSender([](void *w) { g_closed.push_back(w); });
+    SetSendMessageHook([](HWND w, UINT message, WPARAM, LPARAM) -> LRESULT {
+        if (message == WM_CLOSE)
+            g_closed.push_back(w);
+        return 0;
+    });
     SetFieldDisplayStarter([](CPlavo_HView *v) { g_started.push_back(v); });
 
     PostCloseMainWindow();
@@ -192,7 +185,7 @@ TEST(RunOptions, CloseAndFieldDisplayGoThroughInstalledHooksUnlessStopped)
     PostCloseMainWindow();
     EXPECT_EQ(g_closed.size(), 1u);
 
-    SetCloseMainWindowSender(nullptr);
+    SetSendMessageHook(nullptr);
     SetFieldDisplayStarter(nullptr);
     ResetRunOptions();
 }

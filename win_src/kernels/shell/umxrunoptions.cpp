@@ -1,5 +1,8 @@
 #include "umxrunoptions.h"
 
+#include "cwinapp.h"
+#include "sendmessage.h"
+
 #include <atomic>
 #include <cstdarg>
 #include <cstdio>
@@ -20,8 +23,6 @@ std::atomic<int> g_stopRequested{0};
 std::mutex g_warningLock;
 char g_lastWarning[1024];
 
-std::atomic<UmxConsoleNameSource> g_consoleName{nullptr};
-std::atomic<UmxCloseSender> g_closeSender{nullptr};
 std::atomic<void *> g_mainWindow{nullptr};
 std::atomic<UmxFieldDisplayStarter> g_fieldStarter{nullptr};
 std::atomic<CPlavo_HView *> g_fieldView{nullptr};
@@ -124,16 +125,13 @@ void SetLastWarning(const char *text)
 
 const char *GetLastWarning() { return g_lastWarning; }
 
-void SetConsoleNameSource(UmxConsoleNameSource source) { g_consoleName = source; }
-
 void ConsoleLog(const char *format, ...)
 {
     if (!g_autoRun)
         return;
     constexpr int kTextRoom = 4093;  // of the 4096-byte line, CR LF excluded
     char line[4096];
-    const UmxConsoleNameSource source = g_consoleName.load();
-    const char *name = source ? source() : nullptr;
+    const char *name = AfxGetApp()->m_pszProfileName;
     int used = std::snprintf(line, kTextRoom, "[%s] ", name ? name : "");
     if (used < 0 || used > kTextRoom - 1)
         used = 0;
@@ -171,7 +169,6 @@ void PrintResultLine()
     }
 }
 
-void SetCloseMainWindowSender(UmxCloseSender sender) { g_closeSender = sender; }
 void SetMainWindowHandle(void *mainWindow) { g_mainWindow = mainWindow; }
 void MarkStopRequested() { g_stopRequested = 1; }
 int IsStopRequested() { return g_stopRequested.load(); }
@@ -181,9 +178,8 @@ void PostCloseMainWindow()
     if (g_stopRequested)
         return;
     void *window = g_mainWindow.load();
-    const UmxCloseSender sender = g_closeSender.load();
-    if (window && sender)
-        sender(window);
+    if (window)
+        SendMessage(static_cast<HWND>(window), WM_CLOSE, 0, 0);
 }
 
 void SetFieldDisplayStarter(UmxFieldDisplayStarter starter) { g_fieldStarter = starter; }

@@ -31,20 +31,14 @@ int GetExitCode();
 void SetLastWarning(const char *text);
 const char *GetLastWarning();
 
-// The console name: the prefix of every console line. The program gives its
-// profile name here at start.
-using UmxConsoleNameSource = const char *(*)();
-void SetConsoleNameSource(UmxConsoleNameSource source);
-
-// One line "[name] text" CR LF on standard output, only in unattended runs.
+// One line "[profile name] text" CR LF on standard output, only in
+// unattended runs.
 void ConsoleLog(const char *format, ...) __attribute__((format(printf, 1, 2)));
 // The final RESULT line for the current exit code.
 void PrintResultLine();
 
 // Ending an unattended run from the calculation thread: the main window gets
-// WM_CLOSE through the sender the program installs at start.
-using UmxCloseSender = void (*)(void *mainWindow);
-void SetCloseMainWindowSender(UmxCloseSender sender);
+// WM_CLOSE through the layer's send hook that the program installs at start.
 void SetMainWindowHandle(void *mainWindow);
 void MarkStopRequested();
 int IsStopRequested();
