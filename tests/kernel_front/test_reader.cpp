@@ -252,6 +252,22 @@ TEST(TaskReader, MissingTaskFileIsReported)
     EXPECT_EQ(std::string(reader.GetErrorText()), "can't open file " + task);
 }
 
+TEST(TaskReader, TaskPathTooLongForThePreprocessorIsReported)
+{
+    TempFolder folder;
+    std::string relative;
+    while (folder.Path().size() + 1 + relative.size() < 420)
+        relative += std::string(60, 'd') + "/";
+    relative += std::string(505 - folder.Path().size() - 1 - relative.size(), 't');
+    const std::string task = folder.Write(relative, "#STEP\n#END_STEP\n#EOF\n");
+    ASSERT_EQ(task.size(), 505u);
+    CUmxQZH_Indan reader;
+    EXPECT_EQ(reader.LoadTaskAndCountSteps(task.c_str()), 0);
+    EXPECT_STREQ(reader.GetErrorText(), "The path of the task is too long for the preprocessor (more than 511 "
+                                        "characters): move the task to a shorter folder");
+    EXPECT_FALSE(FileExists(PreprocessedCopy(task)));
+}
+
 struct FrequencyCountCase
 {
     const char *what;
