@@ -30,9 +30,11 @@ function(umx_add_test name)
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+    # Committed fixtures, reachable however the test is started.
+    target_compile_definitions(${name} PRIVATE UMX_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data")
     gtest_discover_tests(${name}
         DISCOVERY_MODE PRE_TEST
-        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;UMX_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data"
+        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
         WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
 endfunction()
 

@@ -14,8 +14,7 @@ namespace {
 
 std::string DataFolder()
 {
-    const char *data = std::getenv("UMX_TEST_DATA");
-    return std::string(data && *data ? data : UMX_SOURCE_TEST_DATA) + "/kernel_front";
+    return std::string(UMX_TEST_DATA_DIR) + "/kernel_front";
 }
 
 std::string PreprocessedCopy(const std::string &task)
