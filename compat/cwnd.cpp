@@ -5,7 +5,13 @@
 
 CWnd::CWnd() = default;
 
-CWnd::~CWnd() = default;
+CWnd::~CWnd()
+{
+    // A window that dies before its host widget must not leave the widget
+    // holding a pointer to it.
+    if (m_pHost)
+        m_pHost->windowDestroyed(this);
+}
 
 HWND CWnd::GetSafeHwnd() const
 {

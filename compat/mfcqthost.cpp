@@ -1,3 +1,7 @@
 #include "mfcqthost.h"
 
 MfcQtHost::~MfcQtHost() = default;
+
+void MfcQtHost::windowDestroyed(CWnd *)
+{
+}

@@ -3,6 +3,8 @@
 
 #include "mfctypes.h"
 
+class CWnd;
+
 class MfcQtHost
 {
 public:
@@ -24,4 +26,7 @@ public:
     virtual void setStatusText(int pane, const char *text) = 0;
     virtual int logicalDpiX() = 0;
     virtual int logicalDpiY() = 0;
+    // A window attached to this host is being destroyed: the host must forget
+    // it. Hosts that keep no window pointer need not override it.
+    virtual void windowDestroyed(CWnd *window);
 };

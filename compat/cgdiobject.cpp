@@ -1,0 +1,3 @@
+#include "cgdiobject.h"
+
+CGdiObject::~CGdiObject() = default;

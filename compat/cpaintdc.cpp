@@ -1,0 +1,7 @@
+#include "cpaintdc.h"
+
+CPaintDC::CPaintDC(CWnd *)
+{
+}
+
+CPaintDC::~CPaintDC() = default;

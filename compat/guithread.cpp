@@ -1,0 +1,9 @@
+#include "guithread.h"
+
+#include <QObject>
+#include <QThread>
+
+bool isGuiThread(const QObject *object)
+{
+    return object && QThread::currentThread() == object->thread();
+}
