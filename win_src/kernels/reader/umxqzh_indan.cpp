@@ -6,6 +6,7 @@
 #include "umxstatustext.h"
 #include "umxtaskfield.h"
 
+#include <cmath>
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>
@@ -101,6 +102,7 @@ CUmxQZH_Indan::~CUmxQZH_Indan()
 
 void CUmxQZH_Indan::UnLoad()
 {
+    m_Output.Clear();
     m_Param.Reset();
     m_nStep = 0;
     m_Error.Reset();
@@ -429,6 +431,109 @@ int CUmxQZH_Indan::ReadBlockText(std::string &text)
         if (StartsWith(line, "END_B"))
             return 0;
         text += line;
+    }
+}
+
+void CUmxQZH_Indan::ReadTopology()
+{
+    if (m_Error.IsError())
+        return;
+    m_Topology.Clear();
+    m_Topology.SetParam(&m_Param);
+    FindStep(m_nStep);
+    if (FindSectionNamed("#TOPOLOGY", "#END_TOPOLOGY") != 0) {
+        if (!m_Error.IsError())
+            m_Error.SetError(FormatText("Missing section %s in %d step", "#TOPOLOGY", m_nStep));
+    } else {
+        std::string text;
+        while (ReadBlockText(text) == 0) {
+            m_Topology.AddBlock(text.c_str(), m_Error);
+            if (m_Error.IsError())
+                break;
+        }
+        if (!m_Error.IsError()) {
+            m_Topology.CheckDublicated(m_Error);
+            ClosePrepr();
+            m_Topology.ResolveFilePaths(m_sTaskFolder.c_str());
+            return;
+        }
+    }
+    ClosePrepr();
+}
+
+void CUmxQZH_Indan::ReadLinkList()
+{
+    if (m_Error.IsError())
+        return;
+    m_Topology.SetParam(&m_Param);
+    FindStep(m_nStep);
+    if (FindSectionNamed("#LINK_LIST", "#END_LINK") != 0) {
+        if (!m_Error.IsError())
+            m_Error.SetError(FormatText("Missing section %s in %d step", "#LINK_LIST", m_nStep));
+    } else {
+        std::string line;
+        while (!m_Error.IsError() && ReadSectionLine(line) == 0)
+            m_Topology.ReadLinkLine(line.c_str(), m_Error);
+        if (!m_Error.IsError())
+            m_Topology.CheckLinked(m_Error);
+    }
+    ClosePrepr();
+}
+
+void CUmxQZH_Indan::ReadOutput()
+{
+    if (m_Error.IsError())
+        return;
+    m_Output.Clear();
+    m_Output.SetUnits(m_Param.GetFreqUnit(), m_Param.GetTimeUnit());
+    FindStep(m_nStep);
+    if (FindSectionNamed("#OUTPUT", "#END_OUTPUT") != 0) {
+        if (!m_Error.IsError())
+            m_Error.SetError(FormatText("Missing section %s in %d step", "#OUTPUT", m_nStep));
+    } else {
+        std::string line;
+        while (!m_Error.IsError() && ReadSectionLine(line) == 0)
+            m_Output.ParseLine(line.c_str(), m_Error);
+        if (!m_Error.IsError()) {
+            m_Output.CheckFileName(m_Error);
+            m_Output.MakeAbsolute(m_sTaskFolder.c_str());
+            CheckSMatrixRequest();
+        }
+    }
+    ClosePrepr();
+}
+
+void CUmxQZH_Indan::CheckSMatrixRequest()
+{
+    if (m_Error.IsError() || !m_Output.IsSMatrix())
+        return;
+    bool signalFile = false;
+    for (const CUmxQZH_BlockList *r = m_Topology.GetBlockList(); r && r->GetNumber() != 0; r = r->GetNext())
+        if (r->GetSignal()[0] == '[')
+            signalFile = true;
+    const double frequency = m_Output.GetSMatrixFrequency();
+    const double frequencyUnit = m_Param.GetFreqUnit();
+    if (m_Output.IsSMatrixWindowMissing()) {
+        // Ports fed from signal files carry their own tones: the whole run is the window.
+        if (signalFile) {
+            m_Output.SetSMatrixWindow(0, m_Param.GetTmax());
+            return;
+        }
+        m_Error.SetError(FormatText("%s: with one frequency the window is required - %s name; %lg; Tmin; Tmax; with "
+                                    "Tmin in the steady state",
+                                    "SMATRIX", "SMATRIX", frequency / frequencyUnit));
+        return;
+    }
+    if (signalFile)
+        return;
+    const double freq = m_Param.GetFreq();
+    if (std::fabs(frequency - freq) > std::fabs(freq) * 1e-9) {
+        const char *unit = m_Param.GetFreqUnitName();
+        m_Error.SetError(FormatText("%s: the frequency %lg %s differs from FREQ %lg %s of step %d. With one frequency "
+                                    "the S-matrix is calculated at FREQ - set the frequency in %s equal to FREQ (%s "
+                                    "name; %lg; Tmin; Tmax;)",
+                                    "SMATRIX", frequency / frequencyUnit, unit, freq / frequencyUnit, unit, m_nStep,
+                                    "SMATRIX", "SMATRIX", freq / frequencyUnit));
     }
 }
 

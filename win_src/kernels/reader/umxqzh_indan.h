@@ -5,7 +5,9 @@
 #pragma once
 
 #include "umxliberror.h"
+#include "umxqzh_indanoutput.h"
 #include "umxqzh_indanparam.h"
+#include "umxqzh_indantopology.h"
 
 #include <cstdio>
 #include <string>
@@ -50,10 +52,18 @@ public:
     // One BLOCK ... END_B text of #TOPOLOGY (END_B line not included); -1 at
     // the section end or on error.
     int ReadBlockText(std::string &text);
+    // The blocks of the current step, then the links, then the outputs.
+    void ReadTopology();
+    void ReadLinkList();
+    void ReadOutput();
     int CountSteps();
 
     const CUmxQZH_IndanParam &GetParam() const { return m_Param; }
     CUmxQZH_IndanParam &GetParam() { return m_Param; }
+    const CUmxQZH_IndanTopology &GetTopology() const { return m_Topology; }
+    CUmxQZH_IndanTopology &GetTopology() { return m_Topology; }
+    const CUmxQZH_IndanOutput &GetOutput() const { return m_Output; }
+    CUmxQZH_IndanOutput &GetOutput() { return m_Output; }
     int GetStep() const { return m_nStep; }
     int GetnTmax() const { return m_Param.GetnTmax(); }
     double GetTmin() const { return m_Param.GetTmin(); }
@@ -61,20 +71,28 @@ public:
     double GetDelta() const { return m_Param.GetDelta(); }
     void GetBox(double &xMin, double &xMax, double &yMin, double &yMax) const;
     void GetGridSize(int &nX, int &nY) const;
+    int GetBlockCount() const { return m_Topology.GetBlockCount(); }
+    bool HasBlockList() const { return m_Topology.HasBlockList(); }
     const char *GetTaskFolder() const { return m_sTaskFolder.c_str(); }
     int IsError() const { return m_Error.IsError(); }
     const char *GetErrorText() const { return m_Error.GetError(); }
     const CUmxLibError &GetErrorRecord() const { return m_Error; }
+    void ToggleFieldOutput() { m_Output.ToggleField(); }
+    void ToggleSynchronization() { m_Output.ToggleSynchronization(); }
+    void ToggleSound() { m_Output.ToggleSound(); }
 
 private:
     bool AtEndOfFile();
     void DropRestOfLine();
+    void CheckSMatrixRequest();
 
+    CUmxQZH_IndanTopology m_Topology;
     std::string m_sSectionEnd;
     std::string m_sSectionStart;
     int m_nStep = 0;
     FILE *m_pFile = nullptr;
     CUmxQZH_IndanParam m_Param;
+    CUmxQZH_IndanOutput m_Output;
     CUmxLibError m_Error;
     std::string m_sTaskFolder;
     std::string m_sTaskPath;
