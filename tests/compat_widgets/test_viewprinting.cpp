@@ -4,7 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QDialog>
 #include <QFile>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QTimer>
 #include <QImage>
 #include <QProcess>
 #include <QStandardPaths>
@@ -12,6 +19,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 
 namespace {
 
@@ -89,6 +97,74 @@ TEST(ViewPrinting, EveryPageGetsAFreshHimetricContextAtTheDeviceDpi)
     EXPECT_EQ(view.viewportExt.cx, 23622);
     EXPECT_EQ(view.viewportExt.cy, -23622);
     renderViewToPainter(&page, nullptr);
+}
+
+// Answers the next modal dialog: records it, then accepts or rejects it.
+class DialogAnswer
+{
+public:
+    DialogAnswer(bool accept, std::function<void(QDialog *)> inspect = {})
+    {
+        QObject::connect(&timer_, &QTimer::timeout, [this, accept, inspect] {
+            auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            timer_.stop();
+            title = dialog->windowTitle();
+            if (inspect)
+                inspect(dialog);
+            if (accept)
+                dialog->accept();
+            else
+                dialog->reject();
+        });
+        timer_.start(20);
+    }
+
+    QString title;
+
+private:
+    QTimer timer_;
+};
+
+TEST(ViewPrinting, PageSetupAndPrintShareOnePrinterAndCancelPrintsNothing)
+{
+    QPrinter *setupPrinter = nullptr;
+    {
+        DialogAnswer answer(false, [&](QDialog *dialog) {
+            if (auto *setup = qobject_cast<QPageSetupDialog *>(dialog))
+                setupPrinter = setup->printer();
+        });
+        EXPECT_FALSE(printSetup(nullptr));
+        EXPECT_EQ(answer.title, QStringLiteral("Print Setup"));
+    }
+    ASSERT_NE(setupPrinter, nullptr);
+
+    SquareView view;
+    QPrinter *printPrinter = nullptr;
+    {
+        DialogAnswer answer(false, [&](QDialog *dialog) {
+            if (auto *print = qobject_cast<QPrintDialog *>(dialog))
+                printPrinter = print->printer();
+        });
+        EXPECT_FALSE(printView(nullptr, &view, QStringLiteral("task.tpl")));
+        EXPECT_EQ(answer.title, QStringLiteral("Print"));
+    }
+    EXPECT_EQ(printPrinter, setupPrinter) << "page set-up must carry over to printing";
+    EXPECT_EQ(printPrinter->docName(), QStringLiteral("task.tpl"));
+    EXPECT_EQ(view.draws, 0) << "a cancelled print dialog prints nothing";
+    EXPECT_FALSE(printView(nullptr, nullptr, QString()));
+}
+
+TEST(ViewPrinting, PreviewRendersThePrintingViewAndAnswersTrue)
+{
+    SquareView view;
+    DialogAnswer answer(false);
+    EXPECT_TRUE(printPreviewView(nullptr, &view, QStringLiteral("signals.tos")));
+    EXPECT_EQ(answer.title, QStringLiteral("Print Preview"));
+    EXPECT_GT(view.draws, 0);
+    EXPECT_TRUE(view.printing);
+    EXPECT_FALSE(printPreviewView(nullptr, nullptr, QString()));
 }
 
 }  // namespace
