@@ -1,0 +1,223 @@
+#include "validatorgroups.h"
+
+#include "checktext.h"
+#include "language.h"
+#include "sigfile.h"
+#include "tplnumbers.h"
+#include "tplproject.h"
+
+#include <QHash>
+#include <QSet>
+
+#include <algorithm>
+#include <cmath>
+
+namespace tpl {
+
+using check::fill;
+
+namespace {
+
+void checkPlacement(const Project &project, const Port &port, Issues &issues)
+{
+    const bool leftOrRight = isLeftOrRight(port.side);
+    const double p = port.planePosition(project.xMin, project.xMax, project.yMin, project.yMax);
+    const double lo = leftOrRight ? project.xMin : project.yMin;
+    const double hi = leftOrRight ? project.xMax : project.yMax;
+    if (p < lo || p > hi) {
+        issues.errors.append(fill(
+            ::tr("порт «%1» стоит за пределами счётной области (%2 вне %3...%4) — ядро откажется "
+                 "его разместить",
+                 "port '%1' lies outside the computational domain (%2 outside %3...%4) - the "
+                 "kernel will refuse to place it"),
+            {port.name, formatReal(p), formatReal(lo), formatReal(hi)}));
+    } else if (nearestSide(leftOrRight, project.xMin, project.xMax, project.yMin, project.yMax, p)
+               != port.side) {
+        issues.errors.append(fill(
+            ::tr("порт «%1» стоит в другой половине области, чем его направление: ядро развернёт "
+                 "падающую волну. Сдвиньте порт или смените направление",
+                 "port '%1' lies in the other half of the domain than its direction: the kernel "
+                 "will reverse the incident wave. Move the port or change the direction"),
+            {port.name}));
+    }
+    if (project.delta > 0) {
+        // The aperture runs across the port's axis.
+        const double from = leftOrRight ? project.yMin : project.xMin;
+        const double to = leftOrRight ? project.yMax : project.xMax;
+        const double margin = 2 * project.delta;
+        if (port.apertureFrom < from + margin || port.apertureTo > to - margin) {
+            issues.warnings.append(fill(
+                ::tr("апертура порта «%1» ближе 2*DELTA (%2 мм) к краю области — ядро молча её "
+                     "подожмёт",
+                     "the aperture of port '%1' is closer than 2*DELTA (%2 mm) to the domain edge "
+                     "- the kernel will silently shrink it"),
+                {port.name, formatReal(margin)}));
+        }
+    }
+}
+
+void checkPort(const Project &project, const Port &port, Issues &issues)
+{
+    checkCommentName(issues.errors, port.name, port.name);
+    if (port.apertureFrom >= port.apertureTo) {
+        issues.errors.append(
+            fill(::tr("у порта «%1» нулевая апертура", "port '%1' has a zero aperture"),
+                 {port.name}));
+    }
+    const double eps = project.portEps(port);
+    if (eps <= 0) {
+        issues.errors.append(fill(
+            ::tr("у порта «%1» диэлектрическая проницаемость входа %2 — ядро отвергнет файл. Она "
+                 "должна быть больше нуля (вакуум — это 1)",
+                 "port '%1' has the port permittivity %2 - the kernel will reject the file. It "
+                 "must be greater than zero (vacuum is 1)"),
+            {port.name, formatReal(eps)}));
+    }
+    checkPlacement(project, port, issues);
+    if (port.active && port.signalSource == 0 && port.pulse == 1 && port.pulseDuration <= 0) {
+        issues.errors.append(fill(::tr("у порта «%1» нулевая длительность импульса",
+                                       "port '%1' has a zero pulse duration"),
+                                  {port.name}));
+    }
+    if (!port.active) {
+        const double start = port.signalStart(project.runTime).first;
+        if (start <= project.runTime) {
+            issues.errors.append(fill(
+                ::tr("пассивный порт «%1» возбудится: окно с %2 нс, а счёт до %3 нс",
+                     "passive port '%1' will be excited: the window starts at %2 ns, and the run "
+                     "lasts until %3 ns"),
+                {port.name, formatReal(start), formatReal(project.runTime)}));
+        }
+    }
+    if (project.portNeedsSigFile(port))
+        checkPortSignal(project, port, issues);
+}
+
+} // namespace
+
+void checkPorts(const Project &project, Issues &issues)
+{
+    for (const Port &port : project.ports)
+        checkPort(project, port, issues);
+}
+
+void checkSignalFiles(const Project &project, Issues &issues)
+{
+    if (!project.hasSignalFiles())
+        return;
+
+    // Names are compared as the kernel opens them, so that two names it
+    // would read as one file are caught as well.
+    QHash<QString, QString> owners;
+    double centre = 0.0;
+    for (const Port &port : project.ports) {
+        if (!project.portNeedsSigFile(port))
+            continue;
+        centre = std::max(centre, port.signal.centreFrequency());
+        const QString base = sigFileBaseName(project, port);
+        const QString key = kernelFileKey(base);
+        const auto it = owners.constFind(key);
+        if (it != owners.constEnd()) {
+            issues.errors.append(fill(
+                ::tr("порты «%1» и «%2» пишут падающую волну в один файл %3.sig — второй затрёт "
+                     "первый. Дайте им разные имена",
+                     "ports '%1' and '%2' write the incident wave to the same file %3.sig - the "
+                     "second will overwrite the first. Give them different names"),
+                {it.value(), port.name, base}));
+        } else {
+            owners.insert(key, port.name);
+        }
+    }
+
+    if (project.frequencies.size() == 1) {
+        const double f = project.frequencies.first();
+        if (centre > 0 && std::fabs(f - centre) > 0.05 * centre) {
+            issues.warnings.append(fill(
+                ::tr("частота %1 ГГц далеко от частоты согласования сигнала (%2 ГГц). При сигнале "
+                     "из файла FREQ — это частота, на которой ядро согласует порт: уехав от неё, "
+                     "она портит согласование, а значит и матрицу",
+                     "frequency %1 GHz is far from the matching frequency of the signal (%2 GHz). "
+                     "With a signal from a file, FREQ is the frequency at which the kernel matches "
+                     "the port: moving away from it spoils the matching, and hence the matrix"),
+                {cFormat(f, 'f', 4), cFormat(centre, 'f', 4)}));
+        }
+    } else if (project.frequencies.size() > 1) {
+        issues.warnings.append(fill(
+            ::tr("сигнал из файла покрывает всю полосу за ОДИН проход, а в задании задано %1 "
+                 "частот: свип с ним не нужен и просто повторит один и тот же расчёт %1 раз",
+                 "a signal from a file covers the whole band in ONE run, but the task has %1 "
+                 "frequencies: a sweep is not needed with it and will simply repeat the same "
+                 "computation %1 times"),
+            {QString::number(project.frequencies.size())}));
+    }
+
+    const bool plasma = std::any_of(project.shapes.cbegin(), project.shapes.cend(),
+                                    [](const Shape &s) { return check::hasPlasma(s); });
+    if (plasma) {
+        issues.warnings.append(::tr(
+            "в задании есть плазма, а сигнал широкополосный: X-ядро считает плазменную добавку "
+            "один раз, из FREQ, то есть среда «заморожена» на частоте согласования. В широкой "
+            "полосе такой расчёт неверен — считайте поддиапазонами (конвейер заданий) или узкой "
+            "полосой вокруг FREQ",
+            "the task contains plasma, and the signal is wideband: the X kernel computes the "
+            "plasma increment once, from FREQ, i.e. the medium is \"frozen\" at the matching "
+            "frequency. Over a wide band such a computation is wrong - compute in sub-bands (task "
+            "pipeline) or in a narrow band around FREQ"));
+    }
+}
+
+void checkExcitationList(const Project &project, Issues &issues)
+{
+    QSet<int> seen;
+    for (const int id : project.excitedPorts) {
+        if (project.portNumber(id) == 0) {
+            issues.errors.append(fill(::tr("в списке возбуждений есть несуществующий порт %1",
+                                           "the excitation list contains non-existent port %1"),
+                                      {QString::number(id)}));
+        }
+        if (seen.contains(id)) {
+            issues.errors.append(fill(::tr("порт %1 указан в списке возбуждений дважды",
+                                           "port %1 is listed twice in the excitation list"),
+                                      {QString::number(project.portNumber(id))}));
+        }
+        seen.insert(id);
+    }
+}
+
+void checkExcitationSummary(const Project &project, Issues &issues)
+{
+    if (project.excitedPorts.isEmpty()) {
+        const qsizetype n = activePorts(project).size();
+        if (n == 0) {
+            issues.warnings.append(::tr("ни один порт не активен — возбуждения не будет",
+                                        "no port is active - there will be no excitation"));
+        } else if (n > 1 && project.sMatrixOn) {
+            issues.warnings.append(fill(
+                ::tr("активных портов %1: .s не будет матрицей рассеяния — на каждом порту придёт "
+                     "сумма откликов. Смотрите поля и ДН; для полной матрицы включите возбуждение "
+                     "портов по очереди",
+                     "%1 active ports: .s will not be a scattering matrix - each port will receive "
+                     "the sum of responses. Look at the fields and the radiation pattern; for a "
+                     "full matrix enable exciting the ports in turn"),
+                {QString::number(n)}));
+        }
+        return;
+    }
+    if (project.excitedPorts.size() >= project.ports.size() || !project.sMatrixOn)
+        return;
+    QStringList missing;
+    for (const Port &port : project.ports) {
+        if (!project.excitedPorts.contains(port.id))
+            missing.append(QString::number(project.portNumber(port.id)));
+    }
+    if (!missing.isEmpty()) {
+        issues.warnings.append(fill(
+            ::tr("матрица будет неполной: не возбуждаются порты %1 — их столбцы S останутся "
+                 "пустыми",
+                 "the matrix will be incomplete: ports %1 are not excited - their S columns will "
+                 "stay empty"),
+            {missing.join(QLatin1String(", "))}));
+    }
+}
+
+} // namespace tpl
