@@ -304,14 +304,19 @@ void CUmxQZH_BlockList::CheckLinked(CUmxLibError &status) const
     }
 }
 
-CUmxQZH_BlockList *CUmxQZH_BlockList::Find(int number)
+const CUmxQZH_BlockList *CUmxQZH_BlockList::Find(int number) const
 {
     if (number == 0)
         return nullptr;
-    for (CUmxQZH_BlockList *r = this; r && r->m_nNumber != 0; r = r->m_pNext.get())
+    for (const CUmxQZH_BlockList *r = this; r && r->m_nNumber != 0; r = r->m_pNext.get())
         if (r->m_nNumber == number)
             return r;
     return nullptr;
+}
+
+CUmxQZH_BlockList *CUmxQZH_BlockList::Find(int number)
+{
+    return const_cast<CUmxQZH_BlockList *>(static_cast<const CUmxQZH_BlockList *>(this)->Find(number));
 }
 
 CUmxQZH_BlockList *CUmxQZH_BlockList::Link(int number, double x0, double y0, CUmxLibError &status)

@@ -48,6 +48,7 @@ public:
     void CheckDublicated(CUmxLibError &status) const;
     void CheckLinked(CUmxLibError &status) const;
     CUmxQZH_BlockList *Find(int number);
+    const CUmxQZH_BlockList *Find(int number) const;
     // Links block n at (x0, y0) metres; the record linked, or null.
     CUmxQZH_BlockList *Link(int number, double x0, double y0, CUmxLibError &status);
     // Completes the names of FILE blocks: ".eps" when the last component has

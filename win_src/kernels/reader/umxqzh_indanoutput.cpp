@@ -281,7 +281,9 @@ void CUmxQZH_IndanOutput::MakeAbsolute(const char *taskFolder)
     for (std::string *name : names)
         if (IsRelativeName(*name))
             *name = FormatText("%s/%s", folder, name->c_str());
-    m_FieldIntegrated.SetFolder(folder);
+    // Without a distribution request its names stay empty, not the bare folder.
+    if (m_FieldIntegrated.IsActive())
+        m_FieldIntegrated.SetFolder(folder);
 }
 
 void CUmxQZH_IndanOutput::ToggleField()

@@ -1,0 +1,68 @@
+! A guide section with one block of each family, its links and its outputs.
+#define WALL @ RECT_STAT METAL; 0; 240; 0; 1;
+
+#STEP
+#PARM
+LONG_UNIT mm;
+TIME_UNIT ns;
+FREQ_UNIT GHz;
+ANGLE_UNIT gradus;
+X_MIN 0;
+X_MAX 239;
+Y_MIN 0;
+Y_MAX 99;
+DELTA 1;
+TIME 0; 3;
+FREQ 30;
+#END_PARM
+
+#TOPOLOGY
+BLOCK 1;   lower wall
+WALL
+END_B
+BLOCK 2;
+CIRCLE_STAT 2.2; 0; 5; 0; 360;     ! a full disc in degrees
+END_B
+BLOCK 3;
+POLYGON_STAT ABSORBER;
+L 0; 0;
+L 10; 0;
+L 5;  8;
+END_B
+BLOCK 4;
+FILE lens;
+END_B
+BLOCK 5;
+INPUT_X ; 10; 90; 0; 3; sin(360*f*t); 0;
+END_B
+BLOCK 6;
+INPUT_X MAGNETIC; 10; 90; 0; 3;
+END_B
+BLOCK 7;
+RECT_MOVE MAGNETIC; 0; 4; 0; 4; a1; a2;
+END_B
+BLOCK 8;
+INPUT_Y METAL; 100; 140; 0; 3;
+END_B
+#END_TOPOLOGY
+
+#LINK_LIST
+T 1; 0; 0;
+T 2; 120; 50;
+T 3; 60; 20;
+T 4; 100; 10;
+T 5; 0; 0;
+T 6; 239.5; 0;
+T 7; 30; 30;
+T 8; 0; 0.5;
+#END_LINK
+
+#OUTPUT
+FILE res;
+TOPOLOGY
+FIELDS
+SMATRIX sm; 30; 1; 3;
+FIELD_DISTRIBUTION fd; 30; 0; 2.49;
+#END_OUTPUT
+#END_STEP
+#EOF
