@@ -485,4 +485,11 @@ TEST(BlockList, CopiedChainSharesNothingWithItsSource)
     EXPECT_STREQ(port->GetSignal(), "1");
     EXPECT_EQ(port->GetNext()->GetNumber(), 0);
     EXPECT_EQ(port->GetNext()->GetNext(), nullptr);
+
+    // A copy appends after the records already there, even from itself.
+    CUmxQZH_BlockList doubled(*copy.GetBlockList());
+    doubled.CopyFrom(doubled);
+    ASSERT_EQ(doubled.GetCount(), 4);
+    EXPECT_EQ(doubled.GetNext()->GetNext()->GetNumber(), 1);
+    EXPECT_EQ(doubled.GetNext()->GetNext()->GetPointCount(), 3);
 }

@@ -181,7 +181,11 @@ void CUmxQZH_BlockList::CopyFrom(const CUmxQZH_BlockList &source)
             target->m_pNext = std::make_unique<CUmxQZH_BlockList>();
         target = target->m_pNext.get();
     }
-    for (const CUmxQZH_BlockList *from = &source; from && from->m_nNumber != 0; from = from->m_pNext.get()) {
+    // The records to copy are taken first, so a chain may copy itself.
+    std::vector<const CUmxQZH_BlockList *> records;
+    for (const CUmxQZH_BlockList *from = &source; from && from->m_nNumber != 0; from = from->m_pNext.get())
+        records.push_back(from);
+    for (const CUmxQZH_BlockList *from : records) {
         target->CopyFields(*from);
         std::unique_ptr<CUmxQZH_BlockList> rest = std::move(target->m_pNext);
         while (rest)

@@ -76,8 +76,6 @@ void CUmxQZH_IndanOutput::Clear()
     m_sQ.clear();
     m_sIx.clear();
     m_sIy.clear();
-    m_sSMatrixError.clear();
-    m_sSMatrixWarning.clear();
     m_dTmin = m_dTmax = m_dSMatrixFreq = 0;
     m_dFrequencyFactor = m_dTimeFactor = 0;
     m_bSMatrix = m_bField = m_bTopology = 0;
