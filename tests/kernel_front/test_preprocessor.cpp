@@ -93,7 +93,10 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"a component with dots and other characters is allowed",
                  {{"sub/..a/x.tpl", "X\n"}}, "#include sub/..a/x.tpl\n", "X\n"},
         TextCase{"macros defined in an included file act on the task",
-                 {{"defs.h", "#define W @ 7\n"}}, "#include defs.h\nW;\n", " 7;\n"}));
+                 {{"defs.h", "#define W @ 7\n"}}, "#include defs.h\nW;\n", " 7;\n"},
+        TextCase{"a backslash before an include meets one that starts the file; later includes still expand",
+                 {{"inc.tpl", "\\dropped\nmore\n"}, {"two.tpl", "two\n"}},
+                 "x \\#include inc.tpl\n#include two.tpl\nend\n", "x  \nmore\ntwo\nend\n"}));
 
 struct ErrorCase
 {

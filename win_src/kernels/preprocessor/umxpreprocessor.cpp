@@ -198,12 +198,14 @@ int ExpandIncludes()
     std::vector<int> endMarkers;
     std::string line;
     store.cursor = 0;
+    int previous = -1;  // the cell before the cursor, -1 when unknown
     for (;;) {
         const int current = store.next[store.cursor];
         if (current < 0)
             break;
         endMarkers.erase(std::remove(endMarkers.begin(), endMarkers.end(), current), endMarkers.end());
         if (MatchBufferTextEither(store, 9, "#include ", "#include\t") != 0) {
+            previous = store.cursor;
             store.cursor = current;
             continue;
         }
@@ -259,8 +261,16 @@ int ExpandIncludes()
         rc = JoinDefineLines();
         if (rc != 0)
             return rc;
-        // Includes inside the included text are expanded in place.
-        store.cursor = at;
+        // Includes inside the included text are expanded in place. A lone
+        // backslash before the #include, joined with one that starts the
+        // file, takes the cell before the included text with it: the walk
+        // goes on from the cell before that one, never from a freed cell.
+        if (previous >= 0 && store.next[previous] != at) {
+            store.cursor = previous;
+            previous = -1;
+        } else {
+            store.cursor = at;
+        }
     }
     return 0;
 }
