@@ -5,9 +5,7 @@
 #include <QFile>
 #include <QSaveFile>
 
-namespace {
-
-bool writeBytes(const QString &path, const QByteArray &bytes, QString *error)
+bool writeFileBytes(const QString &path, const QByteArray &bytes, QString *error)
 {
     QSaveFile file(path);
     // These three messages exist in Russian only.
@@ -29,8 +27,6 @@ bool writeBytes(const QString &path, const QByteArray &bytes, QString *error)
     }
     return true;
 }
-
-} // namespace
 
 bool readTextFile(const QString &path, QString *text, QString *error, bool *wasUtf8)
 {
@@ -59,5 +55,5 @@ bool writeCp1251File(const QString &path, const QString &text, QString *error, b
 bool writeCp1251FileKeepingLineEnds(const QString &path, const QString &text, QString *error,
                                     bool *lossy)
 {
-    return writeBytes(path, toCp1251(text, lossy), error);
+    return writeFileBytes(path, toCp1251(text, lossy), error);
 }

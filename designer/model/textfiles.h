@@ -18,3 +18,6 @@ bool writeCp1251File(const QString &path, const QString &text, QString *error = 
 // scripts keep LF).
 bool writeCp1251FileKeepingLineEnds(const QString &path, const QString &text,
                                     QString *error = nullptr, bool *lossy = nullptr);
+
+// The bytes as they are, through the same save-then-commit file.
+bool writeFileBytes(const QString &path, const QByteArray &bytes, QString *error = nullptr);

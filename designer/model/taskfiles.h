@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace tpl {
+
+struct Project;
+
+// One task the kernels run: a whole project, or one pipeline part of it.
+struct TaskFile
+{
+    QString name;           // the task file is name + ".tpl"
+    QString taskText;       // LF line ends
+    QString stepText;       // empty when the steps are written out
+    QString stepFileName;   // empty when there is no step macro file
+    QList<double> frequencies;
+    QStringList sMatrixFiles; // without ".s"
+};
+
+// One task per pipeline part (one when the project is not split), in part
+// order. A task whose step macros the kernels could not read (a macro longer
+// than their line) is written out in full instead.
+QList<TaskFile> buildTaskFiles(const Project &project);
+
+} // namespace tpl
