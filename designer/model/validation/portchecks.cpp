@@ -56,6 +56,37 @@ void checkPlacement(const Project &project, const Port &port, Issues &issues)
     }
 }
 
+// Whether some step writes the port with its own excitation window.
+bool radiatesInSomeStep(const Project &project, const Port &port)
+{
+    // An entry below 0 leaves every port its own switch.
+    const bool ownSwitch = project.excitedPorts.isEmpty()
+        || std::any_of(project.excitedPorts.cbegin(), project.excitedPorts.cend(),
+                       [](int id) { return id < 0; });
+    return (ownSwitch && port.active) || project.excitedPorts.contains(port.id);
+}
+
+// The kernel refuses an INPUT block whose window does not end after it
+// starts; the window is compared as the block writes it.
+void checkRectangularPulse(const Project &project, const Port &port, Issues &issues)
+{
+    if (port.signalSource != 0 || port.pulse != 2 || !radiatesInSomeStep(project, port))
+        return;
+    Port radiating = port;
+    radiating.active = true;
+    const auto [t1, t2] = radiating.signalStart(project.runTime);
+    const QString from = formatNumber(t1);
+    const QString to = formatNumber(t2);
+    if (from.toDouble() < to.toDouble())
+        return;
+    issues.errors.append(fill(
+        ::tr("у порта «%1» прямоугольный импульс нулевой длительности (окно %2...%3 нс) — ядро "
+             "отвергнет вход, у которого окно не кончается позже начала",
+             "port '%1' has a rectangular pulse of zero duration (window %2...%3 ns) - the kernel "
+             "will reject a port whose window does not end after its start"),
+        {port.name, from, to}));
+}
+
 void checkPort(const Project &project, const Port &port, Issues &issues)
 {
     checkCommentName(issues.errors, port.name, port.name);
@@ -79,6 +110,7 @@ void checkPort(const Project &project, const Port &port, Issues &issues)
                                        "port '%1' has a zero pulse duration"),
                                   {port.name}));
     }
+    checkRectangularPulse(project, port, issues);
     if (!port.active) {
         const double start = port.signalStart(project.runTime).first;
         if (start <= project.runTime) {

@@ -1,0 +1,365 @@
+#include "projectvalidator.h"
+
+#include "checktext.h"
+#include "cp1251.h"
+#include "language.h"
+#include "memoryestimate.h"
+#include "physicswarnings.h"
+#include "tplnumbers.h"
+#include "tplproject.h"
+#include "validatorgroups.h"
+#include "waveform.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tpl {
+
+using check::fill;
+
+namespace {
+
+constexpr int kMaxFrequenciesPerTask = 99;
+constexpr int kMaxPorts = 20;
+constexpr int kMaxSteps = 60;
+constexpr double kPatternMemoryLimit = 2147483648.0; // what a 32-bit kernel can take
+// As the kernel's #PARM check has them: m/s, and metres per mm.
+constexpr double kLightSpeed = 299792458.0;
+constexpr double kMetresPerMm = 0.001;
+constexpr double kHertzPerGhz = 1e9;
+
+QString g4(double value)
+{
+    return cFormat(value, 'g', 4);
+}
+
+// Six significant digits, never above the value: a limit the user can copy.
+QString floorText(double value)
+{
+    if (!(value > 0) || !std::isfinite(value))
+        return cFormat(value, 'g', 6);
+    const double scale = std::pow(10.0, 5 - std::floor(std::log10(value)));
+    return cFormat(std::floor(value * scale) / scale, 'g', 6);
+}
+
+// The numbers the kernel reads back from the task text.
+double writtenFrequency(double ghz)
+{
+    bool ok = false;
+    const double f = formatTenths(ghz).toDouble(&ok);
+    return ok ? f : std::nan("");
+}
+
+void checkNameAndFrequencies(const Project &p, Issues &issues)
+{
+    if (p.name.isEmpty())
+        issues.errors.append(::tr("не задано имя задания", "the task name is not set"));
+    if (p.name.contains(QLatin1Char('.'))) {
+        issues.errors.append(fill(::tr("имя задания не должно содержать точку: %1",
+                                       "the task name must not contain a dot: %1"),
+                                  {p.name}));
+    }
+    checkTaskName(p, issues);
+
+    if (p.frequencies.isEmpty())
+        issues.errors.append(::tr("не задано ни одной частоты", "no frequency is set"));
+    for (const double f : p.frequencies) {
+        if (writtenFrequency(f) > 0)
+            continue;
+        issues.errors.append(fill(
+            ::tr("частота %1 ГГц не больше нуля — шаг с FREQ <= 0 ядро отвергнет. Уберите её из "
+                 "сетки частот",
+                 "frequency %1 GHz is not greater than zero - the kernel rejects a step with "
+                 "FREQ <= 0. Remove it from the frequency grid"),
+            {formatTenths(f)}));
+        break;
+    }
+}
+
+// The kernel refuses a DELTA above a fifth of the wavelength of the step's
+// FREQ; the highest frequency sets the limit for the whole task.
+void checkGridStepAgainstWavelength(const Project &p, Issues &issues)
+{
+    const double delta = formatReal(p.delta).toDouble() * kMetresPerMm;
+    double fmax = 0.0;
+    for (const double f : p.frequencies) {
+        const double written = writtenFrequency(f);
+        if (written > fmax)
+            fmax = written;
+    }
+    if (!(delta > 0) || !(fmax > 0))
+        return;
+    const double freq = fmax * kHertzPerGhz;
+    const double limit = kLightSpeed / (5 * freq);
+    if (!(delta > limit))
+        return;
+    issues.errors.append(fill(
+        ::tr("шаг сетки DELTA = %1 мм больше пятой части длины волны на %2 ГГц (%3 мм) — ядро "
+             "отвергнет задание. Возьмите DELTA не больше %4 мм или понизьте частоту",
+             "the grid step DELTA = %1 mm is larger than a fifth of the wavelength at %2 GHz "
+             "(%3 mm) - the kernel will reject the task. Take DELTA at most %4 mm or lower the "
+             "frequency"),
+        {formatReal(p.delta), formatTenths(fmax),
+         cFormat(kLightSpeed / freq / kMetresPerMm, 'g', 6), floorText(limit / kMetresPerMm)}));
+}
+
+void checkGrid(const Project &p, Issues &issues)
+{
+    if (p.delta <= 0) {
+        issues.errors.append(::tr("шаг сетки должен быть больше нуля",
+                                  "the grid step must be greater than zero"));
+    }
+    checkGridStepAgainstWavelength(p, issues);
+    if (p.runTime <= 0) {
+        issues.errors.append(::tr("время счёта должно быть больше нуля",
+                                  "the run time must be greater than zero"));
+    }
+    if (p.xMax - p.xMin <= 0 || p.yMax - p.yMin <= 0)
+        issues.errors.append(::tr("счётная область пуста", "the computational domain is empty"));
+    if (p.frequencies.size() > kMaxFrequenciesPerTask && p.partCount() == 1) {
+        issues.errors.append(fill(
+            ::tr("частот %1, а в одно задание пакет берёт не больше %2. Увеличьте шаг по частоте "
+                 "или включите «Разложить по нескольким заданиям» — сетка разойдётся по файлам, у "
+                 "каждого будет свой .s",
+                 "%1 frequencies, but the package takes at most %2 per task. Increase the "
+                 "frequency step or enable \"Split into several tasks\" - the grid will be spread "
+                 "over files, each with its own .s"),
+            {QString::number(p.frequencies.size()), QString::number(kMaxFrequenciesPerTask)}));
+    }
+    checkFrequencyTags(p, issues);
+    if (p.ports.size() > kMaxPorts) {
+        issues.warnings.append(fill(
+            ::tr("входов %1, а пакет рассчитан не более чем на 20 — лишние ядро может не "
+                 "разместить",
+                 "%1 ports, but the package is designed for at most 20 - the kernel may fail to "
+                 "place the extra ones"),
+            {QString::number(p.ports.size())}));
+    }
+}
+
+// Tones of a comb leak into each other unless the window holds a whole
+// number of their beat periods.
+void checkPatternToneWindow(const Project &p, Issues &issues)
+{
+    const double window = p.patternTo - p.patternFrom;
+    if (!(window > 0))
+        return;
+    for (const Port &port : p.ports) {
+        const Signal &s = port.signal;
+        if (port.signalSource != 1 || s.kind != 0 || s.tones <= 1)
+            continue;
+        const double df = (s.f2 - s.f1) / (s.tones - 1);
+        if (!(df > 1e-9))
+            continue;
+        const double period = 1 / df;
+        const double r = window / period;
+        if (std::fabs(r - std::floor(r + 0.5)) <= 0.01)
+            return;
+        if (r < 1) {
+            issues.warnings.append(fill(
+                ::tr("окно диаграммы %1 нс короче 1/df = %2 нс (df = %3 ГГц между тонами у «%4»): "
+                     "тоны подмешаются друг в друга и диаграмма сдвинется на проценты. Возьмите "
+                     "окно %2 нс",
+                     "the radiation pattern window %1 ns is shorter than 1/df = %2 ns (df = %3 "
+                     "GHz between the tones of '%4'): the tones will leak into each other and the "
+                     "pattern will shift by percents. Take a window of %2 ns"),
+                {g4(window), g4(period), g4(df), port.name}));
+        } else {
+            issues.warnings.append(fill(
+                ::tr("окно диаграммы %1 нс не кратно 1/df = %2 нс (df = %3 ГГц между тонами у "
+                     "«%4»): тоны подмешаются друг в друга и диаграмма сдвинется на проценты. "
+                     "Возьмите окно %5 или %6 нс",
+                     "the radiation pattern window %1 ns is not a multiple of 1/df = %2 ns (df = "
+                     "%3 GHz between the tones of '%4'): the tones will leak into each other and "
+                     "the pattern will shift by percents. Take a window of %5 or %6 ns"),
+                {g4(window), g4(period), g4(df), port.name, g4(std::floor(r) * period),
+                 g4(std::ceil(r) * period)}));
+        }
+        return;
+    }
+}
+
+void checkPatternMemory(const Project &p, Issues &issues)
+{
+    const MemoryEstimate e = estimateKernelMemory(p, 0);
+    const double total = e.kernelBytes + e.patternBytes;
+    if (e.patternTones <= 1 || total < kPatternMemoryLimit)
+        return;
+    issues.warnings.append(fill(
+        ::tr("диаграмма направленности на %1: ядру понадобится около %2 оперативной памяти "
+             "(сетка %3, накопление ДН %4). Если на машине столько свободной нет, ядро "
+             "остановится с ошибкой выделения памяти, а 32-разрядное ядро больше 2 ГБ не возьмёт "
+             "вовсе. Уменьшите число тонов, укрупните шаг сетки или считайте на машине с запасом "
+             "памяти",
+             "radiation pattern at %1: the kernel will need about %2 of RAM (grid %3, pattern "
+             "accumulation %4). If the machine does not have that much free memory, the kernel "
+             "will stop with a memory allocation error, and a 32-bit kernel will not take more "
+             "than 2 GB at all. Reduce the number of tones, coarsen the grid step or run on a "
+             "machine with spare memory"),
+        {pluralText(e.patternTones, ::tr("частоте", "frequency"), ::tr("частотах", "frequencies"),
+                    ::tr("частотах", "frequencies")),
+         formatByteSize(total), formatByteSize(e.kernelBytes), formatByteSize(e.patternBytes)}));
+}
+
+void checkOutputFileNames(const Project &p, Issues &issues)
+{
+    checkOutputFileName(issues.errors, p.signalFile, ::tr("сигналы", "signals"), true);
+    checkOutputFileName(issues.errors, p.sMatrixFile, ::tr("S-матрица", "S-matrix"),
+                        p.sMatrixOn);
+    checkOutputFileName(issues.errors, p.patternFile,
+                        ::tr("диаграмма направленности", "radiation pattern"), p.patternOn);
+}
+
+bool isRotationSweep(const Project &p)
+{
+    return p.rotationOn && !p.rotatedShapes.isEmpty() && !p.angles.isEmpty();
+}
+
+void checkPipeline(const Project &p, Issues &issues)
+{
+    if (!p.splitTasks)
+        return;
+    const int perTask = p.freqsPerTask;
+    if (perTask < 1) {
+        issues.errors.append(::tr("в одном задании должна быть хотя бы одна частота",
+                                  "a task must have at least one frequency"));
+    } else if (perTask > kMaxFrequenciesPerTask) {
+        issues.errors.append(fill(
+            ::tr("частот в одном задании %1, а пакет берёт не больше %2. Возьмите не больше %2",
+                 "%1 frequencies per task, but the package takes at most %2. Take at most %2"),
+            {QString::number(perTask), QString::number(kMaxFrequenciesPerTask)}));
+    }
+    if (isRotationSweep(p)) {
+        issues.errors.append(::tr(
+            "конвейер делит сетку частот, а при повороте объекта частота одна: делить нечего. "
+            "Выключите одно из двух",
+            "the pipeline splits the frequency grid, but with object rotation there is a single "
+            "frequency: nothing to split. Turn off one of the two"));
+    }
+    if (p.frequencies.size() <= perTask) {
+        issues.warnings.append(fill(
+            ::tr("частот всего %1, а в задание кладётся %2 — делить не на что, выйдет один файл",
+                 "there are only %1 frequencies, and %2 go into a task - nothing to split, there "
+                 "will be one file"),
+            {QString::number(p.frequencies.size()), QString::number(perTask)}));
+    }
+}
+
+// Whether every step is excited from a .sig file; such a step records the
+// S-matrix over the whole run unless the window is asked for.
+bool onlyFileExcitation(const Project &p)
+{
+    auto fileActive = [&p]() {
+        return std::any_of(p.ports.cbegin(), p.ports.cend(), [](const Port &port) {
+            return port.active && port.signalSource == 1;
+        });
+    };
+    if (p.excitedPorts.isEmpty())
+        return fileActive();
+    for (const int id : p.excitedPorts) {
+        const bool met = id >= 0
+            ? std::any_of(p.ports.cbegin(), p.ports.cend(),
+                          [id](const Port &port) {
+                              return port.id == id && port.signalSource == 1;
+                          })
+            : fileActive();
+        if (!met)
+            return false;
+    }
+    return true;
+}
+
+void checkSMatrixWindow(const Project &p, Issues &issues)
+{
+    if (!p.sMatrixOn || (!p.sMatrixLimitWideband && onlyFileExcitation(p)))
+        return;
+    if (p.sMatrixTo > p.runTime) {
+        issues.errors.append(fill(
+            ::tr("окно S-матрицы (до %1 нс) за концом счёта (%2 нс) — файл будет пуст",
+                 "the S-matrix window (up to %1 ns) is beyond the end of the run (%2 ns) - the "
+                 "file will be empty"),
+            {formatReal(p.sMatrixTo), formatReal(p.runTime)}));
+    }
+}
+
+void checkDescription(const Project &p, Issues &issues)
+{
+    bool lossy = false;
+    toCp1251(p.description, &lossy);
+    if (lossy) {
+        issues.errors.append(::tr(
+            "в описании есть символы, которых нет в CP1251 (греческие буквы, стрелки): пишите "
+            "'eps', '->'",
+            "the description contains characters that are not in CP1251 (Greek letters, "
+            "arrows): write 'eps', '->'"));
+    }
+}
+
+void checkRunLength(const Project &p, Issues &issues)
+{
+    const int steps = p.stepCount();
+    if (steps > kMaxSteps) {
+        issues.warnings.append(fill(
+            ::tr("шагов расчёта %1 — при сетке 240x80 и шаге 1 мм это примерно %2 мин счёта",
+                 "%1 computation steps - with a 240x80 grid and a 1 mm step this is about %2 min "
+                 "of run time"),
+            {QString::number(steps), QString::number(static_cast<long long>(steps) * 14 / 60)}));
+    }
+    if (p.fieldExport == 2 && p.usesMacroSteps()) {
+        issues.warnings.append(fill(
+            ::tr("выгрузка полей на каждом из %1 шагов — счёт будет очень долгим: ядро "
+                 "переписывает всю сетку на каждом такте",
+                 "field export at each of %1 steps - the run will be very long: the kernel "
+                 "rewrites the whole grid at every time step"),
+            {QString::number(steps)}));
+    }
+}
+
+} // namespace
+
+void checkOutputFileName(QStringList &errors, const QString &name, const QString &label,
+                         bool required)
+{
+    if (!name.isEmpty() && name.contains(QLatin1Char('.'))) {
+        errors.append(fill(::tr("имя файла (%1) не должно содержать точку: %2",
+                                "the file name (%1) must not contain a dot: %2"),
+                           {label, name}));
+    } else if (name.isEmpty() && required) {
+        errors.append(fill(::tr("не задано имя файла: %1", "file name is not set: %1"), {label}));
+    }
+    if (!name.isEmpty())
+        checkFileNameCharacters(errors, name, label, NameNoLeadingDash);
+}
+
+Issues checkProject(const Project &p)
+{
+    Issues issues;
+    checkNameAndFrequencies(p, issues);
+    checkGrid(p, issues);
+    if (p.patternOn) {
+        checkPatternToneWindow(p, issues);
+        checkPatternMemory(p, issues);
+    }
+    checkOutputFileNames(p, issues);
+    if (p.ports.isEmpty()) {
+        issues.errors.append(::tr("не задано ни одного порта — возбуждать нечем",
+                                  "no port is set - nothing to excite"));
+    }
+    checkBlockNumbers(p, issues);
+    checkShapes(p, issues);
+    checkPorts(p, issues);
+    checkSignalFiles(p, issues);
+    checkPipeline(p, issues);
+    checkVariants(p, issues);
+    checkSharedEpsFiles(p, issues);
+    checkExcitationList(p, issues);
+    checkSMatrixWindow(p, issues);
+    checkRotation(p, issues);
+    checkPhysics(p, issues);
+    checkDescription(p, issues);
+    checkExcitationSummary(p, issues);
+    checkRunLength(p, issues);
+    return issues;
+}
+
+} // namespace tpl

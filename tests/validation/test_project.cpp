@@ -1,0 +1,597 @@
+// The whole validator: the order in which its steps report, that it keeps
+// nothing between calls, the checks of the project as a whole, and the
+// values the kernel refuses although they look harmless in the designer.
+
+#include "projectvalidator.h"
+#include "validationfixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+using namespace fixture;
+using tpl::Issues;
+using tpl::Project;
+
+QString joined(const QStringList &list)
+{
+    return list.isEmpty() ? QStringLiteral("(empty)") : list.join(QLatin1String("\n  "));
+}
+
+void expectIssues(const Issues &got, const QStringList &errors, const QStringList &warnings)
+{
+    EXPECT_EQ(got.errors, errors) << "errors:\n  " << qPrintable(joined(got.errors));
+    EXPECT_EQ(got.warnings, warnings) << "warnings:\n  " << qPrintable(joined(got.warnings));
+}
+
+// A project the validator has nothing to say about.
+Project valid()
+{
+    Project p = project();
+    p.signalFile = QStringLiteral("res");
+    p.sMatrixFile = QStringLiteral("res");
+    p.ports = {port(1)};
+    return p;
+}
+
+QList<double> frequencyGrid(int count)
+{
+    QList<double> fs;
+    for (int i = 0; i < count; ++i)
+        fs.append(1.0 + 0.1 * i);
+    return fs;
+}
+
+// Breaks one rule in nearly every step of the validator.
+Project faulty()
+{
+    Project p;
+    p.name = QStringLiteral("a.b");
+    p.frequencies = {0.0, 40.0};
+    p.delta = 2;
+    p.signalFile = QStringLiteral("s.t");
+    p.patternOn = true;
+    tpl::Shape ring = circle(1, -1, 5, 0, 6.283185307179586);
+    p.shapes = {ring};
+    p.splitTasks = true;
+    p.freqsPerTask = 0;
+    p.variants = {tpl::Variant{QStringLiteral("v"), QString(), {}}};
+    p.excitedPorts = {7};
+    p.sMatrixTo = 200;
+    p.description = QStringLiteral("α");
+    return p;
+}
+
+TEST(ProjectValidator, NothingToSayAboutASoundProject)
+{
+    Language english(true);
+    expectIssues(tpl::checkProject(valid()), {}, {});
+}
+
+TEST(ProjectValidator, DefaultProjectLacksNameFrequencyFilesAndPorts)
+{
+    struct Case
+    {
+        bool english;
+        QStringList errors;
+        QStringList warnings;
+    };
+    const Case cases[] = {
+        {true,
+         {QStringLiteral("the task name is not set"), QStringLiteral("no frequency is set"),
+          QStringLiteral("file name is not set: signals"),
+          QStringLiteral("file name is not set: S-matrix"),
+          QStringLiteral("no port is set - nothing to excite")},
+         {QStringLiteral("no port is active - there will be no excitation")}},
+        {false,
+         {QStringLiteral("не задано имя задания"), QStringLiteral("не задано ни одной частоты"),
+          QStringLiteral("не задано имя файла: сигналы"),
+          QStringLiteral("не задано имя файла: S-матрица"),
+          QStringLiteral("не задано ни одного порта — возбуждать нечем")},
+         {QStringLiteral("ни один порт не активен — возбуждения не будет")}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.english ? "English" : "Russian");
+        Language language(c.english);
+        expectIssues(tpl::checkProject(Project()), c.errors, c.warnings);
+    }
+}
+
+TEST(ProjectValidator, StepsReportInTheirFixedOrder)
+{
+    Language english(true);
+    expectIssues(
+        tpl::checkProject(faulty()),
+        {QStringLiteral("the task name must not contain a dot: a.b"),
+         QStringLiteral("frequency 0.0 GHz is not greater than zero - the kernel rejects a step "
+                        "with FREQ <= 0. Remove it from the frequency grid"),
+         QStringLiteral("the grid step DELTA = 2.0 mm is larger than a fifth of the wavelength at "
+                        "40.0 GHz (7.49481 mm) - the kernel will reject the task. Take DELTA at "
+                        "most 1.49896 mm or lower the frequency"),
+         QStringLiteral("the file name (signals) must not contain a dot: s.t"),
+         QStringLiteral("file name is not set: S-matrix"),
+         QStringLiteral("file name is not set: radiation pattern"),
+         QStringLiteral("no port is set - nothing to excite"),
+         QStringLiteral("circle 'lens': the inner radius -1.0 is negative - the kernel will "
+                        "reject such a block"),
+         QStringLiteral("a task must have at least one frequency"),
+         QStringLiteral("variant 'v' has no file name suffix - otherwise the results of the "
+                        "variants will be mixed in the same files"),
+         QStringLiteral("the excitation list contains non-existent port 7"),
+         QStringLiteral("the S-matrix window (up to 200.0 ns) is beyond the end of the run (115.0 "
+                        "ns) - the file will be empty"),
+         QStringLiteral("the description contains characters that are not in CP1251 (Greek "
+                        "letters, arrows): write 'eps', '->'")},
+        {});
+}
+
+TEST(ProjectValidator, WarningsKeepTheOrderOfTheSteps)
+{
+    Language english(true);
+    Project p = valid();
+    p.ports.clear();
+    for (int i = 1; i <= 21; ++i)
+        p.ports.append(port(i));
+    p.frequencies = frequencyGrid(31);
+    p.splitTasks = true;
+    p.freqsPerTask = 31;
+    p.shapes = {rect(100, -3, 10, 20, 20)};
+    p.variants = {tpl::Variant{QStringLiteral("v1"), QStringLiteral("a"), {}},
+                  tpl::Variant{QStringLiteral("v2"), QStringLiteral("b"), {}}};
+    expectIssues(
+        tpl::checkProject(p), {},
+        {QStringLiteral("21 ports, but the package is designed for at most 20 - the kernel may "
+                        "fail to place the extra ones"),
+         QStringLiteral("there are only 31 frequencies, and 31 go into a task - nothing to "
+                        "split, there will be one file"),
+         QStringLiteral("variants 'v1' and 'v2' consist of the same shapes - the computation "
+                        "will be doubled for nothing"),
+         QStringLiteral("part of 'lens' lies outside the computational domain - the kernel will "
+                        "discard it: points more than half a step beyond the boundary do not "
+                        "enter the computation"),
+         QStringLiteral("21 active ports: .s will not be a scattering matrix - each port will "
+                        "receive the sum of responses. Look at the fields and the radiation "
+                        "pattern; for a full matrix enable exciting the ports in turn"),
+         QStringLiteral("62 computation steps - with a 240x80 grid and a 1 mm step this is about "
+                        "14 min of run time")});
+}
+
+TEST(ProjectValidator, TwoCallsGiveEqualLists)
+{
+    Project rich = faulty();
+    rich.ports = {port(1), filePort(2)};
+    rich.ports[1].signal.tones = 150;
+    rich.excitedPorts = {1, 1};
+    rich.kernel = 1;
+    rich.shapes.append(rect(3, -5, 10, 20, 20));
+    for (const bool english : {true, false}) {
+        Language language(english);
+        const Issues first = tpl::checkProject(rich);
+        const Issues second = tpl::checkProject(rich);
+        EXPECT_FALSE(first.errors.isEmpty());
+        EXPECT_FALSE(first.warnings.isEmpty());
+        EXPECT_EQ(first.errors, second.errors);
+        EXPECT_EQ(first.warnings, second.warnings);
+    }
+}
+
+TEST(ProjectValidator, NegativeInnerRadiusReportedOnce)
+{
+    Language english(true);
+    Project p = valid();
+    p.shapes = {circle(2, -1, 5, 0, 6.283185307179586)};
+    expectIssues(tpl::checkProject(p),
+                 {QStringLiteral("circle 'lens': the inner radius -1.0 is negative - the kernel "
+                                 "will reject such a block")},
+                 {});
+}
+
+// ---- single findings -------------------------------------------------------
+
+enum class List { Errors, Warnings };
+
+struct Finding
+{
+    const char *what;
+    std::function<void(Project &)> setUp;
+    List list;
+    const char *text;   // English
+    bool expected;      // present or absent
+    const char *russian = nullptr;
+};
+
+tpl::Port comb(int id, double f1, double f2, int tones)
+{
+    tpl::Port q = filePort(id);
+    q.signal.kind = 0;
+    q.signal.f1 = f1;
+    q.signal.f2 = f2;
+    q.signal.tones = tones;
+    return q;
+}
+
+void patternWindow(Project &p, double from, double to)
+{
+    p.patternOn = true;
+    p.patternFile = QStringLiteral("dn");
+    p.patternFrom = from;
+    p.patternTo = to;
+}
+
+tpl::Port rectangularPulse(double centre, double duration)
+{
+    tpl::Port q = port(1);
+    q.pulse = 2;
+    q.pulseCentre = centre;
+    q.pulseDuration = duration;
+    return q;
+}
+
+const char *const kF7 =
+    "100 frequencies, but the package takes at most 99 per task. Increase the frequency step or "
+    "enable \"Split into several tasks\" - the grid will be spread over files, each with its own "
+    ".s";
+const char *const kF4 = "the grid step must be greater than zero";
+const char *const kP2 =
+    "the radiation pattern window 105 ns is not a multiple of 1/df = 10 ns (df = 0.1 GHz between "
+    "the tones of 'in'): the tones will leak into each other and the pattern will shift by "
+    "percents. Take a window of 100 or 110 ns";
+const char *const kL2 = "0 frequencies per task, but the package takes at most 99. Take at most 99";
+const char *const kZeroFrequency =
+    "frequency 0.0 GHz is not greater than zero - the kernel rejects a step with FREQ <= 0. "
+    "Remove it from the frequency grid";
+const char *const kDelta30 =
+    "the grid step DELTA = 1.9987 mm is larger than a fifth of the wavelength at 30.0 GHz "
+    "(9.99308 mm) - the kernel will reject the task. Take DELTA at most 1.99861 mm or lower the "
+    "frequency";
+const char *const kZeroPulse =
+    "port 'in' has a rectangular pulse of zero duration (window 20...20 ns) - the kernel will "
+    "reject a port whose window does not end after its start";
+
+const Finding kFindings[] = {
+    // ---- frequencies and the grid ----------------------------------------
+    {"100 frequencies in one task", [](Project &p) { p.frequencies = frequencyGrid(100); },
+     List::Errors, kF7, true},
+    {"100 frequencies split 10 a task",
+     [](Project &p) {
+         p.frequencies = frequencyGrid(100);
+         p.splitTasks = true;
+     },
+     List::Errors, kF7, false},
+    {"100 frequencies split 10 a task leave something to split",
+     [](Project &p) {
+         p.frequencies = frequencyGrid(100);
+         p.splitTasks = true;
+     },
+     List::Warnings,
+     "there are only 100 frequencies, and 10 go into a task - nothing to split, there will be one "
+     "file",
+     false},
+    {"5 frequencies split 10 a task",
+     [](Project &p) {
+         p.frequencies = frequencyGrid(5);
+         p.splitTasks = true;
+     },
+     List::Warnings,
+     "there are only 5 frequencies, and 10 go into a task - nothing to split, there will be one "
+     "file",
+     true,
+     "частот всего 5, а в задание кладётся 10 — делить не на что, выйдет один файл"},
+    {"no frequency per task",
+     [](Project &p) {
+         p.splitTasks = true;
+         p.freqsPerTask = 0;
+     },
+     List::Errors, "a task must have at least one frequency", true},
+    {"no frequency per task is not too many",
+     [](Project &p) {
+         p.splitTasks = true;
+         p.freqsPerTask = 0;
+     },
+     List::Errors, kL2, false},
+    {"150 frequencies per task",
+     [](Project &p) {
+         p.splitTasks = true;
+         p.freqsPerTask = 150;
+     },
+     List::Errors, "150 frequencies per task, but the package takes at most 99. Take at most 99",
+     true},
+    {"pipeline and rotation",
+     [](Project &p) {
+         p.splitTasks = true;
+         p.shapes = {rect(5, 100, 30, 110, 40)};
+         p.rotationOn = true;
+         p.rotatedShapes = {5};
+         p.angles = {0, 30};
+     },
+     List::Errors,
+     "the pipeline splits the frequency grid, but with object rotation there is a single "
+     "frequency: nothing to split. Turn off one of the two",
+     true},
+    {"a NaN grid step is not below zero",
+     [](Project &p) { p.delta = std::numeric_limits<double>::quiet_NaN(); }, List::Errors, kF4,
+     false},
+    {"a zero grid step", [](Project &p) { p.delta = 0; }, List::Errors, kF4, true},
+    {"a NaN run time is not below zero",
+     [](Project &p) { p.runTime = std::numeric_limits<double>::quiet_NaN(); }, List::Errors,
+     "the run time must be greater than zero", false},
+    {"an empty domain",
+     [](Project &p) { p.yMax = p.yMin; }, List::Errors, "the computational domain is empty", true,
+     "счётная область пуста"},
+    {"20 ports",
+     [](Project &p) {
+         p.ports.clear();
+         for (int i = 1; i <= 20; ++i)
+             p.ports.append(port(i));
+     },
+     List::Warnings,
+     "20 ports, but the package is designed for at most 20 - the kernel may fail to place the "
+     "extra ones",
+     false},
+    {"21 ports",
+     [](Project &p) {
+         p.ports.clear();
+         for (int i = 1; i <= 21; ++i)
+             p.ports.append(port(i));
+     },
+     List::Warnings,
+     "21 ports, but the package is designed for at most 20 - the kernel may fail to place the "
+     "extra ones",
+     true},
+
+    // ---- values the kernel refuses --------------------------------------
+    {"a zero frequency", [](Project &p) { p.frequencies = {5, 0}; }, List::Errors, kZeroFrequency,
+     true,
+     "частота 0.0 ГГц не больше нуля — шаг с FREQ <= 0 ядро отвергнет. Уберите её из сетки "
+     "частот"},
+    {"a frequency the task writes as zero", [](Project &p) { p.frequencies = {1e-12}; },
+     List::Errors, kZeroFrequency, true},
+    {"a negative frequency", [](Project &p) { p.frequencies = {-2}; }, List::Errors,
+     "frequency -2.0 GHz is not greater than zero - the kernel rejects a step with FREQ <= 0. "
+     "Remove it from the frequency grid",
+     true},
+    {"DELTA just within a fifth of the wavelength",
+     [](Project &p) {
+         p.frequencies = {5, 30};
+         p.delta = 1.9986;
+     },
+     List::Errors,
+     "the grid step DELTA = 1.9986 mm is larger than a fifth of the wavelength at 30.0 GHz "
+     "(9.99308 mm) - the kernel will reject the task. Take DELTA at most 1.99861 mm or lower the "
+     "frequency",
+     false},
+    {"DELTA above a fifth of the wavelength of the highest frequency",
+     [](Project &p) {
+         p.frequencies = {30, 5};
+         p.delta = 1.9987;
+     },
+     List::Errors, kDelta30, true,
+     "шаг сетки DELTA = 1.9987 мм больше пятой части длины волны на 30.0 ГГц (9.99308 мм) — ядро "
+     "отвергнет задание. Возьмите DELTA не больше 1.99861 мм или понизьте частоту"},
+    {"DELTA above the limit in the H-mode kernel too",
+     [](Project &p) {
+         p.kernel = 0;
+         p.frequencies = {30};
+         p.delta = 1.9987;
+     },
+     List::Errors, kDelta30, true},
+    {"a rectangular pulse of zero duration",
+     [](Project &p) { p.ports = {rectangularPulse(20, 0)}; }, List::Errors, kZeroPulse, true,
+     "у порта «in» прямоугольный импульс нулевой длительности (окно 20...20 нс) — ядро "
+     "отвергнет вход, у которого окно не кончается позже начала"},
+    {"a rectangular pulse too short for the written window",
+     [](Project &p) { p.ports = {rectangularPulse(20, 1e-12)}; }, List::Errors, kZeroPulse, true},
+    {"a rectangular pulse of negative duration",
+     [](Project &p) { p.ports = {rectangularPulse(20, -1)}; }, List::Errors,
+     "port 'in' has a rectangular pulse of zero duration (window 20.5...19.5 ns) - the kernel "
+     "will reject a port whose window does not end after its start",
+     true},
+    {"a passive port never writes its pulse window",
+     [](Project &p) {
+         p.ports = {rectangularPulse(20, 0), port(2, QStringLiteral("out"))};
+         p.ports[0].active = false;
+     },
+     List::Errors, kZeroPulse, false},
+    {"a passive port excited in turn writes its pulse window",
+     [](Project &p) {
+         p.ports = {rectangularPulse(20, 0), port(2, QStringLiteral("out"))};
+         p.ports[0].active = false;
+         p.excitedPorts = {2, 1};
+     },
+     List::Errors, kZeroPulse, true},
+
+    // ---- output names ---------------------------------------------------
+    {"no signal file name", [](Project &p) { p.signalFile.clear(); }, List::Errors,
+     "file name is not set: signals", true},
+    {"no S-matrix name while the S-matrix is off",
+     [](Project &p) {
+         p.sMatrixFile.clear();
+         p.sMatrixOn = false;
+     },
+     List::Errors, "file name is not set: S-matrix", false},
+    {"a dotted pattern name while the pattern is off",
+     [](Project &p) { p.patternFile = QStringLiteral("a.b"); }, List::Errors,
+     "the file name (radiation pattern) must not contain a dot: a.b", true,
+     "имя файла (диаграмма направленности) не должно содержать точку: a.b"},
+    {"an output name the run scripts would take for an option",
+     [](Project &p) { p.sMatrixFile = QStringLiteral("-rf"); }, List::Errors,
+     "the name '-rf' (S-matrix) begins with '-': the run scripts would take it for an option",
+     true},
+
+    // ---- pattern tones and memory ---------------------------------------
+    {"a window of whole beat periods",
+     [](Project &p) {
+         patternWindow(p, 10, 110);
+         p.ports = {comb(1, 1, 2, 11)};
+     },
+     List::Warnings, kP2, false},
+    {"a window between two beat periods",
+     [](Project &p) {
+         patternWindow(p, 5, 110);
+         p.ports = {comb(1, 1, 2, 11)};
+     },
+     List::Warnings, kP2, true},
+    {"a window shorter than a beat period",
+     [](Project &p) {
+         patternWindow(p, 105, 110);
+         p.ports = {comb(1, 1, 2, 11)};
+     },
+     List::Warnings,
+     "the radiation pattern window 5 ns is shorter than 1/df = 10 ns (df = 0.1 GHz between the "
+     "tones of 'in'): the tones will leak into each other and the pattern will shift by "
+     "percents. Take a window of 10 ns",
+     true,
+     "окно диаграммы 5 нс короче 1/df = 10 нс (df = 0.1 ГГц между тонами у «in»): тоны "
+     "подмешаются друг в друга и диаграмма сдвинется на проценты. Возьмите окно 10 нс"},
+    {"a window below a hundredth of the beat period",
+     [](Project &p) {
+         patternWindow(p, 100, 100.05);
+         p.ports = {comb(1, 1, 2, 11)};
+     },
+     List::Warnings,
+     "the radiation pattern window 0.05 ns is shorter than 1/df = 10 ns (df = 0.1 GHz between "
+     "the tones of 'in'): the tones will leak into each other and the pattern will shift by "
+     "percents. Take a window of 10 ns",
+     false},
+    {"only the first comb port is looked at",
+     [](Project &p) {
+         patternWindow(p, 10, 110);
+         tpl::Port other = comb(2, 1, 3, 11);
+         other.name = QStringLiteral("in");
+         p.ports = {comb(1, 1, 2, 11), other};
+         p.ports[1].signal.f2 = 2.05;
+         p.ports[1].sigName = QStringLiteral("second");
+     },
+     List::Warnings,
+     "the radiation pattern window 100 ns is not a multiple of 1/df = 9.524 ns (df = 0.105 GHz "
+     "between the tones of 'in'): the tones will leak into each other and the pattern will shift "
+     "by percents. Take a window of 95.24 or 104.8 ns",
+     false},
+    {"the pattern of many tones over a large grid",
+     [](Project &p) {
+         p.kernel = 1;
+         p.xMax = 5000;
+         p.yMax = 4000;
+         patternWindow(p, 100, 110);
+         p.ports = {comb(1, 1, 2, 10)};
+     },
+     List::Warnings,
+     "radiation pattern at 10 frequencies: the kernel will need about 2.4 GB of RAM (grid 2.4 "
+     "GB, pattern accumulation 9 MB). If the machine does not have that much free memory, the "
+     "kernel will stop with a memory allocation error, and a 32-bit kernel will not take more "
+     "than 2 GB at all. Reduce the number of tones, coarsen the grid step or run on a machine "
+     "with spare memory",
+     true,
+     "диаграмма направленности на 10 частотах: ядру понадобится около 2.4 ГБ оперативной памяти "
+     "(сетка 2.4 ГБ, накопление ДН 9 МБ). Если на машине столько свободной нет, ядро остановится "
+     "с ошибкой выделения памяти, а 32-разрядное ядро больше 2 ГБ не возьмёт вовсе. Уменьшите "
+     "число тонов, укрупните шаг сетки или считайте на машине с запасом памяти"},
+
+    // ---- S-matrix window, description, run length -----------------------
+    {"an S-matrix window past the run", [](Project &p) { p.sMatrixTo = 120; }, List::Errors,
+     "the S-matrix window (up to 120.0 ns) is beyond the end of the run (115.0 ns) - the file "
+     "will be empty",
+     true},
+    {"a file signal records the S-matrix over the whole run",
+     [](Project &p) {
+         p.sMatrixTo = 120;
+         p.ports = {filePort(1)};
+     },
+     List::Errors,
+     "the S-matrix window (up to 120.0 ns) is beyond the end of the run (115.0 ns) - the file "
+     "will be empty",
+     false},
+    {"the window asked for with a file signal",
+     [](Project &p) {
+         p.sMatrixTo = 120;
+         p.sMatrixLimitWideband = true;
+         p.ports = {filePort(1)};
+     },
+     List::Errors,
+     "the S-matrix window (up to 120.0 ns) is beyond the end of the run (115.0 ns) - the file "
+     "will be empty",
+     true},
+    {"an excited port without a file signal uses the window",
+     [](Project &p) {
+         p.sMatrixTo = 120;
+         p.ports = {filePort(1), port(2, QStringLiteral("out"))};
+         p.excitedPorts = {1, 2};
+     },
+     List::Errors,
+     "the S-matrix window (up to 120.0 ns) is beyond the end of the run (115.0 ns) - the file "
+     "will be empty",
+     true},
+    {"a Greek letter in the description", [](Project &p) { p.description = QStringLiteral("ε→"); },
+     List::Errors,
+     "the description contains characters that are not in CP1251 (Greek letters, arrows): write "
+     "'eps', '->'",
+     true},
+    {"Cyrillic in the description is fine", [](Project &p) { p.description = QStringLiteral("фильтр"); },
+     List::Errors,
+     "the description contains characters that are not in CP1251 (Greek letters, arrows): write "
+     "'eps', '->'",
+     false},
+    {"61 steps", [](Project &p) { p.frequencies = frequencyGrid(61); }, List::Warnings,
+     "61 computation steps - with a 240x80 grid and a 1 mm step this is about 14 min of run time",
+     true, "шагов расчёта 61 — при сетке 240x80 и шаге 1 мм это примерно 14 мин счёта"},
+    {"60 steps", [](Project &p) { p.frequencies = frequencyGrid(60); }, List::Warnings,
+     "60 computation steps - with a 240x80 grid and a 1 mm step this is about 14 min of run time",
+     false},
+    {"field export at every macro step",
+     [](Project &p) {
+         p.frequencies = {5, 6};
+         p.fieldExport = 2;
+     },
+     List::Warnings,
+     "field export at each of 2 steps - the run will be very long: the kernel rewrites the whole "
+     "grid at every time step",
+     true},
+    {"field export at every step of a single-step task",
+     [](Project &p) { p.fieldExport = 2; }, List::Warnings,
+     "field export at each of 1 steps - the run will be very long: the kernel rewrites the whole "
+     "grid at every time step",
+     false},
+};
+
+void PrintTo(const Finding &f, std::ostream *os)
+{
+    *os << f.what;
+}
+
+class ProjectFindings : public ::testing::TestWithParam<Finding>
+{
+};
+
+TEST_P(ProjectFindings, ReportedExactlyWhereTheRuleSays)
+{
+    const Finding &f = GetParam();
+    Project p = valid();
+    f.setUp(p);
+    for (const bool english : {true, false}) {
+        const char *text = english ? f.text : f.russian;
+        if (!text)
+            continue;
+        Language language(english);
+        const Issues issues = tpl::checkProject(p);
+        const QStringList &list = f.list == List::Errors ? issues.errors : issues.warnings;
+        EXPECT_EQ(list.contains(QString::fromUtf8(text)), f.expected)
+            << f.what << (f.expected ? "\nexpected:\n  " : "\nnot expected:\n  ") << text
+            << "\ngot:\n  " << qPrintable(joined(list));
+    }
+}
+
+std::string findingName(const ::testing::TestParamInfo<Finding> &info)
+{
+    std::string name;
+    for (const char *c = info.param.what; *c; ++c)
+        name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Validator, ProjectFindings, ::testing::ValuesIn(kFindings),
+                         findingName);
+
+} // namespace
