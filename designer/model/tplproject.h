@@ -62,6 +62,18 @@ struct Project
     int nextFreeId() const;
     int portNumber(int id) const;
     int stepCount() const;
+
+    // Pattern window and settling (physics checks; times in ns, lengths in mm).
+    // Whether the window, which the kernel stretches to whole periods of
+    // every frequency, still closes before the end of the run.
+    bool patternWindowFits(double from, double to) const;
+    // An end of the window at or below `to` for which it closes.
+    double fitPatternWindow(double from, double to) const;
+    // Distance of the radiation-pattern contour from the domain edge.
+    double patternMargin() const;
+    // When the field has settled: the last qualifying excitation start plus
+    // the time a wave needs along the domain's diagonal; 0 when none qualifies.
+    double settleTime() const;
     int partCount() const;
     bool usesMacroSteps() const;
     QPointF rotationPivot() const;

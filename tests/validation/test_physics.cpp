@@ -77,9 +77,9 @@ TEST(PhysicsQueries, PatternWindowStretchedToWholePeriods)
     p.frequencies = {0.08};
     p.runTime = 112;
     // 60 ns at 0.08 GHz is 4.8 periods: the kernel closes at 5, at 112.5 ns.
-    EXPECT_FALSE(tpl::patternWindowFits(p, 50, 110));
-    EXPECT_NEAR(tpl::fitPatternWindow(p, 50, 110), 99.49, 1e-9);
-    EXPECT_TRUE(tpl::patternWindowFits(p, 50, 99.49));
+    EXPECT_FALSE(p.patternWindowFits(50, 110));
+    EXPECT_NEAR(p.fitPatternWindow(50, 110), 99.49, 1e-9);
+    EXPECT_TRUE(p.patternWindowFits(50, 99.49));
 
     struct Case
     {
@@ -97,7 +97,7 @@ TEST(PhysicsQueries, PatternWindowStretchedToWholePeriods)
     for (const Case &c : unchanged) {
         SCOPED_TRACE(c.what);
         p.frequencies = c.frequencies;
-        EXPECT_EQ(tpl::fitPatternWindow(p, c.from, c.to), c.to);
+        EXPECT_EQ(p.fitPatternWindow(c.from, c.to), c.to);
     }
 }
 
@@ -105,14 +105,14 @@ TEST(PhysicsQueries, RunShorterThanAPeriodGivesAnEndBeforeTheStart)
 {
     Project p = project();
     p.frequencies = {0.01}; // a period of 100 ns: no window from 50 ns closes by 115 ns
-    EXPECT_NEAR(tpl::fitPatternWindow(p, 50, 110), 14.99, 1e-9);
+    EXPECT_NEAR(p.fitPatternWindow(50, 110), 14.99, 1e-9);
 }
 
 TEST(PhysicsQueries, PatternMarginIsTenGridSteps)
 {
     Project p = project();
     p.delta = 0.5;
-    EXPECT_EQ(tpl::patternMargin(p), 5.0);
+    EXPECT_EQ(p.patternMargin(), 5.0);
 }
 
 TEST(PhysicsQueries, SettleTimeFromTheLastExcitationAndTheDiagonal)
@@ -163,12 +163,12 @@ TEST(PhysicsQueries, SettleTimeFromTheLastExcitationAndTheDiagonal)
         p.ports = {port(1)};
         p.shapes = {dielectric(2, 4)};
         c.setUp(p);
-        EXPECT_NEAR(tpl::settleTime(p), c.settle, 1e-12);
+        EXPECT_NEAR(p.settleTime(), c.settle, 1e-12);
     }
     Project p = project();
     p.ports = {port(1)};
     p.shapes = {dielectric(2, 4)};
-    EXPECT_EQ(tpl::cFormat(tpl::settleTime(p), 'g', 6), QStringLiteral("1.68772"));
+    EXPECT_EQ(tpl::cFormat(p.settleTime(), 'g', 6), QStringLiteral("1.68772"));
 }
 
 TEST(PhysicsQueries, GridPointsStayInsideTheShapeAndBounded)

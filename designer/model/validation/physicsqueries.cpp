@@ -80,8 +80,9 @@ QList<Segment> wallSegments(const Shape &shape)
 
 } // namespace
 
-bool patternWindowFits(const Project &project, double from, double to)
+bool Project::patternWindowFits(double from, double to) const
 {
+    const Project &project = *this;
     if (project.frequencies.isEmpty() || from >= to)
         return true;
     for (const double f : project.frequencies) {
@@ -94,9 +95,10 @@ bool patternWindowFits(const Project &project, double from, double to)
     return true;
 }
 
-double fitPatternWindow(const Project &project, double from, double to)
+double Project::fitPatternWindow(double from, double to) const
 {
-    if (patternWindowFits(project, from, to))
+    const Project &project = *this;
+    if (project.patternWindowFits(from, to))
         return to;
     double fmin = 0.0;
     for (const double f : project.frequencies) {
@@ -108,20 +110,22 @@ double fitPatternWindow(const Project &project, double from, double to)
     double candidate =
         std::min(to, std::floor((project.runTime - 1 / fmin - 0.001) * 100.0) / 100.0);
     for (int i = 0; i < kMaxWindowTries; ++i) {
-        if (candidate <= from || patternWindowFits(project, from, candidate))
+        if (candidate <= from || project.patternWindowFits(from, candidate))
             return candidate;
         candidate -= 0.01;
     }
     return candidate;
 }
 
-double patternMargin(const Project &project)
+double Project::patternMargin() const
 {
+    const Project &project = *this;
     return 10 * project.delta;
 }
 
-double settleTime(const Project &project)
+double Project::settleTime() const
 {
+    const Project &project = *this;
     double start = -1.0;
     for (const Port &port : project.ports) {
         const bool excited = project.excitedPorts.isEmpty()

@@ -385,7 +385,7 @@ void checkPatternWindow(const Project &project, double settle, Issues &issues)
                      "pattern files. End the window at %6 ns or earlier, or increase the run "
                      "time"),
                 {g(from), g(to), g(f), g(end), g(project.runTime),
-                 g(fitPatternWindow(project, from, to))}));
+                 g(project.fitPatternWindow(from, to))}));
             break;
         }
     }
@@ -447,7 +447,7 @@ bool portCrossesContour(const Project &project, const Port &port, const Contour 
 
 void checkPatternContour(const Project &project, double h, Issues &issues)
 {
-    const double m = patternMargin(project);
+    const double m = project.patternMargin();
     const Contour c{project.xMin + m, project.xMax - m, project.yMin + m, project.yMax - m, h};
     if (!(c.x0 < c.x1) || !(c.y0 < c.y1))
         return;
@@ -572,7 +572,7 @@ void checkPhysics(const Project &project, Issues &issues)
         checkEpsNearFive(project, issues);
     }
 
-    const double settle = settleTime(project);
+    const double settle = project.settleTime();
     if (project.sMatrixOn && !project.hasSignalFiles() && settle > 0
         && project.sMatrixFrom < settle) {
         issues.warnings.append(fill(
