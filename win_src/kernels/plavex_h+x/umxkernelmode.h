@@ -10,5 +10,9 @@ namespace umxmode {
 inline constexpr bool kHMode = UMX_KERNEL_MODE_H != 0;
 // Field values held per grid node.
 inline constexpr int kValuesPerNode = kHMode ? 2 : 6;
+// Working values of one element of a block's node set.
+inline constexpr int kDielNodeWorkValues = kHMode ? 4 : 8;
+// Shown by the calculation-time report.
+inline constexpr const char *kKernelIdentity = kHMode ? "Plavex_H (plavex_h)" : "Plavex_X (plavex_x)";
 
 }  // namespace umxmode

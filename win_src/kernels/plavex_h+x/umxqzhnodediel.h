@@ -1,0 +1,199 @@
+// The grid nodes of one #TOPOLOGY block of the loaded step: which nodes the
+// block occupies, their working values, and the block's own texts and
+// factors. InitBlock is the single entry of the set-up; static dielectric
+// blocks leave their values in the grid parameter array and keep no nodes.
+#pragma once
+
+#include "cwnd.h"
+#include "umxkernelmode.h"
+#include "umxliberror.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CUmxQZH_BlockList;
+class CUmxQZH_IndanOutput;
+class CUmxQZH_IndanParam;
+struct sEpsFastJob;
+
+struct sDielNode
+{
+    double dWork[umxmode::kDielNodeWorkValues];
+    // Covered share of the cell, a value read from a file, a port profile
+    // value or an absorbing factor, by block kind.
+    double dShare;
+    // Grid node, row * nX + column; -1 marks a node about to be dropped.
+    int64_t nIndex;
+    // The block type, or the neighbour code of absorber and wall nodes.
+    int32_t nType;
+};
+
+class CUmxQZHNodeDiel : public CWnd
+{
+public:
+    enum
+    {
+        SHAPE_RECT = 0,
+        SHAPE_CIRCLE = 1,
+        SHAPE_POLYGON = 2,
+    };
+    enum
+    {
+        EXPRESSION_CONSTANT = 0,
+        EXPRESSION_POSITION = 1,
+        EXPRESSION_PROGRAM = 2,
+    };
+    // Grid parameter slots a block can fill.
+    enum
+    {
+        SLOT_EPS = 0,
+        SLOT_N = 1,
+        SLOT_Y = 2,
+        SLOT_S = 3,
+        SLOT_B = 4,
+    };
+    static constexpr int kMaxExpressionLength = 30000;
+    static constexpr int kMaxEpsThreads = 64;
+
+    CUmxQZHNodeDiel();
+    ~CUmxQZHNodeDiel() override;
+    CUmxQZHNodeDiel(const CUmxQZHNodeDiel &) = delete;
+    CUmxQZHNodeDiel &operator=(const CUmxQZHNodeDiel &) = delete;
+
+    void UmxBuildMessageMap(MfcMessageMap &map) override;
+
+    void Free();
+    void FreeSignal();
+    // Accumulators of the step's timing record; set before InitBlock.
+    void SetTimingCounters(int64_t *signalWriteNs, int64_t *epsWriteNs, int64_t *epsReadNs, int32_t *epsFilesWritten,
+                           int32_t *epsFilesRead);
+
+    const CUmxLibError &InitBlock(CUmxQZH_BlockList *block, const CUmxQZH_IndanParam &param,
+                                  CUmxQZH_IndanOutput *output, double *gridParams, int *run, const char *taskFolder);
+    const CUmxLibError &GetError() const { return m_Status; }
+
+    int GetDistributionKind() const;
+    bool IsPort() const;
+    bool IsMagneticPort() const;
+    bool IsDielectric() const { return m_nType == 0; }
+
+    // Port nodes around the sweep: saved before, put back after.
+    void SaveNodeValues(const double *field);
+    void RestoreNodeValues(double *field) const;
+    void RestoreMagneticPort(double *field) const;
+
+    // Steps of InitBlock.
+    void CalculatedXYCenter(const CUmxQZH_IndanParam &param);
+    void SetnType();
+    void DeleteDublicatedData();
+    void DeleteStationaryData();
+    void AdjustBorderCodes(const CUmxQZH_IndanParam &param);
+
+    // Dielectric blocks: the serial set-ups build the node list with a share
+    // per node, AddEpsToNodes adds the values; the fast fill adds them
+    // straight into the grid parameter array.
+    const CUmxLibError &InitRectEps(CUmxQZH_BlockList *block, const CUmxQZH_IndanParam &param, const char *taskFolder);
+    const CUmxLibError &InitCircleEps(const CUmxQZH_BlockList *block, const CUmxQZH_IndanParam &param);
+    const CUmxLibError &InitPolygonEps(const CUmxQZH_BlockList *block, const CUmxQZH_IndanParam &param);
+    void AddEpsToNodes(const CUmxQZH_IndanParam &param, double *gridParams);
+    // 1 when it took the block (values added or an error set), 0 when it
+    // declined and the serial set-up is to run.
+    int FillEpsArrayFast(CUmxQZH_BlockList *block, const CUmxQZH_IndanParam &param, const char *taskFolder,
+                         double *gridParams, int shape, int stride, int slot);
+    static void EpsFastWorker(sEpsFastJob *job);
+    static int NodeCoverage(const sEpsFastJob *job, int column, int row, double *share);
+
+    // The expression at a point in metres relative to the link point.
+    double EvalEpsPolar(const CUmxQZH_IndanParam &param, double x, double y);
+    // The same for worker threads: no status, own scratch text; 0 or -1.
+    static int EvalEpsAt(const char *expression, const CUmxQZH_IndanParam &param, char *scratch, double *value,
+                         double x, double y);
+    static double PolarAngle(double y, double x);
+    static int EpsExpressionKind(const char *text);
+    static int EpsThreadCount();
+    static bool IsEpsFastEnabled();
+
+    // Permittivity map of a rectangle whose expression starts with [name].
+    const CUmxLibError &WriteEpsFile(CUmxQZH_BlockList *block, const CUmxQZH_IndanParam &param,
+                                     const char *taskFolder);
+
+    // After the node admittances: absorbing factors of absorber blocks.
+    const CUmxLibError &InitAbsorberCoefficients(const CUmxQZH_IndanParam &param, double *coefficients,
+                                                 int valuesPerNode, int component, int64_t nNumNode);
+    int64_t GetNodesWithoutSolution() const { return m_nNodesWithoutSolution; }
+
+    int GetBlockNumber() const { return m_nBlock; }
+    int GetType() const { return m_nType; }
+    const char *GetKindText() const { return m_sKind.c_str(); }
+    const char *GetFirstField() const { return m_sFirstField.c_str(); }
+    const char *GetEpsFileName() const { return m_sEpsFileName.c_str(); }
+    const char *GetSignalFrequencyList() const { return m_sSignalFrequencyList.c_str(); }
+    int64_t GetNumNode() const { return m_nNumNode; }
+    const sDielNode *GetNodes() const { return m_Nodes.empty() ? nullptr : m_Nodes.data(); }
+    double GetCenterX() const { return m_dCenterX; }
+    double GetCenterY() const { return m_dCenterY; }
+    int GetX0Offset() const { return m_nX0; }
+    int GetY0Offset() const { return m_nY0; }
+
+protected:
+    bool KindIs(const char *keyword) const;
+    bool IsMovingKind() const;
+    bool IsFileKind() const;
+    bool IsCancelled() const { return m_pRun && *m_pRun == 0; }
+    void SetCancelError();
+    void DispatchSetUp(CUmxQZH_BlockList *block, const CUmxQZH_IndanParam &param, CUmxQZH_IndanOutput *output,
+                       double *gridParams, bool &fastTook);
+    void DispatchDielectric(CUmxQZH_BlockList *block, const CUmxQZH_IndanParam &param, double *gridParams,
+                            bool &fastTook);
+    void ReportNotBuilt(const char *what);
+    void ReportUnknownKind();
+    void CheckNodesInGrid(const CUmxQZH_IndanParam &param);
+    void StoreMemoryFigure(CUmxQZH_BlockList *block, int64_t nodes) const;
+    void WriteEpsFileTimed(CUmxQZH_BlockList *block, const CUmxQZH_IndanParam &param, const char *taskFolder);
+    void RefillSerialForError(const sEpsFastJob &job, const CUmxQZH_IndanParam &param);
+
+    int m_bBoundaryOnce = 0;
+    std::unique_ptr<double[]> m_pSavedValues;
+    double m_dProfileNorm = 1.0;
+    std::string m_sEpsFileName;
+    int m_bSignalFromFile = 0;
+    std::vector<double> m_SignalTimes;
+    std::vector<double> m_SignalValues;
+    int m_nSignalPoints = 0;
+    std::string m_sSignalFileName;
+    std::string m_sSignalFrequencyList;
+    std::string m_sTaskFolder;
+    int *m_pRun = nullptr;
+    int64_t *m_pSignalWriteNs = nullptr;
+    int64_t *m_pEpsWriteNs = nullptr;
+    int64_t *m_pEpsReadNs = nullptr;
+    int32_t *m_pEpsFilesWritten = nullptr;
+    int32_t *m_pEpsFilesRead = nullptr;
+    double m_dLinkY0 = 0;
+    double m_dLinkX0 = 0;
+    int64_t m_nNodesWithoutSolution = 0;
+    double m_dPortFactor = 1.0;
+    double m_dPortWidth = 1.0;
+    CUmxLibError m_Status;
+    int m_nBlock = 0;
+    std::string m_sKind;
+    int64_t m_nNumNode = 0;
+    std::vector<sDielNode> m_Nodes;
+    double m_dCenterX = 0;
+    double m_dCenterY = 0;
+    double m_dPortEpsCoefficient = 0;
+    double m_dPortTmin = -2147483647.0;
+    double m_dPortTmax = 2147483647.0;
+    std::string m_sFirstField;
+    std::string m_sPortEps;
+    std::string m_sSignal;
+    std::string m_sPhase;
+    int m_nX0 = 0;
+    int m_nY0 = 0;
+    int m_nType = 101;
+
+    // Writable copy of the expression for the evaluator (calling thread).
+    std::vector<char> m_Scratch;
+};

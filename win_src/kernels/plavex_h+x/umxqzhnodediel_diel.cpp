@@ -1,0 +1,428 @@
+// Dielectric blocks on the serial path: the node list of a rectangle, ring
+// sector or polygon with the covered share of every node, and the values
+// of the block's expression added into the grid parameter array.
+#include "umxqzhnodediel.h"
+
+#include "umxepsfastjob.h"
+#include "umxexpression.h"
+#include "umxqzh_blocklist.h"
+#include "umxqzh_indanparam.h"
+#include "umxqzhnodediel_shape.h"
+#include "umxstatustext.h"
+#include "umxsteptiming.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+
+namespace umxshape {
+
+BoxResult ComputeShapeBox(int shape, const CUmxQZH_BlockList &block, const CUmxQZH_IndanParam &param, double linkX,
+                          double linkY, sShapeBox &box)
+{
+    double xMin, xMax, yMin, yMax;
+    param.GetBox(xMin, xMax, yMin, yMax);
+    const double delta = param.GetDelta();
+    double left, right, bottom, top;
+    if (shape == 0) {
+        left = linkX + block.GetMin1();
+        right = linkX + block.GetMax1();
+        bottom = linkY + block.GetMin2();
+        top = linkY + block.GetMax2();
+    } else if (shape == 1) {
+        const double rMax = block.GetMax1();
+        left = linkX - rMax;
+        right = linkX + rMax;
+        bottom = linkY - rMax;
+        top = linkY + rMax;
+        box.rMin2 = block.GetMin1() * block.GetMin1();
+        box.rMax2 = rMax * rMax;
+        box.fiMin = block.GetMin2();
+        box.fiMax = block.GetMax2();
+        NormaliseSector(box.fiMin, box.fiMax);
+    } else if (shape == 2) {
+        box.px = block.GetPointsX();
+        box.py = block.GetPointsY();
+        box.count = block.GetPointCount();
+        if (!box.px)
+            return BOX_NO_POINTS_X;
+        if (!box.py)
+            return BOX_NO_POINTS_Y;
+        if (box.count < 3)
+            return BOX_FEW_POINTS;
+        const auto xs = std::minmax_element(box.px, box.px + box.count);
+        const auto ys = std::minmax_element(box.py, box.py + box.count);
+        left = linkX + *xs.first;
+        right = linkX + *xs.second;
+        bottom = linkY + *ys.first;
+        top = linkY + *ys.second;
+    } else {
+        return BOX_BAD_SHAPE;
+    }
+    box.xLow = std::max(xMin, left);
+    box.xHigh = std::min(xMax, right);
+    box.yLow = std::max(yMin, bottom);
+    box.yHigh = std::min(yMax, top);
+
+    const double c0 = RoundedPosition(box.xLow, xMin, delta);
+    if (IsPositionTooBig(c0))
+        return BOX_BIG_XMIN;
+    const double c1 = RoundedPosition(box.xHigh, xMin, delta);
+    if (IsPositionTooBig(c1))
+        return BOX_BIG_XMAX;
+    const double r0 = RoundedPosition(box.yLow, yMin, delta);
+    if (IsPositionTooBig(r0))
+        return BOX_BIG_YMIN;
+    const double r1 = RoundedPosition(box.yHigh, yMin, delta);
+    if (IsPositionTooBig(r1))
+        return BOX_BIG_YMAX;
+    box.c0 = static_cast<long>(c0);
+    box.c1 = std::min(static_cast<long>(c1), static_cast<long>(param.GetnX()) - 1);
+    box.r0 = static_cast<long>(r0);
+    box.r1 = std::min(static_cast<long>(r1), static_cast<long>(param.GetnY()) - 1);
+    if (box.c1 < box.c0)
+        return BOX_X_ORDER;
+    if (box.r1 < box.r0)
+        return BOX_Y_ORDER;
+    box.nx = box.c1 - box.c0 + 1;
+    box.ny = box.r1 - box.r0 + 1;
+    if (shape == 0 && static_cast<double>(box.nx) * static_cast<double>(box.ny) > kMaxBoxNodes)
+        return BOX_TOO_MANY_NODES;
+    return BOX_OK;
+}
+
+double ColumnOffset(const CUmxQZH_IndanParam &param, long column, double linkX)
+{
+    return param.NodeX(column) - linkX;
+}
+
+double RowOffset(const CUmxQZH_IndanParam &param, long row, double linkY)
+{
+    return param.NodeY(row * static_cast<long>(param.GetnX())) - linkY;
+}
+
+}  // namespace umxshape
+
+namespace {
+
+// Ring sector or polygon: the nodes of the box inside the shape, column by
+// column, each with its share from the four neighbours.
+template <class Inside>
+std::vector<sDielNode> ShapeNodes(const umxshape::sShapeBox &box, const CUmxQZH_IndanParam &param, double linkX,
+                                  double linkY, Inside inside)
+{
+    const double delta = param.GetDelta();
+    const long nX = param.GetnX();
+    size_t count = 0;
+    for (long c = box.c0; c <= box.c1; ++c) {
+        const double x = umxshape::ColumnOffset(param, c, linkX);
+        for (long r = box.r0; r <= box.r1; ++r)
+            count += inside(x, umxshape::RowOffset(param, r, linkY)) && param.IsNodeInGrid(r * nX + c) ? 1 : 0;
+    }
+    std::vector<sDielNode> nodes(count);
+    size_t next = 0;
+    for (long c = box.c0; c <= box.c1; ++c) {
+        const double x = umxshape::ColumnOffset(param, c, linkX);
+        for (long r = box.r0; r <= box.r1; ++r) {
+            const double y = umxshape::RowOffset(param, r, linkY);
+            if (!inside(x, y) || !param.IsNodeInGrid(r * nX + c))
+                continue;
+            sDielNode &node = nodes[next++];
+            node.nIndex = r * nX + c;
+            node.dShare = umxshape::NeighbourShare(x, y, delta, inside);
+        }
+    }
+    return nodes;
+}
+
+const char *const kFunctionNames[] = {"return(", "while(", "log10(", "sqrt(", "sinh(", "cosh(",
+                                      "tanh(",   "asin(",  "acos(",  "atan(", "abs(",  "exp(",
+                                      "log(",    "sin(",   "cos(",   "tan(",  "if("};
+
+void ReplaceAll(std::string &text, const char *what)
+{
+    const size_t length = std::strlen(what);
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        text.replace(at, length, " ");
+}
+
+}  // namespace
+
+double CUmxQZHNodeDiel::PolarAngle(double y, double x)
+{
+    return umxshape::PolarAngle(y, x);
+}
+
+int CUmxQZHNodeDiel::EpsExpressionKind(const char *text)
+{
+    if (!text)
+        return EXPRESSION_CONSTANT;
+    if (std::strchr(text, '='))
+        return EXPRESSION_PROGRAM;
+    // Function names would otherwise pass their letters for x, y, r or f.
+    std::string rest = text;
+    for (const char *name : kFunctionNames)
+        ReplaceAll(rest, name);
+    return rest.find_first_of("xyrf") != std::string::npos ? EXPRESSION_POSITION : EXPRESSION_CONSTANT;
+}
+
+int CUmxQZHNodeDiel::EpsThreadCount()
+{
+    long hardware = static_cast<long>(std::thread::hardware_concurrency());
+    if (hardware < 1)
+        hardware = 1;
+    long count = 0;
+    const char *text = std::getenv("UMX_EPS_THREADS");
+    if (text)
+        count = std::strtol(text, nullptr, 10);
+    if (!text || count <= 0) {
+        count = hardware;
+        if (hardware > 1)
+            count -= (hardware + 7) / 8;
+    }
+    return static_cast<int>(std::clamp(count, 1L, static_cast<long>(kMaxEpsThreads)));
+}
+
+bool CUmxQZHNodeDiel::IsEpsFastEnabled()
+{
+    const char *text = std::getenv("UMX_EPS_FAST");
+    return !(text && text[0] == '0');
+}
+
+int CUmxQZHNodeDiel::EvalEpsAt(const char *expression, const CUmxQZH_IndanParam &param, char *scratch,
+                               double *value, double x, double y)
+{
+    const double unit = param.GetLongUnit();
+    const double xu = x / unit;
+    const double yu = y / unit;
+    SetVariable("x", xu);
+    SetVariable("y", yu);
+    SetVariable("r", std::sqrt(xu * xu + yu * yu));
+    SetVariable("f", umxshape::PolarAngle(yu, xu) / param.GetAngleUnit());
+    const size_t length = strnlen(expression ? expression : "", kMaxExpressionLength);
+    if (length)
+        std::memcpy(scratch, expression, length);
+    scratch[length] = '\0';
+    double result = 0;
+    const int code = EvaluateExpression(scratch, &result);
+    *value = result;
+    return code == 0 ? 0 : -1;
+}
+
+double CUmxQZHNodeDiel::EvalEpsPolar(const CUmxQZH_IndanParam &param, double x, double y)
+{
+    if (m_Scratch.size() < kMaxExpressionLength + 1)
+        m_Scratch.assign(kMaxExpressionLength + 1, '\0');
+    double value = 0;
+    if (EvalEpsAt(m_sFirstField.c_str(), param, m_Scratch.data(), &value, x, y) == 0)
+        return value;
+    const double unit = param.GetLongUnit();
+    const double xu = x / unit;
+    const double yu = y / unit;
+    m_Status.SetError(FormatText("In{%s}%s; r=%lg;f=%lg; x=%lg; y=%lg", m_sFirstField.c_str(), ExpressionErrorText(),
+                                 std::sqrt(xu * xu + yu * yu),
+                                 umxshape::PolarAngle(yu, xu) / param.GetAngleUnit(), xu, yu));
+    return 0;
+}
+
+void CUmxQZHNodeDiel::WriteEpsFileTimed(CUmxQZH_BlockList *block, const CUmxQZH_IndanParam &param,
+                                        const char *taskFolder)
+{
+    const int64_t start = UmxMonotonicNs();
+    WriteEpsFile(block, param, taskFolder);
+    if (m_pEpsWriteNs)
+        *m_pEpsWriteNs += UmxMonotonicNs() - start;
+    if (!m_Status.IsError() && !m_sEpsFileName.empty() && m_pEpsFilesWritten)
+        ++*m_pEpsFilesWritten;
+}
+
+const CUmxLibError &CUmxQZHNodeDiel::InitRectEps(CUmxQZH_BlockList *block, const CUmxQZH_IndanParam &param,
+                                                 const char *taskFolder)
+{
+    if (m_Status.IsError())
+        return m_Status;
+    if (!block) {
+        m_Status.SetErrorText("Init Diel Node pointer is NULL");
+        return m_Status;
+    }
+    WriteEpsFileTimed(block, param, taskFolder);
+    if (m_Status.IsError())
+        return m_Status;
+
+    umxshape::sShapeBox box;
+    switch (umxshape::ComputeShapeBox(SHAPE_RECT, *block, param, m_dLinkX0, m_dLinkY0, box)) {
+    case umxshape::BOX_OK:
+        break;
+    case umxshape::BOX_BIG_XMIN:
+        m_Status.SetError(FormatText("Very big Xmin for block %d", m_nBlock));
+        return m_Status;
+    case umxshape::BOX_BIG_XMAX:
+        m_Status.SetError(FormatText("Very big Xmax for block %d", m_nBlock));
+        return m_Status;
+    case umxshape::BOX_BIG_YMIN:
+        m_Status.SetError(FormatText("Very big Ymin for block %d", m_nBlock));
+        return m_Status;
+    case umxshape::BOX_BIG_YMAX:
+        m_Status.SetError(FormatText("Very big Ymax for block %d", m_nBlock));
+        return m_Status;
+    case umxshape::BOX_X_ORDER:
+        m_Status.SetError(FormatText(
+            "Xmax < Xmin for block %d, or the rectangular is behind borders of a box, i.e. it is necessary to change "
+            "X_min and X_max of a rectangular or displacement on an axis X in section #LINK_LIST",
+            m_nBlock));
+        return m_Status;
+    case umxshape::BOX_Y_ORDER:
+        m_Status.SetError(FormatText(
+            "Ymax < Ymin for block %d, or the rectangular is behind borders of a box, i.e. it is necessary to change "
+            "Y_min and Y_max of a rectangular or displacement on an axis Y in section #LINK_LIST",
+            m_nBlock));
+        return m_Status;
+    default:
+        m_Status.SetError(FormatText("Block %d is too big: %.0f nodes", m_nBlock,
+                                     static_cast<double>(box.nx) * static_cast<double>(box.ny)));
+        return m_Status;
+    }
+
+    const long nX = param.GetnX();
+    std::vector<sDielNode> nodes(static_cast<size_t>(box.nx) * static_cast<size_t>(box.ny));
+    size_t next = 0;
+    for (long i = 0; i < box.nx; ++i) {
+        if (ReadRunFlag(m_pRun) == 0) {
+            SetCancelError();
+            return m_Status;
+        }
+        for (long j = 0; j < box.ny; ++j) {
+            sDielNode &node = nodes[next++];
+            node.dShare = umxshape::RectShare(i, j, box.nx, box.ny);
+            node.nIndex = (box.r0 + j) * nX + box.c0 + i;
+        }
+    }
+    m_Nodes.swap(nodes);
+    m_nNumNode = static_cast<int64_t>(m_Nodes.size());
+    return m_Status;
+}
+
+const CUmxLibError &CUmxQZHNodeDiel::InitCircleEps(const CUmxQZH_BlockList *block, const CUmxQZH_IndanParam &param)
+{
+    if (m_Status.IsError())
+        return m_Status;
+    if (!block) {
+        m_Status.SetErrorText("Init Diel Node pointer is NULL");
+        return m_Status;
+    }
+    umxshape::sShapeBox box;
+    switch (umxshape::ComputeShapeBox(SHAPE_CIRCLE, *block, param, m_dLinkX0, m_dLinkY0, box)) {
+    case umxshape::BOX_OK:
+        break;
+    case umxshape::BOX_X_ORDER:
+        m_Status.SetError(FormatText("Xmax < Xmin for block %d", m_nBlock));
+        return m_Status;
+    case umxshape::BOX_Y_ORDER:
+        m_Status.SetError(FormatText("Ymax < Ymin for block %d", m_nBlock));
+        return m_Status;
+    default:
+        m_Status.SetError(FormatText("Very big Rmax for block %d", m_nBlock));
+        return m_Status;
+    }
+    const auto inside = [&box](double x, double y) {
+        return umxshape::InRingSector(x, y, box.rMin2, box.rMax2, box.fiMin, box.fiMax);
+    };
+    std::vector<sDielNode> nodes = ShapeNodes(box, param, m_dLinkX0, m_dLinkY0, inside);
+    if (nodes.empty()) {
+        m_Status.SetError(FormatText("nNumNode <= 0 for block %d", m_nBlock));
+        return m_Status;
+    }
+    m_Nodes.swap(nodes);
+    m_nNumNode = static_cast<int64_t>(m_Nodes.size());
+    return m_Status;
+}
+
+const CUmxLibError &CUmxQZHNodeDiel::InitPolygonEps(const CUmxQZH_BlockList *block, const CUmxQZH_IndanParam &param)
+{
+    if (m_Status.IsError())
+        return m_Status;
+    if (!block) {
+        m_Status.SetErrorText("Init Diel Node pointer is NULL");
+        return m_Status;
+    }
+    umxshape::sShapeBox box;
+    switch (umxshape::ComputeShapeBox(SHAPE_POLYGON, *block, param, m_dLinkX0, m_dLinkY0, box)) {
+    case umxshape::BOX_OK:
+        break;
+    case umxshape::BOX_NO_POINTS_X:
+        m_Status.SetErrorText("Init pointer pX is NULL for block ");
+        return m_Status;
+    case umxshape::BOX_NO_POINTS_Y:
+        m_Status.SetErrorText("Init pointer pY is NULL for block ");
+        return m_Status;
+    case umxshape::BOX_FEW_POINTS:
+        m_Status.SetErrorText("Init nXY < 3 for block ");
+        return m_Status;
+    case umxshape::BOX_BIG_XMIN:
+        m_Status.SetError(FormatText("Very big Xmin for block %d", m_nBlock));
+        return m_Status;
+    case umxshape::BOX_BIG_XMAX:
+        m_Status.SetError(FormatText("Very big Xmax for block %d", m_nBlock));
+        return m_Status;
+    case umxshape::BOX_BIG_YMIN:
+        m_Status.SetError(FormatText("Very big Ymin for block %d", m_nBlock));
+        return m_Status;
+    case umxshape::BOX_BIG_YMAX:
+        m_Status.SetError(FormatText("Very big Ymax for block %d", m_nBlock));
+        return m_Status;
+    case umxshape::BOX_X_ORDER:
+        m_Status.SetError(FormatText("Xmax < Xmin for block %d", m_nBlock));
+        return m_Status;
+    default:
+        m_Status.SetError(FormatText("Ymax < Ymin for block %d", m_nBlock));
+        return m_Status;
+    }
+    const auto inside = [&box](double x, double y) {
+        return umxshape::InPolygonFan(box.px, box.py, box.count, x, y);
+    };
+    std::vector<sDielNode> nodes = ShapeNodes(box, param, m_dLinkX0, m_dLinkY0, inside);
+    if (nodes.empty()) {
+        m_Status.SetError(FormatText("nNumNode <= 0 for block %d", m_nBlock));
+        return m_Status;
+    }
+    m_Nodes.swap(nodes);
+    m_nNumNode = static_cast<int64_t>(m_Nodes.size());
+    return m_Status;
+}
+
+void CUmxQZHNodeDiel::AddEpsToNodes(const CUmxQZH_IndanParam &param, double *gridParams)
+{
+    if (m_nType != 0 || m_Status.IsError() || m_nNumNode <= 0 || m_Nodes.empty() || !gridParams)
+        return;
+    PutStatusMessage(FormatText("Set block %d; points:%.0f; eps = {%s}", m_nBlock, static_cast<double>(m_nNumNode),
+                                m_sFirstField.c_str())
+                         .c_str());
+    const int stride = umxmode::kValuesPerNode;
+    const int slot = GetDistributionKind();
+    const bool fromFile = IsFileKind();
+    const bool constant = !fromFile && IsEpsFastEnabled() && EpsExpressionKind(m_sFirstField.c_str()) == 0;
+    double value = 0;
+    for (int64_t i = 0; i < m_nNumNode; ++i) {
+        if (m_Status.IsError())
+            return;
+        if (ReadRunFlag(m_pRun) == 0) {
+            SetCancelError();
+            return;
+        }
+        if (i > 0 && i % 10000 == 0)
+            PutStatusData(FormatText("n:%.0f", static_cast<double>(i)).c_str());
+        sDielNode &node = m_Nodes[i];
+        double added;
+        if (fromFile) {
+            added = node.dShare;
+        } else {
+            if (i == 0 || !constant)
+                value = EvalEpsPolar(param, param.NodeX(node.nIndex) - m_dLinkX0, param.NodeY(node.nIndex) - m_dLinkY0);
+            added = value * node.dShare;
+        }
+        gridParams[node.nIndex * stride + slot] += added;
+        node.nType = 0;
+    }
+}

@@ -1,0 +1,147 @@
+// Shape tests shared by the serial and the threaded permittivity fills.
+// Both fills must give the same bits, so each test and each coordinate is
+// written once, here.
+#pragma once
+
+#include "umxgeometry.h"
+
+#include <cmath>
+
+class CUmxQZH_BlockList;
+class CUmxQZH_IndanParam;
+
+namespace umxshape {
+
+// Angles and turns as the kernel has always taken them.
+inline constexpr double kTurn = 6.283185307178;
+inline constexpr double kTurnLimit = 6.283185307180586;
+inline constexpr double kTurnFine = 6.283185307179586;
+// A rounded grid position must stay below this in magnitude.
+inline constexpr double kIndexLimit = 2147483647.0;
+// Largest rectangle box in nodes (2^57).
+inline constexpr double kMaxBoxNodes = 144115188075855872.0;
+
+// atan2 in 0..2π.
+inline double PolarAngle(double y, double x)
+{
+    double angle = std::atan2(y, x);
+    if (angle < 0)
+        angle += kTurn;
+    return angle;
+}
+
+inline void NormaliseSector(double &fiMin, double &fiMax)
+{
+    if (fiMin >= kTurn)
+        fiMin -= std::trunc(fiMin / kTurn) * kTurn;
+    if (fiMax > kTurnLimit)
+        fiMax -= std::trunc(fiMax / kTurnFine) * kTurnFine;
+}
+
+// Point relative to the centre.
+inline bool InRingSector(double x, double y, double rMin2, double rMax2, double fiMin, double fiMax)
+{
+    const double r2 = x * x + y * y;
+    if (r2 < rMin2 || r2 > rMax2)
+        return false;
+    const double angle = PolarAngle(y, x);
+    return angle >= fiMin && angle <= fiMax;
+}
+
+// Point relative to the link point, in the fan of triangles from vertex 0.
+inline bool InPolygonFan(const double *px, const double *py, int count, double x, double y)
+{
+    for (int k = 2; k < count; ++k) {
+        if (IsPointInTriangle(px[0], py[0], px[k - 1], py[k - 1], px[k], py[k], x, y))
+            return true;
+    }
+    return false;
+}
+
+// Share of a node's cell from its four neighbours one step away.
+template <class Inside>
+double NeighbourShare(double x, double y, double step, Inside inside)
+{
+    const int count = (inside(x, y - step) ? 1 : 0) + (inside(x + step, y) ? 1 : 0)
+                    + (inside(x, y + step) ? 1 : 0) + (inside(x - step, y) ? 1 : 0);
+    if (count == 3)
+        return 0.5;
+    if (count == 2)
+        return 0.25;
+    return 1.0;
+}
+
+// Edge nodes of a rectangle cover half their cell along each axis.
+inline double RectShare(long column, long row, long nx, long ny)
+{
+    double share = 1.0;
+    if (column == 0 || column == nx - 1)
+        share *= 0.5;
+    if (row == 0 || row == ny - 1)
+        share *= 0.5;
+    return share;
+}
+
+// Grid column (or row) nearest to a coordinate.
+inline double RoundedPosition(double value, double origin, double step)
+{
+    return (value - origin) / step + 0.5;
+}
+
+inline bool IsPositionTooBig(double rounded)
+{
+    return std::fabs(rounded) >= kIndexLimit;
+}
+
+// Offset of a grid column (row) from the link point. Shapes are tested at
+// the nodes themselves: a box edge that falls between two nodes then can
+// neither skip a node nor list one twice.
+double ColumnOffset(const CUmxQZH_IndanParam &param, long column, double linkX);
+double RowOffset(const CUmxQZH_IndanParam &param, long row, double linkY);
+
+// The grid box of a block's shape: limits clipped to the domain and the
+// column and row ranges they round to.
+struct sShapeBox
+{
+    double xLow = 0;
+    double xHigh = 0;
+    double yLow = 0;
+    double yHigh = 0;
+    long c0 = 0;
+    long c1 = 0;
+    long r0 = 0;
+    long r1 = 0;
+    long nx = 0;
+    long ny = 0;
+    // Ring sector.
+    double rMin2 = 0;
+    double rMax2 = 0;
+    double fiMin = 0;
+    double fiMax = 0;
+    // Polygon.
+    const double *px = nullptr;
+    const double *py = nullptr;
+    int count = 0;
+};
+
+enum BoxResult
+{
+    BOX_OK = 0,
+    BOX_NO_POINTS_X,
+    BOX_NO_POINTS_Y,
+    BOX_FEW_POINTS,
+    BOX_BIG_XMIN,
+    BOX_BIG_XMAX,
+    BOX_BIG_YMIN,
+    BOX_BIG_YMAX,
+    BOX_X_ORDER,
+    BOX_Y_ORDER,
+    BOX_TOO_MANY_NODES,
+    BOX_BAD_SHAPE,
+};
+
+// Shape 0 rectangle, 1 ring sector, 2 polygon; the link point in metres.
+BoxResult ComputeShapeBox(int shape, const CUmxQZH_BlockList &block, const CUmxQZH_IndanParam &param, double linkX,
+                          double linkY, sShapeBox &box);
+
+}  // namespace umxshape

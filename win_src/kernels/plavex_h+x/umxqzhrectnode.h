@@ -1,0 +1,136 @@
+// The kernel's computation object, one per open task: the task reader, the
+// loaded step, its grid (node and coefficient arrays, one node set per
+// block) and the step's timing records.
+#pragma once
+
+#include "cwnd.h"
+#include "umxkernelmode.h"
+#include "umxliberror.h"
+#include "umxqzh_indan.h"
+#include "umxqzh_indanparam.h"
+#include "umxqzhnodediel.h"
+#include "umxsteptiming.h"
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+class CUmxQZHRectNode : public CWnd
+{
+public:
+    CUmxQZHRectNode();
+    ~CUmxQZHRectNode() override;
+    CUmxQZHRectNode(const CUmxQZHRectNode &) = delete;
+    CUmxQZHRectNode &operator=(const CUmxQZHRectNode &) = delete;
+
+    void UmxBuildMessageMap(MfcMessageMap &map) override;
+
+    // Preprocesses the task and counts its steps; 0 on failure.
+    int LoadTask(const char *taskPath);
+    void LoadStep(const char *taskPath, int step);
+    void ReleaseStep();
+    void SelectStep(int step);
+    void ReadParm();
+    void ReadTopology();
+    void ReadLinkList();
+    void ReadOutput();
+
+    // Grid of the loaded step, prepared at the start of its run. A stop
+    // during the preparation leaves no grid, so the next run starts it over.
+    void InitStep();
+    void InitNodeArray();
+    void FreeNodeArrays();
+    void InitDielArray();
+    void SetNodeAdmitance();
+    void PrepareGrid();
+    void FreeNodeDiel();
+    void PutTopology();
+
+    const char *GetError() const { return m_Error.GetError(); }
+    int IsError() const { return m_Error.IsError(); }
+    void Stop() { m_bRun = 0; }
+    int IsRun() const { return *static_cast<const volatile int *>(&m_bRun); }
+    int IsBusy() const { return m_bBusy; }
+    bool HasNodes() const { return m_nNumNode != 0; }
+
+    CUmxQZH_IndanOutput *GetIndanOutput() { return &m_Indan.GetOutput(); }
+    CUmxQZH_IndanParam *GetIndanParam() { return &m_Indan.GetParam(); }
+    CUmxQZH_IndanTopology *GetIndanTopology() { return &m_Indan.GetTopology(); }
+
+    int IsFieldOutput() const { return m_Indan.GetOutput().GetFieldOutput(); }
+    int IsSinchr() const { return m_Indan.GetOutput().GetSynchronization(); }
+    int IsTopologyOutput() const { return m_Indan.GetOutput().GetTopologyOutput(); }
+    int IsSound() const { return m_Indan.GetOutput().GetSound(); }
+    void SwitchFieldOutput() { m_Indan.ToggleFieldOutput(); }
+    void SwitchSinchr() { m_Indan.ToggleSynchronization(); }
+    void SwitchSound() { m_Indan.ToggleSound(); }
+    void SwitchTopology();
+
+    const CUmxQZH_IndanParam &GetStepParam() const { return m_Param; }
+    int GetnX() const { return m_nX; }
+    int GetnY() const { return m_nY; }
+    int64_t GetNumNode() const { return m_nNumNode; }
+    int GetnT() const { return m_nT; }
+    int GetnTmax() const { return m_nTmax; }
+    double GetDeltaT() const { return m_dT; }
+    double GetTime() const { return m_dTime; }
+    const double *GetNodeArray() const { return m_pNodes; }
+    const double *GetCoefficientArray() const { return m_pCoefficients; }
+    int GetBlockCount() const { return m_nBlock; }
+    const CUmxQZHNodeDiel *GetNodeDiel(int block) const;
+    const char *GetKernelIdentity() const { return m_sKernelIdentity.c_str(); }
+    const char *GetTaskPath() const { return m_sTaskPath.c_str(); }
+
+    // The report reads these from the GUI thread under the timing lock.
+    std::recursive_mutex &GetTimingLock() { return m_TimingLock; }
+    sStepTiming GetCurrentTiming();
+    std::vector<sStepTiming> GetHistory();
+
+protected:
+    // Drops a grid whose preparation was stopped; a cancel reported by a
+    // block is a stop, not an error.
+    void DropUnfinishedGrid();
+    void ReportReaderError(const char *format);
+    void WarnUser(const std::string &text);
+    void AddPhaseTime(int slot, int64_t startNs);
+
+    CUmxQZH_IndanParam m_Param;
+    int m_bBusy = 0;
+    double m_dT = 0;
+    double m_dTime = 0;
+    int m_nTmax = 0;
+    int m_bRun = 0;
+    CUmxQZH_Indan m_Indan;
+    CUmxLibError m_Error;
+    std::unique_ptr<CUmxQZHNodeDiel[]> m_pBlocks;
+    int m_nBlock = 0;
+    int m_nT = 0;
+    int m_nX = 0;
+    int m_nY = 0;
+    double m_dDelta = 0;
+    double m_dXmin = 0;
+    double m_dXmax = 0;
+    double m_dYmin = 0;
+    double m_dYmax = 0;
+    double *m_pNodes = nullptr;
+    std::unique_ptr<double[]> m_pNodesBlock;
+    double *m_pCoefficients = nullptr;
+    std::unique_ptr<double[]> m_pCoefficientsBlock;
+    int64_t m_nNumNode = 0;
+    int64_t m_nTimerFrequency = 1000000000;
+    sStepTiming m_Timing{};
+    int64_t m_nPreRunNs = 0;
+    int64_t m_nRunStartNs = 0;
+    int64_t m_nRunWallNs = 0;
+    int m_bSeries = 0;
+    int m_bHistoryResetRequest = 0;
+    double m_dCpuTime[2] = {-1, -1};
+    sUmxDateTime m_RunStartDate{};
+    std::string m_sTaskPath;
+    std::string m_sKernelIdentity;
+    int m_bPatternWindow[2] = {0, 0};
+    std::recursive_mutex m_TimingLock;
+    std::vector<sStepTiming> m_History;
+};

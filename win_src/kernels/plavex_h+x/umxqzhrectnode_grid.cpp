@@ -1,0 +1,375 @@
+// Preparing the grid of the loaded step: sizes from the reader, the two
+// aligned node arrays, every block on the grid, and the media of each node
+// turned into its update coefficients.
+#include "umxqzhrectnode.h"
+
+#include "umxrunoptions.h"
+#include "umxstatustext.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+namespace {
+
+// The kernel's own π.
+constexpr double kPi = 3.141592653589;
+constexpr double kSmallestNormal = 2.2250738585072014e-308;
+// e²/(ε0·mₑ): N times this over ω² is the plasma permittivity decrement.
+constexpr double kPlasmaFactor = 3182.6071277994392;
+// (e/mₑ)²: B² times this is the squared cyclotron frequency.
+constexpr double kCyclotronFactor = 3.09344765994892e22;
+constexpr double kEpsilon0 = 8.854187817e-12;
+// ω·dT/2 above π/3 makes the update unstable.
+constexpr double kStabilityLimit = 1.0471975511963334;
+constexpr double kMaxGridNodes = 1.152921504606847e18;
+constexpr int kProgressNodes = 100000;
+// Allocation padding: room to start the usable part on a 32-byte boundary.
+constexpr int64_t kPaddingDoubles = 32;
+
+double *AlignTo32(double *block)
+{
+    const uintptr_t address = reinterpret_cast<uintptr_t>(block);
+    return reinterpret_cast<double *>((address + 32) & ~static_cast<uintptr_t>(31));
+}
+
+}  // namespace
+
+void CUmxQZHRectNode::InitStep()
+{
+    if (m_Error.IsError() || !IsRun() || HasNodes())
+        return;
+    m_nT = 0;
+
+    m_nTmax = m_Indan.GetnTmax();
+    PutStatusData(FormatText("nTmax %d", m_nTmax).c_str());
+    if (m_nTmax <= 0) {
+        m_Error.SetError(FormatText("Error : very long time interval ( Tmax-Tmin ) in %s section", "#PARM"));
+        return;
+    }
+    m_dTime = m_Indan.GetTmin();
+    PutStatusData(FormatText("dTcurrent %lg", m_dTime).c_str());
+    m_dT = m_Indan.GetDeltaT();
+    PutStatusData(FormatText("dT %lg", m_dT).c_str());
+    if (m_dT <= 0) {
+        m_Error.SetError(FormatText("Error : time discret dT(%lg) <= 0 ", m_dT));
+        return;
+    }
+    m_dDelta = m_Indan.GetDelta();
+    PutStatusData(FormatText("dDelta %lg", m_dDelta).c_str());
+    if (m_dDelta <= 0) {
+        m_Error.SetError(FormatText("Error : space discret dDelta(%lg) <= 0 ", m_dDelta));
+        return;
+    }
+    m_Indan.GetBox(m_dXmin, m_dXmax, m_dYmin, m_dYmax);
+    PutStatusData(FormatText("X:(%lg)-(%lg); Y:(%lg)-(%lg)", m_dXmin, m_dXmax, m_dYmin, m_dYmax).c_str());
+    if (10 * m_dDelta > m_dXmax - m_dXmin) {
+        m_Error.SetError(FormatText("Error : space discret dDelta(%lg) < 10*(X_max-X_min) ", m_dDelta));
+        return;
+    }
+    if (10 * m_dDelta > m_dYmax - m_dYmin) {
+        m_Error.SetError(FormatText("Error : space discret dDelta(%lg) < 10*(Y_max-Y_min) ", m_dDelta));
+        return;
+    }
+    const char *xSizeText = "Error : very long X-size ( Xmax-Xmin ) in %s section";
+    const char *ySizeText = "Error : very long Y-size ( Ymax-Ymin ) in %s section";
+    if ((m_dXmax - m_dXmin) / m_dDelta > 2147483647.0) {
+        m_Error.SetError(FormatText(xSizeText, "#PARM"));
+        return;
+    }
+    if ((m_dYmax - m_dYmin) / m_dDelta > 2147483647.0) {
+        m_Error.SetError(FormatText(ySizeText, "#PARM"));
+        return;
+    }
+    m_Indan.GetGridSize(m_nX, m_nY);
+    PutStatusData(FormatText("nX:(%d); nY:(%d)", m_nX, m_nY).c_str());
+    if (m_nX <= 1) {
+        m_Error.SetError(FormatText(xSizeText, "#PARM"));
+        return;
+    }
+    if (m_nY <= 1) {
+        m_Error.SetError(FormatText(ySizeText, "#PARM"));
+        return;
+    }
+    if (static_cast<double>(m_nX) * static_cast<double>(m_nY) > kMaxGridNodes) {
+        m_Error.SetError(FormatText("Error : very dimension XY-size ( X*Y ) in %s section", "#PARM"));
+        return;
+    }
+    m_Timing.dNodes = static_cast<double>(m_nX) * static_cast<double>(m_nY);
+    m_Timing.nX = m_nX;
+    m_Timing.nY = m_nY;
+    m_Timing.nTmax = m_nTmax;
+    m_Timing.dT = m_dT;
+    m_Timing.dDelta = m_dDelta;
+    m_nNumNode = static_cast<int64_t>(m_nX) * m_nY;
+    PutStatusData(FormatText("nNumNode:(%.0f);", static_cast<double>(m_nNumNode)).c_str());
+    if (m_nNumNode <= 1) {
+        m_nNumNode = 0;
+        m_Error.SetError(FormatText("Error : very big X-size and Y-size or delta is very small in %s section", "#PARM"));
+        return;
+    }
+
+    const int64_t memoryStart = UmxMonotonicNs();
+    InitNodeArray();
+    AddPhaseTime(TIMING_B3_GRID_MEMORY, memoryStart);
+    if (m_Error.IsError()) {
+        FreeNodeArrays();
+        m_nNumNode = 0;
+        return;
+    }
+    PrepareGrid();
+    if (m_Error.IsError()) {
+        FreeNodeDiel();
+        FreeNodeArrays();
+        m_nNumNode = 0;
+        m_nBlock = 0;
+    }
+}
+
+void CUmxQZHRectNode::InitNodeArray()
+{
+    if (m_Error.IsError() || !IsRun())
+        return;
+    FreeNodeArrays();
+    if (m_nNumNode <= 1) {
+        m_Error.SetErrorText("InitNodeArray Number of Node <= 1");
+        return;
+    }
+    constexpr int64_t values = umxmode::kValuesPerNode;
+    const size_t usable = static_cast<size_t>(values * m_nNumNode);
+    const size_t allocated = usable + kPaddingDoubles;
+    m_pNodesBlock.reset(new double[allocated]);
+    m_pNodes = AlignTo32(m_pNodesBlock.get());
+    std::memset(m_pNodes, 0, usable * sizeof(double));
+    m_pCoefficientsBlock.reset(new double[allocated]);
+    m_pCoefficients = AlignTo32(m_pCoefficientsBlock.get());
+    std::memset(m_pCoefficients, 0, usable * sizeof(double));
+    if constexpr (umxmode::kHMode) {
+        // The update factor of a vacuum node, so an unconverted node steps as vacuum.
+        for (int64_t n = 0; n < m_nNumNode; ++n)
+            m_pCoefficients[2 * n + 1] = 0.5;
+    }
+}
+
+void CUmxQZHRectNode::FreeNodeArrays()
+{
+    if (m_pNodes) {
+        m_pNodesBlock.reset();
+        m_pNodes = nullptr;
+    }
+    if (m_pCoefficients) {
+        m_pCoefficientsBlock.reset();
+        m_pCoefficients = nullptr;
+    }
+}
+
+void CUmxQZHRectNode::InitDielArray()
+{
+    if (m_Error.IsError() || !IsRun())
+        return;
+    if (m_nBlock < 1) {
+        m_Error.SetErrorText("InitDielArray Number of Block < 1");
+        return;
+    }
+    if (!m_pBlocks) {
+        m_Error.SetErrorText("InitDielArray isn't initial");
+        return;
+    }
+    CUmxQZH_BlockList *record = m_Indan.GetTopology().GetBlockList();
+    for (int i = 0; i < m_nBlock; ++i) {
+        if (!record || record->GetNumber() == 0) {
+            m_Error.SetError(FormatText("Init Block %d to diel", i));
+            return;
+        }
+        CUmxQZHNodeDiel &block = m_pBlocks[i];
+        block.SetTimingCounters(&m_Timing.nPhase[TIMING_C4_SIGNALS], &m_Timing.nPhase[TIMING_B5_EPS_WRITE],
+                                &m_Timing.nPhase[TIMING_B5A_EPS_READ], &m_Timing.nEpsFilesWritten,
+                                &m_Timing.nEpsFilesRead);
+        block.InitBlock(record, m_Param, &m_Indan.GetOutput(), m_pCoefficients, &m_bRun, m_Indan.GetTaskFolder());
+        m_Error.CopyError(block.GetError());
+        if (m_Error.IsError())
+            return;
+        record = record->GetNext();
+    }
+    for (int i = 0; i < m_nBlock; ++i) {
+        if (*m_pBlocks[i].GetSignalFrequencyList()) {
+            m_Error.SetErrorText("The frequency list of a signal file for the field distribution is not available "
+                                 "in this build");
+            return;
+        }
+    }
+}
+
+void CUmxQZHRectNode::SetNodeAdmitance()
+{
+    if (m_Error.IsError() || !IsRun())
+        return;
+    if constexpr (umxmode::kHMode) {
+        m_Error.SetErrorText("SetNodeAdmitance of the H mode is not available in this build");
+        return;
+    }
+    if (m_nBlock < 1) {
+        m_Error.SetErrorText("InitDielArray Number of Block < 1");
+        return;
+    }
+    if (!m_pBlocks || !m_pNodes || !m_pCoefficients || m_nNumNode == 0) {
+        m_Error.SetErrorText("InitDielArray isn't initial");
+        return;
+    }
+    const double omega = 2 * kPi * m_Param.GetFreq();
+    const double phaseStep = omega * m_dT / 2;
+    if (phaseStep > kStabilityLimit || phaseStep < 0) {
+        m_Error.SetErrorText("InitDielArray isn't initial very big Delta*Frequence");
+        return;
+    }
+    const double k = kPlasmaFactor / (omega * omega);
+    PutStatusMessage("Set node admitance");
+
+    constexpr int values = umxmode::kValuesPerNode;
+    double plasmaAndEps = 0;
+    double negativeConcentration = 0;
+    double magnetisedEps = 0;
+    for (int64_t n = 0; n < m_nNumNode; ++n) {
+        const double *c = &m_pCoefficients[n * values];
+        if (!(c[0] > 0))
+            continue;
+        if (std::fabs(c[1]) > kSmallestNormal) {
+            plasmaAndEps += 1;
+            if (c[0] - c[1] * k > 0)
+                negativeConcentration += 1;
+        } else if (std::fabs(c[4]) > kSmallestNormal) {
+            magnetisedEps += 1;
+        }
+    }
+    if (plasmaAndEps > 0) {
+        WarnUser(FormatText(
+            "WARNING: %.0f nodes have a positive addition of epsilon and the plasma N at once - such a node is "
+            "calculated as a plasma, the addition of epsilon is right only at FREQ%s; put the dielectric and the "
+            "plasma in different nodes",
+            plasmaAndEps,
+            negativeConcentration > 0 ? "; in some of them the addition is larger than the plasma part - the "
+                                        "equivalent concentration is negative and the calculation DIVERGES"
+                                      : ""));
+    }
+    if (magnetisedEps > 0) {
+        WarnUser(FormatText("WARNING: %.0f nodes have a positive addition of epsilon and the magnetic field B - B is "
+                            "not used in a dielectric node (only in a plasma)",
+                            magnetisedEps));
+    }
+
+    const double dt2 = m_dT * m_dT;
+    int counter = 0;
+    for (int64_t n = 0; n < m_nNumNode; ++n) {
+        double *c = &m_pCoefficients[n * values];
+        if (std::fabs(c[3]) > 0) {
+            c[2] = c[2] + c[3] * 2 * m_dT / kEpsilon0;
+            c[3] = 0;
+        }
+        bool plasma = false;
+        double w = 0;
+        double s = 0;
+        if (std::fabs(c[1]) > kSmallestNormal) {
+            w = c[0] - c[1] * k;
+            plasma = w != 0;
+        } else if (c[0] < 0) {
+            plasma = true;
+            w = c[0];
+        } else if (std::fabs(c[0] - 4) < 0.004) {
+            // Δε = 4 makes the ordinary update singular; step around it.
+            s = c[0] < 4 ? 15.984 : 16.016;
+        } else {
+            s = 4 * c[0];
+        }
+        if (!plasma) {
+            c[1] = s;
+            c[3] = 0;
+            c[4] = -2;
+            c[5] = 0;
+            c[0] = 2 / (std::fabs(s) + 4 + c[2]);
+        } else {
+            const double magnetisation = c[4];
+            const double u = -w / k * kPlasmaFactor;
+            const double cyclotron2 = magnetisation * magnetisation * kCyclotronFactor;
+            const double q = u + cyclotron2;
+            c[1] = -dt2 * (u * u) / q;
+            double v = 0;
+            if (!(std::fabs(4 * cyclotron2 * u / (q * q) + dt2 * cyclotron2 * u / q) < kSmallestNormal))
+                v = 8 * dt2 * cyclotron2 * u / ((dt2 * q + 4) * q);
+            c[3] = v;
+            c[4] = 2 * (4 - dt2 * q) / (dt2 * q + 4);
+            c[5] = c[4] * v * 0.25;
+            c[0] = 2 / (std::fabs(c[1]) + 4 + c[2] + 0.5 * v);
+        }
+        if (counter == kProgressNodes) {
+            PutStatusData(FormatText("n:%.0f", static_cast<double>(n)).c_str());
+            counter = 1;
+            if (!IsRun())
+                break;
+        } else {
+            ++counter;
+        }
+    }
+    PutStatusData(" ");
+}
+
+void CUmxQZHRectNode::DropUnfinishedGrid()
+{
+    if (m_Error.IsError()) {
+        PutStatusMessage(m_Error.GetError());
+        m_Error.Reset();
+    }
+    FreeNodeDiel();
+    FreeNodeArrays();
+    m_nNumNode = 0;
+    m_nBlock = 0;
+}
+
+void CUmxQZHRectNode::PrepareGrid()
+{
+    if (m_Error.IsError())
+        return;
+    if (!IsRun()) {
+        DropUnfinishedGrid();
+        return;
+    }
+    FreeNodeDiel();
+    m_Param = m_Indan.GetParam();
+    m_nBlock = m_Indan.GetBlockCount();
+    PutStatusData(FormatText("nBlock:(%d);", m_nBlock).c_str());
+    m_pBlocks.reset(new CUmxQZHNodeDiel[m_nBlock > 0 ? m_nBlock : 0]);
+    m_Timing.nBlock = m_nBlock;
+
+    const int64_t blocksStart = UmxMonotonicNs();
+    InitDielArray();
+    AddPhaseTime(TIMING_B4_BLOCKS, blocksStart);
+    if (!IsRun()) {
+        DropUnfinishedGrid();
+        return;
+    }
+
+    const int64_t coefficientsStart = UmxMonotonicNs();
+    SetNodeAdmitance();
+    for (int i = 0; i < m_nBlock && !m_Error.IsError(); ++i) {
+        m_pBlocks[i].InitAbsorberCoefficients(m_Param, m_pCoefficients, umxmode::kValuesPerNode,
+                                              umxmode::kHMode ? 0 : 1, m_nNumNode);
+        m_Error.CopyError(m_pBlocks[i].GetError());
+    }
+    double withoutSolution = 0;
+    for (int i = 0; i < m_nBlock; ++i)
+        withoutSolution += static_cast<double>(m_pBlocks[i].GetNodesWithoutSolution());
+    if (withoutSolution > 0) {
+        WarnUser(FormatText("WARNING: %.0f absorber nodes are in a medium where the wave does not propagate on this "
+                            "grid (a dense plasma eps < 0 or k*Delta too large) - they keep the load of the vacuum; "
+                            "the absorber does not absorb there, move it out of such a medium",
+                            withoutSolution));
+    }
+    AddPhaseTime(TIMING_B6_COEFFICIENTS, coefficientsStart);
+    if (!IsRun()) {
+        DropUnfinishedGrid();
+        return;
+    }
+
+    const int64_t topologyStart = UmxMonotonicNs();
+    PutTopology();
+    AddPhaseTime(TIMING_B7_TOPOLOGY, topologyStart);
+}
