@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <set>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,11 @@ struct DuplicateCase
     std::vector<int64_t> kept;
     std::vector<double> keptPositions;
 };
+
+void PrintTo(const DuplicateCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 const DuplicateCase kCases[] = {
     {"metal_polygon", CUmxQZH_BlockList::TYPE_METAL, "POLYGON_STAT ", {5, 3, 5, 7, 3, 9, 5}, {5, 3, 7, 9}, {0, 1, 3, 5}},

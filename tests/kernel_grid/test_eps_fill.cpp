@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ostream>
 #include <string>
 
 using namespace gridtest;
@@ -51,6 +52,11 @@ const ShareCase kShares[] = {
     {16, 5, 4, "disc centre"},
     {16, 7, 2, "disc top"},
     {18, 7, 0, "outside the disc radius"},
+    // The disc's box edge falls between nodes (16 - 2.5): no column may be
+    // skipped and none listed twice.
+    {15, 5, 4, "disc node next to the centre"},
+    {14, 5, 2, "disc node on the left edge, added once"},
+    {13, 5, 0, "left of the disc"},
 };
 
 class ShapeShares : public ::testing::TestWithParam<bool>
@@ -182,6 +188,11 @@ struct SetUpErrorCase
     Block block;
     const char *error;  // beginning of the error text
 };
+
+void PrintTo(const SetUpErrorCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 const SetUpErrorCase kSetUpErrors[] = {
     {"metal_of_a_moving_kind", {"RECT_MOVE METAL; 0; 2; 0; 2;", 5, 5},

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 
 using namespace gridtest;
@@ -28,6 +29,11 @@ struct MediumCase
     double expected[6];              // c0 .. c5 of its centre node
     const char *warning;             // beginning of the last warning, or nullptr
 };
+
+void PrintTo(const MediumCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 const MediumCase kMedia[] = {
     {"dielectric_eps2", {"RECT_STAT 1"}, {0.25, 4, 0, 0, -2, 0}, nullptr},

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ostream>
 #include <string>
 
 using namespace gridtest;
@@ -27,6 +28,11 @@ struct StopCase
     const char *text;        // the stop comes when this text is posted
     bool blockCancelled;     // a block saw the stop and said so
 };
+
+void PrintTo(const StopCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 const StopCase kStops[] = {
     {"before_the_blocks", true, 1, "nBlock:(", false},

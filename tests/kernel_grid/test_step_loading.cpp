@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 using namespace gridtest;
@@ -22,6 +23,11 @@ struct LoadCase
     const char *error;   // nullptr: loads
     const char *pane0;   // the step line shown, or a beginning of it
 };
+
+void PrintTo(const LoadCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 const LoadCase kLoadCases[] = {
     {"first step", 1, false, nullptr, "Step:1;Error:no"},

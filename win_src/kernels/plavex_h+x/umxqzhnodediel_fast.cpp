@@ -29,18 +29,9 @@ double SmallBoxThreshold()
 
 struct sBoxArrays
 {
-    std::vector<double> columnX, rowY, columnEvalX, rowEvalY;
+    std::vector<double> columnEvalX, rowEvalY;
     std::vector<int64_t> columnIndex, rowIndex;
 };
-
-bool RisesStrictly(const std::vector<int64_t> &indices)
-{
-    for (size_t i = 1; i < indices.size(); ++i) {
-        if (indices[i] <= indices[i - 1])
-            return false;
-    }
-    return true;
-}
 
 }  // namespace
 
@@ -148,25 +139,18 @@ int CUmxQZHNodeDiel::FillEpsArrayFast(CUmxQZH_BlockList *block, const CUmxQZH_In
     const double delta = param.GetDelta();
     const long nX = param.GetnX();
     sBoxArrays arrays;
-    arrays.columnX.resize(box.nx);
     arrays.columnIndex.resize(box.nx);
     arrays.columnEvalX.resize(box.nx);
-    arrays.rowY.resize(box.ny);
     arrays.rowIndex.resize(box.ny);
     arrays.rowEvalY.resize(box.ny);
     for (long i = 0; i < box.nx; ++i) {
         arrays.columnIndex[i] = box.c0 + i;
         arrays.columnEvalX[i] = umxshape::ColumnOffset(param, box.c0 + i, m_dLinkX0);
-        arrays.columnX[i] = arrays.columnEvalX[i];
     }
     for (long j = 0; j < box.ny; ++j) {
         arrays.rowIndex[j] = (box.r0 + j) * nX;
         arrays.rowEvalY[j] = umxshape::RowOffset(param, box.r0 + j, m_dLinkY0);
-        arrays.rowY[j] = arrays.rowEvalY[j];
     }
-    if (!RisesStrictly(arrays.columnIndex) || !RisesStrictly(arrays.rowIndex))
-        return 0;
-
     sEpsFastJob job;
     job.pParam = &param;
     job.pTarget = gridParams;
@@ -175,8 +159,9 @@ int CUmxQZHNodeDiel::FillEpsArrayFast(CUmxQZH_BlockList *block, const CUmxQZH_In
     job.nShape = shape;
     job.nx = static_cast<int32_t>(box.nx);
     job.ny = static_cast<int32_t>(box.ny);
-    job.pColumnX = arrays.columnX.data();
-    job.pRowY = arrays.rowY.data();
+    // Shapes are tested where the values are evaluated: at the nodes.
+    job.pColumnX = arrays.columnEvalX.data();
+    job.pRowY = arrays.rowEvalY.data();
     job.pColumnIndex = arrays.columnIndex.data();
     job.pRowIndex = arrays.rowIndex.data();
     job.pColumnEvalX = arrays.columnEvalX.data();
