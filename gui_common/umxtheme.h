@@ -1,9 +1,13 @@
 #pragma once
 
 // The suite's look shared by every graphical program: program identity, the
-// embedded typefaces and the running-program query.
+// embedded typefaces, the running-program query, and the dark theme with its
+// icons that the kernels and the graph viewers install.
 
+#include <QIcon>
 #include <QString>
+
+class QWidget;
 
 namespace theme {
 
@@ -18,5 +22,18 @@ QString monoFontFamily();
 // True when a running process has an executable of that name; case and a
 // trailing ".exe" are ignored. The process table is read at most once a second.
 bool countRunningPrograms(const QString& name);
+
+// Style, numeric locale "C", fonts, window icon, about-box hook, translation
+// layer, palette, tool-tip filter and style sheet. Safe to call again.
+void install();
+QString styleSheet();
+
+QIcon appIcon();
+// The program's "_on"/"_off" picture of a command; empty when there is none.
+QIcon toolbarStateIcon(const QString& name, bool on);
+QIcon toolbarIcon(const QString& name);
+
+// Sizes a window to its size hint within its screen and centres it there.
+void fitToScreen(QWidget* w);
 
 } // namespace theme
