@@ -173,7 +173,8 @@ QStringList writeStep(const Project &project, const StepSpec &spec)
                       spec.epsWriteIds, spec.angle, spec.omitRotated);
     lines << QStringLiteral("#TOPOLOGY");
     for (const TopologyBlock &block : blocks) {
-        lines << QStringLiteral(" BLOCK %1;").arg(block.id) + block.comment;
+        // Names in the comment may hold line breaks, which would start task text.
+        lines << QStringLiteral(" BLOCK %1;").arg(block.id) + commentSafe(block.comment);
         lines << block.lines;
         lines << QStringLiteral(" END_B");
     }

@@ -54,6 +54,16 @@ private:
     bool m_first = true;
 };
 
+// A formula is written on its block's line; white space means nothing to
+// the formula, but a line break would end the line.
+QString formulaField(const QString &formula)
+{
+    QString text = formula.trimmed();
+    text.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return expandFormulaExponents(text);
+}
+
 Shape shiftedCopy(const Shape &shape, const QPointF &by)
 {
     Shape copy = shape;
@@ -108,7 +118,7 @@ TopologyBlock profileBlock(const Shape &shape, bool comments, const QSet<int> &e
         return block;
     }
 
-    const QString formula = expandFormulaExponents(shape.epsFormula.trimmed());
+    const QString formula = formulaField(shape.epsFormula);
     const QString first = epsWriteIds.contains(shape.id)
         ? QStringLiteral("[%1](%2)-1").arg(shape.epsFileName(), formula)
         : QStringLiteral("(%1)-1").arg(formula);
@@ -399,9 +409,8 @@ QString expandFormulaExponents(const QString &formula)
 
 QString quantityText(double value, const QString &formula)
 {
-    const QString trimmed = formula.trimmed();
-    if (!trimmed.isEmpty())
-        return expandFormulaExponents(trimmed);
+    if (!formula.trimmed().isEmpty())
+        return formulaField(formula);
     return formatReal(value);
 }
 

@@ -199,6 +199,12 @@ TEST(KernelLoad, MacroAndWrittenOutFormsGiveTheKernelTheSameSteps)
     }
     longName.excitedPorts.append(2);
 
+    tpl::Project lineBreaks = fixture::guide("brk", {9, 10});
+    lineBreaks.shapes[0].name = QStringLiteral("wall\nRECT_STAT METAL; 0; 1; 0; 1;");
+    lineBreaks.shapes << fixture::formulaLens(4, "lens\r\n#EOF", "lensmap", 60, 80);
+    lineBreaks.shapes.last().epsFormula = QStringLiteral("2+\nx");
+    lineBreaks.ports[0].name = QStringLiteral("in\n#END_STEP");
+
     const QList<Row> rows = {
         {"three frequencies", fixture::guide("flt", {9.5, 10, 10.5}), 3},
         {"variants, ports, eps maps, fields once", fieldsOnce, 12},
@@ -207,6 +213,7 @@ TEST(KernelLoad, MacroAndWrittenOutFormsGiveTheKernelTheSameSteps)
         {"rotation, first angle written out", rotationFirst, 4},
         {"pipeline of 25 frequencies", fixture::pipeline(), 25},
         {"twelve cases under a cut name", longName, 24},
+        {"names and a formula with line breaks", lineBreaks, 2},
     };
     setEnglish(true);
     for (const Row &r : rows) {

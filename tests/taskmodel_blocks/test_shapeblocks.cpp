@@ -565,4 +565,44 @@ TEST(FormulaExponents, QuantityTextPrefersATrimmedFormula)
     EXPECT_EQ(tpl::quantityText(5, QStringLiteral(" 1e2*x ")), QStringLiteral("100.0*x"));
 }
 
+// The kernels read a block body line by line; a formula that runs onto a
+// line of its own breaks the block, and in a step macro the definition.
+TEST(FormulaExponents, FormulasWithLineBreaksStayOnTheirBodyLine)
+{
+    tpl::Shape yLoss = plasmaRect();
+    yLoss.yOn = true;
+    yLoss.yFormula = QStringLiteral("1e-3*x\r\n+y");
+    tpl::Shape sigma = plasmaRect();
+    sigma.sigmaOn = true;
+    sigma.sigmaFormula = QStringLiteral("2\r*x");
+    tpl::Shape field = fieldB(plasmaRect(), 0, true);
+    field.bFormula = QStringLiteral("0.1\n*y");
+    const struct
+    {
+        const char *what;
+        tpl::Shape shape;
+        QSet<int> epsWriteIds;
+        const char *body;
+    } rows[] = {
+        {"eps profile", formulaProfile(rect(4, "lens", 3, -20, -10, 20, 10), "2+\nx/10", ""), {},
+         "  RECT_STAT (2+ x/10)-1; -20.0; 20.0; -10.0; 10.0;"},
+        {"saved eps profile", formulaProfile(rect(4, "lens", 3, -20, -10, 20, 10), "2+\nx/10", "lens"),
+         {4}, "  RECT_STAT [lens](2+ x/10)-1; -20.0; 20.0; -10.0; 10.0;"},
+        {"density N", densityN(plasmaRect(), 0, "", "1e6\n*x"), {},
+         "  RECT_STAT_N 1000000.0 *x; 10.0; 30.0; 5.0; 15.0;"},
+        {"loss Y", yLoss, {}, "  RECT_STAT_Y 0.001*x  +y; 10.0; 30.0; 5.0; 15.0;"},
+        {"conductivity", sigma, {}, "  RECT_STAT_S 2 *x; 10.0; 30.0; 5.0; 15.0;"},
+        {"magnetisation", field, {}, "  RECT_STAT_B 0.1 *y; 10.0; 30.0; 5.0; 15.0;"},
+    };
+    for (const auto &r : rows) {
+        tpl::Project project;
+        project.shapes.append(r.shape);
+        int counter = 20;
+        const QList<tpl::TopologyBlock> blocks =
+            tpl::shapeBlocks(project, r.shape, false, r.epsWriteIds, counter);
+        ASSERT_EQ(blocks.size(), 1) << r.what;
+        EXPECT_EQ(blocks.first().lines, QStringList(QString::fromUtf8(r.body))) << r.what;
+    }
+}
+
 } // namespace

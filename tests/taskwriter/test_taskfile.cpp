@@ -509,3 +509,45 @@ TEST(TaskStep, RotatedCircleIsPlacedByTheAngleExpressions)
     EXPECT_EQ(without.mid(without.indexOf(QStringLiteral("#TOPOLOGY")), 4),
               QStringList({"#TOPOLOGY", "#END_TOPOLOGY", "#LINK_LIST", "#END_LINK"}));
 }
+
+TEST(TaskStep, LineBreaksInNamesStayInsideTheBlockComments)
+{
+    setEnglish(true);
+    tpl::Project p = demoProject();
+    tpl::Shape plain = rect(3, "iris\nRECT_STAT METAL; 0; 1; 0; 1;", 0, 50, 10, 60, 20);
+    tpl::Shape sides = rect(4, "box\r\nEND_B", 0, 70, 10, 80, 20);
+    sides.sides[2].present = false;
+    tpl::Shape plasma = rect(5, "gas\rx", 3, 90, 10, 100, 20);
+    plasma.nOn = true;
+    plasma.nValue = 1e6;
+    tpl::Shape lens = fixture::formulaLens(6, "lens\n#EOF", "map", 100, 120);
+    tpl::Shape spun = rect(7, "rotor\nL 0; 0;", 0, 130, 10, 140, 20);
+    p.shapes = {plain, sides, plasma, lens, spun};
+    p.ports = {port(2, "in\n#END_STEP", 0, true)};
+    p.rotationOn = true;
+    p.rotatedShapes = {7};
+    p.angles = {30};
+
+    tpl::StepSpec spec;
+    spec.angle = QStringLiteral("30");
+    const QStringList step = stepOf(p, spec);
+    for (const QString &line : step)
+        EXPECT_FALSE(line.contains(QLatin1Char('\n')) || line.contains(QLatin1Char('\r')))
+            << line.toStdString();
+
+    const struct
+    {
+        const char *head;
+        const char *line;
+    } rows[] = {
+        {" BLOCK 3;", " BLOCK 3;   ! iris RECT_STAT METAL; 0; 1; 0; 1;"},
+        {" BLOCK 4;", " BLOCK 4;   ! box  END_B -- bottom, metal"},
+        {" BLOCK 5;", " BLOCK 5;   ! gas x -- density N = 1000000 m^-3"},
+        {" BLOCK 6;", " BLOCK 6;! lens #EOF -- the same eps profile; the file was already written at "
+                    "the first step"},
+        {" BLOCK 7;", " BLOCK 7;   ! rotor L 0; 0; -- rotates together with the object"},
+        {" BLOCK 2;", " BLOCK 2;   ! in #END_STEP -- ACTIVE"},
+    };
+    for (const auto &r : rows)
+        EXPECT_EQ(outputLine(step, r.head), QString::fromUtf8(r.line));
+}
