@@ -186,6 +186,7 @@ const CUmxLibError &CUmxQZHNodeDiel::InitBlock(CUmxQZH_BlockList *block, const C
     CalculatedXYCenter(param);
     SetnType();
     AddEpsToNodes(param, gridParams);
+    InitPort(param);
     StoreMemoryFigure(block, m_nNumNode);
     DeleteStationaryData();
     PutStatusData(" ");
@@ -195,7 +196,6 @@ const CUmxLibError &CUmxQZHNodeDiel::InitBlock(CUmxQZH_BlockList *block, const C
 void CUmxQZHNodeDiel::DispatchSetUp(CUmxQZH_BlockList *block, const CUmxQZH_IndanParam &param,
                                     CUmxQZH_IndanOutput *output, double *gridParams, bool &fastTook)
 {
-    (void)output;
     if constexpr (umxmode::kHMode) {
         ReportNotBuilt("the H-mode block set-up");
         return;
@@ -207,22 +207,34 @@ void CUmxQZHNodeDiel::DispatchSetUp(CUmxQZH_BlockList *block, const CUmxQZH_Inda
     case CUmxQZH_BlockList::TYPE_ABSORBER:
     case CUmxQZH_BlockList::TYPE_METAL:
     case CUmxQZH_BlockList::TYPE_MAGNETIC: {
-        const bool plainShape = KindIs("RECT_STAT ") || KindIs("CIRCLE_STAT ") || KindIs("POLYGON_STAT ");
-        if (!plainShape)
+        const bool rect = KindIs("RECT_STAT ");
+        const bool circle = KindIs("CIRCLE_STAT ");
+        const bool polygon = KindIs("POLYGON_STAT ");
+        if (!rect && !circle && !polygon)
             ReportUnknownKind();
         else if (m_nType == CUmxQZH_BlockList::TYPE_ABSORBER)
             ReportNotBuilt("the ABSORBER block set-up");
-        else if (m_nType == CUmxQZH_BlockList::TYPE_METAL)
-            ReportNotBuilt("the METAL block set-up");
-        else
+        else if (m_nType == CUmxQZH_BlockList::TYPE_MAGNETIC)
             ReportNotBuilt("the MAGNETIC block set-up");
+        else if (rect)
+            InitRectMetal(block, param);
+        else if (circle)
+            InitCircleMetal(block, param);
+        else
+            InitPolygonMetal(block, param);
         return;
     }
     case CUmxQZH_BlockList::TYPE_INPUT_X_LEFT:
+        InitInputXLeft(block, param, output);
+        return;
     case CUmxQZH_BlockList::TYPE_INPUT_X_RIGHT:
+        InitInputXRight(block, param, output);
+        return;
     case CUmxQZH_BlockList::TYPE_INPUT_Y_TOP:
+        InitInputYTop(block, param, output);
+        return;
     case CUmxQZH_BlockList::TYPE_INPUT_Y_BOTTOM:
-        ReportNotBuilt("the port set-up");
+        InitInputYBottom(block, param, output);
         return;
     default:
         ReportUnknownKind();

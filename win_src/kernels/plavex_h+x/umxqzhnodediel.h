@@ -9,6 +9,7 @@
 #include "umxliberror.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -124,6 +125,64 @@ public:
                                                  int valuesPerNode, int component, int64_t nNumNode);
     int64_t GetNodesWithoutSolution() const { return m_nNodesWithoutSolution; }
 
+    // Metal blocks: the contour nodes, held at zero in every phase.
+    const CUmxLibError &InitRectMetal(const CUmxQZH_BlockList *block, const CUmxQZH_IndanParam &param);
+    const CUmxLibError &InitPolygonMetal(const CUmxQZH_BlockList *block, const CUmxQZH_IndanParam &param);
+    const CUmxLibError &InitCircleMetal(const CUmxQZH_BlockList *block, const CUmxQZH_IndanParam &param);
+    // The A + B points (j, m) of a digital edge A columns and B rows long,
+    // 4-connected, start included, end left out.
+    static void DigitalEdgeSteps(int64_t a, int64_t b, const std::function<void(int64_t, int64_t)> &emit);
+    // Nearest node of a contour point, or -1 more than half a step outside.
+    static int64_t ContourPointNode(const CUmxQZH_IndanParam &param, double x, double y);
+
+    // After the sweep of a phase: the block's own nodes (metal to zero).
+    void UpdateBoundaryPhase0(double *field, const double *coefficients, int nX, int64_t length);
+    void UpdateBoundaryPhase1(double *field, const double *coefficients, int nX, int64_t length);
+    void UpdateBoundaryPhase2(double *field, const double *coefficients, int nX, int64_t length);
+    void UpdateBoundaryPhase3(double *field, const double *coefficients, int nX, int64_t length);
+
+    // Ports.
+    const CUmxLibError &InitInputXLeft(const CUmxQZH_BlockList *block, const CUmxQZH_IndanParam &param,
+                                       const CUmxQZH_IndanOutput *output);
+    const CUmxLibError &InitInputXRight(const CUmxQZH_BlockList *block, const CUmxQZH_IndanParam &param,
+                                        const CUmxQZH_IndanOutput *output);
+    const CUmxLibError &InitInputYTop(const CUmxQZH_BlockList *block, const CUmxQZH_IndanParam &param,
+                                      const CUmxQZH_IndanOutput *output);
+    const CUmxLibError &InitInputYBottom(const CUmxQZH_BlockList *block, const CUmxQZH_IndanParam &param,
+                                         const CUmxQZH_IndanOutput *output);
+    void InitPort(const CUmxQZH_IndanParam &param);
+    void InitPortProfile(const CUmxQZH_IndanParam &param);
+    void EvalPortEps(double frequency, double delta);
+    double PortCutoffFactor(double frequency, double delta);
+    double PortPhaseFactor(double frequency, double delta);
+    void LoadSignal(const CUmxQZH_IndanParam &param);
+    const CUmxLibError &ReadSignalFile(const char *path);
+    double SignalAt(const CUmxQZH_IndanParam &param, double t) const;
+    double EvalPortAmplitude(const CUmxQZH_IndanParam &param, double t);
+    double EvalPortPhase(const CUmxQZH_IndanParam &param, double t);
+    // One phase of a port: ωt = 2π·FREQ·t and t in seconds; failures of
+    // the phase go into status.
+    void ExcitePortPhase0(CUmxLibError &status, double *field, int nX, const CUmxQZH_IndanParam &param, double omegaT,
+                          double t, double t2);
+    void ExcitePortPhase1(CUmxLibError &status, double *field, int nX, const CUmxQZH_IndanParam &param, double omegaT,
+                          double t, double t2);
+    void ExcitePortPhase2(CUmxLibError &status, double *field, int nX, const CUmxQZH_IndanParam &param, double omegaT,
+                          double t, double t2);
+    void ExcitePortPhase3(CUmxLibError &status, double *field, int nX, const CUmxQZH_IndanParam &param, double omegaT,
+                          double t, double t2);
+    // Block number, Up and Uo on the current row of the port-signal file.
+    void AppendPortSignal(CUmxLibError &status, double incident, double outgoing);
+
+    double GetPortFactor() const { return m_dPortFactor; }
+    double GetPortWidth() const { return m_dPortWidth; }
+    double GetPortEpsCoefficient() const { return m_dPortEpsCoefficient; }
+    double GetProfileNorm() const { return m_dProfileNorm; }
+    double GetPortTmin() const { return m_dPortTmin; }
+    double GetPortTmax() const { return m_dPortTmax; }
+    int IsSignalFromFile() const { return m_bSignalFromFile; }
+    int GetSignalPointCount() const { return m_nSignalPoints; }
+    const char *GetSignalFileName() const { return m_sSignalFileName.c_str(); }
+
     int GetBlockNumber() const { return m_nBlock; }
     int GetType() const { return m_nType; }
     const char *GetKindText() const { return m_sKind.c_str(); }
@@ -153,6 +212,20 @@ protected:
     void StoreMemoryFigure(CUmxQZH_BlockList *block, int64_t nodes) const;
     void WriteEpsFileTimed(CUmxQZH_BlockList *block, const CUmxQZH_IndanParam &param, const char *taskFolder);
     void RefillSerialForError(const sEpsFastJob &job, const CUmxQZH_IndanParam &param);
+    // False, with "message" (one %d for the block number) set, when a
+    // rounded grid position is too big.
+    bool CheckIndex(double rounded, const char *message);
+    void AppendDigitalEdge(const CUmxQZH_IndanParam &param, double sx, double sy, int64_t startColumn,
+                           int64_t startRow, int64_t endColumn, int64_t endRow, int type);
+    void DropOutsideNodes();
+    void UpdateBoundaryPhase(int phase, double *field, const double *coefficients, int nX, int64_t length);
+    bool IsVerticalPort() const;
+    const CUmxLibError &InitPortLine(const CUmxQZH_BlockList *block, const CUmxQZH_IndanParam &param,
+                                     const CUmxQZH_IndanOutput *output);
+    double IncidentAmplitude(const CUmxQZH_IndanParam &param, double omegaT, double t);
+    void ExcitePortPhase(int phase, CUmxLibError &status, double *field, int nX, const CUmxQZH_IndanParam &param,
+                         double omegaT, double t);
+    double EvalPortExpression(const std::string &text, const CUmxQZH_IndanParam &param, double t);
 
     int m_bBoundaryOnce = 0;
     std::unique_ptr<double[]> m_pSavedValues;

@@ -1,5 +1,6 @@
 #include "umxqzhrectnode.h"
 
+#include "umxoutputfile.h"
 #include "umxrunoptions.h"
 #include "umxstatustext.h"
 
@@ -90,6 +91,10 @@ void CUmxQZHRectNode::LoadStep(const char *taskPath, int step)
 
 void CUmxQZHRectNode::ReleaseStep()
 {
+    // A step set up but never run to its end must not keep its signal file
+    // in the process-wide table.
+    if (const char *signal = m_Indan.GetOutput().GetSignalName(); *signal)
+        CloseOutputFile(signal);
     m_dYmax = 0;
     m_nTmax = 0;
     m_nNumNode = 0;

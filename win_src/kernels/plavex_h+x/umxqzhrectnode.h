@@ -17,6 +17,12 @@
 #include <string>
 #include <vector>
 
+// The shell plays the melodies of a finished step and a finished task;
+// until it installs them a run ends silently.
+using UmxStepMelody = void (*)(int step);
+using UmxTaskMelody = void (*)();
+void SetFinishMelodies(UmxStepMelody step, UmxTaskMelody task);
+
 class CUmxQZHRectNode : public CWnd
 {
 public:
@@ -47,6 +53,22 @@ public:
     void PrepareGrid();
     void FreeNodeDiel();
     void PutTopology();
+
+    // Runs the loaded step on the calling (calculation) thread: grid set-up,
+    // the time loop, the end of the run. A stopped step keeps its grid and
+    // goes on from the same nT at the next call.
+    void RunStep();
+
+    // Port-signal file of the step.
+    void OpenSignalFile();
+    void PutWideband();
+    void PutWidebandHeader();
+    void PutSignalTime();
+
+    // The node update of one phase over rows firstRow .. firstRow +
+    // rowCount - 1 (cut to the interior rows); rows may be given to
+    // different threads, each writes only its own rows.
+    void SweepRows(int phase, int firstRow, int rowCount);
 
     const char *GetError() const { return m_Error.GetError(); }
     int IsError() const { return m_Error.IsError(); }
@@ -89,6 +111,45 @@ public:
     std::vector<sStepTiming> GetHistory();
 
 protected:
+    void RunStepBody();
+    void TimeLoop();
+    void CpuStep();
+    void CpuTimeStep();
+    void FinishOutput();
+    void PlayEndSound();
+    void ShowCancel();
+    void ReportProgress(int step, double shownTime, const char *timeUnitName);
+    const char *SignalFileName() const;
+
+    // Processor or video card for this run; the device text says which.
+    bool SetupComputeDevice(std::string &deviceText);
+    void GpuTimeStep();
+    // Brings the card's results back; the card's error text, if any.
+    std::string DownloadFromCard();
+
+    // Parts of one phase of a time step.
+    void ExcitePhase(int phase);
+    void ExcitePhase0() { ExcitePhase(0); }
+    void ExcitePhase1() { ExcitePhase(1); }
+    void ExcitePhase2() { ExcitePhase(2); }
+    void ExcitePhase3() { ExcitePhase(3); }
+    void GatherBlockNodes();
+    void SweepPhase(int phase);
+    void Sweep1() { SweepPhase(0); }
+    void Sweep2() { SweepPhase(1); }
+    void Sweep3() { SweepPhase(2); }
+    void Sweep4() { SweepPhase(3); }
+    void ScatterBlockNodes();
+    void BoundaryPhase(int phase);
+    void BoundaryPhase0() { BoundaryPhase(0); }
+    void BoundaryPhase1() { BoundaryPhase(1); }
+    void BoundaryPhase2() { BoundaryPhase(2); }
+    void BoundaryPhase3() { BoundaryPhase(3); }
+    void RestoreMagneticPorts();
+    void PutField(int phase);
+    void IntegrateField(int phase);
+    void InitFieldDistribution();
+
     // Drops a grid whose preparation was stopped; a cancel reported by a
     // block is a stop, not an error.
     void DropUnfinishedGrid();

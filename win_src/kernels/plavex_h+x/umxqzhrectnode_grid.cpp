@@ -40,6 +40,11 @@ void CUmxQZHRectNode::InitStep()
     if (m_Error.IsError() || !IsRun() || HasNodes())
         return;
     m_nT = 0;
+    const int64_t outputStart = UmxMonotonicNs();
+    OpenSignalFile();
+    AddPhaseTime(TIMING_B1_OUTPUT_FILES, outputStart);
+    if (m_Error.IsError())
+        return;
 
     m_nTmax = m_Indan.GetnTmax();
     PutStatusData(FormatText("nTmax %d", m_nTmax).c_str());
@@ -109,6 +114,12 @@ void CUmxQZHRectNode::InitStep()
         return;
     }
 
+    const int64_t distributionStart = UmxMonotonicNs();
+    InitFieldDistribution();
+    AddPhaseTime(TIMING_B2_DISTRIBUTION_FILES, distributionStart);
+    if (m_Error.IsError())
+        return;
+
     const int64_t memoryStart = UmxMonotonicNs();
     InitNodeArray();
     AddPhaseTime(TIMING_B3_GRID_MEMORY, memoryStart);
@@ -123,7 +134,9 @@ void CUmxQZHRectNode::InitStep()
         FreeNodeArrays();
         m_nNumNode = 0;
         m_nBlock = 0;
+        return;
     }
+    PutWideband();
 }
 
 void CUmxQZHRectNode::InitNodeArray()
@@ -191,13 +204,8 @@ void CUmxQZHRectNode::InitDielArray()
             return;
         record = record->GetNext();
     }
-    for (int i = 0; i < m_nBlock; ++i) {
-        if (*m_pBlocks[i].GetSignalFrequencyList()) {
-            m_Error.SetErrorText("The frequency list of a signal file for the field distribution is not available "
-                                 "in this build");
-            return;
-        }
-    }
+    // The tone list of a signal file matters only to a field distribution,
+    // which InitStep refuses in this build.
 }
 
 void CUmxQZHRectNode::SetNodeAdmitance()

@@ -1,4 +1,4 @@
-// The topology file of the prepared grid.
+// The field and topology files of a run.
 #include "umxqzhrectnode.h"
 
 void CUmxQZHRectNode::PutTopology()
@@ -7,4 +7,12 @@ void CUmxQZHRectNode::PutTopology()
         return;
     // A requested file that is not written must not pass unnoticed.
     m_Error.SetErrorText("Writing the topology file is not available in this build");
+}
+
+void CUmxQZHRectNode::PutField(int phase)
+{
+    (void)phase;
+    if (m_Error.IsError() || !IsFieldOutput())
+        return;
+    m_Error.SetErrorText("Writing field files is not available in this build");
 }

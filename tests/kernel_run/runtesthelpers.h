@@ -1,0 +1,124 @@
+// Helpers of the run tests: tasks of a metal waveguide with two ports and
+// the port-signal file they leave, read back line by line.
+#pragma once
+
+#include "gridtesthelpers.h"
+#include "umxqzhrectnode.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace runtest {
+
+using gridtest::StatusRecorder;
+using gridtest::TempFolder;
+
+// A guide of `width` mm between two metal walls, `length` mm long, with a
+// port at each end; the left one launches U(t) sin(2π f t), the right one
+// only listens. Grid step 1 mm, times in ns, frequencies in GHz.
+struct WaveguideTask
+{
+    int length = 120;
+    int width = 20;
+    double frequency = 12;
+    double runTime = 2.5;
+    std::string signal = "exp(-((t-0.8)/0.25)^2)";
+    std::string farSignal = "0";
+    std::string profile;  // port profile field: empty, METAL or MAGNETIC
+    std::string extraOutput;
+    std::string extraBlocks;  // further BLOCK texts, linked at (0, 0)
+    int extraBlockCount = 0;
+
+    std::string Text() const
+    {
+        char buffer[4096];
+        const int top = width + 2;
+        std::snprintf(buffer, sizeof buffer,
+                      "#STEP\n#PARM\nLONG_UNIT mm;\nTIME_UNIT ns;\nFREQ_UNIT GHz;\n"
+                      "X_MIN 0;\nX_MAX %d;\nY_MIN 0;\nY_MAX %d;\nDELTA 1;\nTIME 0; %.17g;\nFREQ %.17g;\n#END_PARM\n"
+                      "#TOPOLOGY\n"
+                      "BLOCK 1;\nRECT_STAT METAL; 0; %d; 0; 2;\nEND_B\n"
+                      "BLOCK 2;\nRECT_STAT METAL; 0; %d; %d; %d;\nEND_B\n"
+                      "BLOCK 3;\nINPUT_X %s; 0; %d; 0; 1000; %s; 0;\nEND_B\n"
+                      "BLOCK 4;\nINPUT_X %s; 0; %d; 0; 1000; %s; 0;\nEND_B\n",
+                      length, top + 2, runTime, frequency, length + 1, length + 1, top, top + 3, profile.c_str(),
+                      width, signal.c_str(), profile.c_str(), width, farSignal.c_str());
+        std::string text = buffer;
+        text += extraBlocks;
+        text += "#END_TOPOLOGY\n#LINK_LIST\nT 1; 0; 0;\nT 2; 0; 0;\nT 3; 0; 2;\n";
+        text += "T 4; " + std::to_string(length + 1) + "; 2;\n";
+        for (int i = 0; i < extraBlockCount; ++i)
+            text += "T " + std::to_string(5 + i) + "; 0; 0;\n";
+        text += "#END_LINK\n#OUTPUT\nFILE wg;\n" + extraOutput + "#END_OUTPUT\n#END_STEP\n#EOF\n";
+        return text;
+    }
+};
+
+inline std::string ReadBytes(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+inline std::vector<std::string> SplitCrLf(const std::string &bytes)
+{
+    std::vector<std::string> lines;
+    size_t start = 0;
+    for (;;) {
+        const size_t end = bytes.find("\r\n", start);
+        if (end == std::string::npos) {
+            lines.push_back(bytes.substr(start));
+            return lines;
+        }
+        lines.push_back(bytes.substr(start, end - start));
+        start = end + 2;
+    }
+}
+
+struct SignalRow
+{
+    int nT = 0;
+    double t = 0;
+    std::vector<int> blocks;
+    std::vector<double> up;
+    std::vector<double> uo;
+};
+
+// The rows of a port-signal file (lines beginning with a blank).
+inline std::vector<SignalRow> ParseRows(const std::vector<std::string> &lines)
+{
+    std::vector<SignalRow> rows;
+    for (const std::string &line : lines) {
+        if (line.empty() || line[0] != ' ')
+            continue;
+        std::istringstream in(line);
+        SignalRow row;
+        in >> row.nT >> row.t;
+        int block;
+        double up, uo;
+        while (in >> block >> up >> uo) {
+            row.blocks.push_back(block);
+            row.up.push_back(up);
+            row.uo.push_back(uo);
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+// Loads step 1 and runs it on this thread.
+inline void LoadAndRun(CUmxQZHRectNode &node, const std::string &task)
+{
+    node.LoadStep(task.c_str(), 1);
+    ASSERT_FALSE(node.IsError()) << node.GetError();
+    node.RunStep();
+}
+
+}  // namespace runtest

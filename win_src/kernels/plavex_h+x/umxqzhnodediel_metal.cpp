@@ -1,0 +1,326 @@
+// Metal blocks: the grid nodes on the contour of a rectangle, polygon or
+// ring sector, held at zero in every phase. The digital edge that walks a
+// polygon side is shared with the wall blocks.
+#include "umxqzhnodediel.h"
+
+#include "umxqzh_blocklist.h"
+#include "umxqzh_indanparam.h"
+#include "umxqzhnodediel_shape.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+sDielNode ContourNode(int64_t index, int type)
+{
+    sDielNode node{};
+    node.nIndex = index;
+    node.nType = type;
+    return node;
+}
+
+// Ceiling of a / b for a >= 0, b > 0.
+int64_t CeilDiv(int64_t a, int64_t b)
+{
+    return (a + b - 1) / b;
+}
+
+}  // namespace
+
+void CUmxQZHNodeDiel::DigitalEdgeSteps(int64_t a, int64_t b, const std::function<void(int64_t, int64_t)> &emit)
+{
+    if (a == 0 && b == 0)
+        return;
+    if (b == 0) {
+        for (int64_t j = 0; j < a; ++j)
+            emit(j, 0);
+    } else if (a == 0) {
+        for (int64_t m = 0; m < b; ++m)
+            emit(0, m);
+    } else if (b < a) {
+        for (int64_t m = 0; m < b; ++m) {
+            const int64_t last = CeilDiv(a * (m + 1), b);
+            for (int64_t j = CeilDiv(a * m, b); j <= last; ++j)
+                emit(j, m);
+        }
+    } else {
+        for (int64_t c = 0; c < a; ++c) {
+            const int64_t last = CeilDiv(b * (c + 1), a);
+            for (int64_t m = CeilDiv(b * c, a); m <= last; ++m)
+                emit(c, m);
+        }
+    }
+}
+
+int64_t CUmxQZHNodeDiel::ContourPointNode(const CUmxQZH_IndanParam &param, double x, double y)
+{
+    double xMin, xMax, yMin, yMax;
+    param.GetBox(xMin, xMax, yMin, yMax);
+    const double half = param.GetDelta() / 2;
+    if (x < xMin - half || x > xMax + half || y < yMin - half || y > yMax + half)
+        return -1;
+    return param.NodeAt(x, y);
+}
+
+void CUmxQZHNodeDiel::AppendDigitalEdge(const CUmxQZH_IndanParam &param, double sx, double sy, int64_t startColumn,
+                                        int64_t startRow, int64_t endColumn, int64_t endRow, int type)
+{
+    const double delta = param.GetDelta();
+    const int64_t hx = endColumn > startColumn ? 1 : -1;
+    const int64_t hy = endRow > startRow ? 1 : -1;
+    DigitalEdgeSteps(std::llabs(endColumn - startColumn), std::llabs(endRow - startRow), [&](int64_t j, int64_t m) {
+        const double x = sx + static_cast<double>(j * hx) * delta;
+        const double y = sy + static_cast<double>(m * hy) * delta;
+        m_Nodes.push_back(ContourNode(ContourPointNode(param, x, y), type));
+    });
+}
+
+void CUmxQZHNodeDiel::DropOutsideNodes()
+{
+    m_Nodes.erase(std::remove_if(m_Nodes.begin(), m_Nodes.end(), [](const sDielNode &n) { return n.nIndex == -1; }),
+                  m_Nodes.end());
+    m_nNumNode = static_cast<int64_t>(m_Nodes.size());
+}
+
+bool CUmxQZHNodeDiel::CheckIndex(double rounded, const char *message)
+{
+    if (!umxshape::IsPositionTooBig(rounded))
+        return true;
+    m_Status.SetError(FormatText(message, m_nBlock));
+    return false;
+}
+
+const CUmxLibError &CUmxQZHNodeDiel::InitRectMetal(const CUmxQZH_BlockList *block, const CUmxQZH_IndanParam &param)
+{
+    if (m_Status.IsError())
+        return m_Status;
+    if (!block) {
+        m_Status.SetErrorText("Init Diel Node pointer is NULL");
+        return m_Status;
+    }
+    double xMin, xMax, yMin, yMax;
+    param.GetBox(xMin, xMax, yMin, yMax);
+    const double delta = param.GetDelta();
+    const double xa = std::max(m_dLinkX0 + block->GetMin1(), xMin);
+    const double ci0 = umxshape::RoundedPosition(xa, xMin, delta);
+    if (!CheckIndex(ci0, "Very big Xmin for block %d"))
+        return m_Status;
+    const double xb = std::min(m_dLinkX0 + block->GetMax1(), xMax);
+    const double ci1 = umxshape::RoundedPosition(xb, xMin, delta);
+    if (!CheckIndex(ci1, "Very big Xmax for block %d"))
+        return m_Status;
+    const double ya = std::max(m_dLinkY0 + block->GetMin2(), yMin);
+    const double cj0 = umxshape::RoundedPosition(ya, yMin, delta);
+    if (!CheckIndex(cj0, "Very big Ymin for block %d"))
+        return m_Status;
+    const double yb = std::min(m_dLinkY0 + block->GetMax2(), yMax);
+    const double cj1 = umxshape::RoundedPosition(yb, yMin, delta);
+    if (!CheckIndex(cj1, "Very big Ymax for block %d"))
+        return m_Status;
+    const int64_t i0 = static_cast<int64_t>(ci0);
+    const int64_t i1 = static_cast<int64_t>(ci1);
+    const int64_t j0 = static_cast<int64_t>(cj0);
+    const int64_t j1 = static_cast<int64_t>(cj1);
+    if (i0 > i1) {
+        m_Status.SetError(FormatText("Xmax < Xmin for block %d", m_nBlock));
+        return m_Status;
+    }
+    if (j0 > j1) {
+        m_Status.SetError(FormatText("Ymax < Ymin for block %d", m_nBlock));
+        return m_Status;
+    }
+    const int64_t nx = i1 - i0 + 1;
+    const int64_t k = j1 - j0;
+    std::vector<sDielNode>().swap(m_Nodes);
+    m_Nodes.reserve(static_cast<size_t>(2 * (nx + k)));
+    for (int64_t i = 0; i < nx; ++i)
+        m_Nodes.push_back(ContourNode(param.NodeAt(xa + static_cast<double>(i) * delta, ya), m_nType));
+    for (int64_t i = 0; i < nx; ++i)
+        m_Nodes.push_back(ContourNode(param.NodeAt(xa + static_cast<double>(i) * delta, yb), m_nType));
+    for (int64_t m = 0; m < k; ++m)
+        m_Nodes.push_back(ContourNode(param.NodeAt(xa, ya + static_cast<double>(m) * delta), m_nType));
+    for (int64_t m = 0; m < k; ++m)
+        m_Nodes.push_back(ContourNode(param.NodeAt(xb, ya + static_cast<double>(m) * delta), m_nType));
+    m_nNumNode = static_cast<int64_t>(m_Nodes.size());
+    return m_Status;
+}
+
+const CUmxLibError &CUmxQZHNodeDiel::InitPolygonMetal(const CUmxQZH_BlockList *block,
+                                                      const CUmxQZH_IndanParam &param)
+{
+    if (m_Status.IsError())
+        return m_Status;
+    if (!block) {
+        m_Status.SetErrorText("Init Diel Node pointer is NULL");
+        return m_Status;
+    }
+    const double *px = block->GetPointsX();
+    const double *py = block->GetPointsY();
+    const int count = block->GetPointCount();
+    if (!px) {
+        m_Status.SetErrorText("Init pointer pX is NULL for block ");
+        return m_Status;
+    }
+    if (!py) {
+        m_Status.SetErrorText("Init pointer pY is NULL for block ");
+        return m_Status;
+    }
+    if (count < 3) {
+        m_Status.SetErrorText("Init nXY < 3 for block ");
+        return m_Status;
+    }
+    double xMin, xMax, yMin, yMax;
+    param.GetBox(xMin, xMax, yMin, yMax);
+    const double delta = param.GetDelta();
+    std::vector<double> xs(count);
+    std::vector<double> ys(count);
+    std::vector<int64_t> columns(count);
+    std::vector<int64_t> rows(count);
+    int64_t total = 0;
+    for (int k = 0; k < count; ++k) {
+        xs[k] = m_dLinkX0 + px[k];
+        ys[k] = m_dLinkY0 + py[k];
+        const double column = umxshape::RoundedPosition(xs[k], xMin, delta);
+        if (!CheckIndex(column, "Very big Xmin for block %d"))
+            return m_Status;
+        const double row = umxshape::RoundedPosition(ys[k], yMin, delta);
+        if (!CheckIndex(row, "Very big Ymin for block %d"))
+            return m_Status;
+        columns[k] = static_cast<int64_t>(column);
+        rows[k] = static_cast<int64_t>(row);
+        if (k > 0)
+            total += std::llabs(columns[k] - columns[k - 1]) + std::llabs(rows[k] - rows[k - 1]);
+    }
+    if (total < 1) {
+        m_Status.SetError(FormatText("nNumNode <= 0 for block %d", m_nBlock));
+        return m_Status;
+    }
+    std::vector<sDielNode>().swap(m_Nodes);
+    m_Nodes.reserve(static_cast<size_t>(total));
+    // An open chain: a task closes its polygon by repeating the first vertex.
+    for (int k = 1; k < count; ++k)
+        AppendDigitalEdge(param, xs[k - 1], ys[k - 1], columns[k - 1], rows[k - 1], columns[k], rows[k], m_nType);
+    DropOutsideNodes();
+    return m_Status;
+}
+
+const CUmxLibError &CUmxQZHNodeDiel::InitCircleMetal(const CUmxQZH_BlockList *block, const CUmxQZH_IndanParam &param)
+{
+    if (m_Status.IsError())
+        return m_Status;
+    if (!block) {
+        m_Status.SetErrorText("Init Diel Node pointer is NULL");
+        return m_Status;
+    }
+    double xMin, xMax, yMin, yMax;
+    param.GetBox(xMin, xMax, yMin, yMax);
+    const double delta = param.GetDelta();
+    const double rMin = block->GetMin1();
+    const double rMax = block->GetMax1();
+    const double fiMin = block->GetMin2();
+    const double fiMax = block->GetMax2();
+    const double sweep = fiMax - fiMin;
+
+    const double cornerX[4] = {m_dLinkX0 + rMin * std::cos(fiMin), m_dLinkX0 + rMax * std::cos(fiMin),
+                               m_dLinkX0 + rMin * std::cos(fiMax), m_dLinkX0 + rMax * std::cos(fiMax)};
+    const double cornerY[4] = {m_dLinkY0 + rMin * std::sin(fiMin), m_dLinkY0 + rMax * std::sin(fiMin),
+                               m_dLinkY0 + rMin * std::sin(fiMax), m_dLinkY0 + rMax * std::sin(fiMax)};
+    int64_t columns[4];
+    int64_t rows[4];
+    for (int k = 0; k < 4; ++k) {
+        const double column = (cornerX[k] - xMin) / delta;
+        if (!CheckIndex(column, "Very big Xmin for block %d"))
+            return m_Status;
+        const double row = (cornerY[k] - yMin) / delta;
+        if (!CheckIndex(row, "Very big Ymin for block %d"))
+            return m_Status;
+        columns[k] = static_cast<int64_t>(column);
+        rows[k] = static_cast<int64_t>(row);
+    }
+    const int64_t innerHalf = static_cast<int64_t>(rMin * sweep / delta + 1);
+    const int64_t outerHalf = static_cast<int64_t>(rMax * sweep / delta + 1);
+    const int64_t total = std::llabs(columns[0] - columns[1]) + std::llabs(rows[0] - rows[1])
+                        + std::llabs(columns[2] - columns[3]) + std::llabs(rows[2] - rows[3]) + 2 * innerHalf
+                        + 2 * outerHalf;
+    if (total < 1) {
+        m_Status.SetError(FormatText("nNumNode <= 0 for block %d", m_nBlock));
+        return m_Status;
+    }
+    std::vector<sDielNode>().swap(m_Nodes);
+    m_Nodes.reserve(static_cast<size_t>(total));
+    AppendDigitalEdge(param, cornerX[0], cornerY[0], columns[0], rows[0], columns[1], rows[1], m_nType);
+    AppendDigitalEdge(param, cornerX[2], cornerY[2], columns[2], rows[2], columns[3], rows[3], m_nType);
+    for (const auto &arc : {std::make_pair(rMin, innerHalf), std::make_pair(rMax, outerHalf)}) {
+        const double radius = arc.first;
+        const int64_t points = 2 * arc.second;
+        if (points < 1)
+            continue;
+        // About half a step apart; the last point lies one angular step
+        // beyond FImax.
+        const double step = points > 2 ? sweep / static_cast<double>(points - 2) : 0;
+        for (int64_t i = 0; i < points; ++i) {
+            const double angle = points > 2 ? fiMin + static_cast<double>(i) * step : fiMin;
+            const double x = m_dLinkX0 + radius * std::cos(angle);
+            const double y = m_dLinkY0 + radius * std::sin(angle);
+            m_Nodes.push_back(ContourNode(ContourPointNode(param, x, y), m_nType));
+        }
+    }
+    DropOutsideNodes();
+    return m_Status;
+}
+
+void CUmxQZHNodeDiel::UpdateBoundaryPhase(int phase, double *field, const double *coefficients, int nX,
+                                          int64_t length)
+{
+    (void)coefficients;
+    (void)nX;
+    (void)length;
+    if (m_nType == CUmxQZH_BlockList::TYPE_DIELECTRIC || m_Status.IsError())
+        return;
+    if (m_Nodes.empty() || !field) {
+        // A contour wholly outside the domain keeps no nodes and holds nothing.
+        if (m_nNumNode > 0)
+            m_Status.SetErrorText("Init Diel Node pointer is NULL");
+        return;
+    }
+    switch (m_nType) {
+    case CUmxQZH_BlockList::TYPE_METAL:
+        if constexpr (umxmode::kHMode) {
+            ReportNotBuilt("the H-mode metal pass");
+        } else {
+            constexpr int values = umxmode::kValuesPerNode;
+            for (int64_t i = 0; i < m_nNumNode; ++i)
+                field[m_Nodes[i].nIndex * values + phase] = 0;
+        }
+        return;
+    case CUmxQZH_BlockList::TYPE_ABSORBER:
+    case CUmxQZH_BlockList::TYPE_MAGNETIC:
+        ReportNotBuilt("the wall band update");
+        return;
+    default:
+        return;
+    }
+}
+
+void CUmxQZHNodeDiel::UpdateBoundaryPhase0(double *field, const double *coefficients, int nX, int64_t length)
+{
+    UpdateBoundaryPhase(0, field, coefficients, nX, length);
+}
+
+void CUmxQZHNodeDiel::UpdateBoundaryPhase1(double *field, const double *coefficients, int nX, int64_t length)
+{
+    UpdateBoundaryPhase(1, field, coefficients, nX, length);
+}
+
+void CUmxQZHNodeDiel::UpdateBoundaryPhase2(double *field, const double *coefficients, int nX, int64_t length)
+{
+    UpdateBoundaryPhase(2, field, coefficients, nX, length);
+}
+
+void CUmxQZHNodeDiel::UpdateBoundaryPhase3(double *field, const double *coefficients, int nX, int64_t length)
+{
+    UpdateBoundaryPhase(3, field, coefficients, nX, length);
+}

@@ -1,0 +1,180 @@
+// Incident signals of ports: the table of a .sig file named in brackets in
+// the U field, and the U(t,f) and phase(t,f) expressions.
+#include "umxqzhnodediel.h"
+
+#include "filenocase.h"
+#include "umxexpression.h"
+#include "umxqzh_indanparam.h"
+#include "umxrunoptions.h"
+#include "umxstatustext.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr int kMaxSignalLine = 30000;
+
+bool IsBlankOrTab(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+// A phase given together with a file is ignored; a plain zero says nothing.
+bool IsZeroOrEmpty(const char *text)
+{
+    while (IsBlankOrTab(*text))
+        ++text;
+    if (!*text)
+        return true;
+    char *end = nullptr;
+    const double value = std::strtod(text, &end);
+    if (end == text || value != 0)
+        return false;
+    while (IsBlankOrTab(*end))
+        ++end;
+    return *end == '\0';
+}
+
+}  // namespace
+
+void CUmxQZHNodeDiel::LoadSignal(const CUmxQZH_IndanParam &param)
+{
+    (void)param;
+    FreeSignal();
+    if (m_Status.IsError() || m_sSignal.empty() || m_sSignal[0] != '[')
+        return;
+    const size_t close = m_sSignal.find(']', 1);
+    if (close == std::string::npos) {
+        m_Status.SetError(FormatText("missing ] or bad [ in signal expression {%s} for block %d", m_sSignal.c_str(),
+                                     m_nBlock));
+        return;
+    }
+    std::string path = m_sSignal.substr(1, close - 1);
+    if (path.find('.') == std::string::npos)
+        path += ".sig";
+    if (path.find('\\') == std::string::npos && path.find(':') == std::string::npos && !m_sTaskFolder.empty())
+        path = m_sTaskFolder + "/" + path;
+    ReadSignalFile(path.c_str());
+}
+
+const CUmxLibError &CUmxQZHNodeDiel::ReadSignalFile(const char *path)
+{
+    FreeSignal();
+    m_sSignalFileName = path ? path : "";
+    const char *shown = m_sSignalFileName.c_str();
+    FILE *file = OpenFileNoCase(shown, "r");
+    if (!file) {
+        m_Status.SetError(FormatText("can not open signal file {%s} for block %d", shown, m_nBlock));
+        return m_Status;
+    }
+    std::vector<char> line(kMaxSignalLine + 2);
+    std::vector<int> lineNumbers;
+    int lineNumber = 0;
+    while (std::fgets(line.data(), static_cast<int>(line.size()), file)) {
+        ++lineNumber;
+        const char *text = line.data();
+        if (std::strncmp(text, "#FREQ", 5) == 0) {
+            std::string list = text + 5;
+            while (!list.empty() && (list.back() == '\n' || list.back() == '\r'))
+                list.pop_back();
+            m_sSignalFrequencyList = list;
+            continue;
+        }
+        if (text[0] == '!' || text[0] == '#')
+            continue;
+        double time = 0;
+        double value = 0;
+        if (std::sscanf(text, "%lg %lg", &time, &value) != 2)
+            continue;
+        m_SignalTimes.push_back(time);
+        m_SignalValues.push_back(value);
+        lineNumbers.push_back(lineNumber);
+    }
+    std::fclose(file);
+    if (m_SignalTimes.size() < 2) {
+        const std::string name = m_sSignalFileName;
+        FreeSignal();
+        m_Status.SetError(FormatText("signal file {%s} for block %d has less than 2 points", name.c_str(), m_nBlock));
+        return m_Status;
+    }
+    for (size_t i = 1; i < m_SignalTimes.size(); ++i) {
+        if (m_SignalTimes[i] <= m_SignalTimes[i - 1]) {
+            const std::string name = m_sSignalFileName;
+            FreeSignal();
+            m_Status.SetError(
+                FormatText("time is not increasing in signal file {%s} at line %d", name.c_str(), lineNumbers[i]));
+            return m_Status;
+        }
+    }
+    m_nSignalPoints = static_cast<int>(m_SignalTimes.size());
+    m_bSignalFromFile = 1;
+    if (!IsZeroOrEmpty(m_sPhase.c_str())) {
+        const std::string warning =
+            FormatText("WARNING: block %d: the phase {%s} is not used, the signal comes from the file {%s}", m_nBlock,
+                       m_sPhase.c_str(), shown);
+        PutStatusMessage(warning.c_str());
+        ConsoleLog("%s", warning.c_str());
+    }
+    return m_Status;
+}
+
+double CUmxQZHNodeDiel::SignalAt(const CUmxQZH_IndanParam &param, double t) const
+{
+    if (!m_bSignalFromFile || m_nSignalPoints < 2)
+        return 0;
+    const double tau = t / param.GetTimeUnit();
+    const double *times = m_SignalTimes.data();
+    const double *values = m_SignalValues.data();
+    if (tau < times[0] || tau > times[m_nSignalPoints - 1])
+        return 0;
+    int lo = 0;
+    int hi = m_nSignalPoints - 1;
+    while (hi - lo > 1) {
+        const int mid = (lo + hi) / 2;
+        if (tau < times[mid])
+            hi = mid;
+        else
+            lo = mid;
+    }
+    if (times[hi] - times[lo] <= 0)
+        return values[lo];
+    return values[lo] + (tau - times[lo]) * (values[hi] - values[lo]) / (times[hi] - times[lo]);
+}
+
+double CUmxQZHNodeDiel::EvalPortExpression(const std::string &text, const CUmxQZH_IndanParam &param, double t)
+{
+    const double tau = t / param.GetTimeUnit();
+    const double frequency = param.GetFreq() / param.GetFreqUnit();
+    SetVariable("t", tau);
+    SetVariable("f", frequency);
+    // The evaluator writes into its text: work on a copy kept from call to
+    // call, so a phase allocates nothing.
+    if (m_Scratch.size() < text.size() + 1)
+        m_Scratch.resize(text.size() + 1);
+    std::memcpy(m_Scratch.data(), text.c_str(), text.size() + 1);
+    double value = 0;
+    if (EvaluateExpression(m_Scratch.data(), &value) != 0) {
+        if (!m_Status.IsError())
+            m_Status.SetError(
+                FormatText("In{%s}%s; t=(%lg);f=(%lg);", text.c_str(), ExpressionErrorText(), tau, frequency));
+        return 0;
+    }
+    return value;
+}
+
+double CUmxQZHNodeDiel::EvalPortAmplitude(const CUmxQZH_IndanParam &param, double t)
+{
+    if (m_sSignal.empty())
+        return 1;
+    return EvalPortExpression(m_sSignal, param, t);
+}
+
+double CUmxQZHNodeDiel::EvalPortPhase(const CUmxQZH_IndanParam &param, double t)
+{
+    if (m_sPhase.empty())
+        return 0;
+    return -(EvalPortExpression(m_sPhase, param, t) * param.GetAngleUnit());
+}

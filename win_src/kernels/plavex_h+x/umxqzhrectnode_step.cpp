@@ -1,0 +1,120 @@
+// One time step on the processor: four phases, each exciting the ports,
+// sweeping the grid around the saved port nodes, then the block boundary
+// passes and the per-phase outputs.
+#include "umxqzhrectnode.h"
+
+namespace {
+
+// The kernel's own π.
+constexpr double kPi = 3.141592653589;
+
+}  // namespace
+
+void CUmxQZHRectNode::CpuTimeStep()
+{
+    for (int phase = 0; phase < 4; ++phase) {
+        const int64_t exciteStart = UmxMonotonicNs();
+        ExcitePhase(phase);
+        GatherBlockNodes();
+        const int64_t sweepStart = UmxMonotonicNs();
+        m_Timing.nPhase[TIMING_C1_EXCITATION] += sweepStart - exciteStart;
+        SweepPhase(phase);
+        const int64_t scatterStart = UmxMonotonicNs();
+        m_Timing.nPhase[TIMING_C2_SWEEPS] += scatterStart - sweepStart;
+        ScatterBlockNodes();
+        BoundaryPhase(phase);
+        RestoreMagneticPorts();
+        const int64_t fieldStart = UmxMonotonicNs();
+        m_Timing.nPhase[TIMING_C3_SCATTER] += fieldStart - scatterStart;
+        PutField(phase);
+        AddPhaseTime(TIMING_C5_FIELD_FILES, fieldStart);
+        IntegrateField(phase);
+        m_dTime = m_dTime + m_dT;
+        ++m_nT;
+    }
+}
+
+void CUmxQZHRectNode::ExcitePhase(int phase)
+{
+    if (m_Error.IsError())
+        return;
+    const double omegaT = m_dTime * m_Param.GetFreq() * 2 * kPi;
+    PutSignalTime();
+    for (int i = 0; i < m_nBlock && !m_Error.IsError(); ++i) {
+        CUmxQZHNodeDiel &block = m_pBlocks[i];
+        switch (phase) {
+        case 0:
+            block.ExcitePortPhase0(m_Error, m_pNodes, m_nX, m_Param, omegaT, m_dTime, m_dTime);
+            break;
+        case 1:
+            block.ExcitePortPhase1(m_Error, m_pNodes, m_nX, m_Param, omegaT, m_dTime, m_dTime);
+            break;
+        case 2:
+            block.ExcitePortPhase2(m_Error, m_pNodes, m_nX, m_Param, omegaT, m_dTime, m_dTime);
+            break;
+        default:
+            block.ExcitePortPhase3(m_Error, m_pNodes, m_nX, m_Param, omegaT, m_dTime, m_dTime);
+            break;
+        }
+    }
+}
+
+void CUmxQZHRectNode::GatherBlockNodes()
+{
+    for (int i = 0; i < m_nBlock; ++i)
+        m_pBlocks[i].SaveNodeValues(m_pNodes);
+}
+
+void CUmxQZHRectNode::ScatterBlockNodes()
+{
+    for (int i = 0; i < m_nBlock; ++i)
+        m_pBlocks[i].RestoreNodeValues(m_pNodes);
+}
+
+void CUmxQZHRectNode::BoundaryPhase(int phase)
+{
+    if (m_Error.IsError())
+        return;
+    const int64_t length = umxmode::kValuesPerNode * m_nNumNode;
+    for (int i = 0; i < m_nBlock; ++i) {
+        CUmxQZHNodeDiel &block = m_pBlocks[i];
+        switch (phase) {
+        case 0:
+            block.UpdateBoundaryPhase0(m_pNodes, m_pCoefficients, m_nX, length);
+            break;
+        case 1:
+            block.UpdateBoundaryPhase1(m_pNodes, m_pCoefficients, m_nX, length);
+            break;
+        case 2:
+            block.UpdateBoundaryPhase2(m_pNodes, m_pCoefficients, m_nX, length);
+            break;
+        default:
+            block.UpdateBoundaryPhase3(m_pNodes, m_pCoefficients, m_nX, length);
+            break;
+        }
+        m_Error.CopyError(block.GetError());
+        if (m_Error.IsError())
+            return;
+    }
+}
+
+void CUmxQZHRectNode::RestoreMagneticPorts()
+{
+    for (int i = 0; i < m_nBlock; ++i)
+        m_pBlocks[i].RestoreMagneticPort(m_pNodes);
+}
+
+void CUmxQZHRectNode::IntegrateField(int phase)
+{
+    // The field distribution is refused when the step is set up, so there
+    // is nothing to accumulate.
+    (void)phase;
+}
+
+void CUmxQZHRectNode::InitFieldDistribution()
+{
+    if (m_Error.IsError())
+        return;
+    if (m_Indan.GetOutput().GetFieldIntegrated().IsActive())
+        m_Error.SetErrorText("The field distribution is not available in this build");
+}
