@@ -30,28 +30,35 @@ struct WaveguideTask
     std::string signal = "exp(-((t-0.8)/0.25)^2)";
     std::string farSignal = "0";
     std::string profile;  // port profile field: empty, METAL or MAGNETIC
+    std::string portEps;  // W field of both ports
+    bool withoutPorts = false;
     std::string extraOutput;
     std::string extraBlocks;  // further BLOCK texts, linked at (0, 0)
     int extraBlockCount = 0;
 
     std::string Text() const
     {
-        char buffer[4096];
         const int top = width + 2;
-        std::snprintf(buffer, sizeof buffer,
+        char parm[1024];
+        std::snprintf(parm, sizeof parm,
                       "#STEP\n#PARM\nLONG_UNIT mm;\nTIME_UNIT ns;\nFREQ_UNIT GHz;\n"
-                      "X_MIN 0;\nX_MAX %d;\nY_MIN 0;\nY_MAX %d;\nDELTA 1;\nTIME 0; %.17g;\nFREQ %.17g;\n#END_PARM\n"
-                      "#TOPOLOGY\n"
-                      "BLOCK 1;\nRECT_STAT METAL; 0; %d; 0; 2;\nEND_B\n"
-                      "BLOCK 2;\nRECT_STAT METAL; 0; %d; %d; %d;\nEND_B\n"
-                      "BLOCK 3;\nINPUT_X %s; 0; %d; 0; 1000; %s; 0;\nEND_B\n"
-                      "BLOCK 4;\nINPUT_X %s; 0; %d; 0; 1000; %s; 0;\nEND_B\n",
-                      length, top + 2, runTime, frequency, length + 1, length + 1, top, top + 3, profile.c_str(),
-                      width, signal.c_str(), profile.c_str(), width, farSignal.c_str());
-        std::string text = buffer;
+                      "X_MIN 0;\nX_MAX %d;\nY_MIN 0;\nY_MAX %d;\nDELTA 1;\nTIME 0; %.17g;\nFREQ %.17g;\n#END_PARM\n",
+                      length, top + 2, runTime, frequency);
+        const std::string end = std::to_string(length + 1);
+        std::string text = parm;
+        text += "#TOPOLOGY\n";
+        text += "BLOCK 1;\nRECT_STAT METAL; 0; " + end + "; 0; 2;\nEND_B\n";
+        text += "BLOCK 2;\nRECT_STAT METAL; 0; " + end + "; " + std::to_string(top) + "; " + std::to_string(top + 3)
+              + ";\nEND_B\n";
+        if (!withoutPorts) {
+            const std::string span = "; 0; " + std::to_string(width) + "; 0; 1000; ";
+            text += "BLOCK 3;\nINPUT_X " + profile + span + signal + "; 0; " + portEps + ";\nEND_B\n";
+            text += "BLOCK 4;\nINPUT_X " + profile + span + farSignal + "; 0; " + portEps + ";\nEND_B\n";
+        }
         text += extraBlocks;
-        text += "#END_TOPOLOGY\n#LINK_LIST\nT 1; 0; 0;\nT 2; 0; 0;\nT 3; 0; 2;\n";
-        text += "T 4; " + std::to_string(length + 1) + "; 2;\n";
+        text += "#END_TOPOLOGY\n#LINK_LIST\nT 1; 0; 0;\nT 2; 0; 0;\n";
+        if (!withoutPorts)
+            text += "T 3; 0; 2;\nT 4; " + end + "; 2;\n";
         for (int i = 0; i < extraBlockCount; ++i)
             text += "T " + std::to_string(5 + i) + "; 0; 0;\n";
         text += "#END_LINK\n#OUTPUT\nFILE wg;\n" + extraOutput + "#END_OUTPUT\n#END_STEP\n#EOF\n";
