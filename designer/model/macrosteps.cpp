@@ -9,6 +9,7 @@
 #include "tplproject.h"
 
 #include <QList>
+#include <QRegularExpression>
 #include <QSet>
 
 #include <algorithm>
@@ -143,6 +144,24 @@ QString stepMacroName(const QString &projectName, const QString &kind, int caseN
         return front.left(kMacroNameLength);
     const int width = static_cast<int>(QString::number(std::max(caseCount, caseNumber)).size());
     return front.left(kMacroNameLength - width) + QString::number(caseNumber);
+}
+
+bool kernelCanInclude(const QString &fileName)
+{
+    if (fileName.isEmpty() || fileName.startsWith(QLatin1Char(' '))
+        || fileName.startsWith(QLatin1Char('\t')))
+        return false;
+    for (const char *bad : {":", "!", "\\\\", "\r", "\n"}) {
+        if (fileName.contains(QLatin1String(bad)))
+            return false;
+    }
+    static const QRegularExpression separator(QStringLiteral("[/\\\\]"));
+    for (QString part : fileName.split(separator)) {
+        part.remove(QLatin1Char(' '));
+        if (part.size() >= 2 && part.count(QLatin1Char('.')) == part.size())
+            return false;
+    }
+    return true;
 }
 
 qsizetype longestJoinedLine(const QString &text)

@@ -38,6 +38,11 @@ QString stepMacroName(const QString &projectName, const QString &kind, int caseN
 // Longest joined "#define" line (line ends included) the kernels read.
 constexpr int kKernelDefineLineLength = 500000;
 
+// Whether the kernels open a step file of this name from a task's "#include"
+// line: they skip blanks before the name, cut the line at "!", join it with
+// the next at two backslashes and refuse ':' and ".." components.
+bool kernelCanInclude(const QString &fileName);
+
 // Longest line of the text as the kernels store it once comments are cut
 // and continued lines joined (a macro is one such line).
 qsizetype longestJoinedLine(const QString &text);

@@ -20,7 +20,8 @@ TaskFile taskOf(const Project &project)
     task.sMatrixFiles = sMatrixFileNames(project);
     if (project.usesMacroSteps()) {
         const MacroTaskText macros = writeSweepMacros(project);
-        if (longestJoinedLine(macros.stepText) <= kKernelDefineLineLength) {
+        if (kernelCanInclude(macros.stepFileName)
+            && longestJoinedLine(macros.stepText) <= kKernelDefineLineLength) {
             task.taskText = macros.taskText;
             task.stepText = macros.stepText;
             task.stepFileName = macros.stepFileName;

@@ -21,7 +21,8 @@ struct TaskFile
 
 // One task per pipeline part (one when the project is not split), in part
 // order. A task whose step macros the kernels could not read (a macro longer
-// than their line) is written out in full instead.
+// than their line, a step file name their "#include" cannot open) is written
+// out in full instead.
 QList<TaskFile> buildTaskFiles(const Project &project);
 
 } // namespace tpl

@@ -281,3 +281,25 @@ TEST(KernelLoad, MacroPastTheKernelsLineLengthIsWrittenOutAndLoads)
     ASSERT_EQ(written.steps.size(), 2u);
     EXPECT_EQ(written.steps[1].freq, 10e9);
 }
+
+// The kernels take the step file by the name on the task's "#include" line:
+// blanks after the keyword are skipped, a "!" ends the line and a ':' is
+// refused. A task whose step file could not be included so is written out.
+TEST(KernelLoad, TaskNamesTheIncludeLineCannotCarryStillLoad)
+{
+    setEnglish(true);
+    const char *const names[] = {" lead", "\tlead", "a:b", "fl!t", "my task"};
+    for (const char *name : names) {
+        SCOPED_TRACE(name);
+        tpl::Project p = fixture::guide(name, {9, 10});
+        QTemporaryDir root;
+        const tpl::ExportResult result = tpl::exportProject(root.path(), p, {});
+        EXPECT_TRUE(result.ok) << result.error.toStdString();
+        const Loaded loaded = load(QDir(root.path()).filePath(p.name + QStringLiteral(".tpl")));
+        EXPECT_EQ(loaded.error, std::string());
+        EXPECT_EQ(loaded.steps.size(), 2u);
+        if (loaded.steps.size() == 2u) {
+            EXPECT_EQ(loaded.steps[1].freq, 10e9);
+        }
+    }
+}

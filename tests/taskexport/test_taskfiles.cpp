@@ -217,3 +217,36 @@ TEST(PipelineParts, JoinedLineLengthCountsWhatTheKernelsKeep)
     for (const Row &r : rows)
         EXPECT_EQ(tpl::longestJoinedLine(r.text), r.longest) << r.text.toStdString();
 }
+
+TEST(PipelineParts, StepFileNamesTheIncludeLineCannotCarryAreWrittenOut)
+{
+    setEnglish(true);
+    const struct
+    {
+        const char *name;
+        bool macros;
+    } rows[] = {
+        {"flt", true},
+        {"my task", true},
+        {"sub/flt", true},
+        {"a..b", true},
+        {" lead", false},
+        {"\tlead", false},
+        {"a:b", false},
+        {"fl!t", false},
+        {"back\\\\slash", false},
+        {"sub/../flt", false},
+        {"sub/. ./flt", false},
+        {"two\nlines", false},
+    };
+    for (const auto &r : rows) {
+        const QString name = QString::fromUtf8(r.name);
+        EXPECT_EQ(tpl::kernelCanInclude(name + QStringLiteral("_step.h")), r.macros) << r.name;
+        const QList<tpl::TaskFile> tasks = tpl::buildTaskFiles(fixture::guide(r.name, {9, 10}));
+        ASSERT_EQ(tasks.size(), 1);
+        EXPECT_EQ(tasks.first().stepFileName.isEmpty(), !r.macros) << r.name;
+        if (!r.macros) {
+            EXPECT_EQ(tasks.first().taskText.count(QLatin1String("\n#STEP\n")), 2) << r.name;
+        }
+    }
+}
