@@ -1,5 +1,6 @@
 #include "umxqzhrectnode.h"
 
+#include "umxnumericlocale.h"
 #include "umxoutputfile.h"
 #include "umxrunoptions.h"
 #include "umxstatustext.h"
@@ -40,6 +41,7 @@ int CUmxQZHRectNode::LoadTask(const char *taskPath)
 
 void CUmxQZHRectNode::LoadStep(const char *taskPath, int step)
 {
+    CNumericLocaleScope numbers;
     const int64_t start = UmxMonotonicNs();
     {
         std::lock_guard<std::recursive_mutex> lock(m_TimingLock);

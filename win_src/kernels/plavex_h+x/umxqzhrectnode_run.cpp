@@ -4,14 +4,13 @@
 #include "umxqzhrectnode.h"
 
 #include "cexception.h"
+#include "umxnumericlocale.h"
 #include "umxoutputfile.h"
 #include "umxrunoptions.h"
 #include "umxstatustext.h"
 
-#include <clocale>
 #include <cstring>
 #include <ctime>
-#include <locale.h>
 #include <new>
 #include <sys/resource.h>
 
@@ -30,28 +29,6 @@ double RoundToHundredths(double value)
     return static_cast<int>(value * 100 + 0.5) * 0.01;
 }
 
-// The numbers of the result files and of the task files are read and
-// written with a '.' whatever locale the program runs in.
-class CNumericLocaleScope
-{
-public:
-    CNumericLocaleScope()
-    {
-        static locale_t s_C = newlocale(LC_ALL_MASK, "C", nullptr);
-        if (s_C)
-            m_Old = uselocale(s_C);
-    }
-    ~CNumericLocaleScope()
-    {
-        if (m_Old)
-            uselocale(m_Old);
-    }
-    CNumericLocaleScope(const CNumericLocaleScope &) = delete;
-    CNumericLocaleScope &operator=(const CNumericLocaleScope &) = delete;
-
-private:
-    locale_t m_Old = nullptr;
-};
 
 }  // namespace
 
