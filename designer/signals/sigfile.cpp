@@ -327,7 +327,9 @@ QString writeSigFile(const Project &project, const Port &port)
     QByteArray samples;
     samples.reserve(qsizetype(plan.pointCount) * 37);
     for (int i = 0; i < plan.pointCount; ++i) {
-        const double t = i * plan.sampleStep + plan.start;
+        // The last sample belongs on the end; rounding must not push it past
+        // the end, where the waveform is already zero.
+        const double t = std::min(i * plan.sampleStep + plan.start, plan.end);
         appendSampleLine(samples, t, s.valueAt(&formula, t));
     }
     QString &text = out.text();

@@ -137,6 +137,14 @@ double startWindow(double u)
     return 1.0;
 }
 
+// Fraction of the duration at a time inside the span. t - start can exceed
+// dur by rounding when t is the span's end; that is still the end, not the
+// cut-off after it.
+double withinSpan(double u)
+{
+    return u > 1.0 ? 1.0 : u;
+}
+
 double tableValue(const QList<QPointF> &table, double t)
 {
     if (table.size() < 2 || t < table.first().x() || t > table.last().x())
@@ -337,7 +345,7 @@ double Signal::valueAt(const Formula *formula, double t) const
     case ToneComb: {
         if (s.dur <= 0.0)
             return 0.0;
-        const double w = startWindow(tau / s.dur);
+        const double w = startWindow(withinSpan(tau / s.dur));
         // The tones are generated here rather than listed: this runs per sample.
         const double lo = std::min(s.f1, s.f2);
         const double hi = std::max(s.f1, s.f2);
@@ -352,7 +360,7 @@ double Signal::valueAt(const Formula *formula, double t) const
         const double hi = std::max(s.f1, s.f2);
         const double d = s.dur < 1e-9 ? 1e-9 : s.dur;
         return a * std::sin(2 * kPi * (lo * tau + (hi - lo) * tau * tau / (2 * d)))
-                * startWindow(tau / d);
+                * startWindow(withinSpan(tau / d));
     }
     case SineBurst:
         return a * std::sin(2 * kPi * s.f1 * tau);

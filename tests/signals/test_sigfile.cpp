@@ -344,6 +344,53 @@ TEST(SigFile, CoarsenedFileWarnsAndEndsOnTheSpanEnd)
     EXPECT_NEAR(points.last().x(), 100.0, 1e-9);
 }
 
+// The widened step is meant to put the last sample on the span's end; when
+// start + 399999 * step rounds past the end, or the time since the start
+// rounds past the duration, that sample must still be the waveform's value
+// at its end, not the silence after it.
+TEST(SigFile, CoarsenedLastSampleIsTheWaveformAtItsEnd)
+{
+    struct EndCase
+    {
+        const char *what;
+        int kind;
+        double start, dur;
+        double expected; // a(end), worked out by hand from the definition
+    };
+    auto combAtEnd = [](double dur) {
+        double sum = 0.0; // default comb: 10 tones from 3 to 4.8 GHz
+        for (int i = 0; i < 10; ++i)
+            sum += std::sin(2 * M_PI * (3.0 + i * 0.2) * dur);
+        return sum;
+    };
+    const EndCase cases[] = {
+        {"comb, time since start rounds past the duration", 0, 19.0, 15.1, combAtEnd(15.1)},
+        {"comb, last time rounds past the end", 0, 2.2, 50.85, combAtEnd(50.85)},
+        {"chirp, time since start rounds past the duration", 1, 8.3, 30.1,
+         std::sin(2 * M_PI * (3.0 * 30.1 + 1.8 * 30.1 / 2))},
+        {"square, last time rounds past the end", 9, 16.8, 98.22,
+         std::fmod(98.22, 1 / 0.3) * 0.3 < 0.5 ? 1.0 : -1.0},
+    };
+    for (const EndCase &c : cases) {
+        SCOPED_TRACE(c.what);
+        tpl::Signal s;
+        s.kind = c.kind;
+        s.start = c.start;
+        s.dur = c.dur;
+        s.f1 = c.kind == 9 ? 0.3 : 3.0;
+        tpl::Project project = projectWith({filePort(1, s)});
+        project.delta = 0.01;
+        project.runTime = 500.0;
+        const tpl::SamplingPlan plan = tpl::samplingPlan(project, project.ports.first());
+        ASSERT_TRUE(plan.coarsened);
+        const QList<QPointF> points = tpl::readSigTable(tpl::writeSigFile(project, project.ports.first()));
+        ASSERT_EQ(points.size(), 400000);
+        EXPECT_NEAR(points.last().x(), c.start + c.dur, 1e-9);
+        ASSERT_GT(std::fabs(c.expected), 0.1);
+        EXPECT_NEAR(points.last().y(), c.expected, 1e-6);
+    }
+}
+
 TEST(SigFile, ServiceLineReaderAcceptsOnlyAKnownKind)
 {
     struct ServiceCase

@@ -194,6 +194,9 @@ TEST(Waveform, ValuesAtTheEdgesOfEveryKind)
     const double combMid = 2.0 * combSum(4.1);
     const double combRamp = 2.0 * combSum(0.25) * (0.5 - 0.5 * std::cos(kPi * (0.25 / 7.3) / 0.05));
     const tpl::Signal chirp = withSignal(1, [](tpl::Signal &s) { s.dur = 4; s.f1 = 2; s.f2 = 1; });
+    const tpl::Signal lateComb = withSignal(0, [](tpl::Signal &s) { s.start = 0.1; s.dur = 0.2; s.tones = 1; s.f1 = 1; s.f2 = 1.3; });
+    const double lateCombEnd = 2.0 * combSum(0.2);
+    const tpl::Signal lateChirp = withSignal(1, [](tpl::Signal &s) { s.start = 0.1; s.dur = 0.2; s.f1 = 1; s.f2 = 2; });
     const double chirpMid = 2.0 * std::sin(2 * kPi * (1 * 3.0 + (2 - 1) * 9.0 / 8));
     const tpl::Signal trap0 = withSignal(6, [](tpl::Signal &s) { s.rise = 0; s.dur = 1; s.fall = 0; });
     const tpl::Signal trap = withSignal(6, [](tpl::Signal &s) { s.rise = 2; s.dur = 1; s.fall = 4; });
@@ -214,6 +217,9 @@ TEST(Waveform, ValuesAtTheEdgesOfEveryKind)
         {"comb is not ramped down at its end", comb, 7.3, combEnd},
         {"comb is 0 after its end", comb, 7.3001, 0.0},
         {"comb of zero duration", withSignal(0, [](tpl::Signal &s) { s.dur = 0; }), 1.0, 0.0},
+        // start + dur - start exceeds dur by rounding here: still the end, not past it.
+        {"late comb is not ramped down at its end", lateComb, 0.1 + 0.2, lateCombEnd},
+        {"late chirp is not ramped down at its end", lateChirp, 0.1 + 0.2, 2.0 * std::sin(2 * kPi * 0.3)},
         {"chirp is 0 at its start", chirp, 1.0, 0.0},
         {"chirp sweeps up from the lower edge", chirp, 4.0, chirpMid},
         {"burst", withSignal(2, [](tpl::Signal &s) { s.f1 = 2; s.periods = 2; }), 1.125, 2.0},
