@@ -104,3 +104,62 @@ INSTANTIATE_TEST_SUITE_P(Stops, PrepareStop, ::testing::ValuesIn(kStops),
                          [](const ::testing::TestParamInfo<StopCase> &info) { return std::string(info.param.name); });
 
 }  // namespace
+
+namespace {
+
+// A stop that comes while a block is failing must not turn the failure into
+// a plain stop: the step ends with the block's own text, and no grid stays.
+struct FailingStopCase
+{
+    const char *name;
+    const char *failingBody;
+    const char *stopText;  // pane 0
+    const char *error;     // start of the error the step must keep
+};
+
+void PrintTo(const FailingStopCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+const FailingStopCase kFailingStops[] = {
+    {"permittivity_map_missing", "FILE nosuchmap;", "Set block 2; points:", "Can't open diel.data file {"},
+    {"absorber_too_narrow", "RECT_STAT ABSORBER; 0; 1; 0; 6;", "Set block 2; points:",
+     "Xmax - Xmin for block 2 must be >= 2*delta"},
+};
+
+class PrepareStopWithError : public ::testing::TestWithParam<FailingStopCase>
+{
+};
+
+TEST_P(PrepareStopWithError, StopDuringAFailingBlockKeepsTheErrorAndFreesTheGrid)
+{
+    const FailingStopCase &c = GetParam();
+    EnvGuard env;
+    UseSerialFill(env);
+    TempFolder folder;
+    const std::vector<Block> blocks = {{"RECT_STAT 2; 0; 4; 0; 4;", 2, 2}, {c.failingBody, 10, 10}};
+    const std::string task = folder.Write("fail.tpl", TaskText(blocks, 30));
+
+    RectNodeProbe node;
+    StatusRecorder status;
+    node.LoadStep(task.c_str(), 1);
+    ASSERT_FALSE(node.IsError()) << node.GetError();
+    status.StopOn(&node, 0, c.stopText);
+    node.StartRun();
+    node.InitStep();
+
+    EXPECT_FALSE(node.IsRun()) << "the stop never came";
+    ASSERT_TRUE(node.IsError()) << "the failure was dropped by the stop";
+    EXPECT_EQ(std::string(node.GetError()).rfind(c.error, 0), 0u) << node.GetError();
+    EXPECT_FALSE(node.HasNodes());
+    EXPECT_EQ(node.GetCoefficientArray(), nullptr);
+    EXPECT_EQ(node.GetNodeArray(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Failures, PrepareStopWithError, ::testing::ValuesIn(kFailingStops),
+                         [](const ::testing::TestParamInfo<FailingStopCase> &info) {
+                             return std::string(info.param.name);
+                         });
+
+}  // namespace

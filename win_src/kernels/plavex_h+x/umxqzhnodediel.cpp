@@ -65,6 +65,8 @@ void CUmxQZHNodeDiel::Free()
     m_nX0 = 0;
     m_nY0 = 0;
     m_sEpsFileName.clear();
+    m_bBoundaryOnce = 0;
+    m_nNodesWithoutSolution = 0;
     FreeSignal();
 }
 
@@ -213,9 +215,11 @@ void CUmxQZHNodeDiel::DispatchSetUp(CUmxQZH_BlockList *block, const CUmxQZH_Inda
         if (!rect && !circle && !polygon)
             ReportUnknownKind();
         else if (m_nType == CUmxQZH_BlockList::TYPE_ABSORBER)
-            ReportNotBuilt("the ABSORBER block set-up");
+            rect ? InitRectAbsorber(block, param)
+                 : circle ? InitCircleAbsorber(block, param) : InitPolygonAbsorber(block, param);
         else if (m_nType == CUmxQZH_BlockList::TYPE_MAGNETIC)
-            ReportNotBuilt("the MAGNETIC block set-up");
+            rect ? InitRectMagnetic(block, param)
+                 : circle ? InitCircleMagnetic(block, param) : InitPolygonMagnetic(block, param);
         else if (rect)
             InitRectMetal(block, param);
         else if (circle)
@@ -246,7 +250,7 @@ void CUmxQZHNodeDiel::DispatchDielectric(CUmxQZH_BlockList *block, const CUmxQZH
                                          double *gridParams, bool &fastTook)
 {
     if (IsFileKind()) {
-        ReportNotBuilt("the FILE block set-up");
+        ReadEpsFileTimed(block, param);
         return;
     }
     for (int shape = SHAPE_RECT; shape <= SHAPE_POLYGON; ++shape) {

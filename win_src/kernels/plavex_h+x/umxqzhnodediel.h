@@ -9,6 +9,7 @@
 #include "umxliberror.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
@@ -124,6 +125,32 @@ public:
     const CUmxLibError &InitAbsorberCoefficients(const CUmxQZH_IndanParam &param, double *coefficients,
                                                  int valuesPerNode, int component, int64_t nNumNode);
     int64_t GetNodesWithoutSolution() const { return m_nNodesWithoutSolution; }
+    // A wall band node on magnetised plasma, which only the processor's
+    // boundary pass handles.
+    bool HasMagnetization(const double *coefficients) const;
+
+    // Absorber and magnetic-wall blocks: a band of nodes along the contour,
+    // each with the code of its neighbours in the same block.
+    const CUmxLibError &InitRectAbsorber(const CUmxQZH_BlockList *block, const CUmxQZH_IndanParam &param);
+    const CUmxLibError &InitPolygonAbsorber(const CUmxQZH_BlockList *block, const CUmxQZH_IndanParam &param);
+    const CUmxLibError &InitCircleAbsorber(const CUmxQZH_BlockList *block, const CUmxQZH_IndanParam &param);
+    const CUmxLibError &InitRectMagnetic(const CUmxQZH_BlockList *block, const CUmxQZH_IndanParam &param);
+    const CUmxLibError &InitPolygonMagnetic(const CUmxQZH_BlockList *block, const CUmxQZH_IndanParam &param);
+    const CUmxLibError &InitCircleMagnetic(const CUmxQZH_BlockList *block, const CUmxQZH_IndanParam &param);
+    void ClassifyBoundaryNodes(const CUmxQZH_IndanParam &param);
+    // The step's phase angle of the absorbing factor, and the factor for X
+    // (false when X has no solution, the factor left alone).
+    static double WallPhaseAngle(const CUmxQZH_IndanParam &param);
+    static bool AbsorbingFactor(double x, double theta, double *factor);
+    static double VacuumAbsorbingFactor(const CUmxQZH_IndanParam &param);
+    // The magnetised-plasma variant of a band node; false when not handled.
+    bool BoundaryNodeValue(double *field, const double *coefficients, int nX, int64_t element, int phase);
+
+    // Permittivity files.
+    void SplitEpsFileName(const char *folder);
+    bool IsEpsFileAbsolute() const;
+    void MakeEpsFileAbsolute(const char *folder);
+    const CUmxLibError &ReadEpsFile(CUmxQZH_BlockList *block, const CUmxQZH_IndanParam &param, const char *taskFolder);
 
     // Metal blocks: the contour nodes, held at zero in every phase.
     const CUmxLibError &InitRectMetal(const CUmxQZH_BlockList *block, const CUmxQZH_IndanParam &param);
@@ -219,6 +246,19 @@ protected:
                            int64_t startRow, int64_t endColumn, int64_t endRow, int type);
     void DropOutsideNodes();
     void UpdateBoundaryPhase(int phase, double *field, const double *coefficients, int nX, int64_t length);
+    void UpdateWallBand(int phase, double *field, const double *coefficients, int nX, int64_t length);
+    bool RoundedIndex(double value, double origin, double delta, double offset, const char *message, int64_t *index);
+    const CUmxLibError &InitRectWall(const CUmxQZH_BlockList *block, const CUmxQZH_IndanParam &param, bool magnetic);
+    const CUmxLibError &InitPolygonWall(const CUmxQZH_BlockList *block, const CUmxQZH_IndanParam &param,
+                                        bool magnetic);
+    const CUmxLibError &InitCircleWall(const CUmxQZH_BlockList *block, const CUmxQZH_IndanParam &param,
+                                       bool magnetic);
+    void AppendBandSquare(const CUmxQZH_IndanParam &param, double x, double y, double share);
+    void AppendBandEdge(const CUmxQZH_IndanParam &param, double sx, double sy, int64_t startColumn, int64_t startRow,
+                        int64_t endColumn, int64_t endRow, double share);
+    void FinishBand(const CUmxQZH_IndanParam &param, bool magnetic);
+    void ReadEpsFileTimed(CUmxQZH_BlockList *block, const CUmxQZH_IndanParam &param);
+    FILE *OpenEpsForReading(std::string &opened, const char *folder) const;
     bool IsVerticalPort() const;
     const CUmxLibError &InitPortLine(const CUmxQZH_BlockList *block, const CUmxQZH_IndanParam &param,
                                      const CUmxQZH_IndanOutput *output);

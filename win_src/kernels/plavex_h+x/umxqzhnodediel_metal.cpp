@@ -275,9 +275,6 @@ const CUmxLibError &CUmxQZHNodeDiel::InitCircleMetal(const CUmxQZH_BlockList *bl
 void CUmxQZHNodeDiel::UpdateBoundaryPhase(int phase, double *field, const double *coefficients, int nX,
                                           int64_t length)
 {
-    (void)coefficients;
-    (void)nX;
-    (void)length;
     if (m_nType == CUmxQZH_BlockList::TYPE_DIELECTRIC || m_Status.IsError())
         return;
     if (m_Nodes.empty() || !field) {
@@ -298,7 +295,7 @@ void CUmxQZHNodeDiel::UpdateBoundaryPhase(int phase, double *field, const double
         return;
     case CUmxQZH_BlockList::TYPE_ABSORBER:
     case CUmxQZH_BlockList::TYPE_MAGNETIC:
-        ReportNotBuilt("the wall band update");
+        UpdateWallBand(phase, field, coefficients, nX, length);
         return;
     default:
         return;

@@ -322,9 +322,12 @@ void CUmxQZHRectNode::SetNodeAdmitance()
 
 void CUmxQZHRectNode::DropUnfinishedGrid()
 {
+    // Only the stop's own cancel text goes; a real failure that met the
+    // stop stays the step's result.
     if (m_Error.IsError()) {
         PutStatusMessage(m_Error.GetError());
-        m_Error.Reset();
+        if (std::strncmp(m_Error.GetError(), "User cancel", 11) == 0)
+            m_Error.Reset();
     }
     FreeNodeDiel();
     FreeNodeArrays();
