@@ -85,6 +85,63 @@ INSTANTIATE_TEST_SUITE_P(Paths, ShapeShares, ::testing::Values(false, true),
                              return std::string(info.param ? "Threaded" : "Serial");
                          });
 
+// Shapes whose box edges fall on grid lines: nodes exactly on a radius must
+// be kept on every side of the centre, not only where rounding happens to
+// favour them.
+const std::vector<Block> kOnGridBlocks = {
+    // Full disc of radius 3 around (10, 10).
+    {"CIRCLE_STAT 1; 0; 3; 0; 6.283185307179586;", 10, 10},
+    // Ring sector between radii 1 and 3, angles 0.5 .. 3.5, around (4, 9).
+    {"CIRCLE_STAT 1; 1; 3; 0.5; 3.5;", 4, 9},
+};
+
+const ShareCase kOnGridShares[] = {
+    {13, 10, 4, "disc: on the radius, right"},
+    {10, 13, 4, "disc: on the radius, top"},
+    {7, 10, 4, "disc: on the radius, left"},
+    {10, 7, 4, "disc: on the radius, bottom"},
+    {12, 10, 4, "disc: next to the right radius node (four neighbours inside)"},
+    {10, 12, 4, "disc: next to the top radius node"},
+    {12, 12, 1, "disc: diagonal, two neighbours inside"},
+    {10, 10, 4, "disc centre"},
+    {14, 10, 0, "disc: one step beyond the radius"},
+    {1, 9, 4, "sector: outer radius at angle pi"},
+    {4, 12, 4, "sector: outer radius at angle pi/2"},
+    {3, 9, 1, "sector: inner radius at angle pi, two neighbours inside"},
+    {4, 10, 2, "sector: inner radius at angle pi/2, three neighbours inside"},
+    {6, 11, 4, "sector: one neighbour inside (the other below the first angle)"},
+    {2, 11, 1, "sector: diagonal, two neighbours inside"},
+    {5, 9, 0, "sector: below the first angle"},
+    {4, 9, 0, "sector: centre, inside the inner radius"},
+    {1, 8, 0, "sector: beyond the outer radius"},
+};
+
+class OnGridShapes : public ::testing::TestWithParam<bool>
+{
+};
+
+TEST_P(OnGridShapes, NodesOnTheRadiusAreKeptOnEverySide)
+{
+    EnvGuard env;
+    if (GetParam())
+        UseThreadedFill(env);
+    else
+        UseSerialFill(env);
+    TempFolder folder;
+    const std::string task = folder.Write("ongrid.tpl", TaskText(kOnGridBlocks));
+    StatusRecorder status;
+    RectNodeProbe node;
+    LoadAndPrepare(node, task);
+    ASSERT_FALSE(node.IsError()) << node.GetError();
+    for (const ShareCase &c : kOnGridShares)
+        EXPECT_EQ(Coefficients(node, c.column, c.row)[1], c.c1) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, OnGridShapes, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool> &info) {
+                             return std::string(info.param ? "Threaded" : "Serial");
+                         });
+
 // Formula blocks of every shape, a constant and a statement program, in
 // several grid parameter slots, overlapping each other.
 const std::vector<Block> kFormulaBlocks = {

@@ -103,6 +103,31 @@ double RowOffset(const CUmxQZH_IndanParam &param, long row, double linkY)
     return param.NodeY(row * static_cast<long>(param.GetnX())) - linkY;
 }
 
+namespace {
+
+bool IsEdgeOnNode(double edge, double node, double step)
+{
+    return std::fabs(edge - node) <= 1e-6 * step;
+}
+
+}  // namespace
+
+double BoxColumnX(const sShapeBox &box, const CUmxQZH_IndanParam &param, long i, double linkX)
+{
+    const double step = param.GetDelta();
+    if (IsEdgeOnNode(box.xLow, param.NodeX(box.c0), step))
+        return box.xLow - linkX + static_cast<double>(i) * step;
+    return ColumnOffset(param, box.c0 + i, linkX);
+}
+
+double BoxRowY(const sShapeBox &box, const CUmxQZH_IndanParam &param, long j, double linkY)
+{
+    const double step = param.GetDelta();
+    if (IsEdgeOnNode(box.yLow, param.NodeY(box.r0 * static_cast<long>(param.GetnX())), step))
+        return box.yLow - linkY + static_cast<double>(j) * step;
+    return RowOffset(param, box.r0 + j, linkY);
+}
+
 }  // namespace umxshape
 
 namespace {
@@ -115,23 +140,26 @@ std::vector<sDielNode> ShapeNodes(const umxshape::sShapeBox &box, const CUmxQZH_
 {
     const double delta = param.GetDelta();
     const long nX = param.GetnX();
+    std::vector<double> rowY(box.ny);
+    for (long j = 0; j < box.ny; ++j)
+        rowY[j] = umxshape::BoxRowY(box, param, j, linkY);
     size_t count = 0;
-    for (long c = box.c0; c <= box.c1; ++c) {
-        const double x = umxshape::ColumnOffset(param, c, linkX);
-        for (long r = box.r0; r <= box.r1; ++r)
-            count += inside(x, umxshape::RowOffset(param, r, linkY)) && param.IsNodeInGrid(r * nX + c) ? 1 : 0;
+    for (long i = 0; i < box.nx; ++i) {
+        const double x = umxshape::BoxColumnX(box, param, i, linkX);
+        for (long j = 0; j < box.ny; ++j)
+            count += inside(x, rowY[j]) && param.IsNodeInGrid((box.r0 + j) * nX + box.c0 + i) ? 1 : 0;
     }
     std::vector<sDielNode> nodes(count);
     size_t next = 0;
-    for (long c = box.c0; c <= box.c1; ++c) {
-        const double x = umxshape::ColumnOffset(param, c, linkX);
-        for (long r = box.r0; r <= box.r1; ++r) {
-            const double y = umxshape::RowOffset(param, r, linkY);
-            if (!inside(x, y) || !param.IsNodeInGrid(r * nX + c))
+    for (long i = 0; i < box.nx; ++i) {
+        const double x = umxshape::BoxColumnX(box, param, i, linkX);
+        for (long j = 0; j < box.ny; ++j) {
+            const long index = (box.r0 + j) * nX + box.c0 + i;
+            if (!inside(x, rowY[j]) || !param.IsNodeInGrid(index))
                 continue;
             sDielNode &node = nodes[next++];
-            node.nIndex = r * nX + c;
-            node.dShare = umxshape::NeighbourShare(x, y, delta, inside);
+            node.nIndex = index;
+            node.dShare = umxshape::NeighbourShare(x, rowY[j], delta, inside);
         }
     }
     return nodes;

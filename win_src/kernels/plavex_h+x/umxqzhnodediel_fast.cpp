@@ -30,6 +30,7 @@ double SmallBoxThreshold()
 struct sBoxArrays
 {
     std::vector<double> columnEvalX, rowEvalY;
+    std::vector<double> columnTestX, rowTestY;
     std::vector<int64_t> columnIndex, rowIndex;
 };
 
@@ -151,6 +152,15 @@ int CUmxQZHNodeDiel::FillEpsArrayFast(CUmxQZH_BlockList *block, const CUmxQZH_In
         arrays.rowIndex[j] = (box.r0 + j) * nX;
         arrays.rowEvalY[j] = umxshape::RowOffset(param, box.r0 + j, m_dLinkY0);
     }
+    // Rectangles cover their whole box and need no shape test.
+    if (shape != SHAPE_RECT) {
+        arrays.columnTestX.resize(box.nx);
+        arrays.rowTestY.resize(box.ny);
+        for (long i = 0; i < box.nx; ++i)
+            arrays.columnTestX[i] = umxshape::BoxColumnX(box, param, i, m_dLinkX0);
+        for (long j = 0; j < box.ny; ++j)
+            arrays.rowTestY[j] = umxshape::BoxRowY(box, param, j, m_dLinkY0);
+    }
     sEpsFastJob job;
     job.pParam = &param;
     job.pTarget = gridParams;
@@ -159,9 +169,8 @@ int CUmxQZHNodeDiel::FillEpsArrayFast(CUmxQZH_BlockList *block, const CUmxQZH_In
     job.nShape = shape;
     job.nx = static_cast<int32_t>(box.nx);
     job.ny = static_cast<int32_t>(box.ny);
-    // Shapes are tested where the values are evaluated: at the nodes.
-    job.pColumnX = arrays.columnEvalX.data();
-    job.pRowY = arrays.rowEvalY.data();
+    job.pColumnX = arrays.columnTestX.data();
+    job.pRowY = arrays.rowTestY.data();
     job.pColumnIndex = arrays.columnIndex.data();
     job.pRowIndex = arrays.rowIndex.data();
     job.pColumnEvalX = arrays.columnEvalX.data();

@@ -93,9 +93,8 @@ inline bool IsPositionTooBig(double rounded)
     return std::fabs(rounded) >= kIndexLimit;
 }
 
-// Offset of a grid column (row) from the link point. Shapes are tested at
-// the nodes themselves: a box edge that falls between two nodes then can
-// neither skip a node nor list one twice.
+// Offset of a grid column (row) from the link point: where the block's
+// expression is evaluated.
 double ColumnOffset(const CUmxQZH_IndanParam &param, long column, double linkX);
 double RowOffset(const CUmxQZH_IndanParam &param, long row, double linkY);
 
@@ -139,6 +138,15 @@ enum BoxResult
     BOX_TOO_MANY_NODES,
     BOX_BAD_SHAPE,
 };
+
+// Where the shape test looks at the i-th column (j-th row) of the box,
+// relative to the link point: stepped from the box edge when the edge lies
+// on the grid, so that a node exactly on a circle is judged from the edge
+// and not from how its own position rounds; at the node itself otherwise,
+// so that an edge between two nodes can neither skip a node nor list one
+// twice.
+double BoxColumnX(const sShapeBox &box, const CUmxQZH_IndanParam &param, long i, double linkX);
+double BoxRowY(const sShapeBox &box, const CUmxQZH_IndanParam &param, long j, double linkY);
 
 // Shape 0 rectangle, 1 ring sector, 2 polygon; the link point in metres.
 BoxResult ComputeShapeBox(int shape, const CUmxQZH_BlockList &block, const CUmxQZH_IndanParam &param, double linkX,
