@@ -8,6 +8,7 @@
 #include "umxoutputfile.h"
 #include "umxrunoptions.h"
 #include "umxstatustext.h"
+#include "umxsweepthreads.h"
 
 #include <cstring>
 #include <ctime>
@@ -192,6 +193,7 @@ void CUmxQZHRectNode::TimeLoop()
 
     std::string device;
     const bool onCard = SetupComputeDevice(device);
+    CUmxSweepThreads sweepThreads(onCard ? 0 : m_nY - 2, m_nX - 2);
     std::strncpy(m_Timing.szDevice, device.c_str(), sizeof m_Timing.szDevice - 1);
     m_Timing.szDevice[sizeof m_Timing.szDevice - 1] = '\0';
     if (device != "CPU")

@@ -3,6 +3,8 @@
 // the same bits.
 #include "umxqzhrectnode.h"
 
+#include "umxsweepthreads.h"
+
 #include <algorithm>
 
 namespace {
@@ -104,5 +106,20 @@ void CUmxQZHRectNode::SweepPhase(int phase)
         m_Error.SetErrorText("The H-mode sweep is not available in this build");
         return;
     }
-    SweepRows(phase, 1, m_nY - 2);
+    CUmxSweepThreads *threads = CUmxSweepThreads::Current();
+    if (!threads || threads->GetThreadCount() < 2) {
+        SweepRows(phase, 1, m_nY - 2);
+        return;
+    }
+    struct sJob
+    {
+        CUmxQZHRectNode *node;
+        int phase;
+    } job{this, phase};
+    threads->Run(
+        [](void *context, int firstRow, int rowCount) {
+            const sJob *j = static_cast<const sJob *>(context);
+            j->node->SweepRows(j->phase, firstRow, rowCount);
+        },
+        &job, 1, m_nY - 2);
 }
