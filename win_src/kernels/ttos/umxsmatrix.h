@@ -1,0 +1,85 @@
+// One column of the scattering matrix from a port-signal file: the phasor of
+// every port's outgoing wave over the incident phasor of the excited port,
+// estimated from the samples of a time window at one frequency.
+#pragma once
+
+#include "umxsmatrixfile.h"
+
+#include <string>
+
+class CUmxSMatrix
+{
+public:
+    CUmxSMatrix();
+    virtual ~CUmxSMatrix();
+    CUmxSMatrix(const CUmxSMatrix &) = delete;
+    CUmxSMatrix &operator=(const CUmxSMatrix &) = delete;
+
+    void Clear();
+
+    void LoadTFile(const char *tFileName, double tMin, double tMax);
+    void Load();
+    int ReadnPoint();
+    int ReadnInput();
+    void AllocSignals();
+    void AllocSignalsChecked();
+    void ReadSignals();
+    void ReadSignalLine(int position, const char *row);
+    int ReadValue(int position, const char *text);
+    double ReadTime(const char *row);
+    int SkipBlanks(const char *text) const;
+    int SkipWord(const char *text) const;
+
+    void AllocS();
+    int AddPhasor(SmtComplex &sum, double y1, double t1, double y2, double t2) const;
+    void TtoSOne(int k);
+    void TtoSOneChecked(int k);
+    void TtoS();
+    void SetnLineInSMatrix();
+    int IsInputExcite(int k);
+    void MakeSMatrix();
+
+    void Save();
+    void SaveChecked();
+    void SaveTo(const char *format, ...) __attribute__((format(printf, 2, 3)));
+    void SaveAtFrequency(const char *sFileName, double frequency);
+
+    void SetError(const char *format, ...) __attribute__((format(printf, 2, 3)));
+    int IsError() const { return nError; }
+    const char *GetError() const { return sError.c_str(); }
+    const char *GetWarning() const { return sWarning.c_str(); }
+
+    int GetnInput() const { return nInput; }
+    int GetnPoint() const { return nPoint; }
+    int GetExcitedInput() const { return nLineInSMatrix; }
+    double GetFreq() const { return FREQ; }
+    // Element k of the column; null before the column is made.
+    const SmtComplex *GetS() const { return pdS; }
+    const double *GetTime() const { return pdTime; }
+    // Up of input k at sample i is [2 (i nInput + k)], Uo the next value.
+    const double *GetSignals() const { return pdTsignal; }
+
+private:
+    void FreeArrays();
+    void FreeS();
+    bool WindowHolds(double t) const { return Tmin <= t && t <= Tmax; }
+
+    int nLineInSMatrix = -1;
+    std::string SFileName;
+    SmtComplex *pdS = nullptr;
+    double *pdTsignal = nullptr;
+    double *pdTime = nullptr;
+    std::string sError;
+    std::string sWarning;
+    std::string TFileName;
+    double Tmin = 0;
+    double Tmax = 0;
+    double FREQ = 0;
+    int nError = 0;
+    int nInput = 0;
+    int nPoint = 0;
+};
+
+// Number of words (runs of characters other than blank and tab) up to the
+// end of the line.
+int CountColumns(const char *text);
