@@ -53,6 +53,10 @@ public:
     void PrepareGrid();
     void FreeNodeDiel();
     void PutTopology();
+    // Emitter files from the field distribution of the step (the shell's command).
+    void ExportToDirectionalPattern();
+    // 1 when the field file exists and the viewer has not taken it yet.
+    int IsFieldUnread() const;
 
     // Runs the loaded step on the calling (calculation) thread: grid set-up,
     // the time loop, the end of the run. A stopped step keeps its grid and
@@ -147,6 +151,7 @@ protected:
     void BoundaryPhase3() { BoundaryPhase(3); }
     void RestoreMagneticPorts();
     void PutField(int phase);
+    void WaitForFieldRead();
     void IntegrateField(int phase);
     void InitFieldDistribution();
 

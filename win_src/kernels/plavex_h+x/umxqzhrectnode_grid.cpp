@@ -204,8 +204,24 @@ void CUmxQZHRectNode::InitDielArray()
             return;
         record = record->GetNext();
     }
-    // The tone list of a signal file matters only to a field distribution,
-    // which InitStep refuses in this build.
+    // The tone list of the first signal file that has one sets the
+    // frequencies of the field distribution.
+    for (int i = 0; i < m_nBlock; ++i) {
+        const char *tones = m_pBlocks[i].GetSignalFrequencyList();
+        if (!tones || !*tones)
+            continue;
+        CFieldIntegrated &distribution = m_Indan.GetOutput().GetFieldIntegrated();
+        distribution.SetFrequencyList(tones, m_Param.GetFreqUnit());
+        if (distribution.GetFrequencyCount() > 1 && distribution.IsActive() && !distribution.IsMultiFrequency()) {
+            m_Error.SetErrorText("Multi-frequency directional pattern needs FIELD_DISTRIBUTION_M (not FIELD_DISTRIBUTION)");
+            return;
+        }
+        if (distribution.GetFrequencyCount() > 1) {
+            distribution.AllocateSums();
+            m_Error.CopyError(distribution.GetLibError());
+        }
+        return;
+    }
 }
 
 void CUmxQZHRectNode::SetNodeAdmitance()

@@ -103,18 +103,3 @@ void CUmxQZHRectNode::RestoreMagneticPorts()
     for (int i = 0; i < m_nBlock; ++i)
         m_pBlocks[i].RestoreMagneticPort(m_pNodes);
 }
-
-void CUmxQZHRectNode::IntegrateField(int phase)
-{
-    // The field distribution is refused when the step is set up, so there
-    // is nothing to accumulate.
-    (void)phase;
-}
-
-void CUmxQZHRectNode::InitFieldDistribution()
-{
-    if (m_Error.IsError())
-        return;
-    if (m_Indan.GetOutput().GetFieldIntegrated().IsActive())
-        m_Error.SetErrorText("The field distribution is not available in this build");
-}

@@ -1,18 +1,102 @@
-// The field and topology files of a run.
+// The topology file of a step: the block list and the media of every node,
+// derived back from the update coefficients.
 #include "umxqzhrectnode.h"
+
+#include "umxfieldfile.h"
+#include "umxoutputformat.h"
+#include "umxstatustext.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+constexpr double kPi = 3.141592653589;
+constexpr double kSmallestNormal = 2.2250738585072014e-308;
+constexpr double kHalfLargest = 4.49423283715579e307;
+// ε0·mₑ/e²: the plasma frequency squared times this is the density.
+constexpr double kDensityFactor = 3.1420780506183094e-4;
+// mₑ/e: the cyclotron frequency times this is the induction.
+constexpr double kInductionFactor = 5.6856302601080675e-12;
+constexpr double kInductionOfNegative = 8.481073550301685e-166;
+
+void AppendValue(std::string &out, double value, const char *format)
+{
+    if (*format) {
+        out += FormatText(format, value);
+        return;
+    }
+    char raw[sizeof value];
+    std::memcpy(raw, &value, sizeof value);
+    out.append(raw, sizeof raw);
+}
+
+}  // namespace
 
 void CUmxQZHRectNode::PutTopology()
 {
     if (m_Error.IsError() || !HasNodes() || !m_pCoefficients || !IsTopologyOutput())
         return;
-    // A requested file that is not written must not pass unnoticed.
-    m_Error.SetErrorText("Writing the topology file is not available in this build");
-}
+    std::string blocks;
+    if (const CUmxQZH_BlockList *chain = m_Indan.GetTopology().GetBlockList())
+        chain->GetBlockListText(blocks);
+    else
+        blocks = "#BlockListBegin\n#BlockListEnd";
+    PutStatusMessage("Put Topology");
 
-void CUmxQZHRectNode::PutField(int phase)
-{
-    (void)phase;
-    if (m_Error.IsError() || !IsFieldOutput())
+    std::string out = "#UMX_TopologyOutputFile FormVer2.0 2000\r\n";
+    out += blocks;
+    out += "\r\n";
+    out += FormatText("#UMXGROFLD_nT %d\r\n", m_nT);
+    out += FormatText("#UMXGROFLD_Time %lg\r\n", m_dTime);
+    out += FormatText("#UMXGROFLD_Delta %lg\r\n", m_dDelta);
+    out += FormatText("#UMXGROFLD_Xmin %lg\r\n", m_dXmin);
+    out += FormatText("#UMXGROFLD_Ymin %lg\r\n", m_dYmin);
+    out += FormatText("#UMXGROFLD_nX %d\r\n", m_nX);
+    out += FormatText("#UMXGROFLD_nY %d", m_nY);
+
+    const double omegaDt = 2 * kPi * m_Param.GetFreq() * m_dT;
+    const double dt2 = m_dT * m_dT;
+    for (int grid = 0; grid < 4; ++grid) {
+        for (int j = 0; j < m_nY; ++j) {
+            out += "\r\n";
+            for (int i = 0; i < m_nX; ++i) {
+                const double *c = m_pCoefficients + 6 * (static_cast<int64_t>(j) * m_nX + i);
+                const double c1 = c[1];
+                const double c4 = c[4];
+                double h;
+                if (std::fabs(2 + c4) < kSmallestNormal)
+                    h = 4 * (2 - c4) * kHalfLargest;
+                else
+                    h = std::fabs(4 * (2 - c4) / (2 + c4));
+                double value = 0;
+                switch (grid) {
+                case 0:
+                    value = c1 >= 0 ? 1 + c1 / 4 : 1 + c1 / (omegaDt * omegaDt);
+                    break;
+                case 1:
+                    value = c1 >= 0 ? 0 : std::sqrt(std::fabs(c1) * h) / dt2 * kDensityFactor;
+                    break;
+                case 2:
+                    value = c[2];
+                    break;
+                default:
+                    if (c1 < 0) {
+                        const double t = h / dt2 - std::sqrt(std::fabs(c1) * h) / dt2;
+                        value = t < 0 ? kInductionOfNegative : kInductionFactor * std::sqrt(t);
+                    }
+                    break;
+                }
+                AppendValue(out, value, GetFormatdOutField());
+            }
+        }
+    }
+
+    const char *name = m_Indan.GetOutput().GetTopologyName();
+    FILE *file = OpenFieldFile(name, "wb");
+    if (!file)
         return;
-    m_Error.SetErrorText("Writing field files is not available in this build");
+    const bool written = std::fwrite(out.data(), 1, out.size(), file) == out.size();
+    if (std::fclose(file) != 0 || !written)
+        PutStatusMessage(FormatText("Topology file %s is not complete", name).c_str());
 }

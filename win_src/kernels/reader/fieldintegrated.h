@@ -40,6 +40,41 @@ public:
     void Clear();
     CFieldIntegrated *Copy(const CFieldIntegrated &other);
 
+    // Step set-up: grid, units and weight of a sample; zero sums (and zero
+    // .SIN/.COS files outside the M mode).
+    void InitField(int nX, int nY, const CUmxQZH_IndanParam &param, double dDelta, double dXmin, double dYmin,
+                   double dT);
+    void SetStride(int n)
+    {
+        if (n > 0)
+            m_nStride = n;
+    }
+    // Blank-separated numbers times the unit factor, at most 99.
+    void SetFrequencyList(const char *text, double unitFactor);
+    int GetFrequencyCount() const { return m_nFreq; }
+    double GetFrequencyAt(int k) const { return k >= 0 && k < m_nFreq ? m_pdFreq[k] : 0; }
+    void AllocateSums();
+    // values points to the phase's value of node 0; node n at values[stride·n].
+    void Integrate(int nT, const double *values, double t);
+    int IsInWindow() const { return m_bInWindow; }
+
+    int IsBorder() const { return m_bBorder; }
+    void GetBorder(int &x0, int &x1, int &y0, int &y1) const
+    {
+        x0 = m_nBorderX0;
+        x1 = m_nBorderX1;
+        y0 = m_nBorderY0;
+        y1 = m_nBorderY1;
+    }
+    int GetBorderWidth() const { return m_nBorderW; }
+    int GetBorderMiddleRows() const { return m_nBorderM; }
+    long long GetBorderSize() const { return m_nBorderSize; }
+    size_t GetSumLength() const { return m_Sin.size(); }
+
+    // Emitter files of the directional pattern from the distribution.
+    void ExportWithParam(const CUmxQZH_IndanParam &param);
+    void ExportDirectionalPattern();
+
     int IsActive() const { return m_bActive; }
     const CUmxLibError &GetLibError() const { return m_Status; }
     const char *GetDatFileName() const { return m_sDatFile.c_str(); }
@@ -50,6 +85,48 @@ public:
 
 protected:
     void ResetContour();
+    void DecideBorder(unsigned long long availableBytes);
+    void ComputeBorder();
+    bool ForcedBorder() const;
+    // Position of node (i, j) in the border store, -1 when it is not kept.
+    long long BorderPosition(int i, int j) const;
+    long long StoreLength() const { return m_bBorder ? m_nBorderSize : static_cast<long long>(m_nX) * m_nY; }
+    void InitSumFile(const std::string &name, std::vector<double> &sums);
+    void AccumulateSumFile(const std::string &name, std::vector<double> &sums, const double *values, double factor);
+    void FinishSumFiles();
+    void FinishSums();
+    void AccumulateSums(const double *values, double c, double s);
+    void AccumulateBorder(const double *values, long long offset, double c, double s);
+    // Writes a whole distribution file: header, then value(k) for every node.
+    template <class Value>
+    bool WriteDistributionFile(const std::string &name, const char *mode, int nT, double time, Value value);
+    std::string OpenFailureText(const std::string &name) const;
+
+    // Ops of the export.
+    void ReadDistributionHeaders();
+    struct sHeader;
+    bool ReadFieldHeader(FILE *file, sHeader &header);
+    void SetContourDefaults();
+    int CheckContour();
+    void StartEmitterFile();
+    void ComputeAmpPhase();
+    void LoadAmpPhase();
+    void AmpPhaseAt(double x, double y, double &amplitude, double &phase) const;
+    void SampleVerticalSide(double x, double y, double &a1, double &f1, double &a2, double &f2) const;
+    void SampleHorizontalSide(double x, double y, double &a1, double &f1, double &a2, double &f2) const;
+    void WriteEmitters(double x, double y, double a1, double f1, double aSin, double fSin, double aCos, double fCos,
+                       double fiMin, double fiMax);
+    void EmitLeftSide();
+    void EmitRightSide();
+    void EmitBottomSide();
+    void EmitTopSide();
+    void EmitFrequency();
+
+    // Outside the M mode the sums are kept here as well as in .SIN and
+    // .COS, so that a step rewrites each file in one pass instead of
+    // reading and writing it value by value.
+    std::vector<double> m_SinFileSums;
+    std::vector<double> m_CosFileSums;
 
     std::vector<double> m_Sin;
     std::vector<double> m_Cos;

@@ -27,6 +27,8 @@ void CFieldIntegrated::Clear()
     m_Cos = std::vector<double>();
     m_Amp = std::vector<double>();
     m_Faz = std::vector<double>();
+    m_SinFileSums = std::vector<double>();
+    m_CosFileSums = std::vector<double>();
     m_sDatFile.clear();
     m_sSinFile.clear();
     m_sCosFile.clear();

@@ -57,6 +57,10 @@ public:
     void Clear();
     // Appends a deep copy of the source chain after this chain's records.
     void CopyFrom(const CUmxQZH_BlockList &source);
+    // The chain as text for the topology file, lines ended by LF. 1 when a
+    // record numbered 0 ended it, 0 at the end of the chain.
+    int GetBlockListText(std::string &text) const;
+    int WriteBlocks(std::string &text) const;
 
     int GetCount() const;
     int GetTotalMemory() const;

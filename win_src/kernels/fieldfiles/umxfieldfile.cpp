@@ -1,0 +1,131 @@
+#include "umxfieldfile.h"
+
+#include "umxliberror.h"
+#include "umxoutputfile.h"
+
+#include <cerrno>
+#include <sys/stat.h>
+#include <sys/xattr.h>
+
+namespace {
+
+constexpr char kStampName[] = "user.umx_read_stamp";
+constexpr int kDefaultPauseMs = 50;
+constexpr int kDefaultMaxPauses = 500;
+
+int g_bReadStampSupported = 1;
+int g_bFieldWaitAbandoned = 0;
+int g_nPauseMs = kDefaultPauseMs;
+int g_nMaxPauses = kDefaultMaxPauses;
+
+void NoteFailure(int error)
+{
+    if (error == ENOTSUP)
+        g_bReadStampSupported = 0;
+}
+
+}  // namespace
+
+std::string FieldFileHeaderText(const sFieldFileHeader &h)
+{
+    std::string text = "#UMX_GraphicsOutputFieldFile FormVer2.0 2000 \r\n";
+    text += FormatText("#UMXGROFLD_nT %d\r\n", h.nT);
+    text += FormatText("#UMXGROFLD_Time %lg\r\n", h.dTime);
+    text += FormatText("#UMXGROFLD_Delta %lg\r\n", h.dDelta);
+    text += FormatText("#UMXGROFLD_Xmin %lg\r\n", h.dXmin);
+    text += FormatText("#UMXGROFLD_Ymin %lg\r\n", h.dYmin);
+    text += FormatText("#UMXGROFLD_Accuracy %d\r\n", 8);
+    text += FormatText("#UMXGROFLD_LongUnit %s %lg\r\n", h.sLongUnit ? h.sLongUnit : "", h.dLongUnit);
+    text += FormatText("#UMXGROFLD_TimeUnit %s %lg\r\n", h.sTimeUnit ? h.sTimeUnit : "", h.dTimeUnit);
+    text += FormatText("#UMXGROFLD_nX %d\r\n", h.nX);
+    text += FormatText("#UMXGROFLD_nY %d", h.nY);
+    return text;
+}
+
+FILE *OpenFieldFile(const char *name, const char *mode)
+{
+    return OpenFileRetry(name, mode);
+}
+
+bool FormatReadStamp(const char *path, std::string &stamp)
+{
+    struct stat info;
+    if (!path || !*path || stat(path, &info) != 0)
+        return false;
+    stamp = FormatText("%lld.%09ld", static_cast<long long>(info.st_mtim.tv_sec),
+                       static_cast<long>(info.st_mtim.tv_nsec));
+    return true;
+}
+
+void SetReadStamp(const char *path, bool remove)
+{
+    if (!path || !*path)
+        return;
+    if (remove) {
+        if (removexattr(path, kStampName) != 0 && errno != ENODATA)
+            NoteFailure(errno);
+        return;
+    }
+    std::string stamp;
+    if (!FormatReadStamp(path, stamp))
+        return;
+    if (setxattr(path, kStampName, stamp.data(), stamp.size(), 0) != 0)
+        NoteFailure(errno);
+}
+
+int IsFileUnread(const char *path)
+{
+    std::string expected;
+    if (!FormatReadStamp(path, expected))
+        return 0;
+    if (!g_bReadStampSupported)
+        return 0;
+    char buffer[64];
+    const ssize_t length = getxattr(path, kStampName, buffer, sizeof buffer);
+    if (length < 0) {
+        NoteFailure(errno);
+        return 0;
+    }
+    return static_cast<size_t>(length) == expected.size() && expected.compare(0, expected.size(), buffer, length) == 0
+               ? 1
+               : 0;
+}
+
+int IsReadStampSupported()
+{
+    return g_bReadStampSupported;
+}
+
+int IsFieldWaitAbandoned()
+{
+    return g_bFieldWaitAbandoned;
+}
+
+void SetFieldWaitAbandoned(int abandoned)
+{
+    g_bFieldWaitAbandoned = abandoned;
+}
+
+int GetFieldWaitPauseMs()
+{
+    return g_nPauseMs;
+}
+
+int GetFieldWaitMaxPauses()
+{
+    return g_nMaxPauses;
+}
+
+void SetFieldWaitTimingForTest(int pauseMs, int maxPauses)
+{
+    g_nPauseMs = pauseMs > 0 ? pauseMs : kDefaultPauseMs;
+    g_nMaxPauses = maxPauses > 0 ? maxPauses : kDefaultMaxPauses;
+}
+
+void ResetReadStampStateForTest()
+{
+    g_bReadStampSupported = 1;
+    g_bFieldWaitAbandoned = 0;
+    g_nPauseMs = kDefaultPauseMs;
+    g_nMaxPauses = kDefaultMaxPauses;
+}

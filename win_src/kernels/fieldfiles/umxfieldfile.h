@@ -1,0 +1,49 @@
+// The field-file layout (frames and distributions) and the read-stamp
+// handshake with the field viewer: a finished file carries the extended
+// attribute "user.umx_read_stamp" equal to its modification time; the viewer
+// removes it once it has read the file.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+struct sFieldFileHeader
+{
+    int nT = 0;
+    double dTime = 0;
+    double dDelta = 0;
+    double dXmin = 0;
+    double dYmin = 0;
+    const char *sLongUnit = "";
+    double dLongUnit = 0;
+    const char *sTimeUnit = "";
+    double dTimeUnit = 0;
+    int nX = 0;
+    int nY = 0;
+};
+
+// Header lines 1 to 11; the last key has no line end (row 0 opens with one).
+std::string FieldFileHeaderText(const sFieldFileHeader &header);
+
+// Opens a result file, waiting while another program holds it.
+FILE *OpenFieldFile(const char *name, const char *mode);
+
+// "%lld.%09ld" of the file's modification time; false when stat fails.
+bool FormatReadStamp(const char *path, std::string &stamp);
+// Stamps the file as unread, or removes the stamp.
+void SetReadStamp(const char *path, bool remove);
+// 1 when the file exists and its stamp equals its modification time.
+int IsFileUnread(const char *path);
+
+// Cleared for the process by the first ENOTSUP of the attribute calls.
+int IsReadStampSupported();
+// Set after a full wait for a frame that nobody read.
+int IsFieldWaitAbandoned();
+void SetFieldWaitAbandoned(int abandoned);
+
+// The synchronisation wait: pauses of 50 ms, at most 500 for one frame.
+int GetFieldWaitPauseMs();
+int GetFieldWaitMaxPauses();
+// Tests shorten the wait and start the process-wide flags over.
+void SetFieldWaitTimingForTest(int pauseMs, int maxPauses);
+void ResetReadStampStateForTest();

@@ -1,0 +1,94 @@
+// Field frames of a run: the .ex file rewritten in every phase, stamped for
+// the field viewer once it is complete.
+#include "umxqzhrectnode.h"
+
+#include "umxfieldfile.h"
+#include "umxoutputformat.h"
+#include "umxoutputfile.h"
+#include "umxrunoptions.h"
+
+#include <cstring>
+
+int CUmxQZHRectNode::IsFieldUnread() const
+{
+    return IsFileUnread(m_Indan.GetOutput().GetFieldName(CUmxQZH_IndanOutput::FIELD_EX));
+}
+
+void CUmxQZHRectNode::WaitForFieldRead()
+{
+    const CUmxQZH_IndanOutput &output = m_Indan.GetOutput();
+    if (!output.GetSynchronization() || IsAutoRun())
+        return;
+    if (IsFieldWaitAbandoned()) {
+        if (IsFieldUnread())
+            return;
+        SetFieldWaitAbandoned(0);
+    }
+    const int maxPauses = GetFieldWaitMaxPauses();
+    for (int pauses = 0;;) {
+        if (!IsFieldUnread() || !output.GetSynchronization() || !output.GetFieldOutput() || !IsRun())
+            return;
+        if (pauses >= maxPauses) {
+            SetFieldWaitAbandoned(1);
+            return;
+        }
+        SleepMs(GetFieldWaitPauseMs());
+        ++pauses;
+        if (IsFieldWaitAbandoned())
+            return;
+    }
+}
+
+void CUmxQZHRectNode::PutField(int phase)
+{
+    if (!IsFieldOutput())
+        return;
+    WaitForFieldRead();
+
+    sFieldFileHeader header;
+    header.nT = m_nT;
+    header.dTime = m_dTime;
+    header.dDelta = m_dDelta;
+    header.dXmin = m_dXmin;
+    header.dYmin = m_dYmin;
+    header.sLongUnit = m_Param.GetLongUnitName();
+    header.dLongUnit = m_Param.GetLongUnit();
+    header.sTimeUnit = m_Param.GetTimeUnitName();
+    header.dTimeUnit = m_Param.GetTimeUnit();
+    header.nX = m_nX;
+    header.nY = m_nY;
+    // The whole frame goes out in one write: a viewer polling the file sees
+    // it grow for as short a time as possible.
+    std::string out = FieldFileHeaderText(header);
+    const char *format = GetFormatdOutField();
+    const bool raw = *format == '\0';
+    if (raw)
+        out.reserve(out.size() + static_cast<size_t>(m_nY) * (2 + 8 * static_cast<size_t>(m_nX)));
+    for (int j = 0; j < m_nY; ++j) {
+        out += "\r\n";
+        const double *row = m_pNodes + phase + 6 * static_cast<int64_t>(j) * m_nX;
+        for (int i = 0; i < m_nX; ++i) {
+            const double value = row[6 * i];
+            if (raw) {
+                char bytes[sizeof value];
+                std::memcpy(bytes, &value, sizeof value);
+                out.append(bytes, sizeof bytes);
+            } else {
+                out += FormatText(GetFormatdOutField(), value);
+            }
+        }
+    }
+
+    const char *name = m_Indan.GetOutput().GetFieldName(CUmxQZH_IndanOutput::FIELD_EX);
+    FILE *file = OpenFieldFile(name, "wb");
+    if (!file)
+        return;
+    const bool written = std::fwrite(out.data(), 1, out.size(), file) == out.size();
+    // A frame that did not reach the disk whole is never stamped, so the
+    // viewer does not take it as complete.
+    if (std::fclose(file) != 0 || !written)
+        return;
+    SetReadStamp(name, false);
+    if (IsAutoFieldDisplay())
+        StartFieldDisplayOnce();
+}

@@ -1,0 +1,372 @@
+// Running Fourier sums of the field over the window, and the .SIN, .COS,
+// .AMP and .FAZ files made from them.
+#include "fieldintegrated.h"
+
+#include "filenocase.h"
+#include "umxfieldfile.h"
+#include "umxoutputfile.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+constexpr double kPi = 3.141592653589;
+// Bytes of a node in the M mode: two sums, amplitude and phase.
+constexpr double kBytesPerNode = 32;
+constexpr double kFullStoreLimit = 2.5e8;
+
+}  // namespace
+
+void CFieldIntegrated::InitField(int nX, int nY, const CUmxQZH_IndanParam &param, double dDelta, double dXmin,
+                                 double dYmin, double dT)
+{
+    if (m_Status.IsError() || !m_bActive)
+        return;
+    m_dTime = 0;
+    m_bInWindow = 0;
+    m_nT = 0;
+    m_dT = dT;
+    m_dDelta = dDelta;
+    m_dXmin = dXmin;
+    m_dYmin = dYmin;
+    m_Param = param;
+    if (nX < 1) {
+        m_Status.SetErrorText("Bad nX < 1");
+        return;
+    }
+    m_nX = nX;
+    if (nY < 1) {
+        m_Status.SetErrorText("Bad nY < 1");
+        return;
+    }
+    m_nY = nY;
+    AllocateSums();
+    InitSumFile(m_sSinFile, m_SinFileSums);
+    InitSumFile(m_sCosFile, m_CosFileSums);
+}
+
+void CFieldIntegrated::SetFrequencyList(const char *text, double unitFactor)
+{
+    m_nFreq = 0;
+    if (!text)
+        return;
+    const size_t length = std::strlen(text);
+    if (length < 1 || length > 2047)
+        return;
+    const char *p = text;
+    while (m_nFreq < kMaxFrequencies) {
+        double value = 0;
+        int used = 0;
+        if (std::sscanf(p, "%lg%n", &value, &used) != 1)
+            break;
+        m_pdFreq[m_nFreq++] = value * unitFactor;
+        p += used;
+    }
+}
+
+bool CFieldIntegrated::ForcedBorder() const
+{
+    const char *force = std::getenv("UMX_FORCE_BORDER");
+    return force && force[0] == '1';
+}
+
+void CFieldIntegrated::AllocateSums()
+{
+    if (m_Status.IsError() || !m_bActive || !m_bMultiFrequency || m_nX <= 0 || m_nY <= 0)
+        return;
+    m_Sin = std::vector<double>();
+    m_Cos = std::vector<double>();
+    unsigned long long memTotal = 0;
+    unsigned long long memAvailable = 0;
+    bool read = false;
+    if (FILE *info = OpenFileNoCase("/proc/meminfo", "r")) {
+        read = true;
+        char line[256];
+        while (std::fgets(line, sizeof line, info)) {
+            unsigned long long value = 0;
+            if (std::sscanf(line, "MemTotal: %llu", &value) == 1)
+                memTotal = value;
+            else if (std::sscanf(line, "MemAvailable: %llu", &value) == 1)
+                memAvailable = value;
+        }
+        std::fclose(info);
+    }
+    if (read && memTotal != 0) {
+        DecideBorder(memAvailable * 1024);
+    } else {
+        m_bBorder = 0;
+        if (ForcedBorder() || m_nFreq > 1
+            || (m_nX >= 32 && m_nY >= 32 && kBytesPerNode * m_nX * m_nY > kFullStoreLimit))
+            ComputeBorder();
+    }
+    long long length = StoreLength();
+    if (m_nFreq > 1)
+        length *= m_nFreq;
+    m_Sin.assign(static_cast<size_t>(length), 0.0);
+    m_Cos.assign(static_cast<size_t>(length), 0.0);
+}
+
+void CFieldIntegrated::DecideBorder(unsigned long long availableBytes)
+{
+    m_bBorder = 0;
+    if (ForcedBorder() || m_nFreq > 1
+        || (m_nX >= 32 && m_nY >= 32 && kBytesPerNode * m_nX * m_nY > static_cast<double>(availableBytes) / 4))
+        ComputeBorder();
+}
+
+void CFieldIntegrated::ComputeBorder()
+{
+    m_bBorder = 1;
+    const double xmin = m_dDirPatXmin < kContourUnsetBelow ? m_dXmin + 10 * m_dDelta : m_dDirPatXmin;
+    const double xmax = m_dDirPatXmax < kContourUnsetBelow ? m_dXmin + (m_nX - 10) * m_dDelta : m_dDirPatXmax;
+    const double ymin = m_dDirPatYmin < kContourUnsetBelow ? m_dYmin + 10 * m_dDelta : m_dDirPatYmin;
+    const double ymax = m_dDirPatYmax < kContourUnsetBelow ? m_dYmin + (m_nY - 10) * m_dDelta : m_dDirPatYmax;
+    m_nBorderX1 = static_cast<int>((xmax - m_dXmin) / m_dDelta + 0.5) + 1;
+    m_nBorderY1 = static_cast<int>((ymax - m_dYmin) / m_dDelta + 0.5) + 1;
+    m_nBorderX0 = std::max(static_cast<int>((xmin - m_dXmin) / m_dDelta + 0.5) - 1, 0);
+    m_nBorderY0 = std::max(static_cast<int>((ymin - m_dYmin) / m_dDelta + 0.5) - 1, 0);
+    if (m_nBorderX1 >= m_nX)
+        m_nBorderX1 = m_nX - 1;
+    if (m_nBorderY1 >= m_nY)
+        m_nBorderY1 = m_nY - 1;
+    m_nBorderW = m_nBorderX1 - m_nBorderX0 + 1;
+    m_nBorderM = std::max(m_nBorderY1 - m_nBorderY0 - 4, 0);
+    m_nBorderSize = static_cast<long long>(m_nBorderW + m_nBorderM) * 6;
+}
+
+long long CFieldIntegrated::BorderPosition(int i, int j) const
+{
+    const int i0 = m_nBorderX0, i1 = m_nBorderX1, j0 = m_nBorderY0, j1 = m_nBorderY1;
+    const long long w = m_nBorderW, m = m_nBorderM;
+    if (i < i0 || i > i1 || j < j0 || j > j1)
+        return -1;
+    if (j <= j0 + 2)
+        return w * (j - j0) + (i - i0);
+    if (j >= j1 - 2)
+        return w * (j - j1 + 5) + (i - i0);
+    if (i <= i0 + 2)
+        return 6 * w + 3LL * (j - j0 - 3) + (i - i0);
+    if (i >= i1 - 2)
+        return 6 * w + 3 * m + 3LL * (j - j0 - 3) + (i - i1 + 2);
+    return -1;
+}
+
+std::string CFieldIntegrated::OpenFailureText(const std::string &name) const
+{
+    return FormatText("Can't open file %s of FIELD_DISTRIBUTION: the file is used by another program or the folder "
+                      "is read-only",
+                      name.c_str());
+}
+
+template <class Value>
+bool CFieldIntegrated::WriteDistributionFile(const std::string &name, const char *mode, int nT, double time,
+                                             Value value)
+{
+    FILE *file = OpenFieldFile(name.c_str(), mode);
+    if (!file) {
+        m_Status.SetError(OpenFailureText(name));
+        return false;
+    }
+    sFieldFileHeader header;
+    header.nT = nT;
+    header.dTime = time;
+    header.dDelta = m_dDelta;
+    header.dXmin = m_dXmin;
+    header.dYmin = m_dYmin;
+    header.sLongUnit = m_Param.GetLongUnitName();
+    header.dLongUnit = m_Param.GetLongUnit();
+    header.sTimeUnit = m_Param.GetTimeUnitName();
+    header.dTimeUnit = m_Param.GetTimeUnit();
+    header.nX = m_nX;
+    header.nY = m_nY;
+    const std::string text = FieldFileHeaderText(header);
+    bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+    std::vector<double> row(static_cast<size_t>(m_nX));
+    for (int j = 0; j < m_nY && written; ++j) {
+        const long long first = static_cast<long long>(j) * m_nX;
+        for (int i = 0; i < m_nX; ++i)
+            row[i] = value(first + i);
+        written = std::fwrite("\r\n", 1, 2, file) == 2 && std::fwrite(row.data(), sizeof(double), row.size(), file)
+                                                              == row.size();
+    }
+    int error = written ? 0 : errno;
+    if (std::fclose(file) != 0 && written) {
+        written = false;
+        error = errno;
+    }
+    // A file that is not whole keeps no stamp: the viewer must not take it.
+    if (!written) {
+        m_Status.SetError(OutputWriteErrorText(name.c_str(), error));
+        return false;
+    }
+    return true;
+}
+
+void CFieldIntegrated::InitSumFile(const std::string &name, std::vector<double> &sums)
+{
+    if (m_bMultiFrequency || !m_bActive || m_Status.IsError())
+        return;
+    if (name.empty()) {
+        m_Status.SetErrorText("Bad File name for Field Distribution (lenght of file name < 1)");
+        return;
+    }
+    sums.assign(static_cast<size_t>(m_nX) * m_nY, 0.0);
+    if (WriteDistributionFile(name, "wb", 0, 0, [](long long) { return 0.0; }))
+        SetReadStamp(name.c_str(), false);
+}
+
+void CFieldIntegrated::AccumulateSumFile(const std::string &name, std::vector<double> &sums, const double *values,
+                                         double factor)
+{
+    if (m_bMultiFrequency || !m_bActive || m_Status.IsError())
+        return;
+    if (name.empty()) {
+        m_Status.SetErrorText("Bad File name for Field Distribution (lenght of file name < 1)");
+        return;
+    }
+    const size_t count = static_cast<size_t>(m_nX) * m_nY;
+    if (sums.size() != count)
+        sums.assign(count, 0.0);
+    const double dT = m_dT;
+    const long long stride = m_nStride;
+    for (size_t k = 0; k < count; ++k)
+        sums[k] += values[stride * static_cast<long long>(k)] * factor * dT;
+    // The file keeps its size and header; every value is rewritten in place.
+    if (WriteDistributionFile(name, "r+b", 0, 0, [&sums](long long k) { return sums[k]; }))
+        SetReadStamp(name.c_str(), false);
+}
+
+void CFieldIntegrated::FinishSumFiles()
+{
+    if (m_bMultiFrequency || !m_bActive || m_Status.IsError())
+        return;
+    if (m_sSinFile.empty() || m_sCosFile.empty() || m_sFazFile.empty() || m_sAmpFile.empty()) {
+        m_Status.SetErrorText("Bad File name for Field Distribution (lenght of file name < 1)");
+        return;
+    }
+    const size_t count = static_cast<size_t>(m_nX) * m_nY;
+    if (m_SinFileSums.size() != count || m_CosFileSums.size() != count) {
+        m_SinFileSums.assign(count, 0.0);
+        m_CosFileSums.assign(count, 0.0);
+    }
+    const double window = m_dTmax - m_dTmin;
+    const double angle = m_Param.GetAngleUnit();
+    const std::vector<double> &sin = m_SinFileSums;
+    const std::vector<double> &cos = m_CosFileSums;
+    if (!WriteDistributionFile(m_sFazFile, "w+b", m_nT, m_dTime,
+                               [&](long long k) { return std::atan2(sin[k], cos[k]) / angle; }))
+        return;
+    if (!WriteDistributionFile(m_sAmpFile, "w+b", m_nT, m_dTime, [&](long long k) {
+            return 2 * std::sqrt(sin[k] * sin[k] + cos[k] * cos[k]) / window;
+        }))
+        return;
+    SetReadStamp(m_sSinFile.c_str(), false);
+    SetReadStamp(m_sCosFile.c_str(), false);
+    SetReadStamp(m_sFazFile.c_str(), false);
+    SetReadStamp(m_sAmpFile.c_str(), false);
+}
+
+void CFieldIntegrated::FinishSums()
+{
+    if (m_Status.IsError() || !m_bActive || !m_bMultiFrequency || m_bBorder)
+        return;
+    if (m_Sin.empty() || m_Cos.empty()) {
+        m_Status.SetErrorText("Isn't initial prSin or prCos Array for Field Integrate");
+        return;
+    }
+    if (m_sFazFile.empty() || m_sAmpFile.empty()) {
+        m_Status.SetErrorText("Bad File name for Field Distribution (lenght of file name < 1)");
+        return;
+    }
+    const double window = m_dTmax - m_dTmin;
+    const double angle = m_Param.GetAngleUnit();
+    const std::vector<double> &sin = m_Sin;
+    const std::vector<double> &cos = m_Cos;
+    if (!WriteDistributionFile(m_sFazFile, "w+b", m_nT, m_dTime,
+                               [&](long long k) { return std::atan2(sin[k], cos[k]) / angle; }))
+        return;
+    if (!WriteDistributionFile(m_sAmpFile, "w+b", m_nT, m_dTime, [&](long long k) {
+            return 2 * std::sqrt(sin[k] * sin[k] + cos[k] * cos[k]) / window;
+        }))
+        return;
+    SetReadStamp(m_sFazFile.c_str(), false);
+    SetReadStamp(m_sAmpFile.c_str(), false);
+}
+
+void CFieldIntegrated::AccumulateSums(const double *values, double c, double s)
+{
+    if (m_Status.IsError() || !m_bActive || !m_bMultiFrequency)
+        return;
+    if (m_Sin.empty() || m_Cos.empty()) {
+        m_Status.SetErrorText("Isn't initial prSin or prCos Array for Field Integrate");
+        return;
+    }
+    if (m_bBorder) {
+        AccumulateBorder(values, 0, c, s);
+        return;
+    }
+    const long long count = static_cast<long long>(m_nX) * m_nY;
+    const long long stride = m_nStride;
+    const double dT = m_dT;
+    double *sin = m_Sin.data();
+    double *cos = m_Cos.data();
+    for (long long k = 0; k < count; ++k) {
+        const double v = values[stride * k];
+        cos[k] += v * c * dT;
+        sin[k] += v * s * dT;
+    }
+}
+
+void CFieldIntegrated::AccumulateBorder(const double *values, long long offset, double c, double s)
+{
+    if (!m_bMultiFrequency || m_Sin.empty() || m_Cos.empty() || !m_bBorder || m_nBorderY1 < m_nBorderY0)
+        return;
+    const long long stride = m_nStride;
+    const double dT = m_dT;
+    for (int j = m_nBorderY0; j <= m_nBorderY1; ++j) {
+        for (int i = m_nBorderX0; i <= m_nBorderX1; ++i) {
+            const long long position = BorderPosition(i, j);
+            if (position < 0)
+                continue;
+            const double v = values[stride * (static_cast<long long>(j) * m_nX + i)];
+            m_Cos[offset + position] += v * c * dT;
+            m_Sin[offset + position] += v * s * dT;
+        }
+    }
+}
+
+void CFieldIntegrated::Integrate(int nT, const double *values, double t)
+{
+    if (m_Status.IsError() || !m_bActive)
+        return;
+    m_nT = nT;
+    m_dTime = t;
+    if (!m_bInWindow) {
+        if (t < m_dTmin || t > m_dTmax)
+            return;
+        m_bInWindow = 1;
+    } else if (t >= m_dTmax) {
+        m_bInWindow = 0;
+        FinishSumFiles();
+        FinishSums();
+        ExportDirectionalPattern();
+        return;
+    }
+    const double c = std::cos(t * 2 * kPi * m_dFreq);
+    AccumulateSumFile(m_sCosFile, m_CosFileSums, values, c);
+    const double s = std::sin(t * 2 * kPi * m_dFreq);
+    AccumulateSumFile(m_sSinFile, m_SinFileSums, values, s);
+    if (m_nFreq > 1) {
+        for (int k = 0; k < m_nFreq; ++k) {
+            const double w = t * 2 * kPi * m_pdFreq[k];
+            AccumulateBorder(values, k * m_nBorderSize, std::cos(w), std::sin(w));
+        }
+    } else {
+        AccumulateSums(values, c, s);
+    }
+}
