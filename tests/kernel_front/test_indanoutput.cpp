@@ -1,6 +1,8 @@
 #include "sectionhelpers.h"
+#include "tempfolder.h"
 #include "umxqzh_indanoutput.h"
 #include "umxqzh_indantopology.h"
+#include "umxsmatrixfile.h"
 #include "umxstatustext.h"
 
 #include <gtest/gtest.h>
@@ -283,13 +285,25 @@ TEST(OutputSection, SMatrixCallsNeverClaimAResultTheyDidNotMake)
     EXPECT_STREQ(output.GetSMatrixErrorText(), "");
     EXPECT_EQ(output.WriteZeroSMatrix(ports.GetBlockList()), 0);
 
-    ASSERT_EQ(ParseOutput(output, {"FILE res;", "SMATRIX sm; 30; 1; 2;"}), "");
+    TempFolder folder;
+    const std::string fileLine = "FILE " + folder.File("res") + ";";
+    const std::string sMatrix = folder.File("sm.s");
+    const std::string sMatrixLine = "SMATRIX " + sMatrix + "; 30; 1; 2;";
+    ASSERT_EQ(ParseOutput(output, {fileLine.c_str(), sMatrixLine.c_str()}), "");
     EXPECT_EQ(output.WriteZeroSMatrix(filePorts.GetBlockList()), 0);
     CUmxQZH_IndanTopology empty;
     EXPECT_EQ(output.WriteZeroSMatrix(empty.GetBlockList()), 0);
-    // Without the S-matrix writer the columns are not written, and the
-    // caller hears it.
-    EXPECT_EQ(output.WriteZeroSMatrix(ports.GetBlockList()), -1);
+    EXPECT_FALSE(FileExists(sMatrix));
+    // A failed step still leaves its frequency in the file, as zeros.
+    EXPECT_EQ(output.WriteZeroSMatrix(ports.GetBlockList()), 1);
+    SmtFileData data;
+    ASSERT_EQ(ReadSMatrixFile(sMatrix.c_str(), data), 0);
+    ASSERT_EQ(data.FrequencyCount(), 1);
+    EXPECT_NEAR(data.frequencies.dFreq[0], 30 * kGHz, 1e-3);
+    ASSERT_EQ(data.matrices[0].size(), 4u);
+    for (const SmtComplex &element : data.matrices[0])
+        EXPECT_TRUE(element.re == 0 && element.im == 0);
+    // Without a signal file there is no column to claim.
     EXPECT_EQ(output.CalculateSMatrix(), -1);
-    EXPECT_EQ(std::string(output.GetSMatrixErrorText()).rfind("S-matrix: ", 0), 0u);
+    EXPECT_EQ(std::string(output.GetSMatrixErrorText()), "S-matrix: Can't open file {" + folder.File("res.t") + "}");
 }

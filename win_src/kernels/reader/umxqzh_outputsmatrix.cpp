@@ -1,14 +1,16 @@
-// The S-matrix calls of the #OUTPUT section. The conversion of port signals
-// and the S-matrix file writer live in the time-to-S library; until the
-// kernel links it, a requested S-matrix reports that it was not made rather
-// than leave a file that looks complete.
+// The S-matrix calls of the #OUTPUT section: the conversion of the step's
+// port signals into a column of the S-matrix file, and the zero columns
+// that keep one entry per step frequency after a failed step.
 #include "umxqzh_indanoutput.h"
 
 #include "umxqzh_blocklist.h"
+#include "umxsmatrixfile.h"
+#include "umxttos.h"
+#include "umxwideband.h"
+
+#include <vector>
 
 namespace {
-
-const char kNoConversion[] = "the time-to-S conversion is not part of this kernel build";
 
 bool IsPort(int type)
 {
@@ -23,8 +25,26 @@ int CUmxQZH_IndanOutput::CalculateSMatrix()
     m_sSMatrixWarning.clear();
     if (!m_bSMatrix)
         return 0;
-    m_sSMatrixError = FormatText("S-matrix: %s", kNoConversion);
-    return -1;
+    const char *signalName = m_sSignal.c_str();
+    if (IsWidebandFile(signalName)) {
+        CUmxWideband wideband;
+        wideband.Convert(signalName, m_sSMatrix.c_str(), m_dTmin, m_dTmax);
+        m_sSMatrixWarning = wideband.GetWarning();
+        if (wideband.IsError()) {
+            m_sSMatrixError = FormatText("S-matrix (wideband): %s", wideband.GetError());
+            m_Status.SetError(m_sSMatrixError);
+            return -1;
+        }
+        return 0;
+    }
+    CUmxTtoS conversion;
+    conversion.Convert(signalName, m_sSMatrix.c_str(), m_dTmin, m_dTmax, m_dSMatrixFreq);
+    if (conversion.IsError()) {
+        m_sSMatrixError = FormatText("S-matrix: %s", conversion.GetError());
+        return -1;
+    }
+    m_sSMatrixWarning = conversion.GetWarning();
+    return 0;
 }
 
 int CUmxQZH_IndanOutput::WriteZeroSMatrix(const CUmxQZH_BlockList *blocks)
@@ -40,6 +60,13 @@ int CUmxQZH_IndanOutput::WriteZeroSMatrix(const CUmxQZH_BlockList *blocks)
             return 0;
         ++ports;
     }
-    // No column writer is linked: the first column already fails.
-    return ports == 0 ? 1 : -1;
+    if (ports == 0)
+        return 1;
+    const std::string name = m_sSMatrix.substr(0, 29999);
+    const std::vector<SmtComplex> zeros(ports);
+    for (int j = 1; j <= ports; ++j) {
+        if (MergeSMatrixColumn(j, name.c_str(), zeros.data(), ports, m_dSMatrixFreq) != 0)
+            return -1;
+    }
+    return 1;
 }
