@@ -8,6 +8,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <mutex>
 #include <sched.h>
 #include <system_error>
@@ -36,8 +37,9 @@ public:
     // Threads that share a sweep, the calling thread included.
     int GetThreadCount() const { return static_cast<int>(m_Workers.size()) + 1; }
 
-    // Splits the rows into contiguous bands, one a thread, and returns when
-    // every band is done.
+    // Splits the rows into contiguous bands, a few a thread, and returns
+    // when every band is done. A thread takes its own bands first, then any
+    // left by a thread the system has not yet run.
     void Run(RowJob job, void *context, int firstRow, int rowCount);
 
     // UMX_SWEEP_THREADS when it holds a positive count, else the usable
@@ -46,9 +48,9 @@ public:
     static int UsableProcessors();
 
 private:
-    void WorkerLoop(int band);
+    void WorkerLoop(int thread);
     uint64_t WaitForWork(uint64_t seen);
-    void RunBand(int band) const;
+    void SweepBands(int thread, uint64_t generation);
 
     std::vector<std::thread> m_Workers;
     CUmxSweepThreads *m_pPrevious = nullptr;
@@ -60,7 +62,11 @@ private:
     int m_nRowCount = 0;
 
     alignas(64) std::atomic<uint64_t> m_Generation{0};
-    alignas(64) std::atomic<int> m_Pending{0};
+    // Generation that claimed each band last; a thread still in an older
+    // generation can claim none.
+    std::unique_ptr<std::atomic<uint64_t>[]> m_pBandClaims;
+    int m_nBands = 1;
+    alignas(64) std::atomic<int> m_Done{0};
     alignas(64) std::atomic<int> m_Sleepers{0};
     std::atomic<bool> m_bQuit{false};
     std::mutex m_Mutex;
@@ -74,6 +80,7 @@ inline thread_local CUmxSweepThreads *t_pCurrent = nullptr;
 // A thread is worth its hand-over only with this many nodes to update.
 inline constexpr int64_t kMinNodesPerThread = 2048;
 inline constexpr int kMaxThreads = 256;
+inline constexpr int kBandsPerThread = 4;
 
 inline void SpinPause()
 {
@@ -96,12 +103,16 @@ inline CUmxSweepThreads::CUmxSweepThreads(int rows, int columns)
 {
     umxsweep::t_pCurrent = this;
     const int threads = ThreadCountFor(rows, columns);
+    m_nBands = threads * umxsweep::kBandsPerThread;
+    m_pBandClaims.reset(new std::atomic<uint64_t>[m_nBands]);
+    for (int band = 0; band < m_nBands; ++band)
+        m_pBandClaims[band].store(0, std::memory_order_relaxed);
     m_Workers.reserve(threads - 1);
-    for (int band = 1; band < threads; ++band) {
+    for (int thread = 1; thread < threads; ++thread) {
         try {
-            m_Workers.emplace_back(&CUmxSweepThreads::WorkerLoop, this, band);
+            m_Workers.emplace_back(&CUmxSweepThreads::WorkerLoop, this, thread);
         } catch (const std::system_error &) {
-            // Fewer threads still sweep every row.
+            // The bands of a missing thread are taken by the others.
             break;
         }
     }
@@ -160,14 +171,24 @@ inline int CUmxSweepThreads::ThreadCountFor(int rows, int columns)
     return threads < rows ? threads : rows;
 }
 
-inline void CUmxSweepThreads::RunBand(int band) const
+inline void CUmxSweepThreads::SweepBands(int thread, uint64_t generation)
 {
-    const int threads = GetThreadCount();
-    const int64_t count = m_nRowCount;
-    const int begin = static_cast<int>(count * band / threads);
-    const int end = static_cast<int>(count * (band + 1) / threads);
-    if (end > begin)
-        m_Job(m_pContext, m_nFirstRow + begin, end - begin);
+    const int own = thread * umxsweep::kBandsPerThread;
+    for (int k = 0; k < m_nBands; ++k) {
+        const int band = (own + k) % m_nBands;
+        uint64_t expected = generation - 1;
+        if (!m_pBandClaims[band].compare_exchange_strong(expected, generation, std::memory_order_acquire,
+                                                         std::memory_order_relaxed))
+            continue;
+        // The job is read only under a claim: it cannot change before every
+        // band of its generation is done.
+        const int64_t count = m_nRowCount;
+        const int begin = static_cast<int>(count * band / m_nBands);
+        const int end = static_cast<int>(count * (band + 1) / m_nBands);
+        if (end > begin)
+            m_Job(m_pContext, m_nFirstRow + begin, end - begin);
+        m_Done.fetch_add(1, std::memory_order_release);
+    }
 }
 
 inline void CUmxSweepThreads::Run(RowJob job, void *context, int firstRow, int rowCount)
@@ -177,19 +198,19 @@ inline void CUmxSweepThreads::Run(RowJob job, void *context, int firstRow, int r
     m_nFirstRow = firstRow;
     m_nRowCount = rowCount;
     if (m_Workers.empty()) {
-        RunBand(0);
+        m_Job(m_pContext, m_nFirstRow, m_nRowCount);
         return;
     }
-    m_Pending.store(static_cast<int>(m_Workers.size()), std::memory_order_relaxed);
+    m_Done.store(0, std::memory_order_relaxed);
     // The increment publishes the job; a sleeper is woken under the mutex so
     // that it cannot miss it between its test and its wait.
-    m_Generation.fetch_add(1);
+    const uint64_t generation = m_Generation.fetch_add(1) + 1;
     if (m_Sleepers.load() > 0) {
         std::lock_guard<std::mutex> lock(m_Mutex);
         m_Wake.notify_all();
     }
-    RunBand(0);
-    for (unsigned spins = 0; m_Pending.load(std::memory_order_acquire) != 0; ++spins) {
+    SweepBands(0, generation);
+    for (unsigned spins = 0; m_Done.load(std::memory_order_acquire) != m_nBands; ++spins) {
         if (spins < 4096)
             umxsweep::SpinPause();
         else
@@ -217,14 +238,13 @@ inline uint64_t CUmxSweepThreads::WaitForWork(uint64_t seen)
     return now;
 }
 
-inline void CUmxSweepThreads::WorkerLoop(int band)
+inline void CUmxSweepThreads::WorkerLoop(int thread)
 {
     uint64_t seen = 0;
     for (;;) {
         seen = WaitForWork(seen);
         if (m_bQuit.load())
             return;
-        RunBand(band);
-        m_Pending.fetch_sub(1, std::memory_order_release);
+        SweepBands(thread, seen);
     }
 }
