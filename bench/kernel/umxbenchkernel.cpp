@@ -1,0 +1,270 @@
+// Speed of the kernel's processor time step against the machine's memory
+// bandwidth. Synthetic tasks (a vacuum guide between metal strips with a
+// port at each end) run a fixed number of time steps on one thread and on
+// all threads; the table gives million node updates a second and that speed
+// as a share of the ceiling bandwidth / bytes moved per node update.
+//
+// Each figure is the best of a few runs: other programs on the machine only
+// ever slow a run down.
+//
+//   umx_bench_kernel_x [--steps-scale F] [--threads N] [--repeat R]
+#include "umxkernelmode.h"
+#include "umxqzhrectnode.h"
+#include "umxstatustext.h"
+#include "umxsteptiming.h"
+#include "umxsweepthreads.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// The sweep reads six coefficients, six own values and four neighbour
+// values and writes two; neighbours mostly come from cache.
+constexpr double kBytesPerUpdate = umxmode::kHMode ? 48.0 : 144.0;
+
+struct sGridCase
+{
+    const char *name;
+    int width;   // mm, 1 mm grid step
+    int height;  // mm
+    int steps;   // a multiple of 100: the run stops at a progress report
+};
+
+const sGridCase kCases[] = {
+    {"240x80 mm (in cache)", 240, 80, 4000},
+    {"500x500", 499, 499, 400},
+    {"2000x2000", 1999, 1999, 100},
+};
+
+CUmxQZHRectNode *g_pStopNode = nullptr;
+std::string g_StopText;
+
+void StopAtStep(int pane, const char *text)
+{
+    if (pane == 1 && g_pStopNode && text && std::strncmp(text, g_StopText.c_str(), g_StopText.size()) == 0)
+        g_pStopNode->Stop();
+}
+
+std::string TaskText(const sGridCase &c)
+{
+    const int top = c.height - 3;
+    char text[2048];
+    std::snprintf(text, sizeof text,
+                  "#STEP\n#PARM\nLONG_UNIT mm;\nTIME_UNIT ns;\nFREQ_UNIT GHz;\n"
+                  "X_MIN 0;\nX_MAX %d;\nY_MIN 0;\nY_MAX %d;\nDELTA 1;\nTIME 0; 100;\nFREQ 10;\n#END_PARM\n"
+                  "#TOPOLOGY\n"
+                  "BLOCK 1;\nRECT_STAT METAL; 0; %d; 0; 2;\nEND_B\n"
+                  "BLOCK 2;\nRECT_STAT METAL; 0; %d; %d; %d;\nEND_B\n"
+                  "BLOCK 3;\nINPUT_X ; 0; %d; 0; 1000; exp(-((t-0.5)/0.2)^2)*sin(6.283185307178*10*t); 0; ;\nEND_B\n"
+                  "BLOCK 4;\nINPUT_X ; 0; %d; 0; 1000; 0; 0; ;\nEND_B\n"
+                  "#END_TOPOLOGY\n#LINK_LIST\nT 1; 0; 0;\nT 2; 0; 0;\nT 3; 0; 2;\nT 4; %d; 2;\n#END_LINK\n"
+                  "#OUTPUT\nFILE bench;\n#END_OUTPUT\n#END_STEP\n#EOF\n",
+                  c.width, c.height, c.width + 1, c.width + 1, top, c.height + 1, top - 2, top - 2, c.width + 1);
+    return text;
+}
+
+struct sRunResult
+{
+    bool ok = false;
+    std::string error;
+    int nX = 0;
+    int nY = 0;
+    int threads = 0;
+    double mups = 0;        // million node updates a second, time loop only
+    double sweepUs = 0;     // per phase
+    double exciteUs = 0;    // per phase: signal row, port excitation, saved port nodes
+    double blocksUs = 0;    // per phase: restored nodes, metal and wall passes
+    double otherUs = 0;     // per phase: the rest of the loop
+};
+
+sRunResult RunCase(const std::string &folder, const sGridCase &c, const char *threads)
+{
+    sRunResult out;
+    if (threads)
+        setenv("UMX_SWEEP_THREADS", threads, 1);
+    else
+        unsetenv("UMX_SWEEP_THREADS");
+    const std::string task = folder + "/bench.tpl";
+    {
+        std::ofstream file(task, std::ios::binary);
+        file << TaskText(c);
+    }
+    auto node = std::make_unique<CUmxQZHRectNode>();
+    node->LoadStep(task.c_str(), 1);
+    if (node->IsError()) {
+        out.error = node->GetError();
+        return out;
+    }
+    g_pStopNode = node.get();
+    g_StopText = "nT:" + std::to_string(c.steps) + ";";
+    node->RunStep();
+    g_pStopNode = nullptr;
+    if (node->IsError()) {
+        out.error = node->GetError();
+        return out;
+    }
+    const std::vector<sStepTiming> history = node->GetHistory();
+    if (history.empty() || node->GetnT() <= 0) {
+        out.error = "no time step ran";
+        return out;
+    }
+    const sStepTiming &timing = history.back();
+    out.nX = node->GetnX();
+    out.nY = node->GetnY();
+    out.threads = CUmxSweepThreads::ThreadCountFor(out.nY - 2, out.nX - 2);
+    const double updates = static_cast<double>(out.nX - 2) * (out.nY - 2) * node->GetnT();
+    const double loopNs = static_cast<double>(timing.nPhase[TIMING_LOOP_TOTAL]);
+    const double sweepNs = static_cast<double>(timing.nPhase[TIMING_C2_SWEEPS]);
+    out.mups = loopNs > 0 ? updates / loopNs * 1e3 : 0;
+    out.sweepUs = sweepNs / node->GetnT() * 1e-3;
+    const double exciteNs = static_cast<double>(timing.nPhase[TIMING_C1_EXCITATION]);
+    const double blocksNs = static_cast<double>(timing.nPhase[TIMING_C3_SCATTER]);
+    out.exciteUs = exciteNs / node->GetnT() * 1e-3;
+    out.blocksUs = blocksNs / node->GetnT() * 1e-3;
+    out.otherUs = (loopNs - sweepNs - exciteNs - blocksNs) / node->GetnT() * 1e-3;
+    out.ok = true;
+    return out;
+}
+
+// Best of several triads a = b + s·c over arrays far larger than the cache,
+// each thread on the slice it touched first; bytes a second, counted as 32
+// bytes an element (the stored line is read first), as the sweep's bytes
+// count the write-back of its node values.
+double TriadBandwidth(int threads, size_t elements)
+{
+    std::unique_ptr<double[]> a(new double[elements]);
+    std::unique_ptr<double[]> b(new double[elements]);
+    std::unique_ptr<double[]> c(new double[elements]);
+    auto slice = [&](int t, size_t &begin, size_t &end) {
+        begin = elements * t / threads;
+        end = elements * (t + 1) / threads;
+    };
+    auto parallel = [&](auto &&work) {
+        std::vector<std::thread> pool;
+        for (int t = 1; t < threads; ++t)
+            pool.emplace_back([&, t] {
+                size_t begin, end;
+                slice(t, begin, end);
+                work(begin, end);
+            });
+        size_t begin, end;
+        slice(0, begin, end);
+        work(begin, end);
+        for (std::thread &each : pool)
+            each.join();
+    };
+    parallel([&](size_t begin, size_t end) {
+        for (size_t i = begin; i < end; ++i) {
+            a[i] = 0;
+            b[i] = 1.0 + static_cast<double>(i % 7);
+            c[i] = 2.0 - static_cast<double>(i % 5);
+        }
+    });
+    const double s = 1.000001;
+    double best = 1e300;
+    for (int repeat = 0; repeat < 5; ++repeat) {
+        const auto start = std::chrono::steady_clock::now();
+        parallel([&](size_t begin, size_t end) {
+            double *pa = a.get();
+            const double *pb = b.get();
+            const double *pc = c.get();
+            for (size_t i = begin; i < end; ++i)
+                pa[i] = pb[i] + s * pc[i];
+        });
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        best = std::min(best, seconds);
+    }
+    // Keeps the stores observable.
+    volatile double sink = a[elements / 2];
+    (void)sink;
+    return 32.0 * static_cast<double>(elements) / best;
+}
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    double scale = 1;
+    int forcedThreads = 0;
+    int repeat = 3;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--steps-scale") == 0 && i + 1 < argc)
+            scale = std::atof(argv[++i]);
+        else if (std::strcmp(argv[i], "--threads") == 0 && i + 1 < argc)
+            forcedThreads = std::atoi(argv[++i]);
+        else if (std::strcmp(argv[i], "--repeat") == 0 && i + 1 < argc)
+            repeat = std::max(1, std::atoi(argv[++i]));
+        else {
+            std::fprintf(stderr, "usage: %s [--steps-scale F] [--threads N] [--repeat R]\n", argv[0]);
+            return 2;
+        }
+    }
+    if (scale <= 0)
+        scale = 1;
+
+    std::string folder = (std::filesystem::temp_directory_path() / "umxbench.XXXXXX").string();
+    if (!mkdtemp(folder.data())) {
+        std::perror("mkdtemp");
+        return 1;
+    }
+    SetStatusPaneHook(&StopAtStep);
+
+    const int processors = CUmxSweepThreads::UsableProcessors();
+    const int allThreads = forcedThreads > 0 ? forcedThreads : processors;
+    // 3 x 256 MB: far beyond any last-level cache.
+    const size_t triadElements = size_t(32) << 20;
+    const double bandwidthOne = TriadBandwidth(1, triadElements);
+    const double bandwidthAll = TriadBandwidth(allThreads, triadElements);
+
+    std::printf("Kernel %s, %d usable processors\n", umxmode::kKernelIdentity, processors);
+    std::printf("Memory bandwidth (triad, 3 x 256 MB): 1 thread %.1f GB/s, %d threads %.1f GB/s\n",
+                bandwidthOne * 1e-9, allThreads, bandwidthAll * 1e-9);
+    std::printf("Times are per time step (phase), in microseconds.\n");
+    std::printf("Ceiling = bandwidth / %.0f bytes a node update: 1 thread %.0f, %d threads %.0f Mupd/s\n\n",
+                kBytesPerUpdate, bandwidthOne / kBytesPerUpdate * 1e-6, allThreads,
+                bandwidthAll / kBytesPerUpdate * 1e-6);
+    std::printf("%-22s %11s %6s %7s %9s %10s %10s %10s %10s %10s\n", "task", "grid", "steps", "threads", "Mupd/s",
+                "of ceiling", "sweep us", "excite us", "blocks us", "other us");
+
+    int failures = 0;
+    for (const sGridCase &base : kCases) {
+        sGridCase c = base;
+        c.steps = std::max(100, static_cast<int>(c.steps * scale) / 100 * 100);
+        const std::string all = std::to_string(allThreads);
+        const char *modes[] = {"1", forcedThreads > 0 ? all.c_str() : nullptr};
+        for (const char *threads : modes) {
+            sRunResult r = RunCase(folder, c, threads);
+            for (int again = 1; again < repeat && r.ok; ++again) {
+                const sRunResult next = RunCase(folder, c, threads);
+                if (!next.ok || next.mups > r.mups)
+                    r = next;
+            }
+            if (!r.ok) {
+                std::printf("%-22s %s\n", c.name, r.error.c_str());
+                ++failures;
+                break;
+            }
+            const double ceiling = (r.threads > 1 ? bandwidthAll : bandwidthOne) / kBytesPerUpdate * 1e-6;
+            char grid[32];
+            std::snprintf(grid, sizeof grid, "%dx%d", r.nX, r.nY);
+            std::printf("%-22s %11s %6d %7d %9.0f %9.0f%% %10.1f %10.1f %10.1f %10.1f\n", c.name, grid, c.steps,
+                        r.threads, r.mups, 100 * r.mups / ceiling, r.sweepUs, r.exciteUs, r.blocksUs, r.otherUs);
+            std::fflush(stdout);
+        }
+    }
+    SetStatusPaneHook(nullptr);
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+    return failures ? 1 : 0;
+}
