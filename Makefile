@@ -3,7 +3,7 @@ BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 BUILD_TYPE ?= RelWithDebInfo
 
-.PHONY: all deps configure build test demo clean
+.PHONY: all deps configure build test demo bench clean
 
 all: build
 
@@ -21,6 +21,11 @@ test: build
 
 demo: build
 	@scripts/demo.sh $(BUILD_DIR)
+
+# Kernel speed against the machine's memory bandwidth (not part of the tests).
+bench: configure
+	@cmake --build $(BUILD_DIR) --parallel $(JOBS) --target umx_bench_kernel_x
+	@$(BUILD_DIR)/bin/umx_bench_kernel_x
 
 clean:
 	rm -rf $(BUILD_DIR)
