@@ -1,0 +1,28 @@
+// The computation object as the document owns it: the kernel proper plus
+// the run-level timing of a run of all steps, which the calculation-time
+// report reads.
+#pragma once
+
+#include "umxqzhrectnode.h"
+#include "umxruntiming.h"
+
+class CUmxQZHRunNode : public CUmxQZHRectNode
+{
+public:
+    // Start of a run of all steps: the step records are emptied, the clocks
+    // start, the processor times become unknown.
+    void BeginRunAll();
+    void AddLoadTime(int64_t ns);
+    // End of a run of all steps: wall time and the processor times of the
+    // calling thread.
+    void EndRunAll();
+    // A run of one step keeps its own run records (the kernel starts them).
+    void MarkSingleStepRun();
+
+    sRunTiming GetRunTiming();
+    // Everything the report needs, copied under the timing lock.
+    sCalcTimeData GetCalcTimeData();
+
+private:
+    int m_bRunAll = 0;
+};
