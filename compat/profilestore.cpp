@@ -1,9 +1,9 @@
 #include "profilestore.h"
 
 #include "cwinapp.h"
+#include "savecommitfile.h"
 
 #include <cerrno>
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -105,44 +105,21 @@ bool readsBackAsWritten(const std::string &section, const std::string &key, cons
 
 // A settings file that is a link keeps being one: the link's target is
 // replaced.
-std::string replaceTarget(const std::string &path)
-{
-    char resolved[PATH_MAX];
-    struct stat st;
-    if (lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode) && realpath(path.c_str(), resolved))
-        return resolved;
-    return path;
-}
-
 bool writeWhole(const std::string &path, const std::string &text)
 {
-    const std::string target = replaceTarget(path);
-    std::string temp = target + ".XXXXXX";
-    const int fd = mkstemp(&temp[0]);
-    if (fd < 0)
+    CSaveCommitFile save(path);
+    if (!save.Create())
         return false;
-    struct stat old;
-    fchmod(fd, stat(target.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644);
-    bool ok = true;
     size_t done = 0;
-    while (ok && done < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    while (done < text.size()) {
+        const ssize_t n = ::write(save.Descriptor(), text.data() + done, text.size() - done);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
-            ok = false;
-        else
-            done += static_cast<size_t>(n);
+            return false;
+        done += static_cast<size_t>(n);
     }
-    if (ok && fsync(fd) != 0)
-        ok = false;
-    if (::close(fd) != 0)
-        ok = false;
-    if (ok && std::rename(temp.c_str(), target.c_str()) != 0)
-        ok = false;
-    if (!ok)
-        unlink(temp.c_str());
-    return ok;
+    return save.Commit();
 }
 
 std::string nameOrEmpty(LPCTSTR text)

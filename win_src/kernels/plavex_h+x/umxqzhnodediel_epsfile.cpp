@@ -3,6 +3,7 @@
 #include "umxqzhnodediel.h"
 
 #include "filenocase.h"
+#include "savecommitfile.h"
 #include "umxepsfastjob.h"
 #include "umxoutputfile.h"
 #include "umxqzh_blocklist.h"
@@ -16,7 +17,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -136,9 +136,13 @@ const CUmxLibError &CUmxQZHNodeDiel::WriteEpsFile(CUmxQZH_BlockList *block, cons
     }
     // Written beside the target and renamed over it once complete, so a
     // failed or cancelled write leaves an earlier map as it was.
-    const std::string temporary = FormatText("%s.~%d", name, static_cast<int>(getpid()));
+    CSaveCommitFile save(name);
     int error = 0;
-    FILE *file = OpenFileRetry(temporary.c_str(), "wb", &error);
+    FILE *file = nullptr;
+    if (!save.Create())
+        error = errno;
+    else
+        file = OpenFileRetry(save.TempPath().c_str(), "wb", &error);
     if (!file) {
         m_Status.SetError(OpenFileErrorText(name, error));
         return m_Status;
@@ -173,7 +177,7 @@ const CUmxLibError &CUmxQZHNodeDiel::WriteEpsFile(CUmxQZH_BlockList *block, cons
             }
             if (ReadRunFlag(m_pRun) == 0) {
                 std::fclose(file);
-                std::remove(temporary.c_str());
+                save.Discard();
                 if (!m_Status.IsError())
                     SetCancelError();
                 return m_Status;
@@ -187,12 +191,12 @@ const CUmxLibError &CUmxQZHNodeDiel::WriteEpsFile(CUmxQZH_BlockList *block, cons
     error = errno;
     if (std::fclose(file) != 0)
         written = false;
-    if (written && std::rename(temporary.c_str(), name) != 0) {
+    if (written && !save.Commit()) {
         error = errno;
         written = false;
     }
     if (!written) {
-        std::remove(temporary.c_str());
+        save.Discard();
         if (!m_Status.IsError())
             m_Status.SetError(OutputWriteErrorText(name, error));
         return m_Status;

@@ -1,6 +1,7 @@
 #include "umxsmatrixfile.h"
 
 #include "filenocase.h"
+#include "savecommitfile.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -161,40 +162,21 @@ int WriteWholeFile(const char *fileName, const SmtFileData &data)
     const int count = data.FrequencyCount();
     if (count < 1 || count > kSmtMaxFrequencies || data.headers.empty() || data.headers.size() > 3)
         return -1;
-    const std::string target = ExistingPath(fileName);
-    std::string temp = target + "~XXXXXX";
-    const int fd = mkstemp(temp.data());
-    if (fd < 0)
+    CSaveCommitFile save(ExistingPath(fileName));
+    if (!save.Create())
         return -1;
-    close(fd);
-    if (SetSmtFrequencyCount(count)) {
-        unlink(temp.c_str());
+    if (SetSmtFrequencyCount(count))
         return -1;
-    }
     for (int k = 0; k < count; ++k)
         SetSmtFrequency(k, data.frequencies.dFreq[k]);
     int result = 0;
     for (int k = 0; k < count && result == 0; ++k) {
         SetSmtCurrentIndex(k);
-        result = WriteSMatrixFile(data.matrices[k].data(), data.layouts[k], temp.c_str(), data.headers.data(),
-                                  data.HeaderCount());
+        result = WriteSMatrixFile(data.matrices[k].data(), data.layouts[k], save.TempPath().c_str(),
+                                  data.headers.data(), data.HeaderCount());
     }
-    if (result == 0) {
-        // A fresh temporary file carries mode 0600; the result gets the usual
-        // mode of a new file, or the mode of the file it replaces.
-        struct stat info;
-        if (stat(target.c_str(), &info) == 0) {
-            chmod(temp.c_str(), info.st_mode & 07777);
-        } else {
-            const mode_t mask = umask(0);
-            umask(mask);
-            chmod(temp.c_str(), 0666 & ~mask);
-        }
-        if (std::rename(temp.c_str(), target.c_str()) != 0)
-            result = -1;
-    }
-    if (result != 0)
-        unlink(temp.c_str());
+    if (result == 0 && !save.Commit())
+        result = -1;
     return result;
 }
 
