@@ -1,0 +1,320 @@
+// Runs of all steps of small guide tasks through the document, headless:
+// every console line of an unattended run, the exit code, the zero S-matrix
+// columns of a failed step, a stop, and the calculation-time report file.
+#include "cwinthread.h"
+#include "plavo_hdoc.h"
+#include "profilestore.h"
+#include "umxcalctimereport.h"
+#include "umxrunoptions.h"
+#include "umxstatustext.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+class TempFolder
+{
+public:
+    TempFolder()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "umxkdoc.XXXXXX").string();
+        if (mkdtemp(pattern.data()))
+            m_path = pattern;
+    }
+    ~TempFolder()
+    {
+        std::error_code ignored;
+        if (!m_path.empty())
+            std::filesystem::remove_all(m_path, ignored);
+    }
+    const std::string &Path() const { return m_path; }
+    std::string Write(const std::string &name, const std::string &text) const
+    {
+        const std::string path = m_path + "/" + name;
+        std::ofstream(path, std::ios::binary) << text;
+        return path;
+    }
+
+private:
+    std::string m_path;
+};
+
+// A guide 10 mm wide and 12 mm long between two metal walls with a port at
+// each end; below 15 GHz the ports are under cutoff and the step fails.
+std::string GuideStep(double frequency)
+{
+    char text[1400];
+    std::snprintf(text, sizeof text,
+                  "#STEP\n#PARM\nLONG_UNIT mm;\nTIME_UNIT ns;\nFREQ_UNIT GHz;\nX_MIN 0;\nX_MAX 12;\nY_MIN 0;\n"
+                  "Y_MAX 14;\nDELTA 1;\nTIME 0; 0.1;\nFREQ %g;\n#END_PARM\n#TOPOLOGY\n"
+                  "BLOCK 1;\nRECT_STAT METAL; 0; 13; 0; 2;\nEND_B\n"
+                  "BLOCK 2;\nRECT_STAT METAL; 0; 13; 12; 15;\nEND_B\n"
+                  "BLOCK 3;\nINPUT_X ; 0; 10; 0; 1000; 1; 0; ;\nEND_B\n"
+                  "BLOCK 4;\nINPUT_X ; 0; 10; 0; 1000; 0; 0; ;\nEND_B\n"
+                  "#END_TOPOLOGY\n#LINK_LIST\nT 1; 0; 0;\nT 2; 0; 0;\nT 3; 0; 2;\nT 4; 13; 2;\n#END_LINK\n"
+                  "#OUTPUT\nFILE guide;\nSMATRIX sm; %g; 0.06; 0.1;\n#END_OUTPUT\n#END_STEP\n",
+                  frequency, frequency);
+    return text;
+}
+
+std::string Task(const std::vector<double> &frequencies)
+{
+    std::string text = "! guide\n";
+    for (double f : frequencies)
+        text += GuideStep(f);
+    return text + "#EOF\n";
+}
+
+std::vector<std::string> ConsoleLines(const std::string &out)
+{
+    std::vector<std::string> lines;
+    size_t start = 0;
+    for (size_t end; (end = out.find("\r\n", start)) != std::string::npos; start = end + 2)
+        lines.push_back(out.substr(start, end - start));
+    EXPECT_EQ(start, out.size()) << "a console line without CR LF";
+    return lines;
+}
+
+std::string Prefixed(const std::string &line)
+{
+    return "[umxdoctest] " + line;
+}
+
+CPlavo_HDoc *g_stopDoc = nullptr;
+std::string g_stopText;
+std::vector<std::string> g_messages;
+
+void RecordStatus(int pane, const char *text)
+{
+    if (pane != 0)
+        return;
+    g_messages.push_back(text);
+    if (g_stopDoc && g_stopText == text)
+        g_stopDoc->Stop();
+}
+
+class RunAllStepsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ResetRunOptions();
+        AfxSetProfileName("umxdoctest");
+        g_messages.clear();
+        g_stopDoc = nullptr;
+        g_stopText.clear();
+        SetStatusPaneHook(&RecordStatus);
+    }
+    void TearDown() override
+    {
+        SetStatusPaneHook(nullptr);
+        g_stopDoc = nullptr;
+        ResetRunOptions();
+    }
+
+    // Unattended run of all steps from `firstStep`; the console lines.
+    std::vector<std::string> Run(CPlavo_HDoc &doc, const std::string &task, const char *switches = " /Ar",
+                                 int firstStep = 1)
+    {
+        ParseCommandLine((task + switches).c_str());
+        doc.m_strPathName = task;
+        for (int i = 1; i < firstStep; ++i)
+            doc.NextStep();
+        EXPECT_EQ(doc.GetStep(), firstStep);
+        testing::internal::CaptureStdout();
+        doc.RunAllSteps();
+        return ConsoleLines(testing::internal::GetCapturedStdout());
+    }
+
+    TempFolder m_folder;
+};
+
+TEST_F(RunAllStepsTest, ConsoleLinesAndExitCodesOfGoodFailingAndEmptyTasks)
+{
+    const std::string cutoff = "Frequency 1e+10 is below cutoff of port (width 0.01)";
+    const struct
+    {
+        const char *name;
+        std::string text;
+        int firstStep;
+        int exitCode;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"good", Task({20, 22}), 1, 0,
+         {"Steps: 2", "Step 1 of 2: start", "Step 1 of 2: done", "Step 2 of 2: start", "Step 2 of 2: done",
+          "RESULT 0: OK - all steps are calculated"}},
+        {"from_step_2", Task({20, 22, 24}), 2, 0,
+         {"Steps: 3", "Step 2 of 3: start", "Step 2 of 3: done", "Step 3 of 3: start", "Step 3 of 3: done",
+          "RESULT 0: OK - all steps are calculated"}},
+        {"one_failing", Task({20, 10, 22}), 1, 2,
+         {"Steps: 3", "Step 1 of 3: start", "Step 1 of 3: done", "Step 2 of 3: start",
+          "ERROR in calculation (step 2 of 3, 10 GHz): " + cutoff + " - the S-matrix of this step is zeros in the .s",
+          "Step 3 of 3: start", "Step 3 of 3: done",
+          "Calculated with errors at 1 step(s): 2 (10 GHz) - the S-matrix there is zeros. First: Error at step 2 "
+          "(10 GHz): "
+              + cutoff,
+          "RESULT 2: ERROR during calculation"}},
+        {"no_step", "! nothing to calculate\n#EOF\n", 1, 1,
+         {"ERROR in .tpl: no #STEP to calculate (steps found: 0)",
+          "RESULT 1: ERROR in .tpl file - calculation is not done"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string task = m_folder.Write(std::string(c.name) + ".tpl", c.text);
+        CPlavo_HDoc doc;
+        const std::vector<std::string> lines = Run(doc, task, " /Ar", c.firstStep);
+        std::vector<std::string> expected;
+        for (const std::string &line : c.lines)
+            expected.push_back(Prefixed(line));
+        EXPECT_EQ(lines, expected);
+        EXPECT_EQ(GetExitCode(), c.exitCode);
+        EXPECT_TRUE(doc.IsIdle());
+    }
+}
+
+TEST_F(RunAllStepsTest, MoreThanTenFailedStepsAreListedAsTenAndAnEllipsis)
+{
+    std::vector<double> frequencies(12, 10.0);
+    frequencies.insert(frequencies.begin(), 20.0);
+    const std::string task = m_folder.Write("many.tpl", Task(frequencies));
+    CPlavo_HDoc doc;
+    const std::vector<std::string> lines = Run(doc, task);
+    ASSERT_GE(lines.size(), 2u);
+    std::string list;
+    for (int s = 2; s <= 11; ++s)
+        list += (list.empty() ? "" : ", ") + std::to_string(s) + " (10 GHz)";
+    EXPECT_EQ(lines[lines.size() - 2],
+              Prefixed("Calculated with errors at 12 step(s): " + list
+                       + ", ... - the S-matrix there is zeros. First: Error at step 2 (10 GHz): Frequency 1e+10 is "
+                         "below cutoff of port (width 0.01)"));
+    EXPECT_EQ(GetExitCode(), 2);
+}
+
+TEST_F(RunAllStepsTest, AStopAtTheStartOfTheSecondStepEndsAsStopped)
+{
+    const std::string task = m_folder.Write("stop.tpl", Task({20, 22, 24}));
+    CPlavo_HDoc doc;
+    g_stopDoc = &doc;
+    g_stopText = "Start step 2";
+    const std::vector<std::string> lines = Run(doc, task, " /Arb");
+    const std::vector<std::string> expected = {
+        Prefixed("Steps: 3"),           Prefixed("Step 1 of 3: start"), Prefixed("Step 1 of 3: done"),
+        Prefixed("Step 2 of 3: start"), Prefixed("STOPPED at step 2 of 3"),
+        Prefixed("RESULT 3: STOPPED - calculation is not finished")};
+    EXPECT_EQ(lines, expected);
+    EXPECT_EQ(GetExitCode(), 3);
+    EXPECT_EQ(g_messages.back(), "User cancel run step 2 thread");
+}
+
+TEST_F(RunAllStepsTest, WithoutAutoRunNothingIsPrintedButTheExitCodeIsSet)
+{
+    const std::string task = m_folder.Write("quiet.tpl", Task({20}));
+    CPlavo_HDoc doc;
+    const std::vector<std::string> lines = Run(doc, task, "");
+    EXPECT_TRUE(lines.empty());
+    EXPECT_EQ(GetExitCode(), 0);
+    EXPECT_EQ(g_messages.back(), "Finish step 1");
+}
+
+TEST_F(RunAllStepsTest, AOneStepRunAfterAFailedStepReadDoesNothing)
+{
+    const std::string task = m_folder.Write("one.tpl", Task({20}));
+    CPlavo_HDoc doc;
+    doc.m_strPathName = task;
+    doc.NextStep();  // one step only: stays at 1
+    EXPECT_EQ(doc.GetStep(), 1);
+    doc.m_strPathName = m_folder.Path() + "/missing.tpl";
+    doc.LoadCurrentStep();
+    ASSERT_NE(std::string(doc.GetStatusText()), "Error:no");
+    g_messages.clear();
+    doc.CalcOneStep();
+    EXPECT_TRUE(g_messages.empty());
+
+    doc.m_strPathName = task;
+    doc.LoadCurrentStep();
+    ASSERT_EQ(std::string(doc.GetStatusText()), "Error:no");
+    g_messages.clear();
+    doc.CalcOneStep();
+    ASSERT_FALSE(g_messages.empty());
+    EXPECT_EQ(g_messages.front(), "Start step 1");
+    EXPECT_EQ(g_messages.back(), "Finish step 1");
+}
+
+int ToMs(const std::string &duration)
+{
+    int h = 0, m = 0, s = 0, ms = 0;
+    EXPECT_EQ(std::sscanf(duration.c_str(), "%d:%d:%d.%d", &h, &m, &s, &ms), 4) << duration;
+    return ((h * 60 + m) * 60 + s) * 1000 + ms;
+}
+
+TEST_F(RunAllStepsTest, TheTimeSwitchWritesTheReportBesideTheTaskWithColumnSums)
+{
+    const std::string task = m_folder.Write("report.tpl", Task({20, 22}));
+    CPlavo_HDoc doc;
+    Run(doc, task, " /Ar /Time");
+    const std::string name = m_folder.Path() + (umxmode::kHMode ? "/report.timing_H_linux64.txt"
+                                                                : "/report.timing_X_linux64.txt");
+    std::ifstream in(name, std::ios::binary);
+    ASSERT_TRUE(in) << name;
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    const std::string text = bytes.str();
+    EXPECT_EQ(text.compare(0, 80, std::string(78, '=') + "\r\n"), 0);
+    EXPECT_NE(text.find("Project (.tpl)     : " + task + "\r\n"), std::string::npos);
+    EXPECT_NE(text.find("(Run all)\r\n"), std::string::npos);
+    EXPECT_NE(text.find(" STEP 1  (finished)"), std::string::npos);
+    EXPECT_NE(text.find(" STEP 2  (finished)"), std::string::npos);
+    EXPECT_NE(text.find(" Speed: "), std::string::npos);
+    EXPECT_NE(text.find(" million node-updates per second\r\n"), std::string::npos);
+    EXPECT_NE(text.find(" TOTAL CALCULATION TIME (wall, from Run to the end)       : "), std::string::npos);
+
+    // Summary rows 1 and 2 and the ALL row: eight duration columns each.
+    int sums[8] = {}, all[8] = {}, rows = 0;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream fields(line);
+        std::string first;
+        fields >> first;
+        const bool isAll = first == "ALL";
+        if (!isAll && !(line.size() > 60 && (first == "1" || first == "2") && line.find(':') != std::string::npos
+                        && line.find("STEP") == std::string::npos))
+            continue;
+        for (int i = 0; i < 8; ++i) {
+            std::string duration;
+            fields >> duration;
+            (isAll ? all[i] : sums[i]) += ToMs(duration);
+        }
+        rows += isAll ? 0 : 1;
+    }
+    EXPECT_EQ(rows, 2);
+    for (int i = 0; i < 8; ++i)
+        EXPECT_NEAR(all[i], sums[i], 1) << "column " << i;
+}
+
+TEST_F(RunAllStepsTest, StopCalcEndsARunningThreadAndADocumentThatNeverRanReturnsAtOnce)
+{
+    CPlavo_HDoc idle;
+    idle.StopCalc();
+    EXPECT_TRUE(idle.IsIdle());
+
+    const std::string task = m_folder.Write("thread.tpl", Task({20, 22, 24}));
+    CPlavo_HDoc doc;
+    doc.m_strPathName = task;
+    CWinThread *thread = AfxBeginThread(&CPlavo_HDoc::CalcAllStepsThreadProc, &doc, 0, 0, CREATE_SUSPENDED);
+    ASSERT_NE(thread, nullptr);
+    doc.SetThread(thread);
+    thread->ResumeThread();
+    doc.StopCalc();
+    EXPECT_TRUE(doc.IsIdle());
+    EXPECT_TRUE(GetExitCode() == 0 || GetExitCode() == 3) << GetExitCode();
+}
+
+}  // namespace

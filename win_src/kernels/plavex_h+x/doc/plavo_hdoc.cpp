@@ -1,0 +1,290 @@
+#include "plavo_hdoc.h"
+
+#include "cexception.h"
+#include "cwinthread.h"
+#include "threadwait.h"
+#include "umxcalctimereport.h"
+#include "umxliberror.h"
+#include "umxrunoptions.h"
+#include "umxstatustext.h"
+
+#include <new>
+
+namespace {
+
+// Win32 wake mask and peek flag of the waits.
+constexpr DWORD kAllInput = 0x04FF;
+constexpr UINT kRemoveMessage = 1;
+
+}  // namespace
+
+CPlavo_HDoc::CPlavo_HDoc() = default;
+
+CPlavo_HDoc::~CPlavo_HDoc()
+{
+    delete m_pThread;
+}
+
+void CPlavo_HDoc::ResetStep()
+{
+    if (!m_bRun)
+        m_nStep = 1;
+}
+
+void CPlavo_HDoc::PrevStep()
+{
+    if (!m_bRun && m_nStep > 1)
+        --m_nStep;
+}
+
+void CPlavo_HDoc::NextStep()
+{
+    if (m_bRun.exchange(1))
+        return;
+    const int steps = m_Node.LoadTask(m_strPathName.c_str());
+    ClearRun();
+    if (m_nStep < steps)
+        ++m_nStep;
+}
+
+void CPlavo_HDoc::LoadCurrentStep()
+{
+    if (m_bRun.exchange(1))
+        return;
+    ShowStatusMessage("Read Data");
+    m_Node.LoadStep(m_strPathName.c_str(), m_nStep);
+    ClearRun();
+}
+
+UINT CPlavo_HDoc::CalcOneStepThreadProc(LPVOID document)
+{
+    auto *doc = static_cast<CPlavo_HDoc *>(document);
+    if (doc && !doc->IsRunning() && !doc->IsBusy())
+        doc->CalcOneStep();
+    return 0;
+}
+
+UINT CPlavo_HDoc::CalcAllStepsThreadProc(LPVOID document)
+{
+    auto *doc = static_cast<CPlavo_HDoc *>(document);
+    if (doc && !doc->IsRunning() && !doc->IsBusy())
+        doc->RunAllSteps();
+    return 0;
+}
+
+int CPlavo_HDoc::WriteZeroColumns()
+{
+    return m_Node.GetIndanOutput()->WriteZeroSMatrix(m_Node.GetIndanTopology()->GetBlockList());
+}
+
+void CPlavo_HDoc::CalcOneStep()
+{
+    if (m_bRun.exchange(1))
+        return;
+    // A failed step read leaves nothing to run.
+    if (m_Node.IsError()) {
+        ClearRun();
+        return;
+    }
+    const int step = m_nStep;
+    PutStatusMessage(FormatText("Start step %d", step).c_str());
+    m_Node.MarkSingleStepRun();
+    m_Node.RunStep();
+    if (m_Node.IsError())
+        WriteZeroColumns();
+    else if (m_bRun)
+        PutStatusMessage(FormatText("Finish step %d", step).c_str());
+    else
+        PutStatusMessage(FormatText("User cancel run step %d thread", step).c_str());
+    ClearRun();
+}
+
+std::string CPlavo_HDoc::ReportFileName()
+{
+    // A task that never got to a step read still names the report.
+    std::string task = m_Node.GetTaskPath();
+    if (task.empty())
+        task = m_strPathName;
+    return CalcTimeReportFileName(task, m_Node.GetKernelIdentity());
+}
+
+void CPlavo_HDoc::RunAllSteps()
+{
+    if (m_bRun)
+        return;
+    m_Node.BeginRunAll();
+    try {
+        CalcAllSteps();
+    } catch (CException *exception) {
+        char text[512] = {};
+        exception->GetErrorMessage(text, sizeof text);
+        delete exception;
+        ConsoleLog("ERROR in calculation (step %d): exception: %s", m_nStep.load(), text);
+        ShowStatusMessage("Error: exception in calculation");
+        SetExitCode(UMX_EXIT_CALCULATED_WITH_ERRORS);
+        ClearRun();
+    } catch (const std::bad_alloc &) {
+        ConsoleLog("ERROR in calculation (step %d): not enough memory", m_nStep.load());
+        ShowStatusMessage("Error: not enough memory");
+        SetExitCode(UMX_EXIT_CALCULATED_WITH_ERRORS);
+        ClearRun();
+    } catch (...) {
+        ConsoleLog("ERROR in calculation (step %d): unknown exception", m_nStep.load());
+        ShowStatusMessage("Error: exception in calculation");
+        SetExitCode(UMX_EXIT_CALCULATED_WITH_ERRORS);
+        ClearRun();
+    }
+    m_Node.EndRunAll();
+
+    if (IsTimingReport())
+        WriteCalcTimeReport(ReportFileName(), MakeCalcTimeReport(m_Node.GetCalcTimeData()));
+    if (IsAutoRun()) {
+        PrintResultLine();
+        if (GetExitCode() == UMX_EXIT_CALCULATED || IsCloseAtEnd())
+            PostCloseMainWindow();
+    }
+}
+
+void CPlavo_HDoc::CalcAllSteps()
+{
+    if (m_bRun.exchange(1))
+        return;
+    SetLastWarning("");
+    const int64_t loadStart = UmxMonotonicNs();
+    const int steps = m_Node.LoadTask(m_strPathName.c_str());
+    m_Node.AddLoadTime(UmxMonotonicNs() - loadStart);
+    if (m_Node.IsError()) {
+        ConsoleLog("ERROR in .tpl: %s", m_Node.GetError());
+        SetExitCode(UMX_EXIT_TASK_ERROR);
+        ClearRun();
+        return;
+    }
+    if (m_nStep > steps) {
+        ConsoleLog("ERROR in .tpl: no #STEP to calculate (steps found: %d)", steps);
+        SetExitCode(UMX_EXIT_TASK_ERROR);
+        ClearRun();
+        return;
+    }
+    ConsoleLog("Steps: %d", steps);
+
+    int errors = 0;
+    std::string firstError;
+    std::string failedSteps;
+    const auto stopped = [this, steps](int step) {
+        PutStatusMessage(FormatText("User cancel run step %d thread", step).c_str());
+        ConsoleLog("STOPPED at step %d of %d", step, steps);
+        SetExitCode(UMX_EXIT_STOPPED);
+        ClearRun();
+    };
+    for (int s = m_nStep; s <= steps; ++s) {
+        m_nStep = s;
+        if (!m_bRun) {
+            PutStatusMessage(FormatText("User cancel run step %d thread", s).c_str());
+            ConsoleLog("STOPPED before step %d of %d", s, steps);
+            SetExitCode(UMX_EXIT_STOPPED);
+            ClearRun();
+            return;
+        }
+        m_Node.LoadStep(m_strPathName.c_str(), s);
+        if (m_Node.IsError()) {
+            ConsoleLog("ERROR in .tpl (step %d of %d): %s", s, steps, m_Node.GetError());
+            SetExitCode(UMX_EXIT_TASK_ERROR);
+            ClearRun();
+            return;
+        }
+        PutStatusMessage(FormatText("Start step %d", s).c_str());
+        ConsoleLog("Step %d of %d: start", s, steps);
+        if (!m_bRun) {
+            stopped(s);
+            return;
+        }
+
+        m_Node.RunStep();
+
+        if (!m_Node.IsError()) {
+            if (!m_bRun) {
+                stopped(s);
+                return;
+            }
+            PutStatusMessage(FormatText("Finish step %d", s).c_str());
+            ConsoleLog("Step %d of %d: done", s, steps);
+            continue;
+        }
+
+        const int zeros = WriteZeroColumns();
+        const char *suffix = zeros > 0   ? " - the S-matrix of this step is zeros in the .s"
+                             : zeros < 0 ? " - zeros could not be written to the .s"
+                                         : "";
+        const CUmxQZH_IndanParam *param = m_Node.GetIndanParam();
+        const double frequency = param->GetFreqUnit() != 0 ? param->GetFreq() / param->GetFreqUnit() : param->GetFreq();
+        const char *unit = param->GetFreqUnitName();
+        ConsoleLog("ERROR in calculation (step %d of %d, %lg %s): %s%s", s, steps, frequency, unit, m_Node.GetError(),
+                   suffix);
+        const std::string message = FormatText("Error at step %d (%lg %s): %s", s, frequency, unit, m_Node.GetError());
+        PutStatusMessage(message.c_str());
+        if (errors == 0)
+            firstError = message;
+        if (errors < 10)
+            failedSteps += FormatText("%s%d (%lg %s)", failedSteps.empty() ? "" : ", ", s, frequency, unit);
+        if (!m_bRun) {
+            ConsoleLog("STOPPED at step %d of %d", s, steps);
+            SetExitCode(UMX_EXIT_STOPPED);
+            return;
+        }
+        ++errors;
+    }
+
+    if (errors) {
+        const std::string summary =
+            FormatText("Calculated with errors at %d step(s): %s%s - the S-matrix there is zeros. First: %s", errors,
+                       failedSteps.c_str(), errors > 10 ? ", ..." : "", firstError.c_str());
+        ConsoleLog("%s", summary.c_str());
+        PutStatusMessage(summary.c_str());
+        SetExitCode(UMX_EXIT_CALCULATED_WITH_ERRORS);
+    } else {
+        if (*GetLastWarning())
+            ShowStatusMessage(GetLastWarning());
+        SetExitCode(UMX_EXIT_CALCULATED);
+    }
+    ClearRun();
+}
+
+void CPlavo_HDoc::SetThread(CWinThread *thread)
+{
+    delete m_pThread;
+    m_pThread = thread;
+}
+
+void CPlavo_HDoc::Stop()
+{
+    ClearRun();
+    m_Node.Stop();
+}
+
+void CPlavo_HDoc::StopCalc()
+{
+    MarkStopRequested();
+    Stop();
+    if (!m_pThread)
+        return;
+    DWORD since = GetTickCount();
+    for (;;) {
+        const HANDLE handle = m_pThread->m_hThread;
+        const DWORD result = MsgWaitForMultipleObjects(1, &handle, FALSE, 100, kAllInput);
+        if (result == 0) {
+            SetThread(nullptr);
+            return;
+        }
+        if (result == 1) {
+            MSG message;
+            while (PeekMessage(&message, nullptr, 0, 0, kRemoveMessage)) {
+                TranslateMessage(&message);
+                DispatchMessage(&message);
+            }
+        }
+        if (GetTickCount() - since > 30000) {
+            ShowStatusMessage("Waiting for the calculation thread to stop...");
+            since = GetTickCount();
+        }
+    }
+}

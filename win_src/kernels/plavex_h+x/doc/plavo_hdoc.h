@@ -1,0 +1,100 @@
+// One task opened in a kernel window: owns the computation object, knows
+// the current step and runs one step or all steps from it on one
+// calculation thread, with the console lines and the exit code of
+// unattended runs and the calculation-time report.
+#pragma once
+
+#include "umxplavodocument.h"
+#include "umxqzhrunnode.h"
+
+#include <atomic>
+#include <string>
+
+class CWinThread;
+
+class CPlavo_HDoc : public UmxPlavoDocument
+{
+public:
+    CPlavo_HDoc();
+    ~CPlavo_HDoc() override;
+    CPlavo_HDoc(const CPlavo_HDoc &) = delete;
+    CPlavo_HDoc &operator=(const CPlavo_HDoc &) = delete;
+
+    // Closing the view stops the calculation.
+    void OnChangedViewList() override { Stop(); }
+
+    // Steps (GUI thread). Nothing moves while a run is under way.
+    int GetStep() const { return m_nStep; }
+    void ResetStep();
+    void PrevStep();
+    void NextStep();
+    void LoadCurrentStep();
+
+    int IsRunning() const { return m_bRun || m_Node.IsRun(); }
+    int IsBusy() const { return m_Node.IsBusy(); }
+    virtual int IsIdle() const { return !IsRunning() && !IsBusy(); }
+
+    const char *GetStatusText() const { return m_Node.GetError(); }
+    CUmxQZH_IndanParam *GetIndanParam() { return m_Node.GetIndanParam(); }
+    CUmxQZH_IndanOutput *GetIndanOutput() { return m_Node.GetIndanOutput(); }
+    CUmxQZH_IndanTopology *GetIndanTopology() { return m_Node.GetIndanTopology(); }
+    CUmxQZHRunNode *GetComputation() { return &m_Node; }
+
+    void SwitchFieldOutput() { m_Node.SwitchFieldOutput(); }
+    void SwitchSinchr() { m_Node.SwitchSinchr(); }
+    void SwitchSound() { m_Node.SwitchSound(); }
+    void SwitchTopology() { m_Node.SwitchTopology(); }
+    int IsFieldOutput() const { return m_Node.IsFieldOutput(); }
+    int IsSinchr() const { return m_Node.IsSinchr(); }
+    int IsSound() const { return m_Node.IsSound(); }
+    int IsTopologyOutput() const { return m_Node.IsTopologyOutput(); }
+    void SetFieldOutput(int on) { m_Node.GetIndanOutput()->SetFieldOutput(on); }
+    void SetSinchr(int on) { m_Node.GetIndanOutput()->SetSynchronization(on); }
+    void SetSound(int on) { m_Node.GetIndanOutput()->SetSound(on); }
+    void ExportToDirectionalPattern() { m_Node.ExportToDirectionalPattern(); }
+
+    // External programs (the view keeps them in the profile).
+    const char *GetEditorName() const { return m_sEditor.c_str(); }
+    const char *GetSignalViewerName() const { return m_sSignalViewer.c_str(); }
+    const char *GetFieldViewerName() const { return m_sFieldViewer.c_str(); }
+    const char *GetPatternViewerName() const { return m_sPatternViewer.c_str(); }
+    const char *GetSMatrixViewerName() const { return m_sSMatrixViewer.c_str(); }
+    void SetEditorName(std::string name) { m_sEditor = std::move(name); }
+    void SetSignalViewerName(std::string name) { m_sSignalViewer = std::move(name); }
+    void SetFieldViewerName(std::string name) { m_sFieldViewer = std::move(name); }
+    void SetPatternViewerName(std::string name) { m_sPatternViewer = std::move(name); }
+    void SetSMatrixViewerName(std::string name) { m_sSMatrixViewer = std::move(name); }
+
+    // Thread functions for AfxBeginThread; the parameter is the document.
+    static UINT CalcOneStepThreadProc(LPVOID document);
+    static UINT CalcAllStepsThreadProc(LPVOID document);
+
+    // Run bodies (calculation thread).
+    void CalcOneStep();
+    void RunAllSteps();
+    void CalcAllSteps();
+
+    // Holds the thread of a new run; the previous thread object is released.
+    void SetThread(CWinThread *thread);
+    // Clears the run flags; returns at once.
+    void Stop();
+    // Stops and waits for the calculation thread, keeping the GUI alive.
+    void StopCalc();
+
+private:
+    void ClearRun() { m_bRun = 0; }
+    // The step failed: zero S-matrix columns; > 0 written, 0 none asked, < 0 failed.
+    int WriteZeroColumns();
+    std::string ReportFileName();
+
+    std::string m_sPatternViewer;
+    std::string m_sSMatrixViewer;
+    std::string m_sFieldViewer = "winword.exe";
+    std::string m_sSignalViewer = "winword.exe";
+    // Set by the GUI and the calculation thread alike.
+    std::atomic<int> m_bRun{0};
+    CWinThread *m_pThread = nullptr;
+    std::atomic<int> m_nStep{1};
+    CUmxQZHRunNode m_Node;
+    std::string m_sEditor = "winword.exe";
+};
