@@ -218,6 +218,8 @@ public:
     const char *GetSignalFrequencyList() const { return m_sSignalFrequencyList.c_str(); }
     int64_t GetNumNode() const { return m_nNumNode; }
     const sDielNode *GetNodes() const { return m_Nodes.empty() ? nullptr : m_Nodes.data(); }
+    // The card path hands the absorber states back through this.
+    sDielNode *GetMutableNodes() { return m_Nodes.empty() ? nullptr : m_Nodes.data(); }
     double GetCenterX() const { return m_dCenterX; }
     double GetCenterY() const { return m_dCenterY; }
     int GetX0Offset() const { return m_nX0; }

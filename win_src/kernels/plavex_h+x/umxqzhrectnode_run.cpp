@@ -157,23 +157,6 @@ void CUmxQZHRectNode::RunStepBody()
     m_bRun = 0;
 }
 
-bool CUmxQZHRectNode::SetupComputeDevice(std::string &deviceText)
-{
-    // The processor computes every step until the video-card path is built.
-    deviceText = "CPU";
-    return false;
-}
-
-void CUmxQZHRectNode::GpuTimeStep()
-{
-    m_Error.SetErrorText("The video-card time step is not available in this build");
-}
-
-std::string CUmxQZHRectNode::DownloadFromCard()
-{
-    return std::string();
-}
-
 void CUmxQZHRectNode::TimeLoop()
 {
     if (m_Error.IsError() || !IsRun())
@@ -211,8 +194,11 @@ void CUmxQZHRectNode::TimeLoop()
             return;
         }
         if (!IsRun()) {
-            if (onCard)
-                DownloadFromCard();
+            if (onCard) {
+                const std::string cardError = DownloadFromCard();
+                if (!cardError.empty() && !m_Error.IsError())
+                    m_Error.SetError(cardError);
+            }
             AddPhaseTime(TIMING_LOOP_TOTAL, loopStart);
             m_Timing.nTDone = m_nT;
             g_ClockLast = time(nullptr);
