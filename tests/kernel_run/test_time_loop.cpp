@@ -302,6 +302,26 @@ TEST(TimeLoop, StopThenResumeContinuesFromTheSameStep)
     EXPECT_TRUE(ReadBytes(SignalPath(task)) == uninterrupted) << "the resumed file differs from an uninterrupted one";
 }
 
+// A stop before the first time step reports no time per step, not a
+// division by zero.
+TEST(TimeLoop, StopBeforeTheFirstStepReportsZeroSecondsPerStep)
+{
+    TempFolder folder;
+    WaveguideTask guide;
+    guide.runTime = 1;
+    const std::string task = folder.Write("wg.tpl", guide.Text());
+    StatusRecorder status;
+    CUmxQZHRectNode node;
+    node.LoadStep(task.c_str(), 1);
+    ASSERT_FALSE(node.IsError()) << node.GetError();
+    status.StopOn(&node, 0, "Run Step 1");
+    node.RunStep();
+    ASSERT_FALSE(node.IsError()) << node.GetError();
+    EXPECT_EQ(node.GetnT(), 0);
+    EXPECT_FALSE(status.SawContaining(1, "nan"));
+    EXPECT_TRUE(status.SawContaining(1, "nT:0(")) << "the stop's progress line is missing";
+}
+
 // Rows that never reach the disk end the run with an error, before an
 // S-matrix could be computed from a short file.
 TEST(TimeLoop, SignalFileWriteFailureEndsTheRunWithAnError)

@@ -17,6 +17,12 @@
 
 namespace {
 
+// A stop before the first time step has taken no time per step.
+double SecondsPerStep(long elapsed, int steps)
+{
+    return steps > 0 ? static_cast<double>(elapsed) / steps : 0.0;
+}
+
 // Progress clock shared by all computation objects: one calculation runs
 // at a time. Wall-clock seconds.
 time_t g_ClockStart = 0;
@@ -204,7 +210,7 @@ void CUmxQZHRectNode::TimeLoop()
             g_ClockLast = time(nullptr);
             const long elapsed = static_cast<long>(g_ClockLast - g_ClockStart);
             PutStatusData(FormatText("nT:%d(%lg%s);%ld;%lg", m_nT, RoundToHundredths(m_dTime / timeUnit),
-                                     timeUnitName, elapsed, static_cast<double>(elapsed) / m_nT)
+                                     timeUnitName, elapsed, SecondsPerStep(elapsed, m_nT))
                               .c_str());
             return;
         }
@@ -233,7 +239,7 @@ void CUmxQZHRectNode::TimeLoop()
     m_Timing.nTDone = m_nT;
     g_ClockLast = time(nullptr);
     const long elapsed = static_cast<long>(g_ClockLast - g_ClockStart);
-    PutStatusData(FormatText("nT:%d;%ld;%lg", m_nT, elapsed, static_cast<double>(elapsed) / m_nT).c_str());
+    PutStatusData(FormatText("nT:%d;%ld;%lg", m_nT, elapsed, SecondsPerStep(elapsed, m_nT)).c_str());
 
     const CFieldIntegrated &distribution = m_Indan.GetOutput().GetFieldIntegrated();
     if (!m_Error.IsError() && IsRun() && m_nT >= m_nTmax && distribution.IsActive() && m_bPatternWindow[0]
