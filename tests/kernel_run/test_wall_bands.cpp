@@ -104,7 +104,44 @@ Codes MagneticPolygonRows()
     return c;
 }
 
+// A frame whose outer ring runs along columns c0, c1 and rows r0, r1.
+Codes AbsorberFrame(int c0, int c1, int r0, int r1)
+{
+    Codes c;
+    AddRow(c, c0 + 1, c1 - 1, r0 + 1, 16);
+    AddRow(c, c0 + 1, c1 - 1, r1 - 1, 16);
+    AddColumn(c, c0 + 1, r0 + 1, r1 - 1, 16);
+    AddColumn(c, c1 - 1, r0 + 1, r1 - 1, 16);
+    AddRow(c, c0, c1, r0, 7);
+    AddRow(c, c0, c1, r1, 13);
+    AddColumn(c, c0, r0 + 1, r1 - 1, 14);
+    AddColumn(c, c1, r0 + 1, r1 - 1, 11);
+    c[{c0, r0}] = 6;
+    c[{c1, r0}] = 3;
+    c[{c0, r1}] = 12;
+    c[{c1, r1}] = 9;
+    return c;
+}
+
+// The wall's upper side lies one step above the block; everything between
+// the outer ring's side columns is held at zero.
+Codes MagneticTallRectangle()
+{
+    Codes c = AbsorberFrame(5, 8, 10, 21);
+    AddColumn(c, 6, 11, 20, 16);
+    AddColumn(c, 7, 11, 20, 16);
+    return c;
+}
+
 const CodeCase kCodeCases[] = {
+    // The domain's last node is 31 on both axes.
+    {"absorber_rectangle_cut_one_node_from_lower_and_two_from_upper_borders",
+     {"RECT_STAT ABSORBER; 0; 40; 0; 40;", 0, 0},
+     AbsorberFrame(1, 29, 1, 29)},
+    {"magnetic_rectangle_upper_side_one_step_above_the_block",
+     {"RECT_STAT MAGNETIC; 0; 3; 10; 20;", 5, 0},
+     MagneticTallRectangle()},
+
     {"absorber_rectangle_three_steps_square", {"RECT_STAT ABSORBER; 0; 3; 0; 3;", 5, 5}, AbsorberSquare()},
     {"magnetic_rectangle_along_left_border", {"RECT_STAT MAGNETIC; 0; 3; 5; 8;", 0, 0}, MagneticAlongLeftBorder()},
     {"magnetic_polygon_flat_edge_two_rows",
@@ -120,7 +157,7 @@ TEST_P(WallCodes, BandNodesGetTheCodesOfTheirNeighbours)
 {
     const CodeCase &c = GetParam();
     TempFolder folder;
-    const std::string task = folder.Write("wall.tpl", TaskText({c.block}, 20));
+    const std::string task = folder.Write("wall.tpl", TaskText({c.block}, 30));
     StatusRecorder status;
     RectNodeProbe node;
     gridtest::LoadAndPrepare(node, task);
@@ -130,6 +167,123 @@ TEST_P(WallCodes, BandNodesGetTheCodesOfTheirNeighbours)
 
 INSTANTIATE_TEST_SUITE_P(Bands, WallCodes, ::testing::ValuesIn(kCodeCases),
                          [](const ::testing::TestParamInfo<CodeCase> &info) { return std::string(info.param.name); });
+
+struct SizeCase
+{
+    const char *name;
+    const char *body;
+    const char *error;  // or null when the frame is accepted
+};
+
+void PrintTo(const SizeCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+const SizeCase kSizes[] = {
+    {"absorber_one_step_wide", "RECT_STAT ABSORBER; 0; 1; 0; 5;",
+     "Xmax - Xmin for block 1 must be >= 2*delta(0.002 m) for type ABSORBER"},
+    {"absorber_one_step_high", "RECT_STAT ABSORBER; 0; 5; 0; 1;",
+     "Ymax - Ymin for block 1 must be >= 2*delta(0.002 m) for type ABSORBER"},
+    {"magnetic_one_step_wide", "RECT_STAT MAGNETIC; 0; 1; 0; 5;",
+     "Xmax - Xmin for block 1 must be >= delta(0.001 m) for type MAGNETIC"},
+    {"magnetic_two_steps_wide", "RECT_STAT MAGNETIC; 0; 2; 0; 5;", nullptr},
+};
+
+class WallSize : public ::testing::TestWithParam<SizeCase>
+{
+};
+
+TEST_P(WallSize, TooNarrowFrameIsRefusedWithItsMessage)
+{
+    const SizeCase &c = GetParam();
+    TempFolder folder;
+    const std::string task = folder.Write("wall.tpl", TaskText({{c.body, 5, 5}}, 20));
+    StatusRecorder status;
+    RectNodeProbe node;
+    gridtest::LoadAndPrepare(node, task);
+    if (!c.error) {
+        EXPECT_FALSE(node.IsError()) << node.GetError();
+        return;
+    }
+    ASSERT_TRUE(node.IsError());
+    EXPECT_STREQ(node.GetError(), c.error);
+}
+
+INSTANTIATE_TEST_SUITE_P(Frames, WallSize, ::testing::ValuesIn(kSizes),
+                         [](const ::testing::TestParamInfo<SizeCase> &info) { return std::string(info.param.name); });
+
+// The load of an absorber node in a medium, on the 1 mm grid at 30 GHz.
+struct LoadCase
+{
+    const char *name;
+    double c1;
+    double c3;
+    double c4;
+    bool solved;  // false: the node keeps the vacuum load and is counted
+};
+
+void PrintTo(const LoadCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+const LoadCase kLoads[] = {
+    {"vacuum", 0, 0, 0, true},
+    {"dielectric", 2, 0, 0, true},
+    {"negative_admittance_without_wave", -3, 0, 0, false},
+    {"magnetised_plasma", 0.5, 0.25, 0.125, true},
+};
+
+class AbsorberLoad : public ::testing::TestWithParam<LoadCase>
+{
+};
+
+TEST_P(AbsorberLoad, NodeLoadFollowsItsMedium)
+{
+    const LoadCase &c = GetParam();
+    TempFolder folder;
+    const std::string task = folder.Write("wall.tpl", TaskText({{"RECT_STAT ABSORBER; 0; 3; 0; 3;", 5, 5}}, 20));
+    StatusRecorder status;
+    RectNodeProbe node;
+    gridtest::LoadAndPrepare(node, task);
+    ASSERT_FALSE(node.IsError()) << node.GetError();
+
+    CUmxQZHNodeDiel wall;
+    int run = 1;
+    const int64_t nodes = node.GetNumNode();
+    std::vector<double> parameters(6 * nodes, 0.0);
+    wall.InitBlock(node.GetIndanTopology()->GetBlockList(), node.GetStepParam(), node.GetIndanOutput(),
+                   parameters.data(), &run, "");
+    ASSERT_FALSE(wall.GetError().IsError()) << wall.GetError().GetError();
+    const int64_t b = wall.GetNodes()[0].nIndex;
+    std::vector<double> coefficients(6 * nodes, 0.0);
+    coefficients[6 * b + 1] = c.c1;
+    coefficients[6 * b + 3] = c.c3;
+    coefficients[6 * b + 4] = c.c4;
+    wall.InitAbsorberCoefficients(node.GetStepParam(), coefficients.data(), 6, 1, nodes);
+    ASSERT_FALSE(wall.GetError().IsError()) << wall.GetError().GetError();
+
+    const double theta = 4.442882938157244 * 0.001 * 30e9 / 299792458;
+    const double vacuum = std::sin(std::acos(2 * std::cos(theta) - 1)) / std::sin(theta);
+    double x = 2 * std::cos(theta) - 1;
+    if (c.c3 != 0) {
+        const double h = 4 - c.c1 + c.c3 / 2;
+        const double e = c.c4 / 2;
+        const double n = 1 - c.c3 / h + 2 * c.c1 * e / h
+                       + 2 * std::cos(theta) * (c.c3 * e / (2 * h) - c.c1 / h - e) + std::cos(2 * theta);
+        x = n / (4 * std::cos(theta) / h - 4 * e / h) - 1;
+    } else if (c.c1 != 0) {
+        x = (std::fabs(c.c1) / 2 + 2) * std::cos(theta) - 1 - c.c1 / 2;
+    }
+    const double expected = c.solved ? std::sin(std::acos(x)) / std::sin(theta) : vacuum;
+    EXPECT_NEAR(wall.GetNodes()[0].dShare, expected, 1e-12);
+    EXPECT_NEAR(wall.GetNodes()[1].dShare, vacuum, 1e-12) << "a vacuum neighbour keeps the vacuum load";
+    EXPECT_EQ(wall.GetNodesWithoutSolution(), c.solved ? 0 : 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Media, AbsorberLoad, ::testing::ValuesIn(kLoads),
+                         [](const ::testing::TestParamInfo<LoadCase> &info) { return std::string(info.param.name); });
 
 // A node set whose first band element can be given any code, load and
 // earlier value.
