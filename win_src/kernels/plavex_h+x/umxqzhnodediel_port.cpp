@@ -191,10 +191,13 @@ void CUmxQZHNodeDiel::InitPortProfile(const CUmxQZH_IndanParam &param)
 double CUmxQZHNodeDiel::IncidentAmplitude(const CUmxQZH_IndanParam &param, double omegaT, double t)
 {
     double amplitude;
-    if (m_bSignalFromFile)
+    if (m_bSignalFromFile) {
         amplitude = SignalAt(param, t);
-    else
-        amplitude = EvalPortAmplitude(param, t) * std::sin(EvalPortPhase(param, t) + omegaT);
+    } else {
+        // U first: when both fail, the first error kept is U's.
+        const double u = EvalPortAmplitude(param, t);
+        amplitude = u * std::sin(EvalPortPhase(param, t) + omegaT);
+    }
     if (t < m_dPortTmin || t > m_dPortTmax)
         amplitude = 0;
     return amplitude;
