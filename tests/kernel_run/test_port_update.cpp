@@ -213,4 +213,53 @@ TEST(PortExpressions, FailingUAndPhaseReportTheUError)
     EXPECT_EQ(std::string(node.GetError()).rfind("In{sqrt(0.01-t)}argument SQRT < 0 (bad);", 0), 0u) << node.GetError();
 }
 
+// K from the grid's dispersion: the sine profile sees the cut-off of the
+// port's width, the flat profile does not.
+TEST(PortFactor, FollowsTheProfileAndThePortPermittivity)
+{
+    constexpr double kPi = 3.141592653589;
+    constexpr double kLightSpeed = 299792458.0;
+    const struct
+    {
+        const char *profile;
+        const char *portEps;
+        double w;  // W' of the text
+        bool cutoff;
+    } cases[] = {{"", "", 0, true}, {"METAL", "2", 8, true}, {"MAGNETIC", "", 0, false}, {"MAGNETIC", "2", 8, false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.profile) + "/" + c.portEps);
+        TempFolder folder;
+        WaveguideTask guide;
+        guide.profile = c.profile;
+        guide.portEps = c.portEps;
+        const std::string task = folder.Write("wg.tpl", guide.Text());
+        StatusRecorder status;
+        RectNodeProbe node;
+        gridtest::LoadAndPrepare(node, task);
+        ASSERT_FALSE(node.IsError()) << node.GetError();
+        const CUmxQZHNodeDiel *port = MutablePort(node, 3);
+        ASSERT_NE(port, nullptr);
+        const double delta = 1e-3;
+        const double theta = 4.442882938157244 * 12e9 * delta / kLightSpeed;
+        const double x = (0.5 * std::fabs(c.w) + 2) * std::cos(theta) - 0.5 * c.w
+                       - (c.cutoff ? std::cos(kPi * delta / port->GetPortWidth()) : 1.0);
+        EXPECT_DOUBLE_EQ(port->GetPortFactor(), std::sin(std::acos(x)) / std::sin(theta));
+    }
+}
+
+TEST(PortFactor, FrequencyBelowTheCutoffStopsTheSetUp)
+{
+    TempFolder folder;
+    WaveguideTask guide;
+    guide.frequency = 1;
+    const std::string task = folder.Write("wg.tpl", guide.Text());
+    StatusRecorder status;
+    RectNodeProbe node;
+    node.LoadStep(task.c_str(), 1);
+    ASSERT_FALSE(node.IsError()) << node.GetError();
+    node.StartRun();
+    node.InitStep();
+    EXPECT_STREQ(node.GetError(), "Frequency 1e+09 is below cutoff of port (width 0.02)");
+}
+
 }  // namespace
