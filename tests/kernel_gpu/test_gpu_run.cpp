@@ -13,6 +13,7 @@ namespace {
 struct RunResult
 {
     std::string device;
+    int pausedAt = -1;
     std::string error;
     std::vector<double> nodes;
     std::map<std::string, std::string> files;
@@ -20,7 +21,7 @@ struct RunResult
 
 // Runs in a folder that holds only the task, so both runs write the same
 // folder name into their files.
-RunResult RunIn(const gridtest::TempFolder &dir, const std::string &taskText, const char *commandLine)
+RunResult RunIn(const gridtest::TempFolder &dir, const std::string &taskText, const char *commandLine, bool pause)
 {
     RunResult result;
     DeviceScope scope(commandLine, CL_DEVICE_TYPE_CPU | CL_DEVICE_TYPE_GPU);
@@ -29,7 +30,19 @@ RunResult RunIn(const gridtest::TempFolder &dir, const std::string &taskText, co
         if (entry.path().filename() != "wg.tpl")
             std::filesystem::remove_all(entry.path());
     CUmxQZHRectNode node;
-    runtest::LoadAndRun(node, task);
+    {
+        gridtest::StatusRecorder status;
+        if (pause)
+            status.StopOn(&node, 1, "nT:");
+        runtest::LoadAndRun(node, task);
+    }
+    if (pause) {
+        // The field and the absorber states come back from the card at the
+        // stop and go up again when the step goes on.
+        result.pausedAt = node.GetCurrentTiming().nTDone;
+        node.RunStep();
+        EXPECT_GT(node.GetCurrentTiming().nTDone, result.pausedAt);
+    }
     result.error = node.IsError() ? node.GetError() : "";
     result.device = node.GetCurrentTiming().szDevice;
     const double *nodes = node.GetNodeArray();
@@ -43,7 +56,19 @@ RunResult RunIn(const gridtest::TempFolder &dir, const std::string &taskText, co
     return result;
 }
 
-class CardAgainstProcessor : public ::testing::TestWithParam<const char *>
+struct RunCase
+{
+    const char *name;
+    const char *profile;
+    bool pause;
+};
+
+void PrintTo(const RunCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class CardAgainstProcessor : public ::testing::TestWithParam<RunCase>
 {
 };
 
@@ -52,14 +77,18 @@ TEST_P(CardAgainstProcessor, ResultFilesAndNodeArrayAreBitIdentical)
     EnvGuard env;
     env.Set("UMX_GPU", nullptr);
     env.Set("UMX_GPU_MIN_NODES", "0");
-    const std::string text = BusyGuide(GetParam()).Text();
+    const std::string text = BusyGuide(GetParam().profile).Text();
     gridtest::TempFolder dir;
-    const RunResult cpu = RunIn(dir, text, "umx_qzx wg.tpl");
-    const RunResult card = RunIn(dir, text, "umx_qzx wg.tpl /GPU:0");
+    const RunResult cpu = RunIn(dir, text, "umx_qzx wg.tpl", GetParam().pause);
+    const RunResult card = RunIn(dir, text, "umx_qzx wg.tpl /GPU:0", GetParam().pause);
     ASSERT_EQ(cpu.error, "");
     ASSERT_EQ(card.error, "");
     EXPECT_EQ(cpu.device, "CPU");
     ASSERT_EQ(card.device.rfind("GPU 0: ", 0), 0u) << card.device;
+    if (GetParam().pause) {
+        EXPECT_GT(card.pausedAt, 0);
+        EXPECT_EQ(card.pausedAt, cpu.pausedAt);
+    }
     for (const char *ext : {".t", ".ex", ".AMP"}) {
         bool seen = false;
         for (const auto &file : cpu.files)
@@ -81,7 +110,9 @@ TEST_P(CardAgainstProcessor, ResultFilesAndNodeArrayAreBitIdentical)
     EXPECT_EQ(firstDifference, cpu.nodes.size()) << "node " << firstDifference / 6 << " value " << firstDifference % 6;
 }
 
-INSTANTIATE_TEST_SUITE_P(Ports, CardAgainstProcessor, ::testing::Values("", "MAGNETIC"),
-                         [](const auto &info) { return std::string(*info.param ? "magnetic_ports" : "sine_ports"); });
+INSTANTIATE_TEST_SUITE_P(Ports, CardAgainstProcessor,
+                         ::testing::Values(RunCase{"sine_ports", "", false}, RunCase{"magnetic_ports", "MAGNETIC", false},
+                                           RunCase{"stopped_and_resumed", "", true}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 }  // namespace
