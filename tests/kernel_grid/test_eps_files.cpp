@@ -143,6 +143,103 @@ TEST_P(EpsDelta, MapOfAnotherStepIsRefused)
 INSTANTIATE_TEST_SUITE_P(Steps, EpsDelta, ::testing::ValuesIn(kDeltas),
                          [](const ::testing::TestParamInfo<DeltaCase> &info) { return std::string(info.param.name); });
 
+// A map of 3 x 2 nodes of kind `kind` holding 1.5, written with values
+// of `width` bytes; `records` of them are present.
+std::string Map(const char *kind, int width, int records)
+{
+    char text[512];
+    std::snprintf(text, sizeof text,
+                  "#UlmixQZH_planar_DistributionDielectricPermeability_File_V2.00 2000\r\n#TopologyPrimitiv %s\r\n"
+                  "#dDelta 0.001\r\n#Xmin 0\r\n#Ymin 0\r\n#nX 3\r\n#nY 2\r\n#nPoint 6\r\n#nAccuracy %d\r\n"
+                  "#sNodeFormat NULL\r\n#sValueFormat NULL\r\n",
+                  kind, width);
+    std::string bytes = text;
+    for (int32_t k = 0; k < records; ++k) {
+        char record[12];
+        const double wide = 1.5;
+        const float narrow = 1.5f;
+        if (width == 4)
+            std::memcpy(record, &narrow, 4);
+        else
+            std::memcpy(record, &wide, 8);
+        std::memcpy(record + (width == 4 ? 4 : 8), &k, 4);
+        bytes.append(record, width == 4 ? 8 : 12);
+    }
+    return bytes;
+}
+
+struct ReadCase
+{
+    const char *name;
+    const char *block;  // FILE body; the map is map.eps in the task folder
+    std::string map;
+    double x0, y0;      // link point in mm
+    const char *error;  // start of the refusal, or null
+};
+
+void PrintTo(const ReadCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+const ReadCase kReads[] = {
+    {"float_values", "FILE map;", Map("RECT_STAT ", 4, 6), 5, 5, nullptr},
+    {"density_map_for_density_block", "FILE_N map;", Map("RECT_STAT_N ", 8, 6), 5, 5, nullptr},
+    {"plain_map_for_density_block", "FILE_N map;", Map("RECT_STAT ", 8, 6), 5, 5, nullptr},
+    {"two_byte_values", "FILE map;", Map("RECT_STAT ", 2, 6), 5, 5, "nAccuracy = 2 != 4 and != 8 for block 1"},
+    {"records_missing", "FILE map;", Map("RECT_STAT ", 8, 5), 5, 5, "bad data array in diel.data file {"},
+    {"map_partly_left_of_the_domain", "FILE map;", Map("RECT_STAT ", 8, 6), -1, 5, nullptr},
+    {"map_wholly_left_of_the_domain", "FILE map;", Map("RECT_STAT ", 8, 6), -50, 5, "nNumNode < 1 for block 1"},
+    {"missing_file", "FILE other;", Map("RECT_STAT ", 8, 6), 5, 5, "Can't open diel.data file {"},
+};
+
+class EpsRead : public ::testing::TestWithParam<ReadCase>
+{
+};
+
+TEST_P(EpsRead, MapIsAcceptedOrRefusedByItsHeaderAndRecords)
+{
+    const ReadCase &c = GetParam();
+    TempFolder folder;
+    folder.Write("map.eps", c.map);
+    const std::string task = folder.Write("read.tpl", TaskText({{c.block, c.x0, c.y0}}));
+    StatusRecorder status;
+    RectNodeProbe node;
+    node.LoadStep(task.c_str(), 1);
+    ASSERT_FALSE(node.IsError()) << node.GetError();
+    node.StartRun();
+    node.InitStep();
+    if (c.error) {
+        ASSERT_TRUE(node.IsError());
+        EXPECT_EQ(std::string(node.GetError()).find(c.error), 0u) << node.GetError();
+        return;
+    }
+    ASSERT_FALSE(node.IsError()) << node.GetError();
+    if (std::string(c.block).rfind("FILE ", 0) == 0) {
+        EXPECT_DOUBLE_EQ(Coefficients(node, static_cast<int>(c.x0) + 1, static_cast<int>(c.y0) + 1)[1], 4 * 1.5);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Maps, EpsRead, ::testing::ValuesIn(kReads),
+                         [](const ::testing::TestParamInfo<ReadCase> &info) { return std::string(info.param.name); });
+
+TEST(EpsRead, WrongKindNamesWhatTheFileHoldsAndWhatTheBlockNeeds)
+{
+    TempFolder folder;
+    const std::string map = folder.Write("map.eps", Map("RECT_STAT_Y ", 8, 6));
+    const std::string task = folder.Write("read.tpl", TaskText({{"FILE_N map;", 5, 5}}));
+    StatusRecorder status;
+    RectNodeProbe node;
+    node.LoadStep(task.c_str(), 1);
+    ASSERT_FALSE(node.IsError()) << node.GetError();
+    node.StartRun();
+    node.InitStep();
+    ASSERT_TRUE(node.IsError());
+    EXPECT_EQ(std::string(node.GetError()), "bad type of the file {" + map
+                                                + "} for block 1 (FILE_N ): it holds {RECT_STAT_Y }, the block needs "
+                                                  "{RECT_STAT_N } or {RECT_STAT }");
+}
+
 struct OverwriteCase
 {
     const char *name;
