@@ -166,4 +166,11 @@ TEST(DeviceListWithoutTable, UnboundTableGivesAnEmptyList)
     EXPECT_TRUE(EnumerateClDevices(api).empty());
 }
 
+TEST(ProcessCommandLine, StartsWithTheProgramPathAndIsBuiltOnce)
+{
+    const std::string text = GetCommandLine();
+    EXPECT_NE(text.find("test_opencl_binding"), std::string::npos) << text;
+    EXPECT_EQ(GetCommandLine(), GetCommandLine());
+}
+
 }  // namespace
