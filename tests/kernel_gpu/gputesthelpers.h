@@ -31,7 +31,7 @@ public:
     DeviceScope &operator=(const DeviceScope &) = delete;
 };
 
-inline WaveguideTask BusyGuide(const std::string &profile)
+inline WaveguideTask BusyGuide(const std::string &profile, bool fieldFrames)
 {
     WaveguideTask task;
     task.length = 60;
@@ -42,7 +42,7 @@ inline WaveguideTask BusyGuide(const std::string &profile)
                        "BLOCK 6;\nRECT_STAT METAL; 20; 24; 8; 12;\nEND_B\n"
                        "BLOCK 7;\nRECT_STAT MAGNETIC; 30; 34; 14; 22;\nEND_B\n";
     task.extraBlockCount = 3;
-    task.extraOutput = "FIELDS;\nFIELD_DISTRIBUTION fd; 12; 0.05; 0.15;\n";
+    task.extraOutput = std::string(fieldFrames ? "FIELDS;\n" : "") + "FIELD_DISTRIBUTION fd; 12; 0.05; 0.15;\n";
     return task;
 }
 

@@ -61,6 +61,7 @@ struct RunCase
     const char *name;
     const char *profile;
     bool pause;
+    bool fieldFrames;
 };
 
 void PrintTo(const RunCase &c, std::ostream *out)
@@ -77,7 +78,7 @@ TEST_P(CardAgainstProcessor, ResultFilesAndNodeArrayAreBitIdentical)
     EnvGuard env;
     env.Set("UMX_GPU", nullptr);
     env.Set("UMX_GPU_MIN_NODES", "0");
-    const std::string text = BusyGuide(GetParam().profile).Text();
+    const std::string text = BusyGuide(GetParam().profile, GetParam().fieldFrames).Text();
     gridtest::TempFolder dir;
     const RunResult cpu = RunIn(dir, text, "umx_qzx wg.tpl", GetParam().pause);
     const RunResult card = RunIn(dir, text, "umx_qzx wg.tpl /GPU:0", GetParam().pause);
@@ -89,7 +90,10 @@ TEST_P(CardAgainstProcessor, ResultFilesAndNodeArrayAreBitIdentical)
         EXPECT_GT(card.pausedAt, 0);
         EXPECT_EQ(card.pausedAt, cpu.pausedAt);
     }
-    for (const char *ext : {".t", ".ex", ".AMP"}) {
+    std::vector<const char *> expected = {".t", ".AMP"};
+    if (GetParam().fieldFrames)
+        expected.push_back(".ex");
+    for (const char *ext : expected) {
         bool seen = false;
         for (const auto &file : cpu.files)
             seen = seen || (file.first.size() > std::strlen(ext)
@@ -111,8 +115,11 @@ TEST_P(CardAgainstProcessor, ResultFilesAndNodeArrayAreBitIdentical)
 }
 
 INSTANTIATE_TEST_SUITE_P(Ports, CardAgainstProcessor,
-                         ::testing::Values(RunCase{"sine_ports", "", false}, RunCase{"magnetic_ports", "MAGNETIC", false},
-                                           RunCase{"stopped_and_resumed", "", true}),
+                         ::testing::Values(RunCase{"sine_ports", "", false, true},
+                                           RunCase{"magnetic_ports", "MAGNETIC", false, true},
+                                           RunCase{"stopped_and_resumed", "", true, true},
+                                           // The field leaves the card only inside the window.
+                                           RunCase{"distribution_window_only", "", false, false}),
                          [](const auto &info) { return std::string(info.param.name); });
 
 }  // namespace
