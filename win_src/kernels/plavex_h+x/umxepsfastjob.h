@@ -44,9 +44,8 @@ struct sEpsFastJob
     std::atomic<int64_t> nCovered{0};
 };
 
-// The run flag is a plain int that the GUI thread clears; read it afresh
-// every time.
+// The run flag is an int that the GUI thread clears; read it atomically.
 inline int ReadRunFlag(const int *run)
 {
-    return run ? *static_cast<const volatile int *>(run) : 1;
+    return run ? __atomic_load_n(run, __ATOMIC_ACQUIRE) : 1;
 }

@@ -229,7 +229,7 @@ protected:
     bool KindIs(const char *keyword) const;
     bool IsMovingKind() const;
     bool IsFileKind() const;
-    bool IsCancelled() const { return m_pRun && *m_pRun == 0; }
+    bool IsCancelled() const { return m_pRun && __atomic_load_n(m_pRun, __ATOMIC_ACQUIRE) == 0; }
     void SetCancelError();
     void DispatchSetUp(CUmxQZH_BlockList *block, const CUmxQZH_IndanParam &param, CUmxQZH_IndanOutput *output,
                        double *gridParams, bool &fastTook);

@@ -30,12 +30,12 @@ void CUmxQZHRectNode::ReportReaderError(const char *format)
 
 int CUmxQZHRectNode::LoadTask(const char *taskPath)
 {
-    m_bRun = 1;
+    SetRun(1);
     ReleaseStep();
     const int steps = m_Indan.LoadTaskAndCountSteps(taskPath);
     if (m_Indan.IsError())
         ReportReaderError("Error : %s");
-    m_bRun = 0;
+    SetRun(0);
     return steps;
 }
 
@@ -62,7 +62,7 @@ void CUmxQZHRectNode::LoadStep(const char *taskPath, int step)
         message = FormatText("Error in prepr: %s", m_Indan.GetErrorText());
     } else {
         const int steps = LoadTask(m_sTaskPath.c_str());
-        m_bRun = 1;
+        SetRun(1);
         if (m_Indan.IsError())
             message = FormatText("Error: %s", m_Indan.GetErrorText());
         else if (step > steps)
@@ -71,7 +71,7 @@ void CUmxQZHRectNode::LoadStep(const char *taskPath, int step)
     if (!message.empty()) {
         m_Error.SetError(message);
         PutStatusMessage(FormatText("Step:%d;%s", step, message.c_str()).c_str());
-        m_bRun = 0;
+        SetRun(0);
         return;
     }
     SelectStep(step);
@@ -88,7 +88,7 @@ void CUmxQZHRectNode::LoadStep(const char *taskPath, int step)
     const CUmxQZH_IndanOutput &output = m_Indan.GetOutput();
     PutStatusOutput(output.GetTopologyOutput(), output.GetFieldOutput(), output.GetSynchronization());
     ShowModelStatus();
-    m_bRun = 0;
+    SetRun(0);
 }
 
 void CUmxQZHRectNode::ReleaseStep()

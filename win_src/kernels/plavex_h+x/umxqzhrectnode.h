@@ -76,8 +76,11 @@ public:
 
     const char *GetError() const { return m_Error.GetError(); }
     int IsError() const { return m_Error.IsError(); }
-    void Stop() { m_bRun = 0; }
-    int IsRun() const { return *static_cast<const volatile int *>(&m_bRun); }
+    // The GUI thread clears the run flag while the calculation thread polls
+    // it; node sets poll it through a pointer, so it stays an int accessed
+    // atomically.
+    void Stop() { SetRun(0); }
+    int IsRun() const { return __atomic_load_n(&m_bRun, __ATOMIC_ACQUIRE); }
     int IsBusy() const { return m_bBusy; }
     bool HasNodes() const { return m_nNumNode != 0; }
 
@@ -168,6 +171,7 @@ protected:
     double m_dTime = 0;
     int m_nTmax = 0;
     int m_bRun = 0;
+    void SetRun(int run) { __atomic_store_n(&m_bRun, run, __ATOMIC_RELEASE); }
     CUmxQZH_Indan m_Indan;
     CUmxLibError m_Error;
     std::unique_ptr<CUmxQZHNodeDiel[]> m_pBlocks;

@@ -121,7 +121,7 @@ void CUmxQZHRectNode::RunStep()
         }
     }
     m_bBusy = 0;
-    m_bRun = 0;
+    SetRun(0);
 }
 
 void CUmxQZHRectNode::ShowCancel()
@@ -133,7 +133,7 @@ void CUmxQZHRectNode::RunStepBody()
 {
     if (IsRun() || m_Indan.IsError())
         return;
-    m_bRun = 1;
+    SetRun(1);
     const int step = m_Indan.GetStep();
     if (!IsRun()) {
         ShowCancel();
@@ -160,7 +160,7 @@ void CUmxQZHRectNode::RunStepBody()
     const int64_t soundStart = UmxMonotonicNs();
     PlayEndSound();
     AddPhaseTime(TIMING_E1_SOUND, soundStart);
-    m_bRun = 0;
+    SetRun(0);
 }
 
 void CUmxQZHRectNode::TimeLoop()
