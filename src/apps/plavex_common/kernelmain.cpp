@@ -1,0 +1,155 @@
+#include "kernelmain.h"
+
+#include "app_info.h"
+#include "cwinapp.h"
+#include "mainwindow.h"
+#include "profilestore.h"
+#include "umxcompute.h"
+#include "umxcomputeswitches.h"
+#include "umxmelody.h"
+#include "umxrunoptions.h"
+#include "umxtheme.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QStringList>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+bool isExecutableFile(const std::string &path)
+{
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(path.c_str(), X_OK) == 0;
+}
+
+bool viewerSettingUsable(const std::string &value, const std::string &dir)
+{
+    if (value.empty())
+        return false;
+    const std::string name = QFileInfo(QString::fromLocal8Bit(value.c_str())).fileName().toLower().toStdString();
+    if (name == "winword.exe" || name == "notepad.exe")
+        return false;
+    if (value.find('/') != std::string::npos)
+        return isExecutableFile(value);
+    return !QStandardPaths::findExecutable(QString::fromLocal8Bit(value.c_str())).isEmpty()
+           || isExecutableFile(dir + "/" + value);
+}
+
+void repairViewerSettings(const std::string &dir)
+{
+    static const struct
+    {
+        const char *key;
+        const char *program;
+    } viewers[] = {
+        {"ExternViewerName", "umxsig"},
+        {"ExternUmxFluxerName", "umxflux"},
+        {"ExternSmatrixViewerName", "umxsmat"},
+        {"ExternDirectPatViewerName", "umx_pat"},
+    };
+    for (const auto &v : viewers) {
+        char *stored = AfxGetApp()->GetProfileString("Plavo_H Config", v.key, "");
+        const std::string value = stored ? stored : "";
+        free(stored);
+        if (viewerSettingUsable(value, dir))
+            continue;
+        const std::string candidate = dir + "/" + v.program;
+        if (isExecutableFile(candidate))
+            AfxGetApp()->WriteProfileString("Plavo_H Config", v.key, candidate.c_str());
+    }
+}
+
+bool isTaskSwitch(const QString &argument)
+{
+    static const QRegularExpression pattern(QStringLiteral("^/(Ar|Arb|d|Time|CPU|GPU([:=][0-9]+)?)$"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    return pattern.match(argument).hasMatch();
+}
+
+QString chooseTask(const QStringList &arguments)
+{
+    for (const QString &argument : arguments) {
+        if (argument.startsWith(QLatin1Char('-')))
+            continue;
+        if (argument.startsWith(QLatin1Char('/')) && isTaskSwitch(argument) && !QFileInfo::exists(argument))
+            continue;
+        return argument;
+    }
+    return QString();
+}
+
+bool isRegularFile(const QString &path)
+{
+    struct stat st;
+    return stat(path.toLocal8Bit().constData(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+} // namespace
+
+int runKernelProgram(int argc, char **argv)
+{
+    const AppInfo &info = appInfo();
+    auto app = std::make_unique<QApplication>(argc, argv);
+    QCoreApplication::setApplicationName(QString::fromLocal8Bit(info.programName));
+    QCoreApplication::setOrganizationName(QStringLiteral("UMX Suite"));
+    AfxSetProfileName(info.programName);
+    theme::setProgramId(QString::fromLocal8Bit(info.programName).toLower());
+    theme::install();
+    repairViewerSettings(QCoreApplication::applicationDirPath().toLocal8Bit().toStdString());
+
+    QStringList arguments = QCoreApplication::arguments();
+    if (!arguments.isEmpty())
+        arguments.removeFirst();
+    umxcompute::applyMode(arguments);
+
+    std::string joined;
+    for (const QString &argument : arguments)
+        joined += argument.toLocal8Bit().toStdString() + '\0';
+    ParseCommandLine(JoinCommandLine(joined).c_str());
+    InstallFinishMelodies();
+
+    auto window = std::make_unique<MainWindow>();
+    window->show();
+    SetMainWindowHandle(window.get());
+
+    const QString task = chooseTask(arguments);
+    bool open = !task.isEmpty();
+    if (IsAutoRun()) {
+        if (task.isEmpty()) {
+            ConsoleLog("ERROR: no .tpl file in the command line");
+            SetExitCode(UMX_EXIT_TASK_ERROR);
+            PrintResultLine();
+            open = false;
+        } else if (!isRegularFile(task)) {
+            ConsoleLog("ERROR: can't open file %s", task.toLocal8Bit().constData());
+            SetExitCode(UMX_EXIT_TASK_ERROR);
+            PrintResultLine();
+            open = false;
+        } else {
+            ConsoleLog("File: %s", task.toLocal8Bit().constData());
+        }
+        if (!open) {
+            const int code = GetExitCode();
+            window.reset();
+            app.reset();
+            return code;
+        }
+    }
+    if (open)
+        window->openDocument(task);
+    QApplication::exec();
+
+    const int code = GetExitCode();
+    window.reset();
+    app.reset();
+    return code;
+}

@@ -1,0 +1,416 @@
+#include "mainwindow.h"
+
+#include "app_info.h"
+#include "commandui.h"
+#include "cwinapp.h"
+#include "mainfrm.h"
+#include "messagehook.h"
+#include "mfcmessagemap.h"
+#include "mfcviewwidget.h"
+#include "plavo_hdoc.h"
+#include "plavo_hview.h"
+#include "umxcompute.h"
+#include "umxi18n.h"
+#include "umxrecentfiles.h"
+#include "umxrunoptions.h"
+#include "umxstatushost.h"
+#include "umxtheme.h"
+#include "windowplacement.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMessageBox>
+#include <QMetaObject>
+#include <QPointer>
+#include <QProgressBar>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTimer>
+
+#include <algorithm>
+#include <atomic>
+
+namespace {
+
+std::atomic<MainWindow *> g_mainWindow{nullptr};
+
+// Commands the window handles itself whatever the view maps.
+bool isWindowCommand(int id)
+{
+    switch (id) {
+    case ID_FILE_NEW:
+    case ID_FILE_OPEN:
+    case ID_FILE_CLOSE:
+    case ID_FILE_PRINT_SETUP:
+    case ID_FILE_PRINT:
+    case ID_FILE_PRINT_PREVIEW:
+    case ID_APP_ABOUT:
+    case ID_APP_EXIT:
+    case ID_EDIT_EDIT:
+        return true;
+    default:
+        return false;
+    }
+}
+
+int leadingInt(const QString &text)
+{
+    bool ok = false;
+    const int value = text.trimmed().toInt(&ok, 10);
+    return ok ? value : 0;
+}
+
+} // namespace
+
+MainWindow *MainWindow::instance() { return g_mainWindow.load(); }
+
+void requestCloseFromKernel()
+{
+    if (MainWindow *window = g_mainWindow.load())
+        QMetaObject::invokeMethod(window, "closeFromKernel", Qt::QueuedConnection);
+}
+
+MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
+{
+    g_mainWindow = this;
+    UmxMessageHook = &showMessageText;
+    SetCloseCallback(&requestCloseFromKernel);
+
+    setWindowTitle(QString::fromLocal8Bit(appInfo().windowTitle));
+    setWindowIcon(theme::appIcon());
+
+    m_mdiArea = new QMdiArea(this);
+    m_mdiArea->setViewMode(QMdiArea::SubWindowView);
+    setCentralWidget(m_mdiArea);
+    connect(m_mdiArea, &QMdiArea::subWindowActivated, this, &MainWindow::onSubWindowActivated);
+
+    buildStatusBar();
+
+    m_mainFrame = new CMainFrame;
+    m_mainFrame->m_wndStatusBar.m_pHost = umxStatusHost();
+    AfxGetApp()->m_pMainWnd = m_mainFrame;
+
+    m_commandTimer = new QTimer(this);
+    m_commandTimer->setInterval(200);
+    connect(m_commandTimer, &QTimer::timeout, this, &MainWindow::updateCommandStates);
+    m_commandTimer->start();
+
+    resize(1130, 700);
+    installPlacementKeeper(this, QStringLiteral("MainWindow"));
+    installMouseGrabWatchdog(this);
+    updateCommandStates();
+}
+
+MainWindow::~MainWindow()
+{
+    disconnect(m_mdiArea, nullptr, this, nullptr);
+    for (DocumentEntry *entry : m_documents) {
+        entry->host->setView(nullptr);
+        delete entry->view;
+        delete entry->document;
+        delete entry;
+    }
+    m_documents.clear();
+    AfxGetApp()->m_pMainWnd = nullptr;
+    delete m_mainFrame;
+    m_mainFrame = nullptr;
+    g_mainWindow = nullptr;
+    m_actions.clear();
+}
+
+void MainWindow::buildStatusBar()
+{
+    QStatusBar *bar = statusBar();
+    m_progressBar = new QProgressBar(bar);
+    m_progressBar->setObjectName(QStringLiteral("umxProgress"));
+    m_progressBar->setTextVisible(false);
+    m_progressBar->setFixedSize(220, 6);
+    m_progressBar->setRange(0, 100);
+    m_progressBar->hide();
+    m_stageLabel = new QLabel(bar);
+    m_stageLabel->setObjectName(QStringLiteral("umxProgressStage"));
+    m_stageLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_stageLabel->setFixedWidth(
+        m_stageLabel->fontMetrics().horizontalAdvance(QStringLiteral("Шаг 10 из 10 · Подготовка: препроцессор")) + 16);
+    m_stageLabel->hide();
+    m_messageLabel = new QLabel(QStringLiteral("Ready"), bar);
+    m_dataLabel = new QLabel(bar);
+    m_dataLabel->setMinimumWidth(40);
+    m_outputLabel = new QLabel(bar);
+    m_outputLabel->setMinimumWidth(40);
+    m_computeLabel = new QLabel(umxcompute::statusText(), bar);
+    m_computeLabel->setObjectName(QStringLiteral("umxComputeStatus"));
+    m_computeLabel->setMinimumWidth(40);
+    bar->addWidget(m_progressBar);
+    bar->addWidget(m_stageLabel);
+    bar->addWidget(m_messageLabel, 1);
+    bar->addPermanentWidget(m_dataLabel);
+    bar->addPermanentWidget(m_outputLabel);
+    bar->addPermanentWidget(m_computeLabel);
+}
+
+void MainWindow::openDocument(const QString &path)
+{
+    const QFileInfo info(path);
+    const QString abs = info.absoluteFilePath();
+    QDir::setCurrent(info.absolutePath());
+
+    auto *entry = new DocumentEntry;
+    entry->document = new CPlavo_HDoc;
+    entry->document->m_strPathName = abs.toLocal8Bit().toStdString();
+    entry->document->m_strTitle = info.fileName().toLocal8Bit().toStdString();
+    entry->view = new CPlavo_HView;
+    entry->view->m_pDocument = entry->document;
+    entry->host = new MfcViewWidget(this);
+    entry->host->setView(entry->view);
+    connect(entry->host, &MfcViewWidget::statusTextChanged, this, &MainWindow::setStatusPane);
+
+    entry->subWindow = m_mdiArea->addSubWindow(entry->host);
+    entry->subWindow->setWindowIcon(theme::appIcon());
+    entry->subWindow->setWindowTitle(info.fileName());
+    entry->subWindow->setAttribute(Qt::WA_DeleteOnClose, false);
+    // Ctrl+F4 belongs to the field output switch.
+    if (QMenu *menu = entry->subWindow->systemMenu()) {
+        for (QAction *action : menu->actions())
+            if (action->shortcut() == QKeySequence(QStringLiteral("Ctrl+F4")))
+                action->setShortcut(QKeySequence());
+    }
+    entry->host->show();
+    entry->subWindow->showMaximized();
+    m_documents.append(entry);
+
+    UmxRecentFiles recent;
+    recent.load();
+    recent.add(abs);
+
+    entry->host->initialUpdate();
+    updateCommandStates();
+}
+
+DocumentEntry *MainWindow::activeDocument() const
+{
+    QMdiSubWindow *sub = m_mdiArea->activeSubWindow();
+    if (!sub)
+        sub = m_mdiArea->currentSubWindow();
+    if (!sub)
+        return nullptr;
+    for (DocumentEntry *entry : m_documents)
+        if (entry->subWindow == sub)
+            return entry;
+    return nullptr;
+}
+
+void MainWindow::dispatchCommand(int id)
+{
+    if (id == ID_RUN_RUN || id == ID_RUN_STARTSTEP)
+        beginRunProgress(id);
+    if (DocumentEntry *entry = activeDocument()) {
+        if (DispatchCommand(entry->view, static_cast<UINT>(id))) {
+            entry->host->viewport()->update();
+            updateCommandStates();
+            return;
+        }
+    }
+    switch (id) {
+    case ID_FILE_OPEN:
+        onOpenDocument();
+        break;
+    case ID_FILE_CLOSE:
+        onCloseDocument();
+        break;
+    case ID_APP_EXIT:
+        close();
+        break;
+    default:
+        break;
+    }
+}
+
+void MainWindow::updateCommandStates()
+{
+    DocumentEntry *entry = activeDocument();
+    for (auto it = m_actions.begin(); it != m_actions.end(); ++it)
+        it.value()->setEnabled(entry || (it.key() & ~0x41) == ID_FILE_NEW);
+    if (entry) {
+        UpdateAllCommandUi(m_actions, entry->view);
+        MfcMessageMap map;
+        entry->view->UmxBuildMessageMap(map);
+        for (auto it = m_actions.begin(); it != m_actions.end(); ++it)
+            if (!isWindowCommand(it.key()) && !map.commands.count(static_cast<UINT>(it.key())))
+                it.value()->setEnabled(false);
+    }
+    updateProgress();
+}
+
+void MainWindow::onOpenDocument()
+{
+    const QString file = QFileDialog::getOpenFileName(
+        this, QStringLiteral("Open"), QString(),
+        QString::fromLocal8Bit(appInfo().fileFilter) + QStringLiteral(";;All Files (*.*)"));
+    if (!file.isEmpty())
+        openDocument(file);
+}
+
+void MainWindow::onCloseDocument()
+{
+    if (QMdiSubWindow *sub = m_mdiArea->activeSubWindow())
+        sub->close();
+}
+
+void MainWindow::onSubWindowActivated(QMdiSubWindow *) { updateCommandStates(); }
+
+void MainWindow::closeFromKernel() { close(); }
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    if (!confirmClose()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    m_commandTimer->stop();
+}
+
+bool MainWindow::confirmClose()
+{
+    for (DocumentEntry *entry : m_documents) {
+        if (entry->document->IsBusy() && !IsCloseAtEnd()) {
+            QMessageBox box(QMessageBox::Warning, windowTitle(),
+                            umxi18n::tr("Идёт расчёт. Остановить и закрыть?", "Computation in progress. Stop and close?"),
+                            QMessageBox::Yes | QMessageBox::No, this);
+            box.setDefaultButton(static_cast<QPushButton *>(nullptr));
+            if (box.exec() != QMessageBox::Yes)
+                return false;
+        }
+    }
+    for (DocumentEntry *entry : m_documents)
+        entry->document->StopCalc();
+    return true;
+}
+
+void MainWindow::setStatusPane(int pane, const QString &text)
+{
+    parseProgressText(pane, text);
+    const QString shown = umxi18n::translate(text);
+    if (pane == 0)
+        m_messageLabel->setText(shown);
+    else if (pane == 1)
+        m_dataLabel->setText(shown);
+    else
+        m_outputLabel->setText(shown);
+}
+
+void MainWindow::parseProgressText(int pane, const QString &text)
+{
+    if (pane == 1) {
+        if (text.startsWith(QStringLiteral("nTmax "))) {
+            m_nTmax = leadingInt(text.mid(6));
+            m_nT = 0;
+            m_stage = 4;
+        } else if (text.startsWith(QStringLiteral("nT:"))) {
+            m_nT = leadingInt(text.mid(3).section(QLatin1Char(';'), 0, 0).section(QLatin1Char('('), 0, 0));
+            m_stage = 5;
+        } else if (text.startsWith(QStringLiteral("nX:")) || text.startsWith(QStringLiteral("nNumNode"))) {
+            m_stage = 3;
+        }
+    } else if (pane == 0) {
+        if (text.contains(QStringLiteral("prepr"), Qt::CaseInsensitive))
+            m_stage = 2;
+        else if (text.startsWith(QStringLiteral("Read"), Qt::CaseInsensitive))
+            m_stage = 1;
+    }
+    updateProgress();
+}
+
+void MainWindow::beginRunProgress(int id)
+{
+    DocumentEntry *entry = activeDocument();
+    if (!entry || entry->document->IsBusy())
+        return;
+    m_firstStep = std::max(1, entry->document->GetStep());
+    m_lastStep = m_firstStep;
+    if (id == ID_RUN_RUN) {
+        const std::string path = entry->document->m_strPathName;
+        m_lastStep = std::max(m_firstStep, entry->document->GetComputation()->LoadTask(path.c_str()));
+    }
+    m_stage = 0;
+    m_nTmax = 0;
+    m_nT = 0;
+    m_highestPercent = -1;
+}
+
+void MainWindow::setStageState(const char *state)
+{
+    m_stageLabel->setProperty("state", QString::fromLatin1(state));
+    m_stageLabel->style()->unpolish(m_stageLabel);
+    m_stageLabel->style()->polish(m_stageLabel);
+}
+
+void MainWindow::updateProgress()
+{
+    if (!m_progressBar)
+        return;
+    DocumentEntry *entry = activeDocument();
+    if (entry && entry->document->IsBusy()) {
+        m_stageLabel->show();
+        setStageState("run");
+        const int cur = entry->document->GetStep();
+        const int last = std::max(cur, m_lastStep);
+        int n = last - m_firstStep;
+        QString prefix;
+        if (n + 1 > 1)
+            prefix = umxi18n::tr("Шаг %1 из %2 · ", "Step %1 of %2 · ").arg(cur).arg(last);
+        else
+            n = 0;
+        if (m_stage == 5 && m_nTmax > 0) {
+            double f = static_cast<double>(m_nT) / m_nTmax;
+            f = f > 0 ? std::min(f, 1.0) : 0.0;
+            const int d = std::max(0, std::min(cur - m_firstStep, n));
+            const double p = (d + f) / (n + 1) * 100.0;
+            const int percent = p > 100 ? 100 : (p > 0 ? static_cast<int>(p) : 0);
+            m_highestPercent = std::max(m_highestPercent, percent);
+            m_progressBar->setRange(0, 100);
+            m_progressBar->setValue(m_highestPercent);
+            m_progressBar->show();
+            m_stageLabel->setText(prefix + umxi18n::tr("Расчёт %1%", "Calculation %1%").arg(m_highestPercent));
+        } else {
+            QString word;
+            switch (m_stage) {
+            case 1: word = umxi18n::tr("задание", "the task"); break;
+            case 2: word = umxi18n::tr("препроцессор", "preprocessor"); break;
+            case 3: word = umxi18n::tr("блоки", "blocks"); break;
+            case 4: word = umxi18n::tr("сетка", "grid"); break;
+            default: word = umxi18n::tr("запуск", "starting"); break;
+            }
+            m_progressBar->setRange(0, 100);
+            m_progressBar->setValue(std::max(0, m_highestPercent));
+            m_progressBar->show();
+            m_stageLabel->setText(prefix + umxi18n::tr("Подготовка: %1", "Preparing: %1").arg(word));
+        }
+        return;
+    }
+    if (m_progressBar->isVisible() && m_highestPercent > 98) {
+        if (GetExitCode() == UMX_EXIT_CALCULATED_WITH_ERRORS) {
+            m_stageLabel->setText(umxi18n::tr("Готово с ошибками", "Done with errors"));
+            setStageState("err");
+        } else if (GetLastWarning() && *GetLastWarning()) {
+            m_stageLabel->setText(umxi18n::tr("Готово, есть предупреждения", "Done, with warnings"));
+            setStageState("warn");
+        } else {
+            m_stageLabel->setText(umxi18n::tr("Готово", "Done"));
+            setStageState("ok");
+        }
+        m_progressBar->setValue(100);
+    } else {
+        m_progressBar->hide();
+        m_stageLabel->hide();
+    }
+    setStageState(m_stageLabel->property("state").toString().toLatin1().constData());
+}

@@ -1,0 +1,85 @@
+// The kernel programs' top-level window: every open task is a sub-window
+// showing its view; commands go to the active view, and a status bar shows
+// the kernel's texts and the progress of a run.
+#pragma once
+
+#include <QList>
+#include <QMainWindow>
+#include <QMap>
+#include <QString>
+
+class CMainFrame;
+class CPlavo_HDoc;
+class CPlavo_HView;
+class MfcViewWidget;
+class QAction;
+class QCloseEvent;
+class QLabel;
+class QMdiArea;
+class QMdiSubWindow;
+class QProgressBar;
+class QTimer;
+
+struct DocumentEntry
+{
+    CPlavo_HDoc *document = nullptr;
+    CPlavo_HView *view = nullptr;
+    MfcViewWidget *host = nullptr;
+    QMdiSubWindow *subWindow = nullptr;
+};
+
+class MainWindow : public QMainWindow
+{
+    Q_OBJECT
+public:
+    explicit MainWindow(QWidget *parent = nullptr);
+    ~MainWindow() override;
+
+    // The window while it exists, else null.
+    static MainWindow *instance();
+
+    void openDocument(const QString &path);
+    void dispatchCommand(int id);
+    void updateCommandStates();
+    DocumentEntry *activeDocument() const;
+
+    void parseProgressText(int pane, const QString &text);
+    void updateProgress();
+    void beginRunProgress(int id);
+
+public slots:
+    void setStatusPane(int pane, const QString &text);
+    void closeFromKernel();
+    void onOpenDocument();
+    void onCloseDocument();
+    void onSubWindowActivated(QMdiSubWindow *subWindow);
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void buildStatusBar();
+    bool confirmClose();
+    void setStageState(const char *state);
+
+    QMdiArea *m_mdiArea = nullptr;
+    QMap<int, QAction *> m_actions;
+    QList<DocumentEntry *> m_documents;
+    QLabel *m_messageLabel = nullptr;
+    QLabel *m_dataLabel = nullptr;
+    QLabel *m_outputLabel = nullptr;
+    CMainFrame *m_mainFrame = nullptr;
+    QTimer *m_commandTimer = nullptr;
+    QLabel *m_computeLabel = nullptr;
+    QLabel *m_stageLabel = nullptr;
+    QProgressBar *m_progressBar = nullptr;
+    int m_nTmax = 0;
+    int m_nT = 0;
+    int m_stage = 0;
+    int m_firstStep = 1;
+    int m_lastStep = 1;
+    int m_highestPercent = -1;
+};
+
+// The main frame's close callback: any thread.
+void requestCloseFromKernel();

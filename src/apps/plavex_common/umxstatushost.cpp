@@ -1,0 +1,61 @@
+#include "umxstatushost.h"
+
+#include "app_info.h"
+#include "cstatusbar.h"
+#include "cwinapp.h"
+#include "mainfrm.h"
+#include "mainwindow.h"
+#include "umxstatustext.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QMetaObject>
+#include <QThread>
+#include <QtGlobal>
+
+namespace {
+
+UmxStatusHost g_statusHost;
+
+// The kernel posts its texts through the main frame's status bar.
+void PostStatusToFrame(int pane, const char *text)
+{
+    auto *frame = dynamic_cast<CMainFrame *>(AfxGetApp()->m_pMainWnd);
+    if (frame && frame->m_wndStatusBar.m_pHost)
+        frame->m_wndStatusBar.m_pHost->setStatusText(pane, text);
+}
+
+const bool g_hookInstalled = [] {
+    SetStatusPaneHook(&PostStatusToFrame);
+    return true;
+}();
+
+} // namespace
+
+UmxStatusHost *umxStatusHost() { return &g_statusHost; }
+
+void UmxStatusHost::clientRect(RECT *rect)
+{
+    if (rect)
+        *rect = RECT{0, 0, 0, 0};
+}
+
+void UmxStatusHost::setStatusText(int pane, const char *text)
+{
+    MainWindow *window = MainWindow::instance();
+    if (!window)
+        return;
+    const QString copy = text ? QString::fromLocal8Bit(text) : QString();
+    QMetaObject::invokeMethod(window, "setStatusPane", Qt::QueuedConnection, Q_ARG(int, pane), Q_ARG(QString, copy));
+}
+
+void showMessageText(const char *text)
+{
+    const QString message = text ? QString::fromLocal8Bit(text) : QString();
+    if (qApp && QThread::currentThread() == qApp->thread()) {
+        QMessageBox::information(MainWindow::instance(), QString::fromLocal8Bit(appInfo().windowTitle), message,
+                                 QMessageBox::Ok);
+        return;
+    }
+    qWarning("%s", message.toLocal8Bit().constData());
+}

@@ -1,0 +1,402 @@
+#include "plavo_hview.h"
+
+#include "cclientdc.h"
+#include "ccmdui.h"
+#include "cdc.h"
+#include "cwinapp.h"
+#include "cwinthread.h"
+#include "fieldintegrated.h"
+#include "mfcmessagemap.h"
+#include "plavo_hdoc.h"
+#include "umxmelody.h"
+#include "umxoutputformat.h"
+#include "umxqzh_indanoutput.h"
+#include "umxrunoptions.h"
+#include "umxstatustext.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QString>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+const char kSection[] = "Plavo_H Config";
+const size_t kMaxProgramName = 9999;
+
+std::string ReadKey(const char *key)
+{
+    char *value = AfxGetApp()->GetProfileString(kSection, key, "");
+    std::string text = value ? value : "";
+    free(value);
+    return text;
+}
+
+void WriteKey(const char *key, const std::string &value)
+{
+    AfxGetApp()->WriteProfileString(kSection, key, value.c_str());
+}
+
+// Longer names do not fit the key; they are cut rather than refused.
+std::string ProgramName(const char *name)
+{
+    std::string text = name ? name : "";
+    if (text.size() > kMaxProgramName)
+        text.resize(kMaxProgramName);
+    return text;
+}
+
+std::string Decimal(long value) { return std::to_string(value); }
+
+void PauseOneSecond()
+{
+    // sleep_for resumes after a signal.
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+}
+
+void PostStepInfo(CPlavo_HDoc *doc)
+{
+    char text[1200];
+    std::snprintf(text, sizeof text, "Step:%d;%s", doc->GetStep(), doc->GetStatusText());
+    ShowStatusMessage(text);
+}
+
+} // namespace
+
+CPlavo_HView::CPlavo_HView() = default;
+
+CPlavo_HView::~CPlavo_HView()
+{
+    m_bBusy = 0;
+    SetFieldDisplayView(nullptr);
+}
+
+CPlavo_HDoc *CPlavo_HView::GetDocument() const { return static_cast<CPlavo_HDoc *>(m_pDocument); }
+
+void CPlavo_HView::UmxBuildMessageMap(MfcMessageMap &map)
+{
+    map.commands[ID_RUN_RUN] = [this] { OnRunRun(); };
+    map.commands[ID_RUN_STOP] = [this] { OnRunStop(); };
+    map.commands[ID_RUN_SKIPSTEP] = [this] { OnRunSkipStep(); };
+    map.commands[ID_RUN_BACKSTEP] = [this] { OnRunBackStep(); };
+    map.commands[ID_RUN_RESTARTALL] = [this] { OnRunRestartAll(); };
+    map.commands[ID_RUN_STARTSTEP] = [this] { OnRunStartStep(); };
+    map.commands[ID_RUN_RESTARTSTEP] = [this] { OnRunRestartStep(); };
+    map.commands[ID_VIEW_TOPOLOGY] = [this] { OnViewTopology(); };
+    map.commands[ID_VIEW_FIELD] = [this] { OnViewField(); };
+    map.commands[ID_CONFIG_SINCHRONIZATION] = [this] { OnConfigSinchronization(); };
+    map.commands[ID_CONFIG_SOUND] = [this] { OnConfigSound(); };
+    map.commands[ID_CONFIG_AUTORUN] = [this] { OnConfigAutorun(); };
+    map.commands[ID_CONFIG_DIRECTIONALPATTERN] = [this] { OnConfigDirectionalPattern(); };
+    map.commands[ID_FILE_SAVE_AS] = [this] { OnFileSaveAs(); };
+
+    CPlavo_HDoc *doc = GetDocument();
+    if (!doc)
+        return;
+    const auto whenIdle = [doc](CCmdUI *ui) { ui->Enable(doc->IsIdle()); };
+    for (UINT id : {ID_RUN_RUN, ID_RUN_SKIPSTEP, ID_RUN_BACKSTEP, ID_RUN_RESTARTALL, ID_RUN_STARTSTEP,
+                    ID_RUN_RESTARTSTEP, ID_FILE_CLOSE})
+        map.updateHandlers[id] = whenIdle;
+    map.updateHandlers[ID_RUN_STOP] = [doc](CCmdUI *ui) { ui->Enable(!doc->IsIdle()); };
+    map.updateHandlers[ID_VIEW_TOPOLOGY] = [doc](CCmdUI *ui) { ui->SetCheck(doc->IsTopologyOutput()); };
+    map.updateHandlers[ID_VIEW_FIELD] = [doc](CCmdUI *ui) { ui->SetCheck(doc->IsFieldOutput()); };
+    map.updateHandlers[ID_VIEW_FIELD_1] = [doc](CCmdUI *ui) {
+        ui->Enable(doc->IsFieldOutput() && doc->IsTopologyOutput());
+    };
+    map.updateHandlers[ID_CONFIG_SINCHRONIZATION] = [doc](CCmdUI *ui) {
+        ui->Enable(doc->IsFieldOutput());
+        ui->SetCheck(doc->IsSinchr());
+    };
+    map.updateHandlers[ID_CONFIG_SOUND] = [doc](CCmdUI *ui) { ui->SetCheck(doc->IsSound()); };
+    map.updateHandlers[ID_CONFIG_AUTORUN] = [](CCmdUI *ui) { ui->SetCheck(IsAutoRun()); };
+    map.updateHandlers[ID_VIEW_DIRECTIONALPATTERN] = [doc](CCmdUI *ui) {
+        ui->Enable(doc->GetIndanOutput()->GetFieldIntegrated().IsActive());
+    };
+}
+
+BOOL CPlavo_HView::DestroyWindow()
+{
+    if (CPlavo_HDoc *doc = GetDocument())
+        doc->Stop();
+    return TRUE;
+}
+
+void CPlavo_HView::OnDraw(CDC *pDC)
+{
+    RECT rect;
+    GetClientRect(&rect);
+    CClientDC dc(this);
+    OnPrepareDC(&dc);
+    dc.DPtoLP(&rect);
+    if (rect.left > rect.right)
+        std::swap(rect.left, rect.right);
+    if (rect.top > rect.bottom)
+        std::swap(rect.top, rect.bottom);
+    pDC->FillSolidRect(&rect, m_BackgroundColor);
+}
+
+void CPlavo_HView::OnInitialUpdate()
+{
+    const SIZE size{18000, 18000};
+    SetScrollSizes(MM_HIMETRIC, size, size, size);
+    ReadSettings();
+    ShowStepInfo();
+    CPlavo_HDoc *doc = GetDocument();
+    if (IsAutoFieldDisplay()) {
+        SaveSettings();
+        doc->SetFieldOutput(1);
+    }
+    if (IsAutoRun()) {
+        OnRunRun();
+        if (IsAutoFieldDisplay()) {
+            SetFieldDisplayView(this);
+            doc->SetSinchr(1);
+            PauseOneSecond();
+        }
+    }
+    SaveSettings();
+}
+
+void CPlavo_HView::ReadSettings()
+{
+    CPlavo_HDoc *doc = GetDocument();
+    const struct
+    {
+        const char *key;
+        void (CPlavo_HDoc::*set)(std::string);
+    } programs[] = {
+        {"ExternEditorName", &CPlavo_HDoc::SetEditorName},
+        {"ExternViewerName", &CPlavo_HDoc::SetSignalViewerName},
+        {"ExternUmxFluxerName", &CPlavo_HDoc::SetFieldViewerName},
+        {"ExternDirectPatViewerName", &CPlavo_HDoc::SetPatternViewerName},
+        {"ExternSmatrixViewerName", &CPlavo_HDoc::SetSMatrixViewerName},
+    };
+    for (const auto &p : programs) {
+        const std::string value = ReadKey(p.key);
+        if (!value.empty())
+            (doc->*p.set)(ProgramName(value.c_str()));
+    }
+    const std::string colour = ReadKey("BackGroundColor");
+    if (!colour.empty())
+        m_BackgroundColor = static_cast<COLORREF>(std::strtol(colour.c_str(), nullptr, 10));
+
+    const struct
+    {
+        const char *key;
+        void (*set)(const char *);
+    } formats[] = {
+        {"OutputFormatnT", &SetFormatnT},     {"OutputFormatdT", &SetFormatdT},
+        {"OutputFormatnB", &SetFormatnB},     {"OutputFormatdInp", &SetFormatdInp},
+        {"OutputFormatdOut", &SetFormatdOut}, {"OutputFormatdOutField", &SetFormatdOutField},
+    };
+    for (const auto &f : formats) {
+        const std::string value = ReadKey(f.key);
+        if (!value.empty())
+            f.set(value.c_str());
+    }
+    int flag = 0;
+    if (std::sscanf(ReadKey("OutputSinchrFlagdOutField").c_str(), "%d", &flag) == 1)
+        doc->SetSinchr(flag);
+    if (std::sscanf(ReadKey("OutputFlagdOutField").c_str(), "%d", &flag) == 1)
+        doc->SetFieldOutput(flag);
+    const std::string sound = ReadKey("SoundEffectsFlag");
+    int soundFlag = 0;
+    if (!sound.empty() && ApplySoundEffectsValue(sound.c_str(), &soundFlag))
+        doc->SetSound(soundFlag);
+}
+
+void CPlavo_HView::SaveSettings()
+{
+    CPlavo_HDoc *doc = GetDocument();
+    if (!doc)
+        return;
+    WriteKey("ExternEditorName", ProgramName(doc->GetEditorName()));
+    WriteKey("ExternViewerName", ProgramName(doc->GetSignalViewerName()));
+    WriteKey("ExternUmxFluxerName", ProgramName(doc->GetFieldViewerName()));
+    WriteKey("ExternDirectPatViewerName", ProgramName(doc->GetPatternViewerName()));
+    WriteKey("ExternSmatrixViewerName", ProgramName(doc->GetSMatrixViewerName()));
+    WriteKey("BackGroundColor", Decimal(static_cast<int>(m_BackgroundColor)));
+    WriteKey("OutputSinchrFlagdOutField", Decimal(doc->IsSinchr()));
+    WriteKey("OutputFlagdOutField", Decimal(doc->IsFieldOutput()));
+    WriteKey("OutputFormatnT", GetFormatnT());
+    WriteKey("OutputFormatdT", GetFormatdT());
+    WriteKey("OutputFormatnB", GetFormatnB());
+    WriteKey("OutputFormatdInp", GetFormatdInp());
+    WriteKey("OutputFormatdOut", GetFormatdOut());
+    WriteKey("OutputFormatdOutField", GetFormatdOutField());
+    WriteKey("SoundEffectsFlag", FormatSoundEffectsValue(doc->IsSound()));
+}
+
+void CPlavo_HView::ShowStepInfo()
+{
+    CPlavo_HDoc *doc = GetDocument();
+    if (!doc || !doc->IsIdle() || m_bBusy)
+        return;
+    m_bBusy = 1;
+    doc->LoadCurrentStep();
+    PostStepInfo(doc);
+    m_bBusy = 0;
+}
+
+void CPlavo_HView::OnRunRun()
+{
+    CPlavo_HDoc *doc = GetDocument();
+    if (m_bBusy || doc->IsRunning())
+        return;
+    m_bBusy = 1;
+    CWinThread *thread = AfxBeginThread(&CPlavo_HDoc::CalcAllStepsThreadProc, doc, 0, 0, CREATE_SUSPENDED);
+    if (thread) {
+        doc->SetThread(thread);
+        thread->ResumeThread();
+        PostStepInfo(doc);
+    } else {
+        ShowStatusMessage("Can't open thread for read data");
+    }
+    m_bBusy = 0;
+}
+
+void CPlavo_HView::OnRunStartStep()
+{
+    CPlavo_HDoc *doc = GetDocument();
+    if (m_bBusy || doc->IsRunning() || doc->IsBusy())
+        return;
+    m_bBusy = 1;
+    CWinThread *thread = AfxBeginThread(&CPlavo_HDoc::CalcOneStepThreadProc, doc, 0, 0, CREATE_SUSPENDED);
+    if (thread) {
+        doc->SetThread(thread);
+        thread->ResumeThread();
+    } else {
+        ShowStatusMessage("Can't open thread for read data");
+    }
+    m_bBusy = 0;
+}
+
+void CPlavo_HView::OnRunStop()
+{
+    GetDocument()->Stop();
+    m_bBusy = 0;
+}
+
+void CPlavo_HView::OnRunSkipStep()
+{
+    if (GetDocument()->IsBusy())
+        return;
+    OnRunStop();
+    GetDocument()->NextStep();
+    ShowStepInfo();
+}
+
+void CPlavo_HView::OnRunBackStep()
+{
+    if (GetDocument()->IsBusy())
+        return;
+    OnRunStop();
+    GetDocument()->PrevStep();
+    ShowStepInfo();
+}
+
+void CPlavo_HView::OnRunRestartAll()
+{
+    OnRunStop();
+    PauseOneSecond();
+    GetDocument()->ResetStep();
+    ShowStepInfo();
+}
+
+void CPlavo_HView::OnRunRestartStep()
+{
+    OnRunStop();
+    ShowStepInfo();
+}
+
+void CPlavo_HView::OnViewTopology()
+{
+    if (GetDocument()->IsBusy()) {
+        MessageBox("The topology file is written when the calculation is stopped or finished.");
+        return;
+    }
+    GetDocument()->SwitchTopology();
+    SaveSettings();
+}
+
+void CPlavo_HView::OnViewField()
+{
+    GetDocument()->SwitchFieldOutput();
+    SaveSettings();
+}
+
+void CPlavo_HView::OnConfigSinchronization()
+{
+    GetDocument()->SwitchSinchr();
+    SaveSettings();
+}
+
+void CPlavo_HView::OnConfigSound()
+{
+    GetDocument()->SwitchSound();
+    SaveSettings();
+}
+
+void CPlavo_HView::OnConfigAutorun() { ToggleAutoRun(); }
+
+void CPlavo_HView::OnConfigDirectionalPattern() { GetDocument()->ExportToDirectionalPattern(); }
+
+void CPlavo_HView::OnFileSaveAs()
+{
+    const QString chosen = QFileDialog::getSaveFileName(nullptr, QString(), QStringLiteral("*.tpl"),
+                                                        QStringLiteral("*.tpl"));
+    if (chosen.isEmpty())
+        return;
+    QString target = chosen;
+    if (QFileInfo(target).suffix().isEmpty())
+        target += QStringLiteral(".tpl");
+    SaveTaskCopy(target.toLocal8Bit().toStdString());
+}
+
+bool CPlavo_HView::SaveTaskCopy(const std::string &target)
+{
+    namespace fs = std::filesystem;
+    CPlavo_HDoc *doc = GetDocument();
+    const std::string source = doc->m_strPathName;
+    std::error_code error;
+    // Writing a file onto itself would empty it before it is read.
+    if (fs::equivalent(source, target, error))
+        return false;
+    std::ifstream in(source, std::ios::binary);
+    if (!in)
+        return false;
+    std::string temp = target + ".XXXXXX";
+    const int fd = mkstemp(temp.data());
+    if (fd < 0)
+        return false;
+    close(fd);
+    bool ok;
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        out << in.rdbuf();
+        // An empty task gives nothing to stream, which is not a failure.
+        ok = out.good() || (in.peek() == EOF && out.is_open());
+        out.close();
+        ok = ok && !out.fail();
+    }
+    if (ok) {
+        fs::permissions(temp, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                  fs::perms::others_read, error);
+        fs::rename(temp, target, error);
+        ok = !error;
+    }
+    if (!ok) {
+        fs::remove(temp, error);
+        return false;
+    }
+    doc->m_strPathName = target;
+    return true;
+}

@@ -1,0 +1,107 @@
+// The view of one kernel task: draws its background and carries every task
+// command of the window (runs, steps, output switches, Save As) and the
+// kernel's settings in the private profile.
+#pragma once
+
+#include "cscrollview.h"
+#include "gditypes.h"
+#include "mfctypes.h"
+
+#include <string>
+
+class CPlavo_HDoc;
+
+// Kernel command ids.
+enum
+{
+    ID_EDIT_EDIT = 32771,
+    ID_RUN_RUN = 32773,
+    ID_RUN_STOP = 32774,
+    ID_CONFIG_EDITOR = 32775,
+    ID_RUN_SKIPSTEP = 32776,
+    ID_RUN_BACKSTEP = 32777,
+    ID_RUN_RESTARTALL = 32778,
+    ID_RUN_STARTSTEP = 32779,
+    ID_RUN_RESTARTSTEP = 32780,
+    ID_VIEW_STATISTICS = 32781,
+    ID_VIEW_TOPOLOGY = 32783,
+    ID_VIEW_FIELD = 32784,
+    ID_VIEW_OUTPUT = 32785,
+    ID_CONFIG_COLOR_BACKGROUND = 32793,
+    ID_CONFIG_FORMAT_OUTPUTDATAFILE = 32794,
+    ID_CONFIG_VIEWER_OUTPUTSIGNAL = 32796,
+    ID_VIEW_FIELD_1 = 32802,
+    ID_CONFIG_VIEWER_FIELD = 32803,
+    ID_CONFIG_SINCHRONIZATION = 32804,
+    ID_CONFIG_SOUND = 32808,
+    ID_CONFIG_SOUND_MELODY = 32810,
+    ID_CONFIG_SMATRIX = 32813,
+    ID_CONFIG_VIEWER_SMATRIX = 32814,
+    ID_CONFIG_AUTORUN = 32815,
+    ID_CONFIG_SETUP = 32817,
+    ID_VIEW_DIRECTIONALPATTERN = 32818,
+    ID_CONFIG_VIEWER_DIRECTIONALPATTERN = 32820,
+    ID_CONFIG_DIRECTIONALPATTERN = 32821,
+    ID_FILE_NEW = 57600,
+    ID_FILE_OPEN = 57601,
+    ID_FILE_CLOSE = 57602,
+    ID_FILE_SAVE = 57603,
+    ID_FILE_SAVE_AS = 57604,
+    ID_FILE_PRINT_SETUP = 57606,
+    ID_FILE_PRINT = 57607,
+    ID_FILE_PRINT_DIRECT = 57608,
+    ID_FILE_PRINT_PREVIEW = 57609,
+    ID_APP_ABOUT = 57664,
+    ID_APP_EXIT = 57665,
+};
+
+class UmxPlavoScrollView : public CScrollView
+{
+};
+
+class CPlavo_HView : public UmxPlavoScrollView
+{
+public:
+    CPlavo_HView();
+    ~CPlavo_HView() override;
+    CPlavo_HView(const CPlavo_HView &) = delete;
+    CPlavo_HView &operator=(const CPlavo_HView &) = delete;
+
+    CPlavo_HDoc *GetDocument() const;
+
+    void UmxBuildMessageMap(MfcMessageMap &map) override;
+    void OnDestroy() override {}
+    BOOL DestroyWindow() override;
+    void OnDraw(CDC *pDC) override;
+    void OnInitialUpdate() override;
+
+    void OnRunRun();
+    void OnRunStop();
+    void OnRunSkipStep();
+    void OnRunBackStep();
+    void OnRunRestartAll();
+    void OnRunStartStep();
+    void OnRunRestartStep();
+    void OnViewTopology();
+    void OnViewField();
+    void OnConfigSinchronization();
+    void OnConfigSound();
+    void OnConfigAutorun();
+    void OnConfigDirectionalPattern();
+    void OnFileSaveAs();
+
+    // Copies the task file to target and makes target the document's file.
+    // False, with the old name kept, when both name one file or the copy
+    // fails; the target is never left half written.
+    bool SaveTaskCopy(const std::string &target);
+
+    void SaveSettings();
+    void ReadSettings();
+    void ShowStepInfo();
+
+    COLORREF GetBackgroundColor() const { return m_BackgroundColor; }
+
+private:
+    COLORREF m_BackgroundColor = 0;
+    int m_bBusy = 0;
+};
