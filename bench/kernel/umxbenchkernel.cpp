@@ -7,7 +7,9 @@
 // Each figure is the best of a few runs: other programs on the machine only
 // ever slow a run down.
 //
-//   umx_bench_kernel_x [--steps-scale F] [--threads N] [--repeat R]
+//   umx_bench_kernel_x [--steps-scale F] [--threads N] [--repeat R] [--task K]
+//
+// --task K runs only the K-th task of the table (1 = the in-cache one).
 #include "umxkernelmode.h"
 #include "umxqzhrectnode.h"
 #include "umxstatustext.h"
@@ -198,6 +200,7 @@ int main(int argc, char **argv)
     double scale = 1;
     int forcedThreads = 0;
     int repeat = 3;
+    int onlyTask = 0;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--steps-scale") == 0 && i + 1 < argc)
             scale = std::atof(argv[++i]);
@@ -205,8 +208,10 @@ int main(int argc, char **argv)
             forcedThreads = std::atoi(argv[++i]);
         else if (std::strcmp(argv[i], "--repeat") == 0 && i + 1 < argc)
             repeat = std::max(1, std::atoi(argv[++i]));
+        else if (std::strcmp(argv[i], "--task") == 0 && i + 1 < argc)
+            onlyTask = std::atoi(argv[++i]);
         else {
-            std::fprintf(stderr, "usage: %s [--steps-scale F] [--threads N] [--repeat R]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--steps-scale F] [--threads N] [--repeat R] [--task K]\n", argv[0]);
             return 2;
         }
     }
@@ -238,7 +243,10 @@ int main(int argc, char **argv)
                 "of ceiling", "sweep us", "excite us", "blocks us", "other us");
 
     int failures = 0;
+    int taskNumber = 0;
     for (const sGridCase &base : kCases) {
+        if (onlyTask > 0 && ++taskNumber != onlyTask)
+            continue;
         sGridCase c = base;
         c.steps = std::max(100, static_cast<int>(c.steps * scale) / 100 * 100);
         const std::string all = std::to_string(allThreads);
