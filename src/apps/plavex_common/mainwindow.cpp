@@ -60,13 +60,6 @@ bool isWindowCommand(int id)
     }
 }
 
-int leadingInt(const QString &text)
-{
-    bool ok = false;
-    const int value = text.trimmed().toInt(&ok, 10);
-    return ok ? value : 0;
-}
-
 } // namespace
 
 MainWindow *MainWindow::instance() { return g_mainWindow.load(); }
@@ -309,23 +302,7 @@ void MainWindow::setStatusPane(int pane, const QString &text)
 
 void MainWindow::parseProgressText(int pane, const QString &text)
 {
-    if (pane == 1) {
-        if (text.startsWith(QStringLiteral("nTmax "))) {
-            m_nTmax = leadingInt(text.mid(6));
-            m_nT = 0;
-            m_stage = 4;
-        } else if (text.startsWith(QStringLiteral("nT:"))) {
-            m_nT = leadingInt(text.mid(3).section(QLatin1Char(';'), 0, 0).section(QLatin1Char('('), 0, 0));
-            m_stage = 5;
-        } else if (text.startsWith(QStringLiteral("nX:")) || text.startsWith(QStringLiteral("nNumNode"))) {
-            m_stage = 3;
-        }
-    } else if (pane == 0) {
-        if (text.contains(QStringLiteral("prepr"), Qt::CaseInsensitive))
-            m_stage = 2;
-        else if (text.startsWith(QStringLiteral("Read"), Qt::CaseInsensitive))
-            m_stage = 1;
-    }
+    m_progress.parse(pane, text);
     updateProgress();
 }
 
@@ -334,16 +311,13 @@ void MainWindow::beginRunProgress(int id)
     DocumentEntry *entry = activeDocument();
     if (!entry || entry->document->IsBusy())
         return;
-    m_firstStep = std::max(1, entry->document->GetStep());
-    m_lastStep = m_firstStep;
+    const int first = std::max(1, entry->document->GetStep());
+    int last = first;
     if (id == ID_RUN_RUN) {
         const std::string path = entry->document->m_strPathName;
-        m_lastStep = std::max(m_firstStep, entry->document->GetComputation()->LoadTask(path.c_str()));
+        last = std::max(first, entry->document->GetComputation()->LoadTask(path.c_str()));
     }
-    m_stage = 0;
-    m_nTmax = 0;
-    m_nT = 0;
-    m_highestPercent = -1;
+    m_progress.begin(first, last);
 }
 
 void MainWindow::setStageState(const char *state)
@@ -361,42 +335,13 @@ void MainWindow::updateProgress()
     if (entry && entry->document->IsBusy()) {
         m_stageLabel->show();
         setStageState("run");
-        const int cur = entry->document->GetStep();
-        const int last = std::max(cur, m_lastStep);
-        int n = last - m_firstStep;
-        QString prefix;
-        if (n + 1 > 1)
-            prefix = umxi18n::tr("Шаг %1 из %2 · ", "Step %1 of %2 · ").arg(cur).arg(last);
-        else
-            n = 0;
-        if (m_stage == 5 && m_nTmax > 0) {
-            double f = static_cast<double>(m_nT) / m_nTmax;
-            f = f > 0 ? std::min(f, 1.0) : 0.0;
-            const int d = std::max(0, std::min(cur - m_firstStep, n));
-            const double p = (d + f) / (n + 1) * 100.0;
-            const int percent = p > 100 ? 100 : (p > 0 ? static_cast<int>(p) : 0);
-            m_highestPercent = std::max(m_highestPercent, percent);
-            m_progressBar->setRange(0, 100);
-            m_progressBar->setValue(m_highestPercent);
-            m_progressBar->show();
-            m_stageLabel->setText(prefix + umxi18n::tr("Расчёт %1%", "Calculation %1%").arg(m_highestPercent));
-        } else {
-            QString word;
-            switch (m_stage) {
-            case 1: word = umxi18n::tr("задание", "the task"); break;
-            case 2: word = umxi18n::tr("препроцессор", "preprocessor"); break;
-            case 3: word = umxi18n::tr("блоки", "blocks"); break;
-            case 4: word = umxi18n::tr("сетка", "grid"); break;
-            default: word = umxi18n::tr("запуск", "starting"); break;
-            }
-            m_progressBar->setRange(0, 100);
-            m_progressBar->setValue(std::max(0, m_highestPercent));
-            m_progressBar->show();
-            m_stageLabel->setText(prefix + umxi18n::tr("Подготовка: %1", "Preparing: %1").arg(word));
-        }
+        m_stageLabel->setText(m_progress.runningText(entry->document->GetStep()));
+        m_progressBar->setRange(0, 100);
+        m_progressBar->setValue(std::max(0, m_progress.highestPercent));
+        m_progressBar->show();
         return;
     }
-    if (m_progressBar->isVisible() && m_highestPercent > 98) {
+    if (m_progressBar->isVisible() && m_progress.highestPercent > 98) {
         if (GetExitCode() == UMX_EXIT_CALCULATED_WITH_ERRORS) {
             m_stageLabel->setText(umxi18n::tr("Готово с ошибками", "Done with errors"));
             setStageState("err");

@@ -8,6 +8,8 @@
 #include <QMap>
 #include <QString>
 
+#include "umxprogress.h"
+
 class CMainFrame;
 class CPlavo_HDoc;
 class CPlavo_HView;
@@ -46,6 +48,7 @@ public:
     void parseProgressText(int pane, const QString &text);
     void updateProgress();
     void beginRunProgress(int id);
+    const UmxProgress &progress() const { return m_progress; }
 
 public slots:
     void setStatusPane(int pane, const QString &text);
@@ -73,12 +76,7 @@ private:
     QLabel *m_computeLabel = nullptr;
     QLabel *m_stageLabel = nullptr;
     QProgressBar *m_progressBar = nullptr;
-    int m_nTmax = 0;
-    int m_nT = 0;
-    int m_stage = 0;
-    int m_firstStep = 1;
-    int m_lastStep = 1;
-    int m_highestPercent = -1;
+    UmxProgress m_progress;
 };
 
 // The main frame's close callback: any thread.

@@ -1,0 +1,76 @@
+#include "umxprogress.h"
+
+#include "umxi18n.h"
+
+#include <algorithm>
+
+namespace {
+
+int decimalOrZero(const QString &text)
+{
+    bool ok = false;
+    const int value = text.trimmed().toInt(&ok, 10);
+    return ok ? value : 0;
+}
+
+} // namespace
+
+void UmxProgress::begin(int first, int last)
+{
+    firstStep = std::max(1, first);
+    lastStep = std::max(firstStep, last);
+    stage = 0;
+    nTmax = 0;
+    nT = 0;
+    highestPercent = -1;
+}
+
+void UmxProgress::parse(int pane, const QString &text)
+{
+    if (pane == 1) {
+        if (text.startsWith(QStringLiteral("nTmax "))) {
+            nTmax = decimalOrZero(text.mid(6));
+            nT = 0;
+            stage = 4;
+        } else if (text.startsWith(QStringLiteral("nT:"))) {
+            nT = decimalOrZero(text.mid(3).section(QLatin1Char(';'), 0, 0).section(QLatin1Char('('), 0, 0));
+            stage = 5;
+        } else if (text.startsWith(QStringLiteral("nX:")) || text.startsWith(QStringLiteral("nNumNode"))) {
+            stage = 3;
+        }
+    } else if (pane == 0) {
+        if (text.contains(QStringLiteral("prepr"), Qt::CaseInsensitive))
+            stage = 2;
+        else if (text.startsWith(QStringLiteral("Read"), Qt::CaseInsensitive))
+            stage = 1;
+    }
+}
+
+QString UmxProgress::runningText(int cur)
+{
+    const int last = std::max(cur, lastStep);
+    int n = last - firstStep;
+    QString prefix;
+    if (n + 1 > 1)
+        prefix = umxi18n::tr("Шаг %1 из %2 · ", "Step %1 of %2 · ").arg(cur).arg(last);
+    else
+        n = 0;
+    if (calculating()) {
+        double f = static_cast<double>(nT) / nTmax;
+        f = f > 0 ? std::min(f, 1.0) : 0.0;
+        const int d = std::max(0, std::min(cur - firstStep, n));
+        const double p = (d + f) / (n + 1) * 100.0;
+        const int percent = p > 100 ? 100 : (p > 0 ? static_cast<int>(p) : 0);
+        highestPercent = std::max(highestPercent, percent);
+        return prefix + umxi18n::tr("Расчёт %1%", "Calculation %1%").arg(highestPercent);
+    }
+    QString word;
+    switch (stage) {
+    case 1: word = umxi18n::tr("задание", "the task"); break;
+    case 2: word = umxi18n::tr("препроцессор", "preprocessor"); break;
+    case 3: word = umxi18n::tr("блоки", "blocks"); break;
+    case 4: word = umxi18n::tr("сетка", "grid"); break;
+    default: word = umxi18n::tr("запуск", "starting"); break;
+    }
+    return prefix + umxi18n::tr("Подготовка: %1", "Preparing: %1").arg(word);
+}

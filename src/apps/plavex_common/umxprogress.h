@@ -1,0 +1,23 @@
+// The progress of a run as the status texts tell it: the stage, the time
+// steps done, and the percent of the whole run, which never moves back.
+#pragma once
+
+#include <QString>
+
+struct UmxProgress
+{
+    int nTmax = 0;
+    int nT = 0;
+    // 0 starting, 1 reading the task, 2 preprocessor, 3 blocks, 4 grid, 5 calculation.
+    int stage = 0;
+    int firstStep = 1;
+    int lastStep = 1;
+    int highestPercent = -1;
+
+    void begin(int first, int last);
+    // Pane 1 carries the time steps, pane 0 the stage words.
+    void parse(int pane, const QString &text);
+    // Label of a running step cur; raises highestPercent in the calculation stage.
+    QString runningText(int cur);
+    bool calculating() const { return stage == 5 && nTmax > 0; }
+};

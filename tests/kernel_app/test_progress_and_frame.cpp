@@ -1,0 +1,199 @@
+// The progress display's reading of status texts, the main frame's close
+// forwarding and its placement key, and the main window reached through
+// them with a task open.
+#include "cwinapp.h"
+#include "mainfrm.h"
+#include "mainwindow.h"
+#include "mfcviewwidget.h"
+#include "plavo_hdoc.h"
+#include "profilestore.h"
+#include "sendmessage.h"
+#include "umxi18n.h"
+#include "umxprogress.h"
+#include "umxrunoptions.h"
+#include "umxstatushost.h"
+#include "umxstatustext.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTemporaryDir>
+
+#include <cstdlib>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+QString Text(const char *ru, const char *en) { return QString::fromUtf8(umxi18n::isRussian() ? ru : en); }
+
+TEST(ProgressTest, StatusTextsGiveStageStepAndPercentThatNeverMovesBack)
+{
+    using Texts = std::vector<std::pair<int, QString>>;
+    const struct
+    {
+        const char *name;
+        int first, last, cur;
+        Texts texts;
+        const char *ru;
+        const char *en;
+        int percent;
+    } cases[] = {
+        {"one step at a quarter", 1, 1, 1, {{1, "nTmax 2000"}, {1, "nT:500;0.5"}}, "Расчёт 25%", "Calculation 25%", 25},
+        {"second of four steps at half", 1, 4, 2, {{1, "nTmax 2000"}, {1, "nT:1000;0.5"}},
+         "Шаг 2 из 4 · Расчёт 37%", "Step 2 of 4 · Calculation 37%", 37},
+        {"smaller nT later keeps the bar", 1, 1, 1, {{1, "nTmax 100"}, {1, "nT:60;1"}, {1, "nT:20;1"}},
+         "Расчёт 60%", "Calculation 60%", 60},
+        {"nT with a bracket", 1, 1, 1, {{1, "nTmax 300"}, {1, "nT:150(3);7"}}, "Расчёт 50%", "Calculation 50%", 50},
+        {"nT not a number", 1, 1, 1, {{1, "nTmax 300"}, {1, "nT:abc"}}, "Расчёт 0%", "Calculation 0%", 0},
+        {"nT beyond nTmax", 1, 1, 1, {{1, "nTmax 10"}, {1, "nT:50"}}, "Расчёт 100%", "Calculation 100%", 100},
+        {"preprocessor in any case", 1, 1, 1, {{0, "Preprocessor started"}}, "Подготовка: препроцессор",
+         "Preparing: preprocessor", -1},
+        {"reading", 1, 1, 1, {{0, "reading data"}}, "Подготовка: задание", "Preparing: the task", -1},
+        {"blocks", 1, 1, 1, {{1, "nX:10 nY:12"}}, "Подготовка: блоки", "Preparing: blocks", -1},
+        {"grid before the first nT", 1, 1, 1, {{1, "nTmax 5"}}, "Подготовка: сетка", "Preparing: grid", -1},
+        {"lower-case ntmax is no progress text", 1, 1, 1, {{1, "ntmax 5"}}, "Подготовка: запуск",
+         "Preparing: starting", -1},
+        {"unattended start: step k of k", 1, 1, 3, {}, "Шаг 3 из 3 · Подготовка: запуск",
+         "Step 3 of 3 · Preparing: starting", -1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        UmxProgress progress;
+        progress.begin(c.first, c.last);
+        QString label;
+        for (const auto &t : c.texts) {
+            progress.parse(t.first, t.second);
+            label = progress.runningText(c.cur);
+        }
+        label = progress.runningText(c.cur);
+        EXPECT_EQ(label, Text(c.ru, c.en));
+        EXPECT_EQ(progress.highestPercent, c.percent);
+    }
+}
+
+int g_closeCalls = 0;
+void CountClose() { ++g_closeCalls; }
+
+TEST(MainFrameTest, CloseMessageToAnyHandleReachesTheCallbackAndNothingElseDoes)
+{
+    SetCloseCallback(&CountClose);
+    g_closeCalls = 0;
+    EXPECT_EQ(SendMessage(nullptr, WM_CLOSE, 0, 0), 1);
+    EXPECT_EQ(SendMessage(reinterpret_cast<HWND>(0x1234), WM_CLOSE, 0, 0), 1);
+    EXPECT_EQ(SendMessage(nullptr, 15, 0, 0), 0);
+    EXPECT_EQ(g_closeCalls, 2);
+    CMainFrame frame;
+    EXPECT_EQ(frame.SendMessage(WM_CLOSE), 0);
+    EXPECT_EQ(g_closeCalls, 3);
+    SetCloseCallback(nullptr);
+    EXPECT_EQ(SendMessage(nullptr, WM_CLOSE, 0, 0), 1);
+    EXPECT_EQ(g_closeCalls, 3);
+}
+
+class KernelWindowTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        static QTemporaryDir home;
+        qputenv("HOME", home.path().toLocal8Bit());
+        qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toLocal8Bit());
+        static int argc = 1;
+        static char name[] = "test_kernel_app";
+        static char *argv[] = {name, nullptr};
+        if (!qApp)
+            new QApplication(argc, argv);
+        AfxSetProfileName("umxkapptest");
+    }
+
+    static char *Profile(const char *key)
+    {
+        return AfxGetApp()->GetProfileString("Plavo_H Config", key, "");
+    }
+};
+
+TEST_F(KernelWindowTest, PlacementIsWrittenLeftRightTopBottomOnlyForANormalWindow)
+{
+    const struct
+    {
+        unsigned showCmd;
+        const char *expected;
+    } cases[] = {{3, ""}, {1, "10 300 20 400"}};
+    AfxGetApp()->WriteProfileString("Plavo_H Config", "MainFrameSizeAndPlace__1", "");
+    for (const auto &c : cases) {
+        CMainFrame frame;
+        frame.m_Placement.showCmd = c.showCmd;
+        frame.m_Placement.left = 10;
+        frame.m_Placement.top = 20;
+        frame.m_Placement.right = 300;
+        frame.m_Placement.bottom = 400;
+        frame.OnDestroy();
+        char *value = Profile("MainFrameSizeAndPlace__1");
+        EXPECT_STREQ(value, c.expected);
+        free(value);
+    }
+}
+
+TEST_F(KernelWindowTest, OpenTaskShowsItsStepAndAKernelCloseEndsTheWindow)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString task = dir.filePath("quiet.tpl");
+    QFile file(task);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("! nothing to calculate\n#EOF\n");
+    file.close();
+
+    ResetRunOptions();
+    auto *window = new MainWindow;
+    window->show();
+    window->openDocument(task);
+    ASSERT_NE(window->activeDocument(), nullptr);
+    EXPECT_EQ(window->activeDocument()->document->m_strPathName, task.toLocal8Bit().toStdString());
+
+    // A text from the kernel goes through the frame's status bar to pane 0.
+    PutStatusMessage("kernel says hello");
+    QLabel *message = nullptr;
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < 2000) {
+        QCoreApplication::processEvents();
+        for (QLabel *label : window->findChildren<QLabel *>())
+            if (label->text() == "kernel says hello")
+                message = label;
+        if (message)
+            break;
+    }
+    EXPECT_NE(message, nullptr) << "the status text did not arrive";
+
+    SendMessage(nullptr, WM_CLOSE, 0, 0);
+    timer.restart();
+    while (window->isVisible() && timer.elapsed() < 2000)
+        QCoreApplication::processEvents();
+    EXPECT_FALSE(window->isVisible());
+    delete window;
+
+    // With the window gone, texts and closes are dropped.
+    PutStatusMessage("late text");
+    EXPECT_EQ(SendMessage(nullptr, WM_CLOSE, 0, 0), 1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(MainWindow::instance(), nullptr);
+}
+
+TEST_F(KernelWindowTest, StatusHostShowsNothingAndReportsAnEmptyArea)
+{
+    RECT rect{1, 2, 3, 4};
+    umxStatusHost()->clientRect(&rect);
+    EXPECT_EQ(rect.left | rect.top | rect.right | rect.bottom, 0);
+    EXPECT_EQ(umxStatusHost()->messageBox("text", "caption", 0), 1);
+}
+
+} // namespace
