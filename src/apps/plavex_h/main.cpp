@@ -1,0 +1,3 @@
+#include "kernelmain.h"
+
+int main(int argc, char **argv) { return runKernelProgram(argc, argv); }
