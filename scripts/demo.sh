@@ -27,7 +27,8 @@ fi
 echo
 echo "== Computing $task.tpl unattended: umx_qzx $task.tpl /Arb /Time"
 status=0
-(cd "$out/tasks" && QT_QPA_PLATFORM=offscreen HOME="$out/home" XDG_CONFIG_HOME="$out/home/.config" \
+mkdir -p "$out/home" && chmod 700 "$out/home"
+(cd "$out/tasks" && QT_QPA_PLATFORM=offscreen HOME="$out/home" XDG_CONFIG_HOME="$out/home/.config" XDG_RUNTIME_DIR="$out/home" \
     "$here/$build/bin/umx_qzx" "$task.tpl" /Arb /Time) || status=$?
 
 echo
