@@ -161,6 +161,8 @@ protected:
     // Drops a grid whose preparation was stopped; a cancel reported by a
     // block is a stop, not an error.
     void DropUnfinishedGrid();
+    // The admittance pass of the one-value-per-node build.
+    void ConvertScalarAdmittances();
     void ReportReaderError(const char *format);
     void WarnUser(const std::string &text);
     void AddPhaseTime(int slot, int64_t startNs);

@@ -20,6 +20,7 @@ constexpr double kPlasmaFactor = 3182.6071277994392;
 // (e/mₑ)²: B² times this is the squared cyclotron frequency.
 constexpr double kCyclotronFactor = 3.09344765994892e22;
 constexpr double kEpsilon0 = 8.854187817e-12;
+constexpr double kLightSpeed = 299792458.0;
 // ω·dT/2 above π/3 makes the update unstable.
 constexpr double kStabilityLimit = 1.0471975511963334;
 constexpr double kMaxGridNodes = 1.152921504606847e18;
@@ -228,10 +229,6 @@ void CUmxQZHRectNode::SetNodeAdmitance()
 {
     if (m_Error.IsError() || !IsRun())
         return;
-    if constexpr (umxmode::kHMode) {
-        m_Error.SetErrorText("SetNodeAdmitance of the H mode is not available in this build");
-        return;
-    }
     if (m_nBlock < 1) {
         m_Error.SetErrorText("InitDielArray Number of Block < 1");
         return;
@@ -246,8 +243,12 @@ void CUmxQZHRectNode::SetNodeAdmitance()
         m_Error.SetErrorText("InitDielArray isn't initial very big Delta*Frequence");
         return;
     }
-    const double k = kPlasmaFactor / (omega * omega);
     PutStatusMessage("Set node admitance");
+    if constexpr (umxmode::kHMode) {
+        ConvertScalarAdmittances();
+        return;
+    }
+    const double k = kPlasmaFactor / (omega * omega);
 
     constexpr int values = umxmode::kValuesPerNode;
     double plasmaAndEps = 0;
@@ -329,6 +330,38 @@ void CUmxQZHRectNode::SetNodeAdmitance()
             counter = 1;
             if (!IsRun())
                 break;
+        } else {
+            ++counter;
+        }
+    }
+    PutStatusData(" ");
+}
+
+// One scalar per node: the permittivity addition becomes the node admittance
+// and its update factor; no plasma or magnetisation terms exist here.
+void CUmxQZHRectNode::ConvertScalarAdmittances()
+{
+    const double phase = m_Param.GetDelta() * m_Param.GetFreq() * 2 * kPi / kLightSpeed;
+    const double negativeScale = phase * phase * 0.5;
+    int counter = 0;
+    for (int64_t n = 0; n < m_nNumNode; ++n) {
+        double *c = &m_pCoefficients[2 * n];
+        const double e = c[0];
+        double y;
+        if (e < 0)
+            y = e * negativeScale;
+        else if (std::fabs(e - 4) < 0.004)
+            // Δε = 4 makes the update singular; step around it.
+            y = e < 4 ? 15.984 : 16.016;
+        else
+            y = 4 * e;
+        c[0] = y;
+        c[1] = 2 / (std::fabs(y) + 4);
+        if (counter == kProgressNodes) {
+            PutStatusData(FormatText("n:%.0f", static_cast<double>(n)).c_str());
+            counter = 1;
+            if (!IsRun())
+                return;
         } else {
             ++counter;
         }
