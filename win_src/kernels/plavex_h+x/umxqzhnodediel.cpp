@@ -199,8 +199,14 @@ void CUmxQZHNodeDiel::DispatchSetUp(CUmxQZH_BlockList *block, const CUmxQZH_Inda
                                     CUmxQZH_IndanOutput *output, double *gridParams, bool &fastTook)
 {
     if constexpr (umxmode::kHMode) {
-        ReportNotBuilt("the H-mode block set-up");
-        return;
+        if (m_nType == CUmxQZH_BlockList::TYPE_DIELECTRIC && !IsScalarDielectricKind()) {
+            ReportUnknownKind();
+            return;
+        }
+        if (IsPort()) {
+            ReportNotBuilt("the H-mode port set-up");
+            return;
+        }
     }
     switch (m_nType) {
     case CUmxQZH_BlockList::TYPE_DIELECTRIC:
@@ -278,6 +284,19 @@ void CUmxQZHNodeDiel::DispatchDielectric(CUmxQZH_BlockList *block, const CUmxQZH
     ReportUnknownKind();
 }
 
+// The one-value-per-node build has no plasma, field or loss slots: only the
+// plain permittivity kinds reach its grid.
+bool CUmxQZHNodeDiel::IsScalarDielectricKind() const
+{
+    static const char *const kinds[] = {"FILE ",        "RECT_STAT ",    "RECT_MOVE ",   "CIRCLE_STAT ",
+                                        "CIRCLE_MOVE ", "POLYGON_STAT ", "POLYGON_MOVE "};
+    for (const char *kind : kinds) {
+        if (KindIs(kind))
+            return true;
+    }
+    return false;
+}
+
 void CUmxQZHNodeDiel::ReportNotBuilt(const char *what)
 {
     m_Status.SetError(FormatText("Block %d: %s is not available in this build", m_nBlock, what));
@@ -333,7 +352,9 @@ void CUmxQZHNodeDiel::CheckNodesInGrid(const CUmxQZH_IndanParam &param)
 
 void CUmxQZHNodeDiel::StoreMemoryFigure(CUmxQZH_BlockList *block, int64_t nodes) const
 {
-    const int64_t bytes = static_cast<int64_t>(sizeof(CUmxQZHNodeDiel))
+    // The figure the one-value-per-node build has always reported for its node set.
+    constexpr int64_t setBytes = umxmode::kHMode ? 336 : static_cast<int64_t>(sizeof(CUmxQZHNodeDiel));
+    const int64_t bytes = setBytes
                         + (nodes > 0 ? nodes : 0) * static_cast<int64_t>(sizeof(sDielNode));
     block->SetMemory(bytes > INT_MAX ? INT_MAX : static_cast<int>(bytes));
 }

@@ -31,6 +31,7 @@ struct sDielNode
     // The block type, or the neighbour code of absorber and wall nodes.
     int32_t nType;
 };
+static_assert(!umxmode::kHMode || sizeof(sDielNode) == 56, "the card program reads 56-byte node elements");
 
 class CUmxQZHNodeDiel : public CWnd
 {
@@ -236,6 +237,7 @@ protected:
     void DispatchDielectric(CUmxQZH_BlockList *block, const CUmxQZH_IndanParam &param, double *gridParams,
                             bool &fastTook);
     void ReportNotBuilt(const char *what);
+    bool IsScalarDielectricKind() const;
     void ReportUnknownKind();
     void CheckNodesInGrid(const CUmxQZH_IndanParam &param);
     void StoreMemoryFigure(CUmxQZH_BlockList *block, int64_t nodes) const;
