@@ -83,6 +83,7 @@ class ScalarGridProbe : public CUmxQZHRectNode
 {
 public:
     void StartRun() { m_bRun = 1; }
+    void StopRun() { SetRun(0); }
     void SetTimeStep(double dT) { m_dT = dT; }
     void SetNodeCount(int64_t count) { m_nNumNode = count; }
 
@@ -103,6 +104,16 @@ public:
     }
 
     double *Admittances() { return m_pCoefficients; }
+
+    // Sets up the first block of the loaded grid with a run flag of the
+    // test's own; a stopped run keeps its message here.
+    std::string InitFirstBlock(int *run)
+    {
+        CUmxQZHNodeDiel &block = m_pBlocks[0];
+        block.InitBlock(m_Indan.GetTopology().GetBlockList(), m_Param, &m_Indan.GetOutput(), m_pCoefficients, run,
+                        m_Indan.GetTaskFolder());
+        return block.GetError().IsError() ? block.GetError().GetError() : std::string();
+    }
 };
 
 }  // namespace hgridtest

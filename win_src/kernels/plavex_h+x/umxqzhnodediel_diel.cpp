@@ -435,11 +435,15 @@ void CUmxQZHNodeDiel::AddEpsToNodes(const CUmxQZH_IndanParam &param, double *gri
     for (int64_t i = 0; i < m_nNumNode; ++i) {
         if (m_Status.IsError())
             return;
+        const bool showCount = i > 0 && i % 10000 == 0;
+        // H posts the count before it looks at the stop request, X after.
+        if (umxmode::kHMode && showCount)
+            PutStatusData(FormatText("n:%.0f", static_cast<double>(i)).c_str());
         if (ReadRunFlag(m_pRun) == 0) {
             SetCancelError();
             return;
         }
-        if (i > 0 && i % 10000 == 0)
+        if (!umxmode::kHMode && showCount)
             PutStatusData(FormatText("n:%.0f", static_cast<double>(i)).c_str());
         sDielNode &node = m_Nodes[i];
         double added;
@@ -452,5 +456,13 @@ void CUmxQZHNodeDiel::AddEpsToNodes(const CUmxQZH_IndanParam &param, double *gri
         }
         gridParams[node.nIndex * stride + slot] += added;
         node.nType = 0;
+    }
+    // H leaves the expression variables at the last node, as a per-node
+    // evaluation would.
+    if constexpr (umxmode::kHMode) {
+        if (constant && m_nNumNode >= 2) {
+            const sDielNode &last = m_Nodes[m_nNumNode - 1];
+            EvalEpsPolar(param, param.NodeX(last.nIndex) - m_dLinkX0, param.NodeY(last.nIndex) - m_dLinkY0);
+        }
     }
 }
