@@ -114,6 +114,7 @@ public:
                         m_Indan.GetTaskFolder());
         return block.GetError().IsError() ? block.GetError().GetError() : std::string();
     }
+    const CUmxQZH_BlockList *FirstBlockRecord() { return m_Indan.GetTopology().GetBlockList(); }
 };
 
 }  // namespace hgridtest

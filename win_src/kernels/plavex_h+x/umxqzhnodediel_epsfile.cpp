@@ -302,6 +302,12 @@ const CUmxLibError &CUmxQZHNodeDiel::ReadEpsFile(CUmxQZH_BlockList *block, const
         return fail(FormatText("bad {%s} in diel.data file {%s} for block %d", kEpsMagic, name, m_nBlock));
     if (header("#TopologyPrimitiv ", &rest) != 0)
         return m_Status;
+    if constexpr (umxmode::kHMode) {
+        // Only plain maps: the grid has no slot for the other kinds.
+        if (!StartsWith(rest, "RECT_STAT "))
+            return fail(
+                FormatText("bad type {%s} in diel.data file {%s} for block %d", "RECT_STAT ", name, m_nBlock));
+    }
     const char *ownKeyword = KindIs("FILE_N ") ? "RECT_STAT_N "
                            : KindIs("FILE_B ") ? "RECT_STAT_B "
                            : KindIs("FILE_Y ") ? "RECT_STAT_Y "
@@ -321,30 +327,50 @@ const CUmxLibError &CUmxQZHNodeDiel::ReadEpsFile(CUmxQZH_BlockList *block, const
     if (std::fabs((d - D) / D) > 1e-5)
         return fail(FormatText("bad {#PARAM delta = %lg} != {delta = %lg} in diel.data file {%s} for block %d", D, d,
                                name, m_nBlock));
-    double fileXmin = 0, fileYmin = 0;
-    if (number("#Xmin ", &fileXmin) != 0 || number("#Ymin ", &fileYmin) != 0)
-        return m_Status;
-    block->SetMin1(fileXmin);
-    block->SetMin2(fileYmin);
     double xMin, xMax, yMin, yMax;
     param.GetBox(xMin, xMax, yMin, yMax);
+    const auto tooBig = [&](double bound, double origin) {
+        return std::fabs((bound - origin) / D + 0.5) >= 2147483647.0;
+    };
+    // H takes each header value into the block record, and tests each
+    // bound, as soon as its line is read; X once the group is complete.
+    double fileXmin = 0, fileYmin = 0;
+    if (number("#Xmin ", &fileXmin) != 0)
+        return m_Status;
     const double xf = fileXmin + m_dLinkX0;
-    const double yf = fileYmin + m_dLinkY0;
     const double X0 = std::fmax(xMin, xf);
+    if constexpr (umxmode::kHMode) {
+        block->SetMin1(fileXmin);
+        if (tooBig(X0, xMin))
+            return fail(FormatText("Very big Xmin for block %d", m_nBlock));
+    }
+    if (number("#Ymin ", &fileYmin) != 0)
+        return m_Status;
+    const double yf = fileYmin + m_dLinkY0;
     const double Y0 = std::fmax(yMin, yf);
-    if (std::fabs((X0 - xMin) / D + 0.5) >= 2147483647.0)
-        return fail(FormatText("Very big Xmin for block %d", m_nBlock));
-    if (std::fabs((Y0 - yMin) / D + 0.5) >= 2147483647.0)
+    if constexpr (!umxmode::kHMode) {
+        block->SetMin1(fileXmin);
+        block->SetMin2(fileYmin);
+        if (tooBig(X0, xMin))
+            return fail(FormatText("Very big Xmin for block %d", m_nBlock));
+    } else {
+        block->SetMin2(fileYmin);
+    }
+    if (tooBig(Y0, yMin))
         return fail(FormatText("Very big Ymin for block %d", m_nBlock));
     int nX = 0, nY = 0, nPoint = 0, accuracy = 0;
     if (integer("#nX ", &nX) != 0)
         return m_Status;
     if (nX < 1)
         return fail(FormatText("nX = %d < 1 for block %d", nX, m_nBlock));
+    if constexpr (umxmode::kHMode)
+        block->SetMax1(fileXmin + (nX - 1) * D);
     if (integer("#nY ", &nY) != 0)
         return m_Status;
     if (nY < 1)
         return fail(FormatText("nY = %d < 1 for block %d", nY, m_nBlock));
+    if constexpr (umxmode::kHMode)
+        block->SetMax2(fileYmin + (nY - 1) * D);
     if (integer("#nPoint ", &nPoint) != 0)
         return m_Status;
     if (nPoint < 1)
@@ -353,17 +379,19 @@ const CUmxLibError &CUmxQZHNodeDiel::ReadEpsFile(CUmxQZH_BlockList *block, const
         return m_Status;
     if (accuracy != 4 && accuracy != 8)
         return fail(FormatText("nAccuracy = %d != 4 and != 8 for block %d", accuracy, m_nBlock));
-    block->SetMax1(fileXmin + (nX - 1) * D);
-    block->SetMax2(fileYmin + (nY - 1) * D);
+    if constexpr (!umxmode::kHMode) {
+        block->SetMax1(fileXmin + (nX - 1) * D);
+        block->SetMax2(fileYmin + (nY - 1) * D);
+    }
     for (int k = 0; k < 2; ++k) {
         if (!std::fgets(line.data(), static_cast<int>(line.size()), file))
             return fail(FormatText("Error when read or bad diel.data file {%s} for block %d", name, m_nBlock));
     }
     const double X1 = std::fmin(xMax, X0 + nX * D);
     const double Y1 = std::fmin(yMax, Y0 + nY * D);
-    if (std::fabs((X1 - xMin) / D + 0.5) >= 2147483647.0)
+    if (tooBig(X1, xMin))
         return fail(FormatText("Very big Xmax for block %d", m_nBlock));
-    if (std::fabs((Y1 - yMin) / D + 0.5) >= 2147483647.0)
+    if (tooBig(Y1, yMin))
         return fail(FormatText("Very big Ymax for block %d", m_nBlock));
     if (X0 > X1)
         return fail(FormatText("Xmax < Xmin for block %d", m_nBlock));
