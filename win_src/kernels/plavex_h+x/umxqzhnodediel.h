@@ -253,6 +253,7 @@ protected:
     void UpdateWallBand(int phase, double *field, const double *coefficients, int nX, int64_t length);
     bool RoundedIndex(double value, double origin, double delta, double offset, const char *message, int64_t *index);
     const CUmxLibError &InitRectWall(const CUmxQZH_BlockList *block, const CUmxQZH_IndanParam &param, bool magnetic);
+    bool CheckPolygonPoints(const CUmxQZH_BlockList *block);
     const CUmxLibError &InitPolygonWall(const CUmxQZH_BlockList *block, const CUmxQZH_IndanParam &param,
                                         bool magnetic);
     const CUmxLibError &InitCircleWall(const CUmxQZH_BlockList *block, const CUmxQZH_IndanParam &param,

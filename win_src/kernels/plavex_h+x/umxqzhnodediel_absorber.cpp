@@ -244,25 +244,11 @@ const CUmxLibError &CUmxQZHNodeDiel::InitPolygonWall(const CUmxQZH_BlockList *bl
 {
     if (m_Status.IsError())
         return m_Status;
-    if (!block) {
-        m_Status.SetErrorText("Init Diel Node pointer is NULL");
+    if (!CheckPolygonPoints(block))
         return m_Status;
-    }
     const double *px = block->GetPointsX();
     const double *py = block->GetPointsY();
     const int count = block->GetPointCount();
-    if (!px) {
-        m_Status.SetErrorText("Init pointer pX is NULL for block ");
-        return m_Status;
-    }
-    if (!py) {
-        m_Status.SetErrorText("Init pointer pY is NULL for block ");
-        return m_Status;
-    }
-    if (count < 3) {
-        m_Status.SetErrorText("Init nXY < 3 for block ");
-        return m_Status;
-    }
     double xMin, xMax, yMin, yMax;
     param.GetBox(xMin, xMax, yMin, yMax);
     const double delta = param.GetDelta();

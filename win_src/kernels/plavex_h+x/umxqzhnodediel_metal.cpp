@@ -148,30 +148,38 @@ const CUmxLibError &CUmxQZHNodeDiel::InitRectMetal(const CUmxQZH_BlockList *bloc
     return m_Status;
 }
 
+// The checks every polygon contour starts with; false with the status set.
+bool CUmxQZHNodeDiel::CheckPolygonPoints(const CUmxQZH_BlockList *block)
+{
+    if (!block) {
+        m_Status.SetErrorText("Init Diel Node pointer is NULL");
+        return false;
+    }
+    if (!block->GetPointsX()) {
+        m_Status.SetErrorText("Init pointer pX is NULL for block ");
+        return false;
+    }
+    if (!block->GetPointsY()) {
+        m_Status.SetErrorText("Init pointer pY is NULL for block ");
+        return false;
+    }
+    if (block->GetPointCount() < 3) {
+        m_Status.SetErrorText("Init nXY < 3 for block ");
+        return false;
+    }
+    return true;
+}
+
 const CUmxLibError &CUmxQZHNodeDiel::InitPolygonMetal(const CUmxQZH_BlockList *block,
                                                       const CUmxQZH_IndanParam &param)
 {
     if (m_Status.IsError())
         return m_Status;
-    if (!block) {
-        m_Status.SetErrorText("Init Diel Node pointer is NULL");
+    if (!CheckPolygonPoints(block))
         return m_Status;
-    }
     const double *px = block->GetPointsX();
     const double *py = block->GetPointsY();
     const int count = block->GetPointCount();
-    if (!px) {
-        m_Status.SetErrorText("Init pointer pX is NULL for block ");
-        return m_Status;
-    }
-    if (!py) {
-        m_Status.SetErrorText("Init pointer pY is NULL for block ");
-        return m_Status;
-    }
-    if (count < 3) {
-        m_Status.SetErrorText("Init nXY < 3 for block ");
-        return m_Status;
-    }
     double xMin, xMax, yMin, yMax;
     param.GetBox(xMin, xMax, yMin, yMax);
     const double delta = param.GetDelta();
