@@ -1,7 +1,7 @@
 #include "umxgpuh.h"
 
 #include "umxcomputeswitches.h"
-#include "umxgpux.h"
+#include "umxgpuh_program.h"
 #include "umxkernelmode.h"
 #include "umxliberror.h"
 #include "umxqzh_blocklist.h"
@@ -12,10 +12,17 @@
 
 namespace {
 
-constexpr int64_t kChunkNodes = 2097152;
-constexpr int64_t kDefaultMinNodes = 60000;
+constexpr bool kH = umxmode::kHMode;
+constexpr int kValues = umxmode::kValuesPerNode;
+// Nodes a transfer moves at a time, through a staging array per value (H)
+// or one staging array for all values in turn (X).
+constexpr int64_t kChunkNodes = kH ? 4194304 : 2097152;
+constexpr int kStagingArrays = kH ? kValues : 1;
+constexpr int64_t kDefaultMinNodes = kH ? 150000 : 60000;
+// Card bytes a port-neighbourhood node takes: its pack, its index and, in
+// X, its pack position.
+constexpr double kGatheredBytes = kH ? 24.0 : 64.0;
 constexpr double kGiB = 1.0 / 1073741824.0;
-const char *const kKernelNames[GpuContext::KERNEL_COUNT] = {"xpass", "xmetal", "xabs", "xgather", "xscatter"};
 
 int64_t MinNodes()
 {
@@ -53,6 +60,13 @@ bool IsBadWallCode(int32_t code)
     return code == 1 || code == 2 || code == 4 || code == 5 || code == 8 || code == 10;
 }
 
+// The buffer a phase reads the neighbours from: the other component in H,
+// the previous phase's value in X.
+int ReadSlot(int phase)
+{
+    return kH ? 1 - phase : (phase + 3) % 4;
+}
+
 }  // namespace
 
 GpuContext &GpuContext::Instance()
@@ -82,11 +96,6 @@ bool GpuContext::Setup(double *nodes, const double *coefficients, int nX, int nY
     }
     long card = 0;
     if (!RequestedCard(switches, std::getenv("UMX_GPU"), card)) {
-        m_sMode = "CPU";
-        return false;
-    }
-    if constexpr (umxmode::kHMode) {
-        // The H-mode card program is not part of this build.
         m_sMode = "CPU";
         return false;
     }
@@ -149,15 +158,21 @@ bool GpuContext::Setup(double *nodes, const double *coefficients, int nX, int nY
                     return false;
                 }
                 AddSquare(gathered, n, nX, nY);
-                ports.push_back(n);
-                if (magnetic)
-                    magneticPorts.push_back(n);
+                // X puts the port nodes back after the sweep; the H ports
+                // restore their own nodes on the host.
+                if constexpr (!kH) {
+                    ports.push_back(n);
+                    if (magnetic)
+                        magneticPorts.push_back(n);
+                }
             }
             continue;
         }
-        if (wall && block.HasMagnetization(coefficients)) {
-            m_sMode = "CPU (a magnetized plasma at an absorber or a MAGNETIC wall)";
-            return false;
+        if constexpr (!kH) {
+            if (wall && block.HasMagnetization(coefficients)) {
+                m_sMode = "CPU (a magnetized plasma at an absorber or a MAGNETIC wall)";
+                return false;
+            }
         }
         const int64_t first = static_cast<int64_t>(blockIndex.size());
         for (int64_t i = 0; i < numNode; ++i) {
@@ -176,14 +191,15 @@ bool GpuContext::Setup(double *nodes, const double *coefficients, int nX, int nY
                 return false;
             }
         }
-        // A node listed twice in one block is worked on at its first entry.
+        // A node listed twice in one block is worked on once: at its first
+        // entry in X, at its last in H, as the processor's pass leaves it.
         std::vector<std::pair<int64_t, int64_t>> order;
         for (int64_t e = first; e < first + numNode; ++e)
             order.emplace_back(blockIndex[static_cast<size_t>(e)], e);
         std::sort(order.begin(), order.end());
         for (size_t i = 1; i < order.size(); ++i)
             if (order[i].first == order[i - 1].first)
-                blockType[static_cast<size_t>(order[i].second)] = -1;
+                blockType[static_cast<size_t>(kH ? order[i - 1].second : order[i].second)] = -1;
         sBlockKernel record;
         record.nBlock = b;
         record.bMetal = metal;
@@ -201,7 +217,7 @@ bool GpuContext::Setup(double *nodes, const double *coefficients, int nX, int nY
     m_nMagneticPorts = static_cast<int64_t>(magneticPorts.size());
     const int64_t entries = static_cast<int64_t>(blockIndex.size());
 
-    const double need = 28.0 * entries + 96.0 * N + 64.0 * m_nGathered;
+    const double need = 28.0 * entries + 16.0 * kValues * N + kGatheredBytes * m_nGathered;
     if (8.0 * N > static_cast<double>(m_Card.largestAllocation)
         || need > 0.92 * static_cast<double>(m_Card.globalMemory)) {
         m_sMode = FormatText("CPU (the grid needs %.2f GB, card %s has %.2f GB)", need * kGiB, m_Card.name.c_str(),
@@ -214,8 +230,11 @@ bool GpuContext::Setup(double *nodes, const double *coefficients, int nX, int nY
     }
 
     const cl_mem_flags flags = CL_MEM_READ_WRITE;
-    static const int kNodeSlots[12] = {0, 6, 1, 7, 2, 8, 3, 9, 4, 10, 5, 11};
-    for (int slot : kNodeSlots) {
+    static const int kSlotsX[] = {0, 6, 1, 7, 2, 8, 3, 9, 4, 10, 5, 11};
+    static const int kSlotsH[] = {0, 1, SLOT_COEFFICIENTS, SLOT_COEFFICIENTS + 1};
+    const int *nodeSlots = kH ? kSlotsH : kSlotsX;
+    for (int k = 0; k < 2 * kValues; ++k) {
+        const int slot = nodeSlots[k];
         cl_int error = CL_SUCCESS;
         m_Buffers[slot] = m_Api.clCreateBuffer(m_Context, flags, static_cast<size_t>(8 * N), nullptr, &error);
         if (!m_Buffers[slot] || error != CL_SUCCESS) {
@@ -233,13 +252,15 @@ bool GpuContext::Setup(double *nodes, const double *coefficients, int nX, int nY
         m_Buffers[SLOT_BLOCK_STATE] = CreateBuffer(8 * blockState.size(), blockState.data());
     }
     if (m_nGathered > 0) {
-        std::vector<int64_t> positions(gathered.size());
-        for (size_t i = 0; i < positions.size(); ++i)
-            positions[i] = static_cast<int64_t>(i);
         m_Buffers[SLOT_GATHERED] = CreateBuffer(8 * gathered.size(), gathered.data());
-        m_Buffers[SLOT_GATHERED_POS] = CreateBuffer(8 * positions.size(), positions.data());
-        m_Buffers[SLOT_PACK] = CreateBuffer(48 * gathered.size(), nullptr);
-        m_PortPack.assign(6 * gathered.size(), 0.0);
+        if constexpr (!kH) {
+            std::vector<int64_t> positions(gathered.size());
+            for (size_t i = 0; i < positions.size(); ++i)
+                positions[i] = static_cast<int64_t>(i);
+            m_Buffers[SLOT_GATHERED_POS] = CreateBuffer(8 * positions.size(), positions.data());
+        }
+        m_Buffers[SLOT_PACK] = CreateBuffer(8 * kValues * gathered.size(), nullptr);
+        m_PortPack.assign(kValues * gathered.size(), 0.0);
         m_Gathered = gathered;
     }
     if (m_nPorts > 0) {
@@ -255,7 +276,7 @@ bool GpuContext::Setup(double *nodes, const double *coefficients, int nX, int nY
     if (m_sError.empty())
         Upload(nodes, &m_Buffers[0]);
     if (m_sError.empty())
-        Upload(coefficients, &m_Buffers[6]);
+        Upload(coefficients, &m_Buffers[SLOT_COEFFICIENTS]);
     if (m_sError.empty()) {
         const cl_int error = m_Api.clFinish(m_Queue);
         if (error != CL_SUCCESS)
@@ -286,13 +307,14 @@ bool GpuContext::StartOpenCl()
     if (error == CL_SUCCESS)
         m_Queue = m_Api.clCreateCommandQueue(m_Context, m_Card.device, 0, &error);
     if (error == CL_SUCCESS) {
-        const char *source = kUmxGpuProgramX;
+        const std::string text = UmxGpuProgramSource();
+        const char *source = text.c_str();
         m_Program = m_Api.clCreateProgramWithSource(m_Context, 1, &source, nullptr, &error);
     }
     if (error == CL_SUCCESS)
         error = m_Api.clBuildProgram(m_Program, 1, &m_Card.device, "", nullptr, nullptr);
     for (int k = 0; k < KERNEL_COUNT && error == CL_SUCCESS; ++k)
-        m_Kernels[k] = m_Api.clCreateKernel(m_Program, kKernelNames[k], &error);
+        m_Kernels[k] = m_Api.clCreateKernel(m_Program, UmxGpuKernelName(k), &error);
     if (error != CL_SUCCESS) {
         m_sMode = FormatText("CPU (OpenCL start on %s failed: %s)", m_Card.name.c_str(), ClErrorName(error));
         ReleaseAll();
@@ -322,9 +344,9 @@ void GpuContext::Upload(const double *array, cl_mem *buffers)
     std::vector<double> staging(static_cast<size_t>(std::min(m_nNodes, kChunkNodes)));
     for (int64_t first = 0; first < m_nNodes; first += kChunkNodes) {
         const int64_t count = std::min(kChunkNodes, m_nNodes - first);
-        for (int j = 0; j < 6; ++j) {
+        for (int j = 0; j < kValues; ++j) {
             for (int64_t i = 0; i < count; ++i)
-                staging[static_cast<size_t>(i)] = array[(first + i) * 6 + j];
+                staging[static_cast<size_t>(i)] = array[(first + i) * kValues + j];
             const cl_int error = m_Api.clEnqueueWriteBuffer(m_Queue, buffers[j], CL_TRUE, static_cast<size_t>(8 * first),
                                                             static_cast<size_t>(8 * count), staging.data(), 0, nullptr,
                                                             nullptr);
@@ -338,19 +360,30 @@ void GpuContext::Upload(const double *array, cl_mem *buffers)
 
 bool GpuContext::ReadField(double *nodes, const char *stage)
 {
-    std::vector<double> staging(static_cast<size_t>(std::min(m_nNodes, kChunkNodes)));
+    // In H both components are read before one wait; the in-order queue
+    // completes the first read before the second, blocking one returns.
+    const size_t stride = static_cast<size_t>(std::min(m_nNodes, kChunkNodes));
+    std::vector<double> staging(stride * kStagingArrays);
     for (int64_t first = 0; first < m_nNodes; first += kChunkNodes) {
         const int64_t count = std::min(kChunkNodes, m_nNodes - first);
-        for (int j = 0; j < 6; ++j) {
-            const cl_int error = m_Api.clEnqueueReadBuffer(m_Queue, m_Buffers[j], CL_TRUE, static_cast<size_t>(8 * first),
-                                                           static_cast<size_t>(8 * count), staging.data(), 0, nullptr,
-                                                           nullptr);
-            if (error != CL_SUCCESS) {
-                SetErrorOnce(FormatText("GPU %s: %s", stage, ClErrorName(error)));
-                return false;
+        for (int j0 = 0; j0 < kValues; j0 += kStagingArrays) {
+            for (int k = 0; k < kStagingArrays; ++k) {
+                const cl_bool blocking = k + 1 == kStagingArrays ? CL_TRUE : CL_FALSE;
+                const cl_int error = m_Api.clEnqueueReadBuffer(m_Queue, m_Buffers[j0 + k], blocking,
+                                                               static_cast<size_t>(8 * first),
+                                                               static_cast<size_t>(8 * count), &staging[stride * k], 0,
+                                                               nullptr, nullptr);
+                if (error != CL_SUCCESS) {
+                    // A read already under way must not outlive the staging array.
+                    if (k > 0)
+                        m_Api.clFinish(m_Queue);
+                    SetErrorOnce(FormatText("GPU %s: %s", stage, ClErrorName(error)));
+                    return false;
+                }
             }
-            for (int64_t i = 0; i < count; ++i)
-                nodes[(first + i) * 6 + j] = staging[static_cast<size_t>(i)];
+            for (int k = 0; k < kStagingArrays; ++k)
+                for (int64_t i = 0; i < count; ++i)
+                    nodes[(first + i) * kValues + j0 + k] = staging[stride * k + static_cast<size_t>(i)];
         }
     }
     return true;
@@ -415,9 +448,9 @@ void GpuContext::ReleaseAll()
     m_ContextDevice = nullptr;
 }
 
-cl_int GpuContext::SetArgs(int kernel, std::initializer_list<sArg> args)
+cl_int GpuContext::SetArgs(int kernel, std::initializer_list<sArg> args, cl_uint first)
 {
-    cl_uint index = 0;
+    cl_uint index = first;
     for (const sArg &arg : args) {
         const cl_int error = m_Api.clSetKernelArg(m_Kernels[kernel], index++, arg.size, arg.value);
         if (error != CL_SUCCESS)
@@ -433,10 +466,63 @@ cl_int GpuContext::Enqueue1D(int kernel, int64_t items)
     return m_Api.clEnqueueNDRangeKernel(m_Queue, m_Kernels[kernel], 1, nullptr, &global, &local, 0, nullptr, nullptr);
 }
 
+void GpuContext::PassGlobalSize(int nX, int nY, size_t global[2])
+{
+    global[0] = static_cast<size_t>(nX - 2 + 63) / 64 * 64;
+    global[1] = static_cast<size_t>(nY - 2 + 3) / 4 * 4;
+}
+
+cl_int GpuContext::EnqueuePass(int phase)
+{
+    cl_int error;
+    if constexpr (kH) {
+        error = SetArgs(KERNEL_PASS, {Mem(phase), Mem(ReadSlot(phase)), Mem(SLOT_COEFFICIENTS),
+                                      Mem(SLOT_COEFFICIENTS + 1), Int(m_nX), Int(m_nY)});
+    } else {
+        const int odd = phase % 2;
+        error = SetArgs(KERNEL_PASS, {Mem(phase), Mem(ReadSlot(phase)), Mem((phase + 1) % 4), Mem((phase + 2) % 4),
+                                      Mem(5 - odd), Mem(4 + odd), Mem(6), Mem(7), Mem(8), Mem(9), Mem(10), Mem(11),
+                                      Int(m_nX), Int(m_nY)});
+    }
+    if (error != CL_SUCCESS)
+        return error;
+    const size_t local[2] = {64, 4};
+    size_t global[2];
+    PassGlobalSize(m_nX, m_nY, global);
+    return m_Api.clEnqueueNDRangeKernel(m_Queue, m_Kernels[KERNEL_PASS], 2, nullptr, global, local, 0, nullptr,
+                                        nullptr);
+}
+
+cl_int GpuContext::EnqueueGather()
+{
+    cl_int error = CL_SUCCESS;
+    for (int j = 0; j < kValues && error == CL_SUCCESS; ++j)
+        error = SetArgs(KERNEL_GATHER, {Mem(j)}, static_cast<cl_uint>(j));
+    if (error == CL_SUCCESS)
+        error = SetArgs(KERNEL_GATHER, {Mem(SLOT_GATHERED), Mem(SLOT_PACK), Long(m_nGathered)}, kValues);
+    return error == CL_SUCCESS ? Enqueue1D(KERNEL_GATHER, m_nGathered) : error;
+}
+
+cl_int GpuContext::EnqueueScatter(int nodeSlot, int positionSlot, int64_t count)
+{
+    cl_int error = CL_SUCCESS;
+    for (int j = 0; j < kValues && error == CL_SUCCESS; ++j)
+        error = SetArgs(KERNEL_SCATTER, {Mem(j)}, static_cast<cl_uint>(j));
+    if (error == CL_SUCCESS) {
+        if constexpr (kH)
+            error = SetArgs(KERNEL_SCATTER, {Mem(nodeSlot), Mem(SLOT_PACK), Long(count)}, kValues);
+        else
+            error = SetArgs(KERNEL_SCATTER, {Mem(nodeSlot), Mem(positionSlot), Mem(SLOT_PACK), Long(count)}, kValues);
+    }
+    return error == CL_SUCCESS ? Enqueue1D(KERNEL_SCATTER, count) : error;
+}
+
 bool GpuContext::RunBlockKernels(int phase)
 {
     const int64_t nX = m_nX;
-    const int64_t nArr = 6 * m_nNodes;
+    const int64_t nArr = kValues * m_nNodes;
+    // The wall band reads the node's own admittance: Y in H, coefficient 1 in X.
+    const int ownTerm = SLOT_COEFFICIENTS + (kH ? 0 : 1);
     for (const sBlockKernel &record : m_BlockKernels) {
         cl_int error;
         if (record.bMetal) {
@@ -444,7 +530,7 @@ bool GpuContext::RunBlockKernels(int phase)
             if (error == CL_SUCCESS)
                 error = Enqueue1D(KERNEL_METAL, record.nCount);
         } else {
-            error = SetArgs(KERNEL_ABS, {Mem(phase), Mem((phase + 3) % 4), Mem(7), Mem(SLOT_BLOCK_INDEX),
+            error = SetArgs(KERNEL_ABS, {Mem(phase), Mem(ReadSlot(phase)), Mem(ownTerm), Mem(SLOT_BLOCK_INDEX),
                                          Mem(SLOT_BLOCK_TYPE), Mem(SLOT_BLOCK_SHARE), Mem(SLOT_BLOCK_STATE),
                                          Long(record.nFirst), Long(record.nCount), Long(nX), Long(nArr)});
             if (error == CL_SUCCESS)

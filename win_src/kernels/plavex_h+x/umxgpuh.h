@@ -1,7 +1,9 @@
 // The video-card side of a step: the choice between processor and card, the
 // card's context, program and buffers, and the transfers between the
 // computation object's arrays and the card. One process-wide instance, used
-// by the calculation thread only.
+// by the calculation thread only. Value j of every node lives in buffer j,
+// coefficient j in buffer SLOT_COEFFICIENTS + j (six of each in X, two in
+// H); the X-only slots stay empty in H.
 #pragma once
 
 #include "umxclapi.h"
@@ -18,6 +20,7 @@ class GpuContext
 public:
     enum
     {
+        SLOT_COEFFICIENTS = 6,
         SLOT_BLOCK_INDEX = 12,
         SLOT_BLOCK_TYPE = 13,
         SLOT_BLOCK_SHARE = 14,
@@ -54,11 +57,14 @@ public:
     // True: this step runs on the card. The mode text says what was chosen
     // and why.
     bool Setup(double *nodes, const double *coefficients, int nX, int nY, CUmxQZHNodeDiel *blocks, int count);
+    // The end of a run on the card: the node values and the wall-band
+    // states come back, the buffers go.
     void Download(double *nodes, CUmxQZHNodeDiel *blocks);
     cl_mem CreateBuffer(size_t bytes, const void *hostData);
     void Upload(const double *array, cl_mem *buffers);
     void ReleaseBuffers();
     void ReleaseAll();
+    // Enqueues the metal and wall-band kernels of a phase.
     bool RunBlockKernels(int phase);
 
     // A kernel argument: a buffer slot, or a scalar kept alive by the caller.
@@ -70,10 +76,20 @@ public:
     sArg Mem(int slot) const { return {sizeof(cl_mem), &m_Buffers[slot]}; }
     static sArg Long(const int64_t &value) { return {sizeof(cl_long), &value}; }
     static sArg Int(const int &value) { return {sizeof(cl_int), &value}; }
-    cl_int SetArgs(int kernel, std::initializer_list<sArg> args);
+    cl_int SetArgs(int kernel, std::initializer_list<sArg> args, cl_uint first = 0);
     // One-dimensional range of `items` work items in groups of 64.
     cl_int Enqueue1D(int kernel, int64_t items);
-    // Reads the six field buffers into the node array, in chunks.
+    // Work items of the node update: the interior columns and rows rounded
+    // up to whole groups of 64 x 4.
+    static void PassGlobalSize(int nX, int nY, size_t global[2]);
+    // The node update of a phase over the interior nodes.
+    cl_int EnqueuePass(int phase);
+    // Port neighbourhoods between the node buffers and the pack buffer;
+    // the scatter takes the node list in `nodeSlot` (and, in X, the pack
+    // positions in `positionSlot`).
+    cl_int EnqueueGather();
+    cl_int EnqueueScatter(int nodeSlot, int positionSlot, int64_t count);
+    // Reads the field buffers into the node array, in chunks.
     bool ReadField(double *nodes, const char *stage);
 
     const std::string &GetModeText() const { return m_sMode; }

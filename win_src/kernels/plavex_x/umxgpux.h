@@ -1,12 +1,11 @@
-// The card program of the X-mode kernel. Every expression keeps the
-// grouping of the processor's node update and wall band pass, so both give
-// the same bits; contraction into fused multiply-add is switched off.
+// The X-mode parts of the card program: the node update of the six values
+// of a node, the position test of the wall band and the port moves. Every
+// expression keeps the grouping of the processor's node update, so both
+// give the same bits. The metal and wall-band kernels are shared with the H
+// mode (umxgpuh_program.cpp).
 #pragma once
 
-inline constexpr const char *kUmxGpuProgramX = R"CLC(#pragma OPENCL EXTENSION cl_khr_fp64 : enable
-#pragma OPENCL FP_CONTRACT OFF
-
-__kernel void xpass(__global double *w, __global const double *s, __global const double *o1,
+inline constexpr const char *kUmxGpuPassX = R"CLC(__kernel void xpass(__global double *w, __global const double *s, __global const double *o1,
                     __global const double *o2, __global double *a, __global const double *b,
                     __global const double *y0, __global const double *y1, __global const double *y2,
                     __global const double *y3, __global const double *y4, __global const double *y5,
@@ -30,80 +29,15 @@ __kernel void xpass(__global double *w, __global const double *s, __global const
     w[n] = y0[n] * inner + tail;
     a[n] = r;
 }
+)CLC";
 
-__kernel void xmetal(__global double *w, __global const long *idx, long nOff, long nNum)
-{
-    const long i = (long)get_global_id(0);
-    if (i >= nNum)
-        return;
-    w[idx[nOff + i]] = 0;
-}
-
-static int inside(long m, long nArr)
+inline constexpr const char *kUmxGpuInsideX = R"CLC(static int inside(long m, long nArr)
 {
     return 0 < 6 * m + 5 && 6 * m + 5 < nArr;
 }
+)CLC";
 
-__kernel void xabs(__global double *w, __global const double *o, __global const double *y0,
-                   __global const long *idx, __global const int *typ, __global const double *ry,
-                   __global double *ru, long nOff, long nNum, long nX, long nArr)
-{
-    const long i = (long)get_global_id(0);
-    if (i >= nNum)
-        return;
-    const long e = nOff + i;
-    const long n = idx[e];
-    if (inside(n, nArr) && inside(n - 1, nArr) && inside(n + 1, nArr) && inside(n - nX, nArr)
-        && inside(n + nX, nArr)) {
-        const double L = o[n - 1];
-        const double R = o[n + 1];
-        const double D = o[n - nX];
-        const double U = o[n + nX];
-        const double v = o[n];
-        const double c = y0[n];
-        const double g = ru[e];
-        const double y = ry[e];
-        double S;
-        switch (typ[e]) {
-        case 3:
-        case 6:
-        case 9:
-        case 12:
-            S = typ[e] == 3 ? (L + U) / 2 + R + D
-              : typ[e] == 6 ? (R + U) / 2 + L + D
-              : typ[e] == 9 ? (L + D) / 2 + R + U
-                            : (R + D) / 2 + L + U;
-            w[n] = (S + 0.75 * c * v + 0.5 * y * g) * 2 / (fabs(0.75 * c) + 3 + 0.5 * y) - g;
-            break;
-        case 7:
-        case 11:
-        case 13:
-        case 14:
-            S = typ[e] == 7 ? (L + R) / 2 + D
-              : typ[e] == 11 ? (U + D) / 2 + R
-              : typ[e] == 13 ? (L + R) / 2 + U
-                             : (U + D) / 2 + L;
-            w[n] = (S + 0.5 * c * v + y * g) * 2 / (fabs(0.5 * c) + 2 + y) - g;
-            break;
-        case 21:
-        case 22:
-        case 23:
-        case 24:
-            S = typ[e] == 21 ? L + U : typ[e] == 22 ? R + U : typ[e] == 23 ? R + D : L + D;
-            w[n] = (S / 2 + 0.25 * c * v + 1.5 * y * g) * 2 / (fabs(0.25 * c) + 1 + 1.5 * y) - g;
-            break;
-        case 15:
-        case 16:
-            w[n] = 0;
-            break;
-        default:
-            break;
-        }
-    }
-    ru[e] = o[n];
-}
-
-__kernel void xgather(__global const double *u0, __global const double *u1, __global const double *u2,
+inline constexpr const char *kUmxGpuPortsX = R"CLC(__kernel void xgather(__global const double *u0, __global const double *u1, __global const double *u2,
                       __global const double *u3, __global const double *u4, __global const double *u5,
                       __global const long *idx, __global double *pk, long nNum)
 {
