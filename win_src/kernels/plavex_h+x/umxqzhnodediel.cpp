@@ -203,10 +203,6 @@ void CUmxQZHNodeDiel::DispatchSetUp(CUmxQZH_BlockList *block, const CUmxQZH_Inda
             ReportUnknownKind();
             return;
         }
-        if (IsPort()) {
-            ReportNotBuilt("the H-mode port set-up");
-            return;
-        }
     }
     switch (m_nType) {
     case CUmxQZH_BlockList::TYPE_DIELECTRIC:

@@ -404,10 +404,6 @@ const CUmxLibError &CUmxQZHNodeDiel::InitAbsorberCoefficients(const CUmxQZH_Inda
 {
     if (m_Status.IsError() || m_nType != CUmxQZH_BlockList::TYPE_ABSORBER || m_Nodes.empty() || !coefficients)
         return m_Status;
-    if constexpr (umxmode::kHMode) {
-        ReportNotBuilt("the H-mode ABSORBER coefficients");
-        return m_Status;
-    }
     m_nNodesWithoutSolution = 0;
     const double theta = WallPhaseAngle(param);
     const double cosTheta = std::cos(theta);
@@ -418,8 +414,9 @@ const CUmxLibError &CUmxQZHNodeDiel::InitAbsorberCoefficients(const CUmxQZH_Inda
             continue;
         const double *c = coefficients + node.nIndex * valuesPerNode;
         const double c1 = c[component];
-        const double c3 = c[3];
-        const double c4 = c[4];
+        // One coefficient pair a node in H: no magnetisation terms.
+        const double c3 = umxmode::kHMode ? 0 : c[3];
+        const double c4 = umxmode::kHMode ? 0 : c[4];
         double x;
         if (c3 != 0) {
             const double h = 4 - c1 + c3 / 2;

@@ -85,11 +85,10 @@ bool CUmxQZHNodeDiel::BoundaryNodeValue(double *field, const double *coefficient
 
 void CUmxQZHNodeDiel::UpdateWallBand(int phase, double *field, const double *coefficients, int nX, int64_t length)
 {
-    if constexpr (umxmode::kHMode) {
-        ReportNotBuilt("the H-mode wall band update");
-        return;
-    }
-    const int p = (phase + 3) % 4;
+    // The level the phase reads: the other component in H, the previous
+    // phase's slot in X; the node's own term sits at a different index too.
+    const int p = umxmode::kHMode ? 1 - phase : (phase + 3) % 4;
+    constexpr int ownTerm = umxmode::kHMode ? 0 : 1;
     for (int64_t i = 0; i < m_nNumNode; ++i) {
         sDielNode &node = m_Nodes[i];
         const int64_t b = node.nIndex;
@@ -103,7 +102,7 @@ void CUmxQZHNodeDiel::UpdateWallBand(int phase, double *field, const double *coe
         const double D = field[(b - nX) * kValues + p];
         const double U = field[(b + nX) * kValues + p];
         const double o = field[b * kValues + p];
-        const double c = coefficients ? coefficients[b * kValues + 1] : 0;
+        const double c = coefficients ? coefficients[b * kValues + ownTerm] : 0;
         const double g = node.dWork[0];
         const double y = node.dShare;
         double S;

@@ -293,13 +293,8 @@ void CUmxQZHNodeDiel::UpdateBoundaryPhase(int phase, double *field, const double
     }
     switch (m_nType) {
     case CUmxQZH_BlockList::TYPE_METAL:
-        if constexpr (umxmode::kHMode) {
-            ReportNotBuilt("the H-mode metal pass");
-        } else {
-            constexpr int values = umxmode::kValuesPerNode;
-            for (int64_t i = 0; i < m_nNumNode; ++i)
-                field[m_Nodes[i].nIndex * values + phase] = 0;
-        }
+        for (int64_t i = 0; i < m_nNumNode; ++i)
+            field[m_Nodes[i].nIndex * umxmode::kValuesPerNode + phase] = 0;
         return;
     case CUmxQZH_BlockList::TYPE_ABSORBER:
     case CUmxQZH_BlockList::TYPE_MAGNETIC:

@@ -26,6 +26,12 @@ constexpr double kPi = 3.141592653589;
 constexpr double kLightSpeed = 299792458.0;
 // π√2 with that π: ω·dT of the grid per f·DELTA/c.
 constexpr double kGridPhaseFactor = 4.442882938157244;
+// Port node state in H: incident terms of the two phases and both grid
+// values after the last excitation.
+constexpr int kPrev0 = 0;
+constexpr int kKeep0 = 1;
+constexpr int kKeep1 = 2;
+constexpr int kPrev1 = 3;
 
 }  // namespace
 
@@ -214,10 +220,6 @@ void CUmxQZHNodeDiel::ExcitePortPhase(int phase, CUmxLibError &status, double *f
     }
     if (!IsPort() || m_Nodes.empty() || m_nNumNode <= 0 || !field)
         return;
-    if constexpr (umxmode::kHMode) {
-        status.SetError(FormatText("Block %d: the H-mode port update is not available in this build", m_nBlock));
-        return;
-    }
     const double amplitude = IncidentAmplitude(param, omegaT, t);
     const int64_t count = m_nNumNode;
     if (count <= 2) {
@@ -225,8 +227,21 @@ void CUmxQZHNodeDiel::ExcitePortPhase(int phase, CUmxLibError &status, double *f
         return;
     }
     constexpr int values = umxmode::kValuesPerNode;
-    const int current = (phase + 3) % 4;
-    const int old = (phase + 2) % 4;
+    // current: the level the update reads; old: the written slot's own
+    // previous value, which in H is the slot itself.
+    const int current = umxmode::kHMode ? 1 - phase : (phase + 3) % 4;
+    const int old = umxmode::kHMode ? phase : (phase + 2) % 4;
+    // Incident term of the last excitation of this phase.
+    const int incidentSlot = umxmode::kHMode ? (phase == 0 ? kPrev0 : kPrev1) : old;
+    const int writtenIncident = umxmode::kHMode ? incidentSlot : phase;
+    if constexpr (umxmode::kHMode) {
+        // The sweeps ran over the port nodes; start from what the last
+        // excitation left.
+        for (const sDielNode &node : m_Nodes) {
+            field[node.nIndex * values] = node.dWork[kKeep0];
+            field[node.nIndex * values + 1] = node.dWork[kKeep1];
+        }
+    }
 
     int64_t inner = 0;
     int64_t outer = 0;
@@ -271,11 +286,14 @@ void CUmxQZHNodeDiel::ExcitePortPhase(int phase, CUmxLibError &status, double *f
         const int64_t n = node.nIndex;
         if (insideBorder(n)) {
             double *outside = field + (n + outer) * values;
-            outside[0] = outside[1] = outside[2] = outside[3] = 0;
+            if constexpr (umxmode::kHMode)
+                outside[0] = outside[1] = 0;
+            else
+                outside[0] = outside[1] = outside[2] = outside[3] = 0;
         }
         double *f = field + n * values;
         const double injected = node.dShare * amplitude;
-        const double drive = (injected + f[old]) - node.dWork[old];
+        const double drive = (injected + f[old]) - node.dWork[incidentSlot];
         const double fromInside = field[(n + inner) * values + current];
         if (flat && (i == 0 || i == count - 1)) {
             const double fromAlong = field[(i == 0 ? n + along : n - along) * values + current];
@@ -289,14 +307,20 @@ void CUmxQZHNodeDiel::ExcitePortPhase(int phase, CUmxLibError &status, double *f
                          / (0.5 * std::fabs(w) + k + 2)
                      - f[old];
         }
-        node.dWork[phase] = injected;
+        node.dWork[writtenIncident] = injected;
+    }
+    if constexpr (umxmode::kHMode) {
+        for (sDielNode &node : m_Nodes) {
+            node.dWork[kKeep0] = field[node.nIndex * values];
+            node.dWork[kKeep1] = field[node.nIndex * values + 1];
+        }
     }
 
     double projection = 0;
     double norm = 0;
     for (int64_t i = 0; i < count; ++i) {
         const sDielNode &node = m_Nodes[i];
-        projection += (field[node.nIndex * values + phase] - node.dWork[phase]) * node.dShare;
+        projection += (field[node.nIndex * values + phase] - node.dWork[writtenIncident]) * node.dShare;
         norm += node.dShare * node.dShare;
     }
     AppendPortSignal(status, amplitude, projection / norm);

@@ -73,6 +73,11 @@ public:
     // rowCount - 1 (cut to the interior rows); rows may be given to
     // different threads, each writes only its own rows.
     void SweepRows(int phase, int firstRow, int rowCount);
+    // H: the update of component 0 (1) of m consecutive nodes of a row from
+    // component 1 (0); p at component 0 of the first node, s doubles from a
+    // node to the one above.
+    static void SweepKernel1(double *p, const double *a, int m, int64_t s);
+    static void SweepKernel2(double *p, const double *a, int m, int64_t s);
 
     const char *GetError() const { return m_Error.GetError(); }
     int IsError() const { return m_Error.IsError(); }
@@ -123,6 +128,9 @@ protected:
     void CpuStep();
     void CpuTimeStep();
     void FinishOutput();
+    // H: the directional-pattern files after a completed run when
+    // UMX_AUTO_DN starts with 1.
+    void AutoExportPattern();
     void PlayEndSound();
     void ShowCancel();
     void ReportProgress(int step, double shownTime, const char *timeUnitName);

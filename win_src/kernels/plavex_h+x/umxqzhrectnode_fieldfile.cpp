@@ -66,9 +66,10 @@ void CUmxQZHRectNode::PutField(int phase)
         out.reserve(out.size() + static_cast<size_t>(m_nY) * (2 + 8 * static_cast<size_t>(m_nX)));
     for (int j = 0; j < m_nY; ++j) {
         out += "\r\n";
-        const double *row = m_pNodes + phase + 6 * static_cast<int64_t>(j) * m_nX;
+        constexpr int values = umxmode::kValuesPerNode;
+        const double *row = m_pNodes + phase + values * static_cast<int64_t>(j) * m_nX;
         for (int i = 0; i < m_nX; ++i) {
-            const double value = row[6 * i];
+            const double value = row[values * i];
             if (raw) {
                 char bytes[sizeof value];
                 std::memcpy(bytes, &value, sizeof value);

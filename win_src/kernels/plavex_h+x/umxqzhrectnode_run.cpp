@@ -1,5 +1,5 @@
 // The run of a loaded step on the calculation thread: grid set-up, the time
-// loop in groups of four phases with stop and resume, the end of the run
+// loop in groups of phases (four in X, two in H) with stop and resume, the end of the run
 // and the step's timing record.
 #include "umxqzhrectnode.h"
 
@@ -10,6 +10,7 @@
 #include "umxstatustext.h"
 #include "umxsweepthreads.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <new>
@@ -30,6 +31,10 @@ time_t g_ClockLast = 0;
 
 UmxStepMelody g_StepMelody = nullptr;
 UmxTaskMelody g_TaskMelody = nullptr;
+
+// Time steps one call of the time step makes: the progress refresh comes
+// every 100 of them.
+constexpr int kStepsPerCall = umxmode::kHMode ? 2 : 4;
 
 double RoundToHundredths(double value)
 {
@@ -220,9 +225,9 @@ void CUmxQZHRectNode::TimeLoop()
             ReportProgress(step, RoundToHundredths(m_dTime / timeUnit), timeUnitName);
             m_Timing.nTDone = m_nT;
             AddPhaseTime(TIMING_C7_STATUS, reportStart);
-            counter = 4;
+            counter = kStepsPerCall;
         } else {
-            counter += 4;
+            counter += kStepsPerCall;
         }
         if (onCard)
             GpuTimeStep();
@@ -250,7 +255,22 @@ void CUmxQZHRectNode::TimeLoop()
     }
     const int64_t finishStart = UmxMonotonicNs();
     FinishOutput();
+    if constexpr (umxmode::kHMode)
+        AutoExportPattern();
     AddPhaseTime(TIMING_D2_END_OF_RUN, finishStart);
+}
+
+void CUmxQZHRectNode::AutoExportPattern()
+{
+    const char *flag = std::getenv("UMX_AUTO_DN");
+    if (!flag || flag[0] != '1' || m_Error.IsError())
+        return;
+    ExportToDirectionalPattern();
+    if (m_Error.IsError()) {
+        // A failed export must not turn a calculated step into a failed one.
+        ConsoleLog("WARNING: UMX_AUTO_DN: %s", m_Error.GetError());
+        m_Error.Reset();
+    }
 }
 
 void CUmxQZHRectNode::ReportProgress(int step, double shownTime, const char *timeUnitName)

@@ -1,6 +1,6 @@
-// One time step on the processor: four phases, each exciting the ports,
-// sweeping the grid around the saved port nodes, then the block boundary
-// passes and the per-phase outputs.
+// One time step on the processor: four phases in X (two in H), each
+// exciting the ports, sweeping the grid, then the block boundary passes and
+// the per-phase outputs.
 #include "umxqzhrectnode.h"
 
 namespace {
@@ -12,6 +12,30 @@ constexpr double kPi = 3.141592653589;
 
 void CUmxQZHRectNode::CpuTimeStep()
 {
+    if constexpr (umxmode::kHMode) {
+        if (m_Error.IsError() || !IsRun())
+            return;
+        // Two phases, each a whole time step; the ports restore their own
+        // nodes, so nothing is saved around the sweep.
+        for (int phase = 0; phase < 2; ++phase) {
+            const int64_t exciteStart = UmxMonotonicNs();
+            ExcitePhase(phase);
+            const int64_t sweepStart = UmxMonotonicNs();
+            m_Timing.nPhase[TIMING_C1_EXCITATION] += sweepStart - exciteStart;
+            SweepPhase(phase);
+            const int64_t boundaryStart = UmxMonotonicNs();
+            m_Timing.nPhase[TIMING_C2_SWEEPS] += boundaryStart - sweepStart;
+            BoundaryPhase(phase);
+            const int64_t fieldStart = UmxMonotonicNs();
+            m_Timing.nPhase[TIMING_C3_SCATTER] += fieldStart - boundaryStart;
+            PutField(phase);
+            AddPhaseTime(TIMING_C5_FIELD_FILES, fieldStart);
+            IntegrateField(phase);
+            m_dTime = m_dTime + m_dT;
+            ++m_nT;
+        }
+        return;
+    }
     for (int phase = 0; phase < 4; ++phase) {
         const int64_t exciteStart = UmxMonotonicNs();
         ExcitePhase(phase);

@@ -1,6 +1,6 @@
 // The node update of one phase over the interior grid nodes. The grouping
 // of every operation is fixed: the video-card path repeats it and must give
-// the same bits.
+// the same bits. X keeps six values a node, H one value in two levels.
 #include "umxqzhrectnode.h"
 
 #include "umxsweepthreads.h"
@@ -67,12 +67,61 @@ void SweepRowsOf(double *nodes, const double *coefficients, int nX, int firstRow
         SweepKernel<Phase>(nodes + row * stride, coefficients + row * stride, nX);
 }
 
+// One field value a node in two time levels: the phase writes component
+// Phase from the other one and its own previous content.
+template <int Phase>
+inline void UpdateScalarNode(double *v, const double *c, int64_t stride)
+{
+    constexpr int target = Phase;
+    constexpr int other = 1 - Phase;
+    double r = v[other - 2] + v[other + 2];
+    r = r + v[other - stride];
+    r = r + v[other + stride];
+    r = r + c[0] * v[other];
+    v[target] = r * c[1] - v[target];
+}
+
+// p and a at the first node of a run of m nodes of one row, s doubles
+// between rows; two nodes an iteration, as the card does.
+template <int Phase>
+void ScalarSweepKernel(double *p, const double *a, int m, int64_t s)
+{
+    int i = 0;
+    for (; i + 1 < m; i += 2) {
+        UpdateScalarNode<Phase>(p + 2 * i, a + 2 * i, s);
+        UpdateScalarNode<Phase>(p + 2 * (i + 1), a + 2 * (i + 1), s);
+    }
+    if (i < m)
+        UpdateScalarNode<Phase>(p + 2 * i, a + 2 * i, s);
+}
+
 }  // namespace
+
+void CUmxQZHRectNode::SweepKernel1(double *p, const double *a, int m, int64_t s)
+{
+    ScalarSweepKernel<0>(p, a, m, s);
+}
+
+void CUmxQZHRectNode::SweepKernel2(double *p, const double *a, int m, int64_t s)
+{
+    ScalarSweepKernel<1>(p, a, m, s);
+}
 
 void CUmxQZHRectNode::SweepRows(int phase, int firstRow, int rowCount)
 {
     if constexpr (umxmode::kHMode) {
-        return;
+        if (m_nX < 3 || m_nY < 3 || !m_pNodes || !m_pCoefficients)
+            return;
+        const int first = std::max(firstRow, 1);
+        const int last = std::min(firstRow + rowCount - 1, m_nY - 2);
+        const int64_t stride = 2 * static_cast<int64_t>(m_nX);
+        for (int row = first; row <= last; ++row) {
+            const int64_t start = row * stride + 2;
+            if (phase == 0)
+                SweepKernel1(m_pNodes + start, m_pCoefficients + start, m_nX - 2, stride);
+            else
+                SweepKernel2(m_pNodes + start, m_pCoefficients + start, m_nX - 2, stride);
+        }
     } else {
         if (m_nX < 3 || m_nY < 3 || !m_pNodes || !m_pCoefficients)
             return;
@@ -102,10 +151,6 @@ void CUmxQZHRectNode::SweepPhase(int phase)
 {
     if (m_Error.IsError())
         return;
-    if constexpr (umxmode::kHMode) {
-        m_Error.SetErrorText("The H-mode sweep is not available in this build");
-        return;
-    }
     CUmxSweepThreads *threads = CUmxSweepThreads::Current();
     if (!threads || threads->GetThreadCount() < 2) {
         SweepRows(phase, 1, m_nY - 2);

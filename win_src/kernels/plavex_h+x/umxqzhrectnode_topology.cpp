@@ -1,5 +1,5 @@
 // The topology file of a step: the block list and the media of every node,
-// derived back from the update coefficients.
+// derived back from the update coefficients (four grids in X, one in H).
 #include "umxqzhrectnode.h"
 
 #include "umxfieldfile.h"
@@ -12,6 +12,7 @@
 namespace {
 
 constexpr double kPi = 3.141592653589;
+constexpr double kLightSpeed = 299792458.0;
 constexpr double kSmallestNormal = 2.2250738585072014e-308;
 constexpr double kHalfLargest = 4.49423283715579e307;
 // ε0·mₑ/e²: the plasma frequency squared times this is the density.
@@ -55,39 +56,52 @@ void CUmxQZHRectNode::PutTopology()
     out += FormatText("#UMXGROFLD_nX %d\r\n", m_nX);
     out += FormatText("#UMXGROFLD_nY %d", m_nY);
 
-    const double omegaDt = 2 * kPi * m_Param.GetFreq() * m_dT;
-    const double dt2 = m_dT * m_dT;
-    for (int grid = 0; grid < 4; ++grid) {
+    if constexpr (umxmode::kHMode) {
+        // One grid: the relative permittivity back from the node admittance.
+        const double phase = m_Param.GetDelta() * m_Param.GetFreq() * 2 * kPi / kLightSpeed;
+        const double negativeScale = phase * phase * 0.5;
         for (int j = 0; j < m_nY; ++j) {
             out += "\r\n";
             for (int i = 0; i < m_nX; ++i) {
-                const double *c = m_pCoefficients + 6 * (static_cast<int64_t>(j) * m_nX + i);
-                const double c1 = c[1];
-                const double c4 = c[4];
-                double h;
-                if (std::fabs(2 + c4) < kSmallestNormal)
-                    h = 4 * (2 - c4) * kHalfLargest;
-                else
-                    h = std::fabs(4 * (2 - c4) / (2 + c4));
-                double value = 0;
-                switch (grid) {
-                case 0:
-                    value = c1 >= 0 ? 1 + c1 / 4 : 1 + c1 / (omegaDt * omegaDt);
-                    break;
-                case 1:
-                    value = c1 >= 0 ? 0 : std::sqrt(std::fabs(c1) * h) / dt2 * kDensityFactor;
-                    break;
-                case 2:
-                    value = c[2];
-                    break;
-                default:
-                    if (c1 < 0) {
-                        const double t = h / dt2 - std::sqrt(std::fabs(c1) * h) / dt2;
-                        value = t < 0 ? kInductionOfNegative : kInductionFactor * std::sqrt(t);
+                const double y = m_pCoefficients[2 * (static_cast<int64_t>(j) * m_nX + i)];
+                AppendValue(out, y >= 0 ? y * 0.25 + 1 : y / negativeScale + 1, GetFormatdOutField());
+            }
+        }
+    } else {
+        const double omegaDt = 2 * kPi * m_Param.GetFreq() * m_dT;
+        const double dt2 = m_dT * m_dT;
+        for (int grid = 0; grid < 4; ++grid) {
+            for (int j = 0; j < m_nY; ++j) {
+                out += "\r\n";
+                for (int i = 0; i < m_nX; ++i) {
+                    const double *c = m_pCoefficients + 6 * (static_cast<int64_t>(j) * m_nX + i);
+                    const double c1 = c[1];
+                    const double c4 = c[4];
+                    double h;
+                    if (std::fabs(2 + c4) < kSmallestNormal)
+                        h = 4 * (2 - c4) * kHalfLargest;
+                    else
+                        h = std::fabs(4 * (2 - c4) / (2 + c4));
+                    double value = 0;
+                    switch (grid) {
+                    case 0:
+                        value = c1 >= 0 ? 1 + c1 / 4 : 1 + c1 / (omegaDt * omegaDt);
+                        break;
+                    case 1:
+                        value = c1 >= 0 ? 0 : std::sqrt(std::fabs(c1) * h) / dt2 * kDensityFactor;
+                        break;
+                    case 2:
+                        value = c[2];
+                        break;
+                    default:
+                        if (c1 < 0) {
+                            const double t = h / dt2 - std::sqrt(std::fabs(c1) * h) / dt2;
+                            value = t < 0 ? kInductionOfNegative : kInductionFactor * std::sqrt(t);
+                        }
+                        break;
                     }
-                    break;
+                    AppendValue(out, value, GetFormatdOutField());
                 }
-                AppendValue(out, value, GetFormatdOutField());
             }
         }
     }
