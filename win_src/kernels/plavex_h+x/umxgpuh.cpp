@@ -14,8 +14,9 @@ namespace {
 
 constexpr bool kH = umxmode::kHMode;
 constexpr int kValues = umxmode::kValuesPerNode;
-// Nodes a transfer moves at a time, through a staging array per value (H)
-// or one staging array for all values in turn (X).
+// Nodes a transfer moves at a time. Writes wait one by one and share a
+// staging array; H queues the reads of both components before one wait,
+// so each has its own.
 constexpr int64_t kChunkNodes = kH ? 4194304 : 2097152;
 constexpr int kStagingArrays = kH ? kValues : 1;
 constexpr int64_t kDefaultMinNodes = kH ? 150000 : 60000;
@@ -360,8 +361,8 @@ void GpuContext::Upload(const double *array, cl_mem *buffers)
 
 bool GpuContext::ReadField(double *nodes, const char *stage)
 {
-    // In H both components are read before one wait; the in-order queue
-    // completes the first read before the second, blocking one returns.
+    // The in-order queue completes a queued read before the blocking one
+    // after it returns.
     const size_t stride = static_cast<size_t>(std::min(m_nNodes, kChunkNodes));
     std::vector<double> staging(stride * kStagingArrays);
     for (int64_t first = 0; first < m_nNodes; first += kChunkNodes) {
