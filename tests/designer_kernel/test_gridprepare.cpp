@@ -21,7 +21,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <cstdio>
 #include <iterator>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -30,10 +33,28 @@ namespace {
 using gridtest::RectNodeProbe;
 using gridtest::StatusRecorder;
 
+struct StepOutcome
+{
+    double frequency = 0;   // Hz, as the kernel read the step
+    std::string error;      // empty when the step got its grid
+};
+
 struct Prepared
 {
     int steps = 0;
-    std::string failures;   // one line per step without a grid; empty when all have one
+    std::string taskError;
+    std::vector<StepOutcome> outcomes;
+
+    // One line per step without a grid; empty when all have one.
+    std::string failures() const
+    {
+        std::string text = taskError.empty() ? std::string() : "task: " + taskError + "\n";
+        for (size_t i = 0; i < outcomes.size(); ++i) {
+            if (!outcomes[i].error.empty())
+                text += "step " + std::to_string(i + 1) + ": " + outcomes[i].error + "\n";
+        }
+        return text;
+    }
 };
 
 // Loads each step of the task into one computation object and prepares its
@@ -46,24 +67,25 @@ Prepared prepareEveryStep(const QString &taskPath)
     RectNodeProbe node;
     out.steps = node.LoadTask(path.c_str());
     if (out.steps <= 0) {
-        out.failures = std::string("task: ") + node.GetError();
+        out.taskError = node.GetError();
         return out;
     }
     for (int step = 1; step <= out.steps; ++step) {
+        StepOutcome outcome;
         node.LoadStep(path.c_str(), step);
         if (!node.IsError()) {
+            outcome.frequency = node.GetStepParam().GetFreq();
             node.StartRun();
             node.InitStep();
         }
-        const std::string where = "step " + std::to_string(step) + ": ";
         if (node.IsError()) {
-            out.failures += where + node.GetError() + "\n";
+            outcome.error = node.GetError();
         } else if (node.GetNumNode() <= 0 || node.GetnX() <= 1 || node.GetnY() <= 1
                    || node.GetBlockCount() <= 0) {
-            out.failures += where + "no grid (" + std::to_string(node.GetnX()) + " x "
-                          + std::to_string(node.GetnY()) + ", " + std::to_string(node.GetBlockCount())
-                          + " blocks)\n";
+            outcome.error = "no grid (" + std::to_string(node.GetnX()) + " x " + std::to_string(node.GetnY())
+                          + ", " + std::to_string(node.GetBlockCount()) + " blocks)";
         }
+        out.outcomes.push_back(outcome);
         node.Stop();
     }
     node.ReleaseStep();
@@ -84,19 +106,42 @@ std::string testName(const std::string &text)
 
 namespace {
 
-// "wide" is held back: its sweep starts at 1 GHz, below the H10 cutoff of its
-// 60 mm ports (2.5 GHz), and the kernel refuses those steps at grid set-up.
-const char *const kHeldBack[] = {"wide"};
+// "wide" sweeps from 1 GHz, below the H10 cutoff of its 60 mm ports (2.5 GHz):
+// the kernel must refuse exactly those steps at grid set-up.
+const char *const kSweepsThroughCutoff[] = {"wide"};
+
+bool sweepsThroughCutoff(const tpl::Project &project)
+{
+    const std::string name = project.name.toStdString();
+    return std::find(std::begin(kSweepsThroughCutoff), std::end(kSweepsThroughCutoff), name)
+        != std::end(kSweepsThroughCutoff);
+}
+
+// Aperture of the narrowest port in metres: its cutoff is the highest.
+double narrowestPortWidth(const tpl::Project &project)
+{
+    const double unit[] = {1e-3, 1e-2, 1.0};
+    double width = 0;
+    for (const tpl::Port &port : project.ports) {
+        const double w = std::fabs(port.apertureTo - port.apertureFrom) * unit[project.canvasUnit];
+        if (width == 0 || w < width)
+            width = w;
+    }
+    return width;
+}
+
+std::string belowCutoffText(double frequency, double width)
+{
+    char text[160];
+    std::snprintf(text, sizeof text, "Frequency %lg is below cutoff of port (width %lg)", frequency, width);
+    return text;
+}
 
 std::vector<int> generatedCases()
 {
-    std::vector<int> cases;
-    const QList<SampleBuilder> set = referenceSet();
-    for (int i = 0; i < set.size(); ++i) {
-        const std::string name = set.at(i)().name.toStdString();
-        if (std::find(std::begin(kHeldBack), std::end(kHeldBack), name) == std::end(kHeldBack))
-            cases.push_back(i);
-    }
+    std::vector<int> cases(static_cast<size_t>(referenceSet().size()));
+    for (size_t i = 0; i < cases.size(); ++i)
+        cases[i] = static_cast<int>(i);
     return cases;
 }
 
@@ -106,7 +151,10 @@ class GeneratedTask : public ::testing::TestWithParam<int>
 {
 };
 
-TEST_P(GeneratedTask, EveryStepOfTheWrittenTaskGetsAGridInTheXModeKernel)
+// Every step gets its grid, except that a task sweeping through its ports'
+// cutoff has exactly its steps below the cutoff refused, with the kernel's
+// cutoff text.
+TEST_P(GeneratedTask, EveryStepAboveThePortCutoffGetsAGridInTheXModeKernel)
 {
     const tpl::Project project = referenceSet().at(GetParam())();
     if (project.kernel != 1)
@@ -117,8 +165,28 @@ TEST_P(GeneratedTask, EveryStepOfTheWrittenTaskGetsAGridInTheXModeKernel)
     ASSERT_TRUE(writeSampleTask(project, folder.path()));
 
     const Prepared prepared = prepareEveryStep(folder.filePath(project.name + QStringLiteral(".tpl")));
-    EXPECT_EQ(prepared.failures, std::string());
+    ASSERT_EQ(prepared.taskError, std::string());
     EXPECT_EQ(prepared.steps, project.stepCount());
+
+    std::string expected;
+    if (sweepsThroughCutoff(project)) {
+        const double width = narrowestPortWidth(project);
+        const double cutoff = 299792458.0 / (2 * width);
+        int below = 0;
+        for (size_t i = 0; i < prepared.outcomes.size(); ++i) {
+            const double f = prepared.outcomes[i].frequency;
+            // The grid's own cutoff lies a little below c/2w (by 6e-5 of it
+            // for these ports); a step that close would make this a coin toss.
+            ASSERT_GT(std::fabs(f - cutoff), 2e-4 * cutoff) << "step " << i + 1 << " is at the cutoff";
+            if (f < cutoff) {
+                expected += "step " + std::to_string(i + 1) + ": " + belowCutoffText(f, width) + "\n";
+                ++below;
+            }
+        }
+        ASSERT_GT(below, 0) << "no step below the cutoff of " << cutoff << " Hz";
+        ASSERT_LT(below, prepared.steps) << "no step above the cutoff of " << cutoff << " Hz";
+    }
+    EXPECT_EQ(prepared.failures(), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Umxgen, GeneratedTask, ::testing::ValuesIn(generatedCases()),
@@ -192,6 +260,11 @@ struct DesignerCase
     bool macroForm;
 };
 
+void PrintTo(const DesignerCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 const DesignerCase kDesignerCases[] = {
     {"dielectric_metal_two_ports_macro", dielectricAndMetal, true},
     {"dielectric_metal_two_ports_written_out", dielectricAndMetal, false},
@@ -242,7 +315,7 @@ TEST_P(DesignerTask, EveryStepOfTheExportedTaskGetsAGridInTheXModeKernel)
     }
 
     const Prepared prepared = prepareEveryStep(task);
-    EXPECT_EQ(prepared.failures, std::string());
+    EXPECT_EQ(prepared.failures(), std::string());
     EXPECT_EQ(prepared.steps, project.stepCount());
 }
 
