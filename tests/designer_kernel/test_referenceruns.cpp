@@ -1,0 +1,181 @@
+// Reference tasks of the generator computed unattended by the X-mode kernel
+// program, as the demo runs it: the run ends with RESULT 0 and leaves the
+// port signals and the S-matrix, which the readers of the viewers open.
+#include "sampleset.h"
+#include "sampletaskwriter.h"
+#include "tplproject.h"
+#include "umxsmatrix.h"
+#include "umxsmatrixfile.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+
+#include <cmath>
+#include <ostream>
+#include <string>
+
+namespace {
+
+// Measured with /CPU on 8 cores: each one-frequency X-mode task takes about
+// 2 s. Left out: "sweep" (21 steps, about 2 min) and "wide" (41 steps, about
+// 2.5 min), since the program computes a task only whole; "pulse", whose 5 ns
+// pulse has long passed before the S-matrix window at 100 to 110 ns, so the
+// kernel finds no incident wave there and ends with RESULT 2. "edges" and
+// "ultra" are H-mode tasks.
+struct RunCase
+{
+    const char *task;
+    bool emptyGuide;    // a bare matched guide: all power reaches the other port
+};
+
+void PrintTo(const RunCase &c, std::ostream *os)
+{
+    *os << c.task;
+}
+
+const RunCase kCases[] = {
+    {"wg_p1", true},
+    {"wg_p2", true},
+    {"pl_p1", false},
+    {"pl_p2", false},
+    {"plshapes", false},
+};
+
+tpl::Project referenceProject(const char *name)
+{
+    for (const SampleBuilder &build : referenceSet()) {
+        tpl::Project project = build();
+        if (project.name == QLatin1String(name))
+            return project;
+    }
+    return tpl::Project();
+}
+
+struct KernelRun
+{
+    bool finished = false;
+    int exitCode = -1;
+    std::string lastLine;
+    std::string console;
+};
+
+// umx_qzx on the task in its folder, unattended and on the processor, with
+// its settings kept in the folder.
+KernelRun runKernel(const QTemporaryDir &folder, const QString &task)
+{
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("HOME", folder.path());
+    env.insert("XDG_CONFIG_HOME", folder.filePath(".config"));
+    env.insert("XDG_RUNTIME_DIR", folder.path());
+    env.remove("UMX_GPU");
+    // One sweep thread: the cases run side by side under ctest.
+    env.insert("UMX_SWEEP_THREADS", "1");
+    process.setProcessEnvironment(env);
+    process.setWorkingDirectory(folder.path());
+    process.start(UMX_QZX_PATH, {task, "/Arb", "/Time", "/CPU"});
+    KernelRun run;
+    if (!process.waitForFinished(180000)) {
+        process.kill();
+        process.waitForFinished();
+        return run;
+    }
+    run.finished = process.exitStatus() == QProcess::NormalExit;
+    run.exitCode = process.exitCode();
+    run.console = process.readAllStandardOutput().toStdString();
+    std::string text = run.console;
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+        text.pop_back();
+    const size_t lineEnd = text.find_last_of("\r\n");
+    run.lastLine = lineEnd == std::string::npos ? text : text.substr(lineEnd + 1);
+    return run;
+}
+
+int activePortIndex(const tpl::Project &project)
+{
+    for (int i = 0; i < project.ports.size(); ++i) {
+        if (project.ports.at(i).active)
+            return i;
+    }
+    return -1;
+}
+
+bool computed(const SmtComplex &s)
+{
+    return s.re != kSmtNotComputed && s.im != kSmtNotComputed;
+}
+
+} // namespace
+
+class ReferenceRun : public ::testing::TestWithParam<RunCase>
+{
+};
+
+TEST_P(ReferenceRun, KernelProgramEndsWithResultZeroAndReadableSignalsAndSMatrix)
+{
+    const RunCase &c = GetParam();
+    const tpl::Project project = referenceProject(c.task);
+    ASSERT_EQ(project.name.toStdString(), c.task);
+    ASSERT_EQ(project.kernel, 1);
+    ASSERT_EQ(project.stepCount(), 1);
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    ASSERT_TRUE(writeSampleTask(project, folder.path()));
+
+    const KernelRun run = runKernel(folder, project.name + QStringLiteral(".tpl"));
+    ASSERT_TRUE(run.finished) << "the program did not end or crashed";
+    EXPECT_EQ(run.lastLine, "[Plavex_X] RESULT 0: OK - all steps are calculated") << run.console;
+    EXPECT_EQ(run.exitCode, 0);
+
+    const QString signalPath = folder.filePath(project.signalFile + QStringLiteral(".t"));
+    const QString smatrix = folder.filePath(project.sMatrixFile + QStringLiteral(".s"));
+    EXPECT_TRUE(QFileInfo::exists(folder.filePath(project.signalFile + QStringLiteral(".tt"))));
+    ASSERT_TRUE(QFileInfo::exists(signalPath));
+    ASSERT_TRUE(QFileInfo::exists(smatrix));
+
+    // The port signals cover the S-matrix window for every port.
+    CUmxSMatrix window;
+    window.LoadTFile(QFile::encodeName(signalPath).constData(), project.sMatrixFrom * 1e-9, project.sMatrixTo * 1e-9);
+    ASSERT_FALSE(window.IsError()) << window.GetError();
+    EXPECT_EQ(window.GetnInput(), project.ports.size());
+    EXPECT_GE(window.GetnPoint(), 2);
+
+    // One frequency, the column of the active port computed, the other not.
+    SmtFileData data;
+    ASSERT_EQ(ReadSMatrixFile(QFile::encodeName(smatrix).constData(), data), 0);
+    EXPECT_TRUE(data.bComplete);
+    ASSERT_EQ(data.FrequencyCount(), 1);
+    ASSERT_EQ(data.matrices.size(), 1u);
+    EXPECT_NEAR(data.frequencies.dFreq[0], project.frequencies.first() * 1e9, 1.0);
+    const int m = data.layouts[0].Dimension();
+    ASSERT_EQ(m, project.ports.size());
+    const int active = activePortIndex(project);
+    ASSERT_GE(active, 0);
+    const std::vector<SmtComplex> &s = data.matrices[0];
+    for (int row = 0; row < m; ++row) {
+        for (int column = 0; column < m; ++column) {
+            const SmtComplex &value = s[static_cast<size_t>(row * m + column)];
+            SCOPED_TRACE("S" + std::to_string(row + 1) + std::to_string(column + 1));
+            if (column != active) {
+                EXPECT_FALSE(computed(value));
+                continue;
+            }
+            ASSERT_TRUE(computed(value));
+            EXPECT_TRUE(std::isfinite(value.re) && std::isfinite(value.im));
+            const double magnitude = std::hypot(value.re, value.im);
+            if (c.emptyGuide)
+                EXPECT_NEAR(magnitude, row == active ? 0.0 : 1.0, 0.02);
+            else
+                EXPECT_LT(magnitude, 1.5) << "the field diverged";
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Umxgen, ReferenceRun, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<RunCase> &info) { return std::string(info.param.task); });
