@@ -1,5 +1,6 @@
 ! A guide between metal walls with a port at each end, a metal post, a
-! dielectric insert, a magnetic-wall stub and an absorber band.
+! dielectric insert, a magnetic-wall stub and an absorber band that
+! crosses the walls into the first and the last grid row.
 #STEP
 #PARM
 LONG_UNIT mm;
@@ -27,7 +28,7 @@ BLOCK 4;
 INPUT_X ; 0; 20; 0; 1000; 0; 0; ;
 END_B
 BLOCK 5;
-RECT_STAT ABSORBER; 44; 56; 2; 22;
+RECT_STAT ABSORBER; 44; 56; 0; 25;
 END_B
 BLOCK 6;
 RECT_STAT METAL; 20; 24; 8; 12;
