@@ -11,6 +11,7 @@ struct RunCase
     const char *name;
     bool pause;
     bool fieldFrames;
+    bool magneticPorts;
 };
 
 void PrintTo(const RunCase &c, std::ostream *out)
@@ -30,6 +31,10 @@ TEST_P(HCardAgainstProcessor, ResultFilesAndNodeArrayAreBitIdentical)
     std::string text = Fixture("guide.tpl");
     if (!GetParam().fieldFrames)
         text = Edit(text, "FIELDS;\n", "");
+    if (GetParam().magneticPorts) {
+        text = Edit(text, "INPUT_X ; 0; 20; 0; 1000; exp", "INPUT_X MAGNETIC; 0; 20; 0; 1000; exp");
+        text = Edit(text, "INPUT_X ; 0; 20; 0; 1000; 0;", "INPUT_X MAGNETIC; 0; 20; 0; 1000; 0;");
+    }
     TempFolder dir;
     const RunResult cpu = RunTask(dir, text, "umx_qzh guide.tpl", GetParam().pause);
     const RunResult card = RunTask(dir, text, "umx_qzh guide.tpl /GPU:0", GetParam().pause);
@@ -61,11 +66,13 @@ TEST_P(HCardAgainstProcessor, ResultFilesAndNodeArrayAreBitIdentical)
 }
 
 INSTANTIATE_TEST_SUITE_P(Guide, HCardAgainstProcessor,
-                         ::testing::Values(RunCase{"field_frames", false, true},
+                         ::testing::Values(RunCase{"field_frames", false, true, false},
+                                           // The end nodes of the line are excited too.
+                                           RunCase{"magnetic_port_profile", false, true, true},
                                            // The absorber states leave the card at the stop and go up again.
-                                           RunCase{"stopped_and_resumed", true, true},
+                                           RunCase{"stopped_and_resumed", true, true, false},
                                            // The field leaves the card only inside the window.
-                                           RunCase{"distribution_window_only", false, false}),
+                                           RunCase{"distribution_window_only", false, false, false}),
                          [](const auto &info) { return std::string(info.param.name); });
 
 }  // namespace
