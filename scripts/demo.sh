@@ -24,12 +24,21 @@ if [ ! -x "$build/bin/umx_qzx" ]; then
     exit 0
 fi
 
-echo
-echo "== Computing $task.tpl unattended: umx_qzx $task.tpl /Arb /Time"
+# One reference task a kernel: the X-mode guide and the H-mode edge task.
 status=0
 mkdir -p "$out/home" && chmod 700 "$out/home"
-(cd "$out/tasks" && QT_QPA_PLATFORM=offscreen HOME="$out/home" XDG_CONFIG_HOME="$out/home/.config" XDG_RUNTIME_DIR="$out/home" \
-    "$here/$build/bin/umx_qzx" "$task.tpl" /Arb /Time) || status=$?
+run_task() {
+    local program=$1 name=$2
+    echo
+    echo "== Computing $name.tpl unattended: $program $name.tpl /Arb /Time"
+    (cd "$out/tasks" && QT_QPA_PLATFORM=offscreen HOME="$out/home" XDG_CONFIG_HOME="$out/home/.config" \
+        XDG_RUNTIME_DIR="$out/home" "$here/$build/bin/$program" "$name.tpl" /Arb /Time) || status=$?
+}
+run_task umx_qzx "$task"
+h_task=edges
+if [ -x "$build/bin/umx_qzh" ]; then
+    run_task umx_qzh "$h_task"
+fi
 
 echo
 shopt -s nullglob
@@ -38,5 +47,5 @@ for s in "$out"/tasks/*.s; do
     "$build/bin/umx_smatrix_print" "$s" || true
 done
 echo
-echo "Results of $task (port signals .t, S-matrix .s, timing report): $out/tasks"
+echo "Results of $task and $h_task (port signals .t, S-matrix .s, timing reports): $out/tasks"
 exit "$status"
