@@ -24,8 +24,10 @@ demo: build
 
 # Kernel speed against the machine's memory bandwidth (not part of the tests).
 bench: configure
-	@cmake --build $(BUILD_DIR) --parallel $(JOBS) --target umx_bench_kernel_x
+	@cmake --build $(BUILD_DIR) --parallel $(JOBS) --target umx_bench_kernel_x umx_bench_kernel_h
 	@$(BUILD_DIR)/bin/umx_bench_kernel_x
+	@echo
+	@$(BUILD_DIR)/bin/umx_bench_kernel_h
 
 clean:
 	rm -rf $(BUILD_DIR)

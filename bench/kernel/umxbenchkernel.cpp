@@ -7,7 +7,7 @@
 // Each figure is the best of a few runs: other programs on the machine only
 // ever slow a run down.
 //
-//   umx_bench_kernel_x [--steps-scale F] [--threads N] [--repeat R] [--task K]
+//   umx_bench_kernel_x|_h [--steps-scale F] [--threads N] [--repeat R] [--task K]
 //
 // --task K runs only the K-th task of the table (1 = the in-cache one).
 #include "umxkernelmode.h"
@@ -31,8 +31,9 @@
 
 namespace {
 
-// The sweep reads six coefficients, six own values and four neighbour
-// values and writes two; neighbours mostly come from cache.
+// A node update streams the node's coefficients in and its values in and,
+// being written, back out: 3 x 6 doubles in X, 3 x 2 in H. Neighbours
+// mostly come from cache.
 constexpr double kBytesPerUpdate = umxmode::kHMode ? 48.0 : 144.0;
 
 struct sGridCase
