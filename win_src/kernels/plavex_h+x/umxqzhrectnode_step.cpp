@@ -12,44 +12,28 @@ constexpr double kPi = 3.141592653589;
 
 void CUmxQZHRectNode::CpuTimeStep()
 {
-    if constexpr (umxmode::kHMode) {
-        if (m_Error.IsError() || !IsRun())
-            return;
-        // Two phases, each a whole time step; the ports restore their own
-        // nodes, so nothing is saved around the sweep.
-        for (int phase = 0; phase < 2; ++phase) {
-            const int64_t exciteStart = UmxMonotonicNs();
-            ExcitePhase(phase);
-            const int64_t sweepStart = UmxMonotonicNs();
-            m_Timing.nPhase[TIMING_C1_EXCITATION] += sweepStart - exciteStart;
-            SweepPhase(phase);
-            const int64_t boundaryStart = UmxMonotonicNs();
-            m_Timing.nPhase[TIMING_C2_SWEEPS] += boundaryStart - sweepStart;
-            BoundaryPhase(phase);
-            const int64_t fieldStart = UmxMonotonicNs();
-            m_Timing.nPhase[TIMING_C3_SCATTER] += fieldStart - boundaryStart;
-            PutField(phase);
-            AddPhaseTime(TIMING_C5_FIELD_FILES, fieldStart);
-            IntegrateField(phase);
-            m_dTime = m_dTime + m_dT;
-            ++m_nT;
-        }
+    if (m_Error.IsError() || !IsRun())
         return;
-    }
-    for (int phase = 0; phase < 4; ++phase) {
+    // In H each phase is a whole time step and the ports restore their own
+    // nodes; in X the port nodes are saved around the sweep.
+    constexpr int phases = umxmode::kHMode ? 2 : 4;
+    for (int phase = 0; phase < phases; ++phase) {
         const int64_t exciteStart = UmxMonotonicNs();
         ExcitePhase(phase);
-        GatherBlockNodes();
+        if constexpr (!umxmode::kHMode)
+            GatherBlockNodes();
         const int64_t sweepStart = UmxMonotonicNs();
         m_Timing.nPhase[TIMING_C1_EXCITATION] += sweepStart - exciteStart;
         SweepPhase(phase);
-        const int64_t scatterStart = UmxMonotonicNs();
-        m_Timing.nPhase[TIMING_C2_SWEEPS] += scatterStart - sweepStart;
-        ScatterBlockNodes();
+        const int64_t blockStart = UmxMonotonicNs();
+        m_Timing.nPhase[TIMING_C2_SWEEPS] += blockStart - sweepStart;
+        if constexpr (!umxmode::kHMode)
+            ScatterBlockNodes();
         BoundaryPhase(phase);
-        RestoreMagneticPorts();
+        if constexpr (!umxmode::kHMode)
+            RestoreMagneticPorts();
         const int64_t fieldStart = UmxMonotonicNs();
-        m_Timing.nPhase[TIMING_C3_SCATTER] += fieldStart - scatterStart;
+        m_Timing.nPhase[TIMING_C3_SCATTER] += fieldStart - blockStart;
         PutField(phase);
         AddPhaseTime(TIMING_C5_FIELD_FILES, fieldStart);
         IntegrateField(phase);
