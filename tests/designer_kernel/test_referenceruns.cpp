@@ -21,12 +21,13 @@
 
 namespace {
 
-// Measured with /CPU on 8 cores: each one-frequency X-mode task takes about
-// 2 s. Left out: "sweep" (21 steps, about 2 min) and "wide" (41 steps, about
-// 2.5 min), since the program computes a task only whole; "pulse", whose 5 ns
-// pulse has long passed before the S-matrix window at 100 to 110 ns, so the
-// kernel finds no incident wave there and ends with RESULT 2. "edges" and
-// "ultra" are H-mode tasks.
+// Measured with /CPU on 8 cores: each one-frequency X-mode task takes 2 to
+// 3 s (3 to 5 s on the one sweep thread used here). Left out: "sweep" (21
+// steps) and "wide" (41 steps), about 2.5 min each, since the program
+// computes a task only whole; and "pulse", whose 5 ns pulse has long passed
+// before the S-matrix window at 100 to 110 ns, so the kernel finds no
+// incident wave there and ends with RESULT 2. "edges" and "ultra" are H-mode
+// tasks.
 struct RunCase
 {
     const char *task;
