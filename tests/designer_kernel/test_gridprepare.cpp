@@ -1,12 +1,10 @@
-// Tasks written by the designer's export (macro and written-out forms) and by
-// the generator, loaded step by step by the X-mode computation object, each
-// step's grid prepared as a run prepares it, without the time loop.
+// Tasks written by the designer's export (macro and written-out forms),
+// loaded step by step by the X-mode computation object, each step's grid
+// prepared as a run prepares it, without the time loop.
 #include "exportfixtures.h"
-#include "gridtesthelpers.h"
+#include "gridpreparehelpers.h"
 
 #include "projectexport.h"
-#include "sampleset.h"
-#include "sampletaskwriter.h"
 #include "sigfile.h"
 #include "stepsweeps.h"
 #include "taskfiles.h"
@@ -19,182 +17,17 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
-#include <iterator>
 #include <ostream>
 #include <string>
 #include <vector>
 
-namespace {
-
-using gridtest::RectNodeProbe;
-using gridtest::StatusRecorder;
-
-struct StepOutcome
-{
-    double frequency = 0;   // Hz, as the kernel read the step
-    std::string error;      // empty when the step got its grid
-};
-
-struct Prepared
-{
-    int steps = 0;
-    std::string taskError;
-    std::vector<StepOutcome> outcomes;
-
-    // One line per step without a grid; empty when all have one.
-    std::string failures() const
-    {
-        std::string text = taskError.empty() ? std::string() : "task: " + taskError + "\n";
-        for (size_t i = 0; i < outcomes.size(); ++i) {
-            if (!outcomes[i].error.empty())
-                text += "step " + std::to_string(i + 1) + ": " + outcomes[i].error + "\n";
-        }
-        return text;
-    }
-};
-
-// Loads each step of the task into one computation object and prepares its
-// grid as the start of a run does.
-Prepared prepareEveryStep(const QString &taskPath)
-{
-    Prepared out;
-    const std::string path = QFile::encodeName(taskPath).toStdString();
-    StatusRecorder status;
-    RectNodeProbe node;
-    out.steps = node.LoadTask(path.c_str());
-    if (out.steps <= 0) {
-        out.taskError = node.GetError();
-        return out;
-    }
-    for (int step = 1; step <= out.steps; ++step) {
-        StepOutcome outcome;
-        node.LoadStep(path.c_str(), step);
-        if (!node.IsError()) {
-            outcome.frequency = node.GetStepParam().GetFreq();
-            node.StartRun();
-            node.InitStep();
-        }
-        if (node.IsError()) {
-            outcome.error = node.GetError();
-        } else if (node.GetNumNode() <= 0 || node.GetnX() <= 1 || node.GetnY() <= 1
-                   || node.GetBlockCount() <= 0) {
-            outcome.error = "no grid (" + std::to_string(node.GetnX()) + " x " + std::to_string(node.GetnY())
-                          + ", " + std::to_string(node.GetBlockCount()) + " blocks)";
-        }
-        out.outcomes.push_back(outcome);
-        node.Stop();
-    }
-    node.ReleaseStep();
-    return out;
-}
-
-std::string testName(const std::string &text)
-{
-    std::string name = text;
-    for (char &ch : name)
-        ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
-    return name;
-}
-
-} // namespace
-
-// --- The generator's reference projects -------------------------------------
-
-namespace {
-
-// "wide" sweeps from 1 GHz, below the H10 cutoff of its 60 mm ports (2.5 GHz):
-// the kernel must refuse exactly those steps at grid set-up.
-const char *const kSweepsThroughCutoff[] = {"wide"};
-
-bool sweepsThroughCutoff(const tpl::Project &project)
-{
-    const std::string name = project.name.toStdString();
-    return std::find(std::begin(kSweepsThroughCutoff), std::end(kSweepsThroughCutoff), name)
-        != std::end(kSweepsThroughCutoff);
-}
-
-// Aperture of the narrowest port in metres: its cutoff is the highest.
-double narrowestPortWidth(const tpl::Project &project)
-{
-    const double unit[] = {1e-3, 1e-2, 1.0};
-    double width = 0;
-    for (const tpl::Port &port : project.ports) {
-        const double w = std::fabs(port.apertureTo - port.apertureFrom) * unit[project.canvasUnit];
-        if (width == 0 || w < width)
-            width = w;
-    }
-    return width;
-}
-
-std::string belowCutoffText(double frequency, double width)
-{
-    char text[160];
-    std::snprintf(text, sizeof text, "Frequency %lg is below cutoff of port (width %lg)", frequency, width);
-    return text;
-}
-
-std::vector<int> generatedCases()
-{
-    std::vector<int> cases(static_cast<size_t>(referenceSet().size()));
-    for (size_t i = 0; i < cases.size(); ++i)
-        cases[i] = static_cast<int>(i);
-    return cases;
-}
-
-} // namespace
-
-class GeneratedTask : public ::testing::TestWithParam<int>
-{
-};
-
-// Every step gets its grid, except that a task sweeping through its ports'
-// cutoff has exactly its steps below the cutoff refused, with the kernel's
-// cutoff text.
-TEST_P(GeneratedTask, EveryStepAboveThePortCutoffGetsAGridInTheXModeKernel)
-{
-    const tpl::Project project = referenceSet().at(GetParam())();
-    if (project.kernel != 1)
-        GTEST_SKIP() << project.name.toStdString()
-                     << " is an H-mode task; the H-mode computation object is not available in this build yet";
-    QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    ASSERT_TRUE(writeSampleTask(project, folder.path()));
-
-    const Prepared prepared = prepareEveryStep(folder.filePath(project.name + QStringLiteral(".tpl")));
-    ASSERT_EQ(prepared.taskError, std::string());
-    EXPECT_EQ(prepared.steps, project.stepCount());
-
-    std::string expected;
-    if (sweepsThroughCutoff(project)) {
-        const double width = narrowestPortWidth(project);
-        const double cutoff = 299792458.0 / (2 * width);
-        int below = 0;
-        for (size_t i = 0; i < prepared.outcomes.size(); ++i) {
-            const double f = prepared.outcomes[i].frequency;
-            // The grid's own cutoff lies a little below c/2w (by 6e-5 of it
-            // for these ports); a step that close would make this a coin toss.
-            ASSERT_GT(std::fabs(f - cutoff), 2e-4 * cutoff) << "step " << i + 1 << " is at the cutoff";
-            if (f < cutoff) {
-                expected += "step " + std::to_string(i + 1) + ": " + belowCutoffText(f, width) + "\n";
-                ++below;
-            }
-        }
-        ASSERT_GT(below, 0) << "no step below the cutoff of " << cutoff << " Hz";
-        ASSERT_LT(below, prepared.steps) << "no step above the cutoff of " << cutoff << " Hz";
-    }
-    EXPECT_EQ(prepared.failures(), expected);
-}
-
-INSTANTIATE_TEST_SUITE_P(Umxgen, GeneratedTask, ::testing::ValuesIn(generatedCases()),
-                         [](const ::testing::TestParamInfo<int> &info) {
-                             return testName(referenceSet().at(info.param)().name.toStdString());
-                         });
 
 // --- Designer projects, both forms of the task -------------------------------
+
+using namespace gridprepare;
 
 namespace {
 

@@ -1,5 +1,5 @@
-// Reference tasks of the generator computed unattended by the X-mode kernel
-// program, as the demo runs it: the run ends with RESULT 0 and leaves the
+// Reference tasks of the generator computed unattended by the kernel
+// program of their mode, as the demo runs it: the run ends with RESULT 0 and leaves the
 // port signals and the S-matrix, which the readers of the viewers open.
 #include "sampleset.h"
 #include "sampletaskwriter.h"
@@ -26,13 +26,19 @@ namespace {
 // steps) and "wide" (41 steps), about 2.5 min each, since the program
 // computes a task only whole; and "pulse", whose 5 ns pulse has long passed
 // before the S-matrix window at 100 to 110 ns, so the kernel finds no
-// incident wave there and ends with RESULT 2. "edges" and "ultra" are H-mode
-// tasks.
+// incident wave there and ends with RESULT 2. The H-mode "edges" takes 2 s
+// on one sweep thread; "ultra" (four steps) about 40 s, so it is left out.
 struct RunCase
 {
     const char *task;
     bool emptyGuide;    // a bare matched guide: all power reaches the other port
 };
+
+const char *ResultLine(const tpl::Project &project)
+{
+    return project.kernel == 0 ? "[Plavex_H] RESULT 0: OK - all steps are calculated"
+                               : "[Plavex_X] RESULT 0: OK - all steps are calculated";
+}
 
 void PrintTo(const RunCase &c, std::ostream *os)
 {
@@ -45,6 +51,7 @@ const RunCase kCases[] = {
     {"pl_p1", false},
     {"pl_p2", false},
     {"plshapes", false},
+    {"edges", false},
 };
 
 tpl::Project referenceProject(const char *name)
@@ -65,9 +72,9 @@ struct KernelRun
     std::string console;
 };
 
-// umx_qzx on the task in its folder, unattended and on the processor, with
-// its settings kept in the folder.
-KernelRun runKernel(const QTemporaryDir &folder, const QString &task)
+// umx_qzx (umx_qzh for an H-mode task) on the task in its folder,
+// unattended and on the processor, with its settings kept in the folder.
+KernelRun runKernel(const QTemporaryDir &folder, const QString &task, bool hMode)
 {
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -80,7 +87,7 @@ KernelRun runKernel(const QTemporaryDir &folder, const QString &task)
     env.insert("UMX_SWEEP_THREADS", "1");
     process.setProcessEnvironment(env);
     process.setWorkingDirectory(folder.path());
-    process.start(UMX_QZX_PATH, {task, "/Arb", "/Time", "/CPU"});
+    process.start(hMode ? UMX_QZH_PATH : UMX_QZX_PATH, {task, "/Arb", "/Time", "/CPU"});
     KernelRun run;
     if (!process.waitForFinished(180000)) {
         process.kill();
@@ -123,15 +130,14 @@ TEST_P(ReferenceRun, KernelProgramEndsWithResultZeroAndReadableSignalsAndSMatrix
     const RunCase &c = GetParam();
     const tpl::Project project = referenceProject(c.task);
     ASSERT_EQ(project.name.toStdString(), c.task);
-    ASSERT_EQ(project.kernel, 1);
     ASSERT_EQ(project.stepCount(), 1);
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     ASSERT_TRUE(writeSampleTask(project, folder.path()));
 
-    const KernelRun run = runKernel(folder, project.name + QStringLiteral(".tpl"));
+    const KernelRun run = runKernel(folder, project.name + QStringLiteral(".tpl"), project.kernel == 0);
     ASSERT_TRUE(run.finished) << "the program did not end or crashed";
-    EXPECT_EQ(run.lastLine, "[Plavex_X] RESULT 0: OK - all steps are calculated") << run.console;
+    EXPECT_EQ(run.lastLine, ResultLine(project)) << run.console;
     EXPECT_EQ(run.exitCode, 0);
 
     const QString signalPath = folder.filePath(project.signalFile + QStringLiteral(".t"));
