@@ -271,6 +271,9 @@ protected:
     void ExcitePortPhase(int phase, CUmxLibError &status, double *field, int nX, const CUmxQZH_IndanParam &param,
                          double omegaT, double t);
     double EvalPortExpression(const std::string &text, const CUmxQZH_IndanParam &param, double t);
+    // U and phase texts that hold only numbers are evaluated once here.
+    void CacheConstantPortTexts();
+    bool EvalConstantText(const std::string &text, double *value);
 
     int m_bBoundaryOnce = 0;
     std::unique_ptr<double[]> m_pSavedValues;
@@ -308,6 +311,13 @@ protected:
     std::string m_sPortEps;
     std::string m_sSignal;
     std::string m_sPhase;
+    // Values of U and phase texts that cannot change during the run; a text
+    // whose evaluation failed at set-up is left to every phase, which
+    // reports the failure.
+    bool m_bSignalConstant = false;
+    double m_dSignalConstant = 0;
+    bool m_bPhaseConstant = false;
+    double m_dPhaseConstant = 0;
     int m_nX0 = 0;
     int m_nY0 = 0;
     int m_nType = 101;

@@ -69,6 +69,8 @@ const CUmxLibError &CUmxQZHNodeDiel::InitInputYBottom(const CUmxQZH_BlockList *b
 const CUmxLibError &CUmxQZHNodeDiel::InitPortLine(const CUmxQZH_BlockList *block, const CUmxQZH_IndanParam &param,
                                                   const CUmxQZH_IndanOutput *output)
 {
+    m_bSignalConstant = false;
+    m_bPhaseConstant = false;
     if (m_Status.IsError())
         return m_Status;
     if (!block) {
@@ -117,6 +119,7 @@ const CUmxLibError &CUmxQZHNodeDiel::InitPortLine(const CUmxQZH_BlockList *block
     LoadSignal(param);
     if (m_Status.IsError())
         return m_Status;
+    CacheConstantPortTexts();
     m_dPortFactor = m_sFirstField == "MAGNETIC" ? PortPhaseFactor(param.GetFreq(), delta)
                                                 : PortCutoffFactor(param.GetFreq(), delta);
     return m_Status;

@@ -38,6 +38,60 @@ bool IsZeroOrEmpty(const char *text)
     return *end == '\0';
 }
 
+// True when the text, with the blanks the evaluator drops left out, holds
+// only numbers, + - * / ^ and brackets: no variable, function, assignment
+// or statement, so its value is the same at every time step. An e or E
+// counts only between a mantissa and its digits, where the evaluator can
+// never read it as the variable e.
+bool IsConstantText(const std::string &text)
+{
+    std::string kept;
+    for (const char c : text)
+        if (c != ' ' && c != '\t' && c != '\r' && c != '\n')
+            kept += c;
+    if (kept.empty())
+        return false;
+    auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    for (size_t i = 0; i < kept.size(); ++i) {
+        const char c = kept[i];
+        switch (c) {
+        case '.':
+        case '+':
+        case '-':
+        case '*':
+        case '/':
+        case '^':
+        case '(':
+        case ')':
+            continue;
+        case 'e':
+        case 'E': {
+            size_t next = i + 1;
+            if (next < kept.size() && (kept[next] == '+' || kept[next] == '-'))
+                ++next;
+            if (i > 0 && (isDigit(kept[i - 1]) || kept[i - 1] == '.') && next < kept.size() && isDigit(kept[next]))
+                continue;
+            return false;
+        }
+        default:
+            if (isDigit(c))
+                continue;
+            return false;
+        }
+    }
+    return true;
+}
+
+// t and f of the port texts, in the task's units. They are set even where
+// a constant text does not read them: later texts may.
+void SetPortVariables(const CUmxQZH_IndanParam &param, double t, double *tau, double *frequency)
+{
+    *tau = t / param.GetTimeUnit();
+    *frequency = param.GetFreq() / param.GetFreqUnit();
+    SetVariable("t", *tau);
+    SetVariable("f", *frequency);
+}
+
 }  // namespace
 
 void CUmxQZHNodeDiel::LoadSignal(const CUmxQZH_IndanParam &param)
@@ -146,10 +200,8 @@ double CUmxQZHNodeDiel::SignalAt(const CUmxQZH_IndanParam &param, double t) cons
 
 double CUmxQZHNodeDiel::EvalPortExpression(const std::string &text, const CUmxQZH_IndanParam &param, double t)
 {
-    const double tau = t / param.GetTimeUnit();
-    const double frequency = param.GetFreq() / param.GetFreqUnit();
-    SetVariable("t", tau);
-    SetVariable("f", frequency);
+    double tau, frequency;
+    SetPortVariables(param, t, &tau, &frequency);
     // The evaluator writes into its text: work on a copy kept from call to
     // call, so a phase allocates nothing.
     if (m_Scratch.size() < text.size() + 1)
@@ -165,10 +217,40 @@ double CUmxQZHNodeDiel::EvalPortExpression(const std::string &text, const CUmxQZ
     return value;
 }
 
+bool CUmxQZHNodeDiel::EvalConstantText(const std::string &text, double *value)
+{
+    if (!IsConstantText(text))
+        return false;
+    // The same evaluator on the same text gives the value every phase would;
+    // whatever error code it leaves is not this call's to report.
+    const int heldError = GetExpressionError();
+    if (m_Scratch.size() < text.size() + 1)
+        m_Scratch.resize(text.size() + 1);
+    std::memcpy(m_Scratch.data(), text.c_str(), text.size() + 1);
+    const bool ok = EvaluateExpression(m_Scratch.data(), value) == 0;
+    SetExpressionError(heldError);
+    return ok;
+}
+
+void CUmxQZHNodeDiel::CacheConstantPortTexts()
+{
+    m_bSignalConstant = false;
+    m_bPhaseConstant = false;
+    if (m_bSignalFromFile)
+        return;
+    m_bSignalConstant = EvalConstantText(m_sSignal, &m_dSignalConstant);
+    m_bPhaseConstant = EvalConstantText(m_sPhase, &m_dPhaseConstant);
+}
+
 double CUmxQZHNodeDiel::EvalPortAmplitude(const CUmxQZH_IndanParam &param, double t)
 {
     if (m_sSignal.empty())
         return 1;
+    if (m_bSignalConstant) {
+        double tau, frequency;
+        SetPortVariables(param, t, &tau, &frequency);
+        return m_dSignalConstant;
+    }
     return EvalPortExpression(m_sSignal, param, t);
 }
 
@@ -176,5 +258,10 @@ double CUmxQZHNodeDiel::EvalPortPhase(const CUmxQZH_IndanParam &param, double t)
 {
     if (m_sPhase.empty())
         return 0;
+    if (m_bPhaseConstant) {
+        double tau, frequency;
+        SetPortVariables(param, t, &tau, &frequency);
+        return -(m_dPhaseConstant * param.GetAngleUnit());
+    }
     return -(EvalPortExpression(m_sPhase, param, t) * param.GetAngleUnit());
 }
