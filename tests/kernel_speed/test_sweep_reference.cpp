@@ -1,0 +1,53 @@
+// The row kernels of the sweep, however they are written for speed, give
+// the bits of a plain one-node-at-a-time update with the same grouping of
+// operations: random values and coefficients, every phase of the mode, run
+// lengths odd and even, and nothing written outside the target and
+// partial-sum slots of the interior nodes.
+#include "sweepreference.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+using namespace speedtest;
+
+struct GridCase
+{
+    int nX;
+    int nY;
+};
+
+// Run lengths nX - 2 from 1 to 9, then longer odd and even ones.
+const GridCase kGrids[] = {{3, 3},  {4, 4},  {5, 3},  {6, 5},  {7, 4},   {8, 3},   {9, 6},
+                           {10, 3}, {11, 5}, {19, 4}, {34, 7}, {67, 5}, {130, 4}, {255, 6}};
+
+TEST(SweepKernels, EveryPhaseGivesTheBitsOfThePlainNodeUpdate)
+{
+    std::mt19937_64 random(20240611);
+    for (const GridCase &g : kGrids) {
+        GridProbe grid(g.nX, g.nY);
+        ASSERT_FALSE(grid.IsError()) << grid.GetError();
+        const size_t size = grid.Size();
+        FillRandom(grid.Nodes(), size, random, -2.0, 2.0);
+        FillRandom(grid.Coefficients(), size, random, -1.5, 1.5);
+        const std::vector<double> start(grid.Nodes(), grid.Nodes() + size);
+        for (int phase = 0; phase < kPhases; ++phase) {
+            std::memcpy(grid.Nodes(), start.data(), size * sizeof(double));
+            std::vector<double> expected = start;
+            for (int64_t row = 1; row < g.nY - 1; ++row)
+                for (int64_t column = 1; column < g.nX - 1; ++column)
+                    ReferenceNode(start.data(), expected.data(), grid.Coefficients(), row * g.nX + column, g.nX,
+                                  phase);
+            grid.SweepRows(phase, 1, g.nY - 2);
+            for (size_t i = 0; i < size; ++i)
+                ASSERT_EQ(std::memcmp(&grid.Nodes()[i], &expected[i], sizeof(double)), 0)
+                    << g.nX << " x " << g.nY << " phase " << phase << ": node " << i / kValues << " value "
+                    << i % kValues << " is " << grid.Nodes()[i] << ", the plain update gives " << expected[i];
+        }
+    }
+}
+
+}  // namespace
