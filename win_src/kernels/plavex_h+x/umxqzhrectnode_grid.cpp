@@ -118,8 +118,11 @@ void CUmxQZHRectNode::InitStep()
     const int64_t distributionStart = UmxMonotonicNs();
     InitFieldDistribution();
     AddPhaseTime(TIMING_B2_DISTRIBUTION_FILES, distributionStart);
-    if (m_Error.IsError())
+    if (m_Error.IsError()) {
+        // No grid may outlive a failed preparation.
+        m_nNumNode = 0;
         return;
+    }
 
     const int64_t memoryStart = UmxMonotonicNs();
     InitNodeArray();
