@@ -7,6 +7,10 @@
 
 #include <algorithm>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 namespace {
 
 // Slot roles of phase P in the six values of a node: the newest level goes
@@ -42,6 +46,38 @@ inline void UpdateNode(double *v, const double *c, int64_t stride)
     v[S::written] = r;
 }
 
+// Two doubles that every operation treats lane by lane, as the scalar code
+// treats each double: a lane gives the bits of the scalar update.
+typedef double v2d __attribute__((vector_size(16)));
+
+// Nodes v and v + 6 at once, one a lane, in the grouping of UpdateNode.
+// The six values of a node lie together, so each operand is put together
+// from two loads; the arithmetic is halved, the loads are not.
+template <int Phase>
+inline void UpdateNodePair(double *v, const double *c, int64_t stride)
+{
+    using S = sPhaseSlots<Phase>;
+    constexpr int values = 6;
+    auto two = [](const double *x, int k) { return v2d{x[k], x[k + values]}; };
+    const v2d current = two(v, S::current);
+    const v2d previous = two(v, S::previous);
+    const v2d pair = two(v, S::pair);
+    const v2d c4 = two(c, 4);
+    v2d r = two(v, S::current - values) + two(v, S::current + values);
+    r = r + two(v - stride, S::current);
+    r = r + two(v + stride, S::current);
+    r = r + two(c, 1) * current;
+    r = r + two(c, 2) * previous;
+    const v2d inner =
+        (((r + two(v, S::written)) - c4 * two(v, S::other)) + two(c, 3) * previous) - two(c, 5) * (current + pair);
+    const v2d tail = (-two(v, S::target) - 2 * previous) + c4 * (pair + current);
+    const v2d result = two(c, 0) * inner + tail;
+    v[S::target] = result[0];
+    v[S::target + values] = result[1];
+    v[S::written] = r[0];
+    v[S::written + values] = r[1];
+}
+
 // One grid row, columns 1 .. nX - 2, two nodes an iteration. A node reads
 // its neighbours only in the current slot, which no node of the phase
 // writes, so the order of the nodes does not matter.
@@ -51,10 +87,8 @@ void SweepKernel(double *row, const double *coefficients, int nX)
     constexpr int values = 6;
     const int64_t stride = static_cast<int64_t>(values) * nX;
     int column = 1;
-    for (; column + 1 <= nX - 2; column += 2) {
-        UpdateNode<Phase>(row + column * values, coefficients + column * values, stride);
-        UpdateNode<Phase>(row + (column + 1) * values, coefficients + (column + 1) * values, stride);
-    }
+    for (; column + 1 <= nX - 2; column += 2)
+        UpdateNodePair<Phase>(row + column * values, coefficients + column * values, stride);
     if (column <= nX - 2)
         UpdateNode<Phase>(row + column * values, coefficients + column * values, stride);
 }
@@ -81,12 +115,59 @@ inline void UpdateScalarNode(double *v, const double *c, int64_t stride)
     v[target] = r * c[1] - v[target];
 }
 
+#if defined(__x86_64__)
+// Two nodes a 256-bit vector, each node's pair of values in lanes (0, 1)
+// and (2, 3). The other component is loaded one double off where needed,
+// so that it lines up in lanes 0 and 2; lanes 1 and 3 carry values that
+// are computed and dropped. Each kept lane does the scalar operations in
+// the scalar order, so it gives the scalar bits. Only the written values
+// are stored, one by one: a wide store over the other component would
+// stall the loads of the next pair and write what other threads read.
+// The east neighbours of a pair are the west ones of the next. A pair
+// reads up to the neighbours and coefficients of the node after it, so the
+// last one or two nodes of the run are left to the caller.
+template <int Phase>
+__attribute__((target("avx"))) int ScalarPairsAvx(double *p, const double *a, int m, int64_t s)
+{
+    // Offset of the other component from the first value of a node.
+    constexpr int other = 1 - Phase;
+    int i = 0;
+    if (m < 3)
+        return i;
+    __m256d west = _mm256_loadu_pd(p + other - 2);
+    for (; i + 2 < m; i += 2) {
+        double *q = p + 2 * i;
+        const double *c = a + 2 * i;
+        const __m256d east = _mm256_loadu_pd(q + other + 2);
+        __m256d r = _mm256_add_pd(west, east);
+        r = _mm256_add_pd(r, _mm256_loadu_pd(q + other - s));
+        r = _mm256_add_pd(r, _mm256_loadu_pd(q + other + s));
+        r = _mm256_add_pd(r, _mm256_mul_pd(_mm256_loadu_pd(c), _mm256_loadu_pd(q + other)));
+        const __m256d updated = _mm256_sub_pd(_mm256_mul_pd(r, _mm256_loadu_pd(c + 1)), _mm256_loadu_pd(q + Phase));
+        _mm_storel_pd(q + Phase, _mm256_castpd256_pd128(updated));
+        _mm_storel_pd(q + Phase + 2, _mm256_extractf128_pd(updated, 1));
+        west = east;
+    }
+    return i;
+}
+
+bool HasAvx()
+{
+    static const bool avx = __builtin_cpu_supports("avx");
+    return avx;
+}
+#endif
+
 // p and a at the first node of a run of m nodes of one row, s doubles
 // between rows; two nodes an iteration, as the card does.
 template <int Phase>
 void ScalarSweepKernel(double *p, const double *a, int m, int64_t s)
 {
     int i = 0;
+#if defined(__x86_64__)
+    if (HasAvx())
+        i = ScalarPairsAvx<Phase>(p, a, m, s);
+#endif
     for (; i + 1 < m; i += 2) {
         UpdateScalarNode<Phase>(p + 2 * i, a + 2 * i, s);
         UpdateScalarNode<Phase>(p + 2 * (i + 1), a + 2 * (i + 1), s);
