@@ -7,10 +7,9 @@ using namespace runhtest;
 namespace {
 
 // Both factors take the grid phase angle as 4.442882938157244 × DELTA × FREQ
-// / c. Disabled until the port set-up forms the angle in that order: it now
-// multiplies FREQ before DELTA, and at 30 GHz on a 1 mm grid the angle, and
+// / c; multiplied in another order, at 30 GHz on a 1 mm grid the angle, and
 // with it the factor, differs in its last bit.
-TEST(PortFactorH, DISABLED_FlatPortWithoutPermittivityHasTheVacuumAbsorberFactor)
+TEST(PortFactorH, FlatPortWithoutPermittivityHasTheVacuumAbsorberFactor)
 {
     EnvGuard env;
     env.Set("UMX_GPU", nullptr);

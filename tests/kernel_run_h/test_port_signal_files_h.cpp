@@ -5,11 +5,9 @@ using namespace runhtest;
 
 namespace {
 
-// An absolute .sig path is taken as it is. Disabled until the port signal
-// loader stops putting the task folder before names that start with '/':
-// it now opens "<task folder>//<path>" and the step fails with "can not open
-// signal file".
-TEST(PortSignalFileH, DISABLED_AbsolutePathIsNotPutUnderTheTaskFolder)
+// An absolute .sig path is taken as it is, not opened as
+// "<task folder>//<path>".
+TEST(PortSignalFileH, AbsolutePathIsNotPutUnderTheTaskFolder)
 {
     EnvGuard env;
     env.Set("UMX_GPU", nullptr);

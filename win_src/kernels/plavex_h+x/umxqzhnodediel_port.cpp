@@ -26,6 +26,17 @@ constexpr double kPi = 3.141592653589;
 constexpr double kLightSpeed = 299792458.0;
 // π√2 with that π: ω·dT of the grid per f·DELTA/c.
 constexpr double kGridPhaseFactor = 4.442882938157244;
+// θ of the port factors. The H kernel multiplies DELTA first, as its
+// absorbers do, so a flat port in vacuum has the absorber's factor bit for
+// bit; the X kernel multiplies the frequency first.
+double PortPhaseAngle(double frequency, double delta)
+{
+    if constexpr (umxmode::kHMode)
+        return kGridPhaseFactor * delta * frequency / kLightSpeed;
+    else
+        return kGridPhaseFactor * frequency * delta / kLightSpeed;
+}
+
 // Port node state in H: incident terms of the two phases and both grid
 // values after the last excitation.
 constexpr int kPrev0 = 0;
@@ -150,7 +161,7 @@ void CUmxQZHNodeDiel::EvalPortEps(double frequency, double delta)
 
 double CUmxQZHNodeDiel::PortCutoffFactor(double frequency, double delta)
 {
-    const double theta = kGridPhaseFactor * frequency * delta / kLightSpeed;
+    const double theta = PortPhaseAngle(frequency, delta);
     const double w = m_dPortEpsCoefficient;
     const double x = (0.5 * std::fabs(w) + 2) * std::cos(theta) - 0.5 * w - std::cos(kPi * delta / m_dPortWidth);
     if (!(x >= -1 && x <= 1))
@@ -161,7 +172,7 @@ double CUmxQZHNodeDiel::PortCutoffFactor(double frequency, double delta)
 
 double CUmxQZHNodeDiel::PortPhaseFactor(double frequency, double delta)
 {
-    const double theta = kGridPhaseFactor * frequency * delta / kLightSpeed;
+    const double theta = PortPhaseAngle(frequency, delta);
     const double w = m_dPortEpsCoefficient;
     const double x = (0.5 * std::fabs(w) + 2) * std::cos(theta) - 1 - 0.5 * w;
     return std::sin(std::acos(x)) / std::sin(theta);

@@ -109,7 +109,9 @@ void CUmxQZHNodeDiel::LoadSignal(const CUmxQZH_IndanParam &param)
     std::string path = m_sSignal.substr(1, close - 1);
     if (path.find('.') == std::string::npos)
         path += ".sig";
-    if (path.find('\\') == std::string::npos && path.find(':') == std::string::npos && !m_sTaskFolder.empty())
+    // A name from the root is taken as it is, like the names of eps maps.
+    if (path[0] != '/' && path.find('\\') == std::string::npos && path.find(':') == std::string::npos
+        && !m_sTaskFolder.empty())
         path = m_sTaskFolder + "/" + path;
     ReadSignalFile(path.c_str());
 }
