@@ -1,6 +1,6 @@
 // Worker threads of the processor sweep, created once per run by the time
 // loop on the calculation thread and handed row bands in every phase. The
-// calculation thread takes the first band itself.
+// calculation thread sweeps the first bands itself.
 #pragma once
 
 #include <atomic>
@@ -38,8 +38,10 @@ public:
     int GetThreadCount() const { return static_cast<int>(m_Workers.size()) + 1; }
 
     // Splits the rows into contiguous bands, a few a thread, and returns
-    // when every band is done. A thread takes its own bands first, then any
-    // left by a thread the system has not yet run.
+    // when every band is done. Each thread sweeps its own bands, the same
+    // rows in every phase, so they stay in its cache; bands a thread has
+    // not begun after a while (the system has not run it) are taken by the
+    // calling thread.
     void Run(RowJob job, void *context, int firstRow, int rowCount);
 
     // UMX_SWEEP_THREADS when it holds a positive count, else the usable
@@ -50,23 +52,38 @@ public:
 private:
     void WorkerLoop(int thread);
     uint64_t WaitForWork(uint64_t seen);
-    void SweepBands(int thread, uint64_t generation);
+    void SweepBands(int thread, int firstBand, int bandCount, uint64_t generation);
+    int BandsDone(uint64_t generation) const;
 
     std::vector<std::thread> m_Workers;
     CUmxSweepThreads *m_pPrevious = nullptr;
 
-    // The job of the current generation; written only while no worker runs.
-    RowJob m_Job = nullptr;
-    void *m_pContext = nullptr;
-    int m_nFirstRow = 0;
-    int m_nRowCount = 0;
-
-    alignas(64) std::atomic<uint64_t> m_Generation{0};
-    // Generation that claimed each band last; a thread still in an older
-    // generation can claim none.
-    std::unique_ptr<std::atomic<uint64_t>[]> m_pBandClaims;
+    // The job rides in the line of its generation number, so a worker
+    // fetches both at once; the job is written only before the number.
+    struct alignas(64) sJob
+    {
+        std::atomic<uint64_t> generation{0};
+        RowJob job = nullptr;
+        void *context = nullptr;
+        int firstRow = 0;
+        int rowCount = 0;
+    } m_Job;
+    // Generation that claimed a band last; a thread still in an older
+    // generation can claim none. A line each: a thread mostly claims its
+    // own bands, and these lines then never leave its cache.
+    struct alignas(64) sBand
+    {
+        std::atomic<uint64_t> claimed{0};
+    };
+    std::unique_ptr<sBand[]> m_pBands;
     int m_nBands = 1;
-    alignas(64) std::atomic<int> m_Done{0};
+    // Per thread: generation * kDoneScale + bands it finished in it.
+    struct alignas(64) sDone
+    {
+        std::atomic<uint64_t> value{0};
+    };
+    std::unique_ptr<sDone[]> m_pDone;
+    int m_nThreads = 1;
     alignas(64) std::atomic<int> m_Sleepers{0};
     std::atomic<bool> m_bQuit{false};
     std::mutex m_Mutex;
@@ -81,6 +98,11 @@ inline thread_local CUmxSweepThreads *t_pCurrent = nullptr;
 inline constexpr int64_t kMinNodesPerThread = 2048;
 inline constexpr int kMaxThreads = 256;
 inline constexpr int kBandsPerThread = 4;
+// Bands a thread finished, counted within its generation number.
+inline constexpr uint64_t kDoneScale = 65536;
+// How much longer than its own bands the calculation thread waits for the
+// others before it takes over what they have not begun.
+inline constexpr auto kStealAfter = std::chrono::microseconds(20);
 
 inline void SpinPause()
 {
@@ -103,25 +125,26 @@ inline CUmxSweepThreads::CUmxSweepThreads(int rows, int columns)
 {
     umxsweep::t_pCurrent = this;
     const int threads = ThreadCountFor(rows, columns);
-    m_nBands = threads * umxsweep::kBandsPerThread;
-    m_pBandClaims.reset(new std::atomic<uint64_t>[m_nBands]);
-    for (int band = 0; band < m_nBands; ++band)
-        m_pBandClaims[band].store(0, std::memory_order_relaxed);
     m_Workers.reserve(threads - 1);
     for (int thread = 1; thread < threads; ++thread) {
         try {
             m_Workers.emplace_back(&CUmxSweepThreads::WorkerLoop, this, thread);
         } catch (const std::system_error &) {
-            // The bands of a missing thread are taken by the others.
+            // Fewer threads share the rows.
             break;
         }
     }
+    // Workers touch the bands only once a job is published.
+    m_nThreads = static_cast<int>(m_Workers.size()) + 1;
+    m_nBands = m_nThreads * umxsweep::kBandsPerThread;
+    m_pBands.reset(new sBand[m_nBands]);
+    m_pDone.reset(new sDone[m_nThreads]);
 }
 
 inline CUmxSweepThreads::~CUmxSweepThreads()
 {
     m_bQuit.store(true);
-    m_Generation.fetch_add(1);
+    m_Job.generation.fetch_add(1);
     {
         std::lock_guard<std::mutex> lock(m_Mutex);
         m_Wake.notify_all();
@@ -171,50 +194,73 @@ inline int CUmxSweepThreads::ThreadCountFor(int rows, int columns)
     return threads < rows ? threads : rows;
 }
 
-inline void CUmxSweepThreads::SweepBands(int thread, uint64_t generation)
+inline void CUmxSweepThreads::SweepBands(int thread, int firstBand, int bandCount, uint64_t generation)
 {
-    const int own = thread * umxsweep::kBandsPerThread;
-    for (int k = 0; k < m_nBands; ++k) {
-        const int band = (own + k) % m_nBands;
+    for (int k = 0; k < bandCount; ++k) {
+        const int band = (firstBand + k) % m_nBands;
+        std::atomic<uint64_t> &claimed = m_pBands[band].claimed;
+        // A look first: a band already taken costs no exclusive fetch of
+        // its line.
         uint64_t expected = generation - 1;
-        if (!m_pBandClaims[band].compare_exchange_strong(expected, generation, std::memory_order_acquire,
-                                                         std::memory_order_relaxed))
+        if (claimed.load(std::memory_order_relaxed) != expected
+            || !claimed.compare_exchange_strong(expected, generation, std::memory_order_acquire,
+                                                std::memory_order_relaxed))
             continue;
         // The job is read only under a claim: it cannot change before every
         // band of its generation is done.
-        const int64_t count = m_nRowCount;
+        const int64_t count = m_Job.rowCount;
         const int begin = static_cast<int>(count * band / m_nBands);
         const int end = static_cast<int>(count * (band + 1) / m_nBands);
         if (end > begin)
-            m_Job(m_pContext, m_nFirstRow + begin, end - begin);
-        m_Done.fetch_add(1, std::memory_order_release);
+            m_Job.job(m_Job.context, m_Job.firstRow + begin, end - begin);
+        sDone &done = m_pDone[thread];
+        const uint64_t before = done.value.load(std::memory_order_relaxed);
+        const uint64_t first = generation * umxsweep::kDoneScale;
+        done.value.store((before > first ? before : first) + 1, std::memory_order_release);
     }
+}
+
+inline int CUmxSweepThreads::BandsDone(uint64_t generation) const
+{
+    const uint64_t first = generation * umxsweep::kDoneScale;
+    uint64_t bands = 0;
+    for (int thread = 0; thread < m_nThreads; ++thread) {
+        const uint64_t value = m_pDone[thread].value.load(std::memory_order_acquire);
+        if (value > first)
+            bands += value - first;
+    }
+    return static_cast<int>(bands);
 }
 
 inline void CUmxSweepThreads::Run(RowJob job, void *context, int firstRow, int rowCount)
 {
-    m_Job = job;
-    m_pContext = context;
-    m_nFirstRow = firstRow;
-    m_nRowCount = rowCount;
     if (m_Workers.empty()) {
-        m_Job(m_pContext, m_nFirstRow, m_nRowCount);
+        job(context, firstRow, rowCount);
         return;
     }
-    m_Done.store(0, std::memory_order_relaxed);
+    m_Job.job = job;
+    m_Job.context = context;
+    m_Job.firstRow = firstRow;
+    m_Job.rowCount = rowCount;
     // The increment publishes the job; a sleeper is woken under the mutex so
     // that it cannot miss it between its test and its wait.
-    const uint64_t generation = m_Generation.fetch_add(1) + 1;
+    const uint64_t generation = m_Job.generation.fetch_add(1) + 1;
     if (m_Sleepers.load() > 0) {
         std::lock_guard<std::mutex> lock(m_Mutex);
         m_Wake.notify_all();
     }
-    SweepBands(0, generation);
-    for (unsigned spins = 0; m_Done.load(std::memory_order_acquire) != m_nBands; ++spins) {
-        if (spins < 4096)
-            umxsweep::SpinPause();
+    const auto start = std::chrono::steady_clock::now();
+    SweepBands(0, 0, umxsweep::kBandsPerThread, generation);
+    // A thread the system has not run for a while leaves its bands to this
+    // one; until then the others' bands are theirs, and their lines stay
+    // in their caches.
+    const auto own = std::chrono::steady_clock::now() - start;
+    const auto patience = own + umxsweep::kStealAfter;
+    for (unsigned spins = 0; BandsDone(generation) < m_nBands; ++spins) {
+        if (spins % 64 == 63 && std::chrono::steady_clock::now() - start > patience)
+            SweepBands(0, umxsweep::kBandsPerThread, m_nBands - umxsweep::kBandsPerThread, generation);
         else
-            std::this_thread::yield();
+            umxsweep::SpinPause();
     }
 }
 
@@ -222,7 +268,7 @@ inline uint64_t CUmxSweepThreads::WaitForWork(uint64_t seen)
 {
     const auto until = std::chrono::steady_clock::now() + umxsweep::kSpinTime;
     for (unsigned spins = 1;; ++spins) {
-        const uint64_t now = m_Generation.load(std::memory_order_acquire);
+        const uint64_t now = m_Job.generation.load(std::memory_order_acquire);
         if (now != seen)
             return now;
         umxsweep::SpinPause();
@@ -232,7 +278,7 @@ inline uint64_t CUmxSweepThreads::WaitForWork(uint64_t seen)
     std::unique_lock<std::mutex> lock(m_Mutex);
     m_Sleepers.fetch_add(1);
     uint64_t now;
-    while ((now = m_Generation.load()) == seen)
+    while ((now = m_Job.generation.load()) == seen)
         m_Wake.wait(lock);
     m_Sleepers.fetch_sub(1);
     return now;
@@ -245,6 +291,6 @@ inline void CUmxSweepThreads::WorkerLoop(int thread)
         seen = WaitForWork(seen);
         if (m_bQuit.load())
             return;
-        SweepBands(thread, seen);
+        SweepBands(thread, thread * umxsweep::kBandsPerThread, umxsweep::kBandsPerThread, seen);
     }
 }

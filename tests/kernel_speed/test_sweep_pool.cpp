@@ -1,0 +1,103 @@
+// The worker pool of the sweep hands every row of a run to exactly one
+// thread, and Run returns only when all of them are done: with workers on
+// processors of their own, with more threads than processors, and with
+// every thread on one processor, where the calling thread has to take over
+// the bands of workers the system does not run.
+#include "gridtesthelpers.h"
+#include "umxsweepthreads.h"
+
+#include <gtest/gtest.h>
+
+#include <sched.h>
+
+#include <atomic>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using gridtest::EnvGuard;
+
+struct RowCounts
+{
+    std::vector<std::atomic<int>> counts;
+    std::atomic<int> outside{0};
+    int firstRow;
+    explicit RowCounts(int first, int rows)
+        : counts(rows)
+        , firstRow(first)
+    {
+    }
+};
+
+void CountRows(void *context, int firstRow, int rowCount)
+{
+    RowCounts &rows = *static_cast<RowCounts *>(context);
+    for (int row = firstRow; row < firstRow + rowCount; ++row) {
+        const int at = row - rows.firstRow;
+        if (at < 0 || at >= static_cast<int>(rows.counts.size()))
+            rows.outside.fetch_add(1);
+        else
+            rows.counts[at].fetch_add(1);
+    }
+}
+
+struct PoolCase
+{
+    const char *name;
+    const char *threads;
+    bool oneProcessor;
+    int rows;
+};
+
+void PrintTo(const PoolCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+const PoolCase kPoolCases[] = {
+    {"threads_on_their_own_processors", "4", false, 37},
+    {"more_threads_than_processors", "24", false, 101},
+    {"all_threads_on_one_processor", "4", true, 37},
+    {"rows_fewer_than_bands", "3", true, 5},
+};
+
+class SweepPool : public ::testing::TestWithParam<PoolCase>
+{
+};
+
+TEST_P(SweepPool, SweepsEveryRowOncePerRunBeforeReturning)
+{
+    const PoolCase &c = GetParam();
+    EnvGuard env;
+    env.Set("UMX_SWEEP_THREADS", c.threads);
+    cpu_set_t saved;
+    ASSERT_EQ(sched_getaffinity(0, sizeof saved, &saved), 0);
+    if (c.oneProcessor) {
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(sched_getcpu(), &one);
+        ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+    }
+    {
+        // The workers inherit the affinity of the thread that starts them.
+        CUmxSweepThreads pool(c.rows, 1000);
+        EXPECT_EQ(CUmxSweepThreads::Current(), &pool);
+        EXPECT_GT(pool.GetThreadCount(), 1);
+        RowCounts rows(3, c.rows);
+        for (int run = 1; run <= 200; ++run) {
+            pool.Run(&CountRows, &rows, 3, c.rows);
+            for (int row = 0; row < c.rows; ++row)
+                ASSERT_EQ(rows.counts[row].load(), run) << "row " << row << " after run " << run;
+        }
+        EXPECT_EQ(rows.outside.load(), 0);
+    }
+    EXPECT_EQ(CUmxSweepThreads::Current(), nullptr);
+    sched_setaffinity(0, sizeof saved, &saved);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pools, SweepPool, ::testing::ValuesIn(kPoolCases),
+                         [](const ::testing::TestParamInfo<PoolCase> &info) { return std::string(info.param.name); });
+
+}  // namespace
