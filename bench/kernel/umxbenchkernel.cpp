@@ -48,6 +48,9 @@ const sGridCase kCases[] = {
     {"240x80 mm (in cache)", 240, 80, 4000},
     {"500x500", 499, 499, 400},
     {"2000x2000", 1999, 1999, 100},
+    // Beyond the last-level cache even where the processors' caches add up
+    // to a few hundred megabytes.
+    {"4000x4000", 3999, 3999, 100},
 };
 
 CUmxQZHRectNode *g_pStopNode = nullptr;
