@@ -5,6 +5,7 @@
 
 #include "umxqzh_blocklist.h"
 #include "umxqzh_indanparam.h"
+#include "umxqzhnodediel_setup.h"
 #include "umxqzhnodediel_shape.h"
 #include "umxstatustext.h"
 
@@ -68,12 +69,8 @@ bool CUmxQZHNodeDiel::RoundedIndex(double value, double origin, double delta, do
 const CUmxLibError &CUmxQZHNodeDiel::InitRectWall(const CUmxQZH_BlockList *block, const CUmxQZH_IndanParam &param,
                                                   bool magnetic)
 {
-    if (m_Status.IsError())
+    if (!umxsetup::CanSetUp(m_Status, block))
         return m_Status;
-    if (!block) {
-        m_Status.SetErrorText("Init Diel Node pointer is NULL");
-        return m_Status;
-    }
     double xMin, xMax, yMin, yMax;
     param.GetBox(xMin, xMax, yMin, yMax);
     const double s = param.GetDelta();
@@ -292,12 +289,8 @@ const CUmxLibError &CUmxQZHNodeDiel::InitPolygonMagnetic(const CUmxQZH_BlockList
 const CUmxLibError &CUmxQZHNodeDiel::InitCircleWall(const CUmxQZH_BlockList *block, const CUmxQZH_IndanParam &param,
                                                     bool magnetic)
 {
-    if (m_Status.IsError())
+    if (!umxsetup::CanSetUp(m_Status, block))
         return m_Status;
-    if (!block) {
-        m_Status.SetErrorText("Init Diel Node pointer is NULL");
-        return m_Status;
-    }
     double xMin, xMax, yMin, yMax;
     param.GetBox(xMin, xMax, yMin, yMax);
     const double delta = param.GetDelta();

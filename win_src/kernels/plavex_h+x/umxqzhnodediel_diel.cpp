@@ -7,6 +7,7 @@
 #include "umxexpression.h"
 #include "umxqzh_blocklist.h"
 #include "umxqzh_indanparam.h"
+#include "umxqzhnodediel_setup.h"
 #include "umxqzhnodediel_shape.h"
 #include "umxstatustext.h"
 #include "umxsteptiming.h"
@@ -165,6 +166,19 @@ std::vector<sDielNode> ShapeNodes(const umxshape::sShapeBox &box, const CUmxQZH_
     return nodes;
 }
 
+// A ring sector or polygon that holds no node is an error; otherwise its
+// nodes become the block's.
+void KeepShapeNodes(std::vector<sDielNode> nodes, int blockNumber, CUmxLibError &status,
+                    std::vector<sDielNode> &kept, int64_t &count)
+{
+    if (nodes.empty()) {
+        status.SetError(FormatText("nNumNode <= 0 for block %d", blockNumber));
+        return;
+    }
+    kept.swap(nodes);
+    count = static_cast<int64_t>(kept.size());
+}
+
 const char *const kFunctionNames[] = {"return(", "while(", "log10(", "sqrt(", "sinh(", "cosh(",
                                       "tanh(",   "asin(",  "acos(",  "atan(", "abs(",  "exp(",
                                       "log(",    "sin(",   "cos(",   "tan(",  "if("};
@@ -269,12 +283,8 @@ void CUmxQZHNodeDiel::WriteEpsFileTimed(CUmxQZH_BlockList *block, const CUmxQZH_
 const CUmxLibError &CUmxQZHNodeDiel::InitRectEps(CUmxQZH_BlockList *block, const CUmxQZH_IndanParam &param,
                                                  const char *taskFolder)
 {
-    if (m_Status.IsError())
+    if (!umxsetup::CanSetUp(m_Status, block))
         return m_Status;
-    if (!block) {
-        m_Status.SetErrorText("Init Diel Node pointer is NULL");
-        return m_Status;
-    }
     WriteEpsFileTimed(block, param, taskFolder);
     if (m_Status.IsError())
         return m_Status;
@@ -334,12 +344,8 @@ const CUmxLibError &CUmxQZHNodeDiel::InitRectEps(CUmxQZH_BlockList *block, const
 
 const CUmxLibError &CUmxQZHNodeDiel::InitCircleEps(const CUmxQZH_BlockList *block, const CUmxQZH_IndanParam &param)
 {
-    if (m_Status.IsError())
+    if (!umxsetup::CanSetUp(m_Status, block))
         return m_Status;
-    if (!block) {
-        m_Status.SetErrorText("Init Diel Node pointer is NULL");
-        return m_Status;
-    }
     umxshape::sShapeBox box;
     switch (umxshape::ComputeShapeBox(SHAPE_CIRCLE, *block, param, m_dLinkX0, m_dLinkY0, box)) {
     case umxshape::BOX_OK:
@@ -357,24 +363,14 @@ const CUmxLibError &CUmxQZHNodeDiel::InitCircleEps(const CUmxQZH_BlockList *bloc
     const auto inside = [&box](double x, double y) {
         return umxshape::InRingSector(x, y, box.rMin2, box.rMax2, box.fiMin, box.fiMax);
     };
-    std::vector<sDielNode> nodes = ShapeNodes(box, param, m_dLinkX0, m_dLinkY0, inside);
-    if (nodes.empty()) {
-        m_Status.SetError(FormatText("nNumNode <= 0 for block %d", m_nBlock));
-        return m_Status;
-    }
-    m_Nodes.swap(nodes);
-    m_nNumNode = static_cast<int64_t>(m_Nodes.size());
+    KeepShapeNodes(ShapeNodes(box, param, m_dLinkX0, m_dLinkY0, inside), m_nBlock, m_Status, m_Nodes, m_nNumNode);
     return m_Status;
 }
 
 const CUmxLibError &CUmxQZHNodeDiel::InitPolygonEps(const CUmxQZH_BlockList *block, const CUmxQZH_IndanParam &param)
 {
-    if (m_Status.IsError())
+    if (!umxsetup::CanSetUp(m_Status, block))
         return m_Status;
-    if (!block) {
-        m_Status.SetErrorText("Init Diel Node pointer is NULL");
-        return m_Status;
-    }
     umxshape::sShapeBox box;
     switch (umxshape::ComputeShapeBox(SHAPE_POLYGON, *block, param, m_dLinkX0, m_dLinkY0, box)) {
     case umxshape::BOX_OK:
@@ -410,13 +406,7 @@ const CUmxLibError &CUmxQZHNodeDiel::InitPolygonEps(const CUmxQZH_BlockList *blo
     const auto inside = [&box](double x, double y) {
         return umxshape::InPolygonFan(box.px, box.py, box.count, x, y);
     };
-    std::vector<sDielNode> nodes = ShapeNodes(box, param, m_dLinkX0, m_dLinkY0, inside);
-    if (nodes.empty()) {
-        m_Status.SetError(FormatText("nNumNode <= 0 for block %d", m_nBlock));
-        return m_Status;
-    }
-    m_Nodes.swap(nodes);
-    m_nNumNode = static_cast<int64_t>(m_Nodes.size());
+    KeepShapeNodes(ShapeNodes(box, param, m_dLinkX0, m_dLinkY0, inside), m_nBlock, m_Status, m_Nodes, m_nNumNode);
     return m_Status;
 }
 

@@ -8,6 +8,7 @@
 #include "umxoutputfile.h"
 #include "umxqzh_blocklist.h"
 #include "umxqzh_indanparam.h"
+#include "umxqzhnodediel_setup.h"
 #include "umxstatustext.h"
 #include "umxsteptiming.h"
 
@@ -96,12 +97,8 @@ void CUmxQZHNodeDiel::MakeEpsFileAbsolute(const char *folder)
 const CUmxLibError &CUmxQZHNodeDiel::WriteEpsFile(CUmxQZH_BlockList *block, const CUmxQZH_IndanParam &param,
                                                   const char *taskFolder)
 {
-    if (m_Status.IsError())
+    if (!umxsetup::CanSetUp(m_Status, block))
         return m_Status;
-    if (!block) {
-        m_Status.SetErrorText("Init Diel Node pointer is NULL");
-        return m_Status;
-    }
     SplitEpsFileName(taskFolder);
     if (m_Status.IsError() || m_sEpsFileName.empty())
         return m_Status;
@@ -241,12 +238,8 @@ void CUmxQZHNodeDiel::ReadEpsFileTimed(CUmxQZH_BlockList *block, const CUmxQZH_I
 const CUmxLibError &CUmxQZHNodeDiel::ReadEpsFile(CUmxQZH_BlockList *block, const CUmxQZH_IndanParam &param,
                                                  const char *taskFolder)
 {
-    if (m_Status.IsError())
+    if (!umxsetup::CanSetUp(m_Status, block))
         return m_Status;
-    if (!block) {
-        m_Status.SetErrorText("Init Diel Node pointer is NULL");
-        return m_Status;
-    }
     const char *name = m_sFirstField.c_str();
     PutStatusMessage(FormatText("Block %d read file %s", m_nBlock, name).c_str());
     std::string opened;

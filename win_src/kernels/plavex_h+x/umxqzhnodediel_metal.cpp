@@ -5,6 +5,7 @@
 
 #include "umxqzh_blocklist.h"
 #include "umxqzh_indanparam.h"
+#include "umxqzhnodediel_setup.h"
 #include "umxqzhnodediel_shape.h"
 
 #include <algorithm>
@@ -95,12 +96,8 @@ bool CUmxQZHNodeDiel::CheckIndex(double rounded, const char *message)
 
 const CUmxLibError &CUmxQZHNodeDiel::InitRectMetal(const CUmxQZH_BlockList *block, const CUmxQZH_IndanParam &param)
 {
-    if (m_Status.IsError())
+    if (!umxsetup::CanSetUp(m_Status, block))
         return m_Status;
-    if (!block) {
-        m_Status.SetErrorText("Init Diel Node pointer is NULL");
-        return m_Status;
-    }
     double xMin, xMax, yMin, yMax;
     param.GetBox(xMin, xMax, yMin, yMax);
     const double delta = param.GetDelta();
@@ -217,12 +214,8 @@ const CUmxLibError &CUmxQZHNodeDiel::InitPolygonMetal(const CUmxQZH_BlockList *b
 
 const CUmxLibError &CUmxQZHNodeDiel::InitCircleMetal(const CUmxQZH_BlockList *block, const CUmxQZH_IndanParam &param)
 {
-    if (m_Status.IsError())
+    if (!umxsetup::CanSetUp(m_Status, block))
         return m_Status;
-    if (!block) {
-        m_Status.SetErrorText("Init Diel Node pointer is NULL");
-        return m_Status;
-    }
     double xMin, xMax, yMin, yMax;
     param.GetBox(xMin, xMax, yMin, yMax);
     const double delta = param.GetDelta();
