@@ -243,32 +243,21 @@ const CUmxLibError &CUmxQZHNodeDiel::InitPolygonWall(const CUmxQZH_BlockList *bl
         return m_Status;
     if (!CheckPolygonPoints(block))
         return m_Status;
-    const double *px = block->GetPointsX();
-    const double *py = block->GetPointsY();
-    const int count = block->GetPointCount();
-    double xMin, xMax, yMin, yMax;
-    param.GetBox(xMin, xMax, yMin, yMax);
-    const double delta = param.GetDelta();
     const double share = magnetic ? 0.0 : VacuumAbsorbingFactor(param);
-    std::vector<double> xs(count), ys(count);
-    std::vector<int64_t> columns(count), rows(count);
-    int64_t total = 0;
-    for (int k = 0; k < count; ++k) {
-        xs[k] = m_dLinkX0 + px[k];
-        ys[k] = m_dLinkY0 + py[k];
-        if (!RoundedIndex(xs[k], xMin, delta, 0.5, "Very big Xmin for block %d", &columns[k])
-            || !RoundedIndex(ys[k], yMin, delta, 0.5, "Very big Ymin for block %d", &rows[k]))
-            return m_Status;
-        if (k > 0)
-            total += std::llabs(columns[k] - columns[k - 1]) + std::llabs(rows[k] - rows[k - 1]);
+    umxsetup::sPolygonCells cells;
+    if (const char *tooBig = umxsetup::PolygonCells(*block, param, m_dLinkX0, m_dLinkY0, cells)) {
+        m_Status.SetError(FormatText(tooBig, m_nBlock));
+        return m_Status;
     }
-    if (4 * total < 4) {
+    if (4 * cells.total < 4) {
         m_Status.SetError(FormatText("nNumNode <= 0 for block %d", m_nBlock));
         return m_Status;
     }
     std::vector<sDielNode>().swap(m_Nodes);
-    m_Nodes.reserve(static_cast<size_t>(4 * total));
-    for (int k = 1; k < count; ++k)
+    m_Nodes.reserve(static_cast<size_t>(4 * cells.total));
+    const auto &xs = cells.xs, &ys = cells.ys;
+    const auto &columns = cells.columns, &rows = cells.rows;
+    for (size_t k = 1; k < xs.size(); ++k)
         AppendBandEdge(param, xs[k - 1], ys[k - 1], columns[k - 1], rows[k - 1], columns[k], rows[k], share);
     FinishBand(param, magnetic);
     return m_Status;
@@ -300,10 +289,9 @@ const CUmxLibError &CUmxQZHNodeDiel::InitCircleWall(const CUmxQZH_BlockList *blo
     const double fiMin = block->GetMin2();
     const double fiMax = block->GetMax2();
     const double sweep = fiMax - fiMin;
-    const double cornerX[4] = {m_dLinkX0 + rMin * std::cos(fiMin), m_dLinkX0 + rMax * std::cos(fiMin),
-                               m_dLinkX0 + rMin * std::cos(fiMax), m_dLinkX0 + rMax * std::cos(fiMax)};
-    const double cornerY[4] = {m_dLinkY0 + rMin * std::sin(fiMin), m_dLinkY0 + rMax * std::sin(fiMin),
-                               m_dLinkY0 + rMin * std::sin(fiMax), m_dLinkY0 + rMax * std::sin(fiMax)};
+    const umxsetup::sSectorCorners corners = umxsetup::SectorCorners(*block, m_dLinkX0, m_dLinkY0);
+    const double *cornerX = corners.x;
+    const double *cornerY = corners.y;
     int64_t columns[4], rows[4];
     for (int k = 0; k < 4; ++k) {
         if (!RoundedIndex(cornerX[k], xMin, delta, 0.5, "Very big Xmin for block %d", &columns[k])

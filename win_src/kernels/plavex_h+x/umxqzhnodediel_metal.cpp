@@ -31,6 +31,54 @@ int64_t CeilDiv(int64_t a, int64_t b)
 
 }  // namespace
 
+namespace umxsetup {
+
+const char *PolygonCells(const CUmxQZH_BlockList &block, const CUmxQZH_IndanParam &param, double linkX,
+                         double linkY, sPolygonCells &cells)
+{
+    const double *px = block.GetPointsX();
+    const double *py = block.GetPointsY();
+    const int count = block.GetPointCount();
+    double xMin, xMax, yMin, yMax;
+    param.GetBox(xMin, xMax, yMin, yMax);
+    const double delta = param.GetDelta();
+    cells.xs.assign(count, 0.0);
+    cells.ys.assign(count, 0.0);
+    cells.columns.assign(count, 0);
+    cells.rows.assign(count, 0);
+    cells.total = 0;
+    for (int k = 0; k < count; ++k) {
+        cells.xs[k] = linkX + px[k];
+        cells.ys[k] = linkY + py[k];
+        const double column = umxshape::RoundedPosition(cells.xs[k], xMin, delta);
+        if (umxshape::IsPositionTooBig(column))
+            return "Very big Xmin for block %d";
+        const double row = umxshape::RoundedPosition(cells.ys[k], yMin, delta);
+        if (umxshape::IsPositionTooBig(row))
+            return "Very big Ymin for block %d";
+        cells.columns[k] = static_cast<int64_t>(column);
+        cells.rows[k] = static_cast<int64_t>(row);
+        if (k > 0)
+            cells.total += std::llabs(cells.columns[k] - cells.columns[k - 1])
+                         + std::llabs(cells.rows[k] - cells.rows[k - 1]);
+    }
+    return nullptr;
+}
+
+sSectorCorners SectorCorners(const CUmxQZH_BlockList &block, double linkX, double linkY)
+{
+    const double rMin = block.GetMin1();
+    const double rMax = block.GetMax1();
+    const double fiMin = block.GetMin2();
+    const double fiMax = block.GetMax2();
+    return sSectorCorners{{linkX + rMin * std::cos(fiMin), linkX + rMax * std::cos(fiMin),
+                           linkX + rMin * std::cos(fiMax), linkX + rMax * std::cos(fiMax)},
+                          {linkY + rMin * std::sin(fiMin), linkY + rMax * std::sin(fiMin),
+                           linkY + rMin * std::sin(fiMax), linkY + rMax * std::sin(fiMax)}};
+}
+
+}  // namespace umxsetup
+
 void CUmxQZHNodeDiel::DigitalEdgeSteps(int64_t a, int64_t b, const std::function<void(int64_t, int64_t)> &emit)
 {
     if (a == 0 && b == 0)
@@ -174,39 +222,21 @@ const CUmxLibError &CUmxQZHNodeDiel::InitPolygonMetal(const CUmxQZH_BlockList *b
         return m_Status;
     if (!CheckPolygonPoints(block))
         return m_Status;
-    const double *px = block->GetPointsX();
-    const double *py = block->GetPointsY();
-    const int count = block->GetPointCount();
-    double xMin, xMax, yMin, yMax;
-    param.GetBox(xMin, xMax, yMin, yMax);
-    const double delta = param.GetDelta();
-    std::vector<double> xs(count);
-    std::vector<double> ys(count);
-    std::vector<int64_t> columns(count);
-    std::vector<int64_t> rows(count);
-    int64_t total = 0;
-    for (int k = 0; k < count; ++k) {
-        xs[k] = m_dLinkX0 + px[k];
-        ys[k] = m_dLinkY0 + py[k];
-        const double column = umxshape::RoundedPosition(xs[k], xMin, delta);
-        if (!CheckIndex(column, "Very big Xmin for block %d"))
-            return m_Status;
-        const double row = umxshape::RoundedPosition(ys[k], yMin, delta);
-        if (!CheckIndex(row, "Very big Ymin for block %d"))
-            return m_Status;
-        columns[k] = static_cast<int64_t>(column);
-        rows[k] = static_cast<int64_t>(row);
-        if (k > 0)
-            total += std::llabs(columns[k] - columns[k - 1]) + std::llabs(rows[k] - rows[k - 1]);
+    umxsetup::sPolygonCells cells;
+    if (const char *tooBig = umxsetup::PolygonCells(*block, param, m_dLinkX0, m_dLinkY0, cells)) {
+        m_Status.SetError(FormatText(tooBig, m_nBlock));
+        return m_Status;
     }
-    if (total < 1) {
+    if (cells.total < 1) {
         m_Status.SetError(FormatText("nNumNode <= 0 for block %d", m_nBlock));
         return m_Status;
     }
     std::vector<sDielNode>().swap(m_Nodes);
-    m_Nodes.reserve(static_cast<size_t>(total));
+    m_Nodes.reserve(static_cast<size_t>(cells.total));
     // An open chain: a task closes its polygon by repeating the first vertex.
-    for (int k = 1; k < count; ++k)
+    const auto &xs = cells.xs, &ys = cells.ys;
+    const auto &columns = cells.columns, &rows = cells.rows;
+    for (size_t k = 1; k < xs.size(); ++k)
         AppendDigitalEdge(param, xs[k - 1], ys[k - 1], columns[k - 1], rows[k - 1], columns[k], rows[k], m_nType);
     DropOutsideNodes();
     return m_Status;
@@ -225,10 +255,9 @@ const CUmxLibError &CUmxQZHNodeDiel::InitCircleMetal(const CUmxQZH_BlockList *bl
     const double fiMax = block->GetMax2();
     const double sweep = fiMax - fiMin;
 
-    const double cornerX[4] = {m_dLinkX0 + rMin * std::cos(fiMin), m_dLinkX0 + rMax * std::cos(fiMin),
-                               m_dLinkX0 + rMin * std::cos(fiMax), m_dLinkX0 + rMax * std::cos(fiMax)};
-    const double cornerY[4] = {m_dLinkY0 + rMin * std::sin(fiMin), m_dLinkY0 + rMax * std::sin(fiMin),
-                               m_dLinkY0 + rMin * std::sin(fiMax), m_dLinkY0 + rMax * std::sin(fiMax)};
+    const umxsetup::sSectorCorners corners = umxsetup::SectorCorners(*block, m_dLinkX0, m_dLinkY0);
+    const double *cornerX = corners.x;
+    const double *cornerY = corners.y;
     int64_t columns[4];
     int64_t rows[4];
     for (int k = 0; k < 4; ++k) {
