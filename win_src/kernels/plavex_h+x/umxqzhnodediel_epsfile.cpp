@@ -267,26 +267,19 @@ const CUmxLibError &CUmxQZHNodeDiel::ReadEpsFile(CUmxQZH_BlockList *block, const
         *rest = line.data() + std::strlen(key);
         return 0;
     };
-    auto number = [&](const char *key, double *value) -> int {
+    // A header line holding one value, read with format.
+    auto scanned = [&](const char *key, const char *format, auto *value) -> int {
         const char *rest = nullptr;
         if (header(key, &rest) != 0)
             return -1;
-        if (std::sscanf(rest, "%lg", value) != 1) {
+        if (std::sscanf(rest, format, value) != 1) {
             fail(FormatText("bad {%s} in diel.data file {%s} for block %d", key, name, m_nBlock));
             return -1;
         }
         return 0;
     };
-    auto integer = [&](const char *key, int *value) -> int {
-        const char *rest = nullptr;
-        if (header(key, &rest) != 0)
-            return -1;
-        if (std::sscanf(rest, "%d", value) != 1) {
-            fail(FormatText("bad {%s} in diel.data file {%s} for block %d", key, name, m_nBlock));
-            return -1;
-        }
-        return 0;
-    };
+    auto number = [&](const char *key, double *value) { return scanned(key, "%lg", value); };
+    auto integer = [&](const char *key, int *value) { return scanned(key, "%d", value); };
 
     const char *rest = nullptr;
     if (!std::fgets(line.data(), static_cast<int>(line.size()), file))
