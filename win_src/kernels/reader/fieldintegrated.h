@@ -116,10 +116,7 @@ protected:
     void SampleHorizontalSide(double x, double y, double &a1, double &f1, double &a2, double &f2) const;
     void WriteEmitters(double x, double y, double a1, double f1, double aSin, double fSin, double aCos, double fCos,
                        double fiMin, double fiMax);
-    void EmitLeftSide();
-    void EmitRightSide();
-    void EmitBottomSide();
-    void EmitTopSide();
+    void EmitSide(bool vertical, bool far, double fiMin, double fiMax);
     void EmitFrequency();
 
     // Outside the M mode the sums are kept here as well as in .SIN and

@@ -347,71 +347,31 @@ bool DeltaTooSmall(double delta, CUmxLibError &status)
 
 }  // namespace
 
-void CFieldIntegrated::EmitLeftSide()
+// Emitters half a step apart along one side of the contour; far is the
+// right (top) side of the vertical (horizontal) pair, where the phase test
+// that silences a node is turned round.
+void CFieldIntegrated::EmitSide(bool vertical, bool far, double fiMin, double fiMax)
 {
     if (m_Status.IsError() || DeltaTooSmall(m_dDelta, m_Status))
         return;
-    const int n = static_cast<int>((m_dDirPatYmax - m_dDirPatYmin) / m_dDelta);
+    const int n = vertical ? static_cast<int>((m_dDirPatYmax - m_dDirPatYmin) / m_dDelta)
+                           : static_cast<int>((m_dDirPatXmax - m_dDirPatXmin) / m_dDelta);
     for (int k = 0; k < n; ++k) {
         if (m_Status.IsError())
             continue;
-        const double x = m_dDirPatXmin, y = m_dDirPatYmin + (k + 0.5) * m_dDelta;
+        const double x = vertical ? (far ? m_dDirPatXmax : m_dDirPatXmin) : m_dDirPatXmin + (k + 0.5) * m_dDelta;
+        const double y = vertical ? m_dDirPatYmin + (k + 0.5) * m_dDelta : (far ? m_dDirPatYmax : m_dDirPatYmin);
         double a1, f1, a2, f2;
-        SampleVerticalSide(x, y, a1, f1, a2, f2);
-        if (std::cos(f2 - f1) >= 0)
+        if (vertical)
+            SampleVerticalSide(x, y, a1, f1, a2, f2);
+        else
+            SampleHorizontalSide(x, y, a1, f1, a2, f2);
+        if (far ? std::cos(f2 - f1) <= 0 : std::cos(f2 - f1) >= 0)
             a1 = a2 = 0;
-        WriteEmitters(x, y, a1, -f1, 0, 0, a2, -f2, 90.001, 269.999);
-    }
-}
-
-void CFieldIntegrated::EmitRightSide()
-{
-    if (m_Status.IsError() || DeltaTooSmall(m_dDelta, m_Status))
-        return;
-    const int n = static_cast<int>((m_dDirPatYmax - m_dDirPatYmin) / m_dDelta);
-    for (int k = 0; k < n; ++k) {
-        if (m_Status.IsError())
-            continue;
-        const double x = m_dDirPatXmax, y = m_dDirPatYmin + (k + 0.5) * m_dDelta;
-        double a1, f1, a2, f2;
-        SampleVerticalSide(x, y, a1, f1, a2, f2);
-        if (std::cos(f2 - f1) <= 0)
-            a1 = a2 = 0;
-        WriteEmitters(x, y, a1, -f1, 0, 0, a2, -f2, -90.001, 89.999);
-    }
-}
-
-void CFieldIntegrated::EmitBottomSide()
-{
-    if (m_Status.IsError() || DeltaTooSmall(m_dDelta, m_Status))
-        return;
-    const int n = static_cast<int>((m_dDirPatXmax - m_dDirPatXmin) / m_dDelta);
-    for (int k = 0; k < n; ++k) {
-        if (m_Status.IsError())
-            continue;
-        const double x = m_dDirPatXmin + (k + 0.5) * m_dDelta, y = m_dDirPatYmin;
-        double a1, f1, a2, f2;
-        SampleHorizontalSide(x, y, a1, f1, a2, f2);
-        if (std::cos(f2 - f1) >= 0)
-            a1 = a2 = 0;
-        WriteEmitters(x, y, a1, -f1, a2, -f2, 0, 0, 180.001, 359.999);
-    }
-}
-
-void CFieldIntegrated::EmitTopSide()
-{
-    if (m_Status.IsError() || DeltaTooSmall(m_dDelta, m_Status))
-        return;
-    const int n = static_cast<int>((m_dDirPatXmax - m_dDirPatXmin) / m_dDelta);
-    for (int k = 0; k < n; ++k) {
-        if (m_Status.IsError())
-            continue;
-        const double x = m_dDirPatXmin + (k + 0.5) * m_dDelta, y = m_dDirPatYmax;
-        double a1, f1, a2, f2;
-        SampleHorizontalSide(x, y, a1, f1, a2, f2);
-        if (std::cos(f2 - f1) <= 0)
-            a1 = a2 = 0;
-        WriteEmitters(x, y, a1, -f1, a2, -f2, 0, 0, 0.001, 179.999);
+        if (vertical)
+            WriteEmitters(x, y, a1, -f1, 0, 0, a2, -f2, fiMin, fiMax);
+        else
+            WriteEmitters(x, y, a1, -f1, a2, -f2, 0, 0, fiMin, fiMax);
     }
 }
 
@@ -424,10 +384,10 @@ void CFieldIntegrated::EmitFrequency()
         ComputeAmpPhase();
     else
         LoadAmpPhase();
-    EmitLeftSide();
-    EmitRightSide();
-    EmitBottomSide();
-    EmitTopSide();
+    EmitSide(true, false, 90.001, 269.999);
+    EmitSide(true, true, -90.001, 89.999);
+    EmitSide(false, false, 180.001, 359.999);
+    EmitSide(false, true, 0.001, 179.999);
 }
 
 void CFieldIntegrated::ExportDirectionalPattern()
