@@ -387,40 +387,37 @@ void CUmxSMatrix::TtoSOneChecked(int k)
         TtoSOne(k);
 }
 
-void CUmxSMatrix::TtoS()
+bool CUmxSMatrix::CheckArrays(const char *caller)
 {
-    if (nError)
-        return;
     const char *name = TFileName.c_str();
     if (!pdS)
-        return SetError("TtoS: Init error S-matrix pointer is NULL in file {%s}", name);
-    if (nPoint < 1)
-        return SetError("TtoS: Init error nPoint < 1 in file {%s}", name);
-    if (nInput < 1)
-        return SetError("TtoS: Init error nInput < 1 in file {%s}", name);
-    if (!pdTsignal)
-        return SetError("TtoS: Init error pdTsignal == NULL in file {%s}", name);
-    if (!pdTime)
-        return SetError("TtoS: Init error pdTime == NULL in file {%s}", name);
+        SetError("%s: Init error S-matrix pointer is NULL in file {%s}", caller, name);
+    else if (nPoint < 1)
+        SetError("%s: Init error nPoint < 1 in file {%s}", caller, name);
+    else if (nInput < 1)
+        SetError("%s: Init error nInput < 1 in file {%s}", caller, name);
+    else if (!pdTsignal)
+        SetError("%s: Init error pdTsignal == NULL in file {%s}", caller, name);
+    else if (!pdTime)
+        SetError("%s: Init error pdTime == NULL in file {%s}", caller, name);
+    else
+        return true;
+    return false;
+}
+
+void CUmxSMatrix::TtoS()
+{
+    if (nError || !CheckArrays("TtoS"))
+        return;
     for (int k = 0; k < nInput && !nError; ++k)
         TtoSOne(k);
 }
 
 void CUmxSMatrix::SetnLineInSMatrix()
 {
-    if (nError)
+    if (nError || !CheckArrays("SetnLineInSMatrix"))
         return;
     const char *name = TFileName.c_str();
-    if (!pdS)
-        return SetError("SetnLineInSMatrix: Init error S-matrix pointer is NULL in file {%s}", name);
-    if (nPoint < 1)
-        return SetError("SetnLineInSMatrix: Init error nPoint < 1 in file {%s}", name);
-    if (nInput < 1)
-        return SetError("SetnLineInSMatrix: Init error nInput < 1 in file {%s}", name);
-    if (!pdTsignal)
-        return SetError("SetnLineInSMatrix: Init error pdTsignal == NULL in file {%s}", name);
-    if (!pdTime)
-        return SetError("SetnLineInSMatrix: Init error pdTime == NULL in file {%s}", name);
     nLineInSMatrix = -1;
     for (int k = 0; k < nInput; ++k) {
         if (!IsInputExcite(k))

@@ -63,6 +63,9 @@ private:
     void FreeArrays();
     void FreeS();
     bool WindowHolds(double t) const { return Tmin <= t && t <= Tmax; }
+    // False, with the error set under the caller's name, when the column or
+    // the signals are missing.
+    bool CheckArrays(const char *caller);
 
     int nLineInSMatrix = -1;
     std::string SFileName;
