@@ -5,7 +5,7 @@
 // as a share of the ceiling bandwidth / bytes moved per node update.
 //
 // Each figure is the best of a few runs: other programs on the machine only
-// ever slow a run down.
+// ever slow a run down. The table comes at the end; stderr tells progress.
 //
 //   umx_bench_kernel_x|_h [--steps-scale F] [--threads N] [--repeat R] [--task K]
 //
@@ -231,10 +231,47 @@ int main(int argc, char **argv)
 
     const int processors = CUmxSweepThreads::UsableProcessors();
     const int allThreads = forcedThreads > 0 ? forcedThreads : processors;
-    // 3 x 256 MB: far beyond any last-level cache.
+    // 3 x 256 MB: far beyond any last-level cache. Measured before and
+    // after the tasks, the better kept: a busy machine only lowers it.
     const size_t triadElements = size_t(32) << 20;
-    const double bandwidthOne = TriadBandwidth(1, triadElements);
-    const double bandwidthAll = TriadBandwidth(allThreads, triadElements);
+    double bandwidthOne = TriadBandwidth(1, triadElements);
+    double bandwidthAll = TriadBandwidth(allThreads, triadElements);
+
+    struct sRow
+    {
+        const sGridCase *task;
+        int steps;
+        sRunResult result;
+    };
+    std::vector<sRow> rows;
+    int failures = 0;
+    int taskNumber = 0;
+    for (const sGridCase &base : kCases) {
+        if (onlyTask > 0 && ++taskNumber != onlyTask)
+            continue;
+        const int steps = std::max(100, static_cast<int>(base.steps * scale) / 100 * 100);
+        sGridCase c = base;
+        c.steps = steps;
+        const std::string all = std::to_string(allThreads);
+        const char *modes[] = {"1", forcedThreads > 0 ? all.c_str() : nullptr};
+        for (const char *threads : modes) {
+            sRunResult r = RunCase(folder, c, threads);
+            for (int again = 1; again < repeat && r.ok; ++again) {
+                const sRunResult next = RunCase(folder, c, threads);
+                if (!next.ok || next.mups > r.mups)
+                    r = next;
+            }
+            std::fprintf(stderr, "%s, %s thread(s): %s\n", c.name, threads ? threads : "all",
+                         r.ok ? "done" : r.error.c_str());
+            rows.push_back({&base, steps, r});
+            if (!r.ok) {
+                ++failures;
+                break;
+            }
+        }
+    }
+    bandwidthOne = std::max(bandwidthOne, TriadBandwidth(1, triadElements));
+    bandwidthAll = std::max(bandwidthAll, TriadBandwidth(allThreads, triadElements));
 
     std::printf("Kernel %s, %d usable processors\n", umxmode::kKernelIdentity, processors);
     std::printf("Memory bandwidth (triad, 3 x 256 MB): 1 thread %.1f GB/s, %d threads %.1f GB/s\n",
@@ -245,35 +282,17 @@ int main(int argc, char **argv)
                 bandwidthAll / kBytesPerUpdate * 1e-6);
     std::printf("%-22s %11s %6s %7s %9s %10s %10s %10s %10s %10s\n", "task", "grid", "steps", "threads", "Mupd/s",
                 "of ceiling", "sweep us", "excite us", "blocks us", "other us");
-
-    int failures = 0;
-    int taskNumber = 0;
-    for (const sGridCase &base : kCases) {
-        if (onlyTask > 0 && ++taskNumber != onlyTask)
+    for (const sRow &row : rows) {
+        const sRunResult &r = row.result;
+        if (!r.ok) {
+            std::printf("%-22s %s\n", row.task->name, r.error.c_str());
             continue;
-        sGridCase c = base;
-        c.steps = std::max(100, static_cast<int>(c.steps * scale) / 100 * 100);
-        const std::string all = std::to_string(allThreads);
-        const char *modes[] = {"1", forcedThreads > 0 ? all.c_str() : nullptr};
-        for (const char *threads : modes) {
-            sRunResult r = RunCase(folder, c, threads);
-            for (int again = 1; again < repeat && r.ok; ++again) {
-                const sRunResult next = RunCase(folder, c, threads);
-                if (!next.ok || next.mups > r.mups)
-                    r = next;
-            }
-            if (!r.ok) {
-                std::printf("%-22s %s\n", c.name, r.error.c_str());
-                ++failures;
-                break;
-            }
-            const double ceiling = (r.threads > 1 ? bandwidthAll : bandwidthOne) / kBytesPerUpdate * 1e-6;
-            char grid[32];
-            std::snprintf(grid, sizeof grid, "%dx%d", r.nX, r.nY);
-            std::printf("%-22s %11s %6d %7d %9.0f %9.0f%% %10.1f %10.1f %10.1f %10.1f\n", c.name, grid, c.steps,
-                        r.threads, r.mups, 100 * r.mups / ceiling, r.sweepUs, r.exciteUs, r.blocksUs, r.otherUs);
-            std::fflush(stdout);
         }
+        const double ceiling = (r.threads > 1 ? bandwidthAll : bandwidthOne) / kBytesPerUpdate * 1e-6;
+        char grid[32];
+        std::snprintf(grid, sizeof grid, "%dx%d", r.nX, r.nY);
+        std::printf("%-22s %11s %6d %7d %9.0f %9.0f%% %10.1f %10.1f %10.1f %10.1f\n", row.task->name, grid, row.steps,
+                    r.threads, r.mups, 100 * r.mups / ceiling, r.sweepUs, r.exciteUs, r.blocksUs, r.otherUs);
     }
     SetStatusPaneHook(nullptr);
     std::error_code ignored;
