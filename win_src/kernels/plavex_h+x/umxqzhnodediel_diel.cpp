@@ -166,6 +166,24 @@ std::vector<sDielNode> ShapeNodes(const umxshape::sShapeBox &box, const CUmxQZH_
     return nodes;
 }
 
+// Message (one %d for the block number) of a box limit too big for the
+// grid; nullptr for any other result.
+const char *TooBigPositionText(umxshape::BoxResult result)
+{
+    switch (result) {
+    case umxshape::BOX_BIG_XMIN:
+        return "Very big Xmin for block %d";
+    case umxshape::BOX_BIG_XMAX:
+        return "Very big Xmax for block %d";
+    case umxshape::BOX_BIG_YMIN:
+        return "Very big Ymin for block %d";
+    case umxshape::BOX_BIG_YMAX:
+        return "Very big Ymax for block %d";
+    default:
+        return nullptr;
+    }
+}
+
 // A ring sector or polygon that holds no node is an error; otherwise its
 // nodes become the block's.
 void KeepShapeNodes(std::vector<sDielNode> nodes, int blockNumber, CUmxLibError &status,
@@ -290,21 +308,15 @@ const CUmxLibError &CUmxQZHNodeDiel::InitRectEps(CUmxQZH_BlockList *block, const
         return m_Status;
 
     umxshape::sShapeBox box;
-    switch (umxshape::ComputeShapeBox(SHAPE_RECT, *block, param, m_dLinkX0, m_dLinkY0, box)) {
+    const umxshape::BoxResult result =
+        umxshape::ComputeShapeBox(SHAPE_RECT, *block, param, m_dLinkX0, m_dLinkY0, box);
+    if (const char *tooBig = TooBigPositionText(result)) {
+        m_Status.SetError(FormatText(tooBig, m_nBlock));
+        return m_Status;
+    }
+    switch (result) {
     case umxshape::BOX_OK:
         break;
-    case umxshape::BOX_BIG_XMIN:
-        m_Status.SetError(FormatText("Very big Xmin for block %d", m_nBlock));
-        return m_Status;
-    case umxshape::BOX_BIG_XMAX:
-        m_Status.SetError(FormatText("Very big Xmax for block %d", m_nBlock));
-        return m_Status;
-    case umxshape::BOX_BIG_YMIN:
-        m_Status.SetError(FormatText("Very big Ymin for block %d", m_nBlock));
-        return m_Status;
-    case umxshape::BOX_BIG_YMAX:
-        m_Status.SetError(FormatText("Very big Ymax for block %d", m_nBlock));
-        return m_Status;
     case umxshape::BOX_X_ORDER:
         m_Status.SetError(FormatText(
             "Xmax < Xmin for block %d, or the rectangular is behind borders of a box, i.e. it is necessary to change "
@@ -372,7 +384,13 @@ const CUmxLibError &CUmxQZHNodeDiel::InitPolygonEps(const CUmxQZH_BlockList *blo
     if (!umxsetup::CanSetUp(m_Status, block))
         return m_Status;
     umxshape::sShapeBox box;
-    switch (umxshape::ComputeShapeBox(SHAPE_POLYGON, *block, param, m_dLinkX0, m_dLinkY0, box)) {
+    const umxshape::BoxResult result =
+        umxshape::ComputeShapeBox(SHAPE_POLYGON, *block, param, m_dLinkX0, m_dLinkY0, box);
+    if (const char *tooBig = TooBigPositionText(result)) {
+        m_Status.SetError(FormatText(tooBig, m_nBlock));
+        return m_Status;
+    }
+    switch (result) {
     case umxshape::BOX_OK:
         break;
     case umxshape::BOX_NO_POINTS_X:
@@ -383,18 +401,6 @@ const CUmxLibError &CUmxQZHNodeDiel::InitPolygonEps(const CUmxQZH_BlockList *blo
         return m_Status;
     case umxshape::BOX_FEW_POINTS:
         m_Status.SetErrorText("Init nXY < 3 for block ");
-        return m_Status;
-    case umxshape::BOX_BIG_XMIN:
-        m_Status.SetError(FormatText("Very big Xmin for block %d", m_nBlock));
-        return m_Status;
-    case umxshape::BOX_BIG_XMAX:
-        m_Status.SetError(FormatText("Very big Xmax for block %d", m_nBlock));
-        return m_Status;
-    case umxshape::BOX_BIG_YMIN:
-        m_Status.SetError(FormatText("Very big Ymin for block %d", m_nBlock));
-        return m_Status;
-    case umxshape::BOX_BIG_YMAX:
-        m_Status.SetError(FormatText("Very big Ymax for block %d", m_nBlock));
         return m_Status;
     case umxshape::BOX_X_ORDER:
         m_Status.SetError(FormatText("Xmax < Xmin for block %d", m_nBlock));
