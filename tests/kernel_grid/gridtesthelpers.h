@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -55,12 +56,14 @@ struct Block
 };
 
 // One step on a grid from 0 to `size` mm (nodes 0 .. size + 1) with 1 mm
-// steps, 30 GHz and a 1 ns window.
-inline std::string StepText(const std::vector<Block> &blocks, int size = 20)
+// steps, `freqGHz` and a 1 ns window.
+inline std::string StepText(const std::vector<Block> &blocks, int size = 20, double freqGHz = 30)
 {
+    char freq[64];
+    std::snprintf(freq, sizeof freq, "%.17g", freqGHz);
     std::string text = "#STEP\n#PARM\nLONG_UNIT mm;\nTIME_UNIT ns;\nFREQ_UNIT GHz;\n";
     text += "X_MIN 0;\nX_MAX " + std::to_string(size) + ";\nY_MIN 0;\nY_MAX " + std::to_string(size) + ";\n";
-    text += "DELTA 1;\nTIME 0; 1;\nFREQ 30;\n#END_PARM\n#TOPOLOGY\n";
+    text += "DELTA 1;\nTIME 0; 1;\nFREQ " + std::string(freq) + ";\n#END_PARM\n#TOPOLOGY\n";
     for (size_t i = 0; i < blocks.size(); ++i)
         text += "BLOCK " + std::to_string(i + 1) + ";\n" + blocks[i].body + "\nEND_B\n";
     text += "#END_TOPOLOGY\n#LINK_LIST\n";
@@ -73,9 +76,9 @@ inline std::string StepText(const std::vector<Block> &blocks, int size = 20)
     return text;
 }
 
-inline std::string TaskText(const std::vector<Block> &blocks, int size = 20)
+inline std::string TaskText(const std::vector<Block> &blocks, int size = 20, double freqGHz = 30)
 {
-    return StepText(blocks, size) + "#EOF\n";
+    return StepText(blocks, size, freqGHz) + "#EOF\n";
 }
 
 // Status texts of all panes, and an optional stop when a text appears.

@@ -2,79 +2,19 @@
 // one-step task text, and a computation object whose grid is filled by hand.
 #pragma once
 
+#include "gridtesthelpers.h"
 #include "umxqzhnodediel.h"
 #include "umxqzhrectnode.h"
 
-#include <gtest/gtest.h>
-
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
+#include <cstdint>
 #include <string>
-#include <vector>
 
 namespace hgridtest {
 
-class TempFolder
-{
-public:
-    TempFolder()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "umxkgridh.XXXXXX").string();
-        if (mkdtemp(pattern.data()))
-            m_path = pattern;
-    }
-    ~TempFolder()
-    {
-        std::error_code ignored;
-        if (!m_path.empty())
-            std::filesystem::remove_all(m_path, ignored);
-    }
-    TempFolder(const TempFolder &) = delete;
-    TempFolder &operator=(const TempFolder &) = delete;
-
-    const std::string &Path() const { return m_path; }
-
-    std::string Write(const std::string &name, const std::string &text) const
-    {
-        const std::string path = m_path + "/" + name;
-        std::ofstream out(path, std::ios::binary);
-        out << text;
-        return path;
-    }
-
-private:
-    std::string m_path;
-};
-
-struct Block
-{
-    std::string body;  // e.g. "RECT_STAT 1; 0; 2; 0; 2;"
-    double x0;
-    double y0;
-};
-
-// One step on a grid from 0 to `size` mm with 1 mm steps, `freqGHz` and a
-// 1 ns window.
-inline std::string TaskText(const std::vector<Block> &blocks, int size = 20, double freqGHz = 30)
-{
-    char freq[64];
-    std::snprintf(freq, sizeof freq, "%.17g", freqGHz);
-    std::string text = "#STEP\n#PARM\nLONG_UNIT mm;\nTIME_UNIT ns;\nFREQ_UNIT GHz;\n";
-    text += "X_MIN 0;\nX_MAX " + std::to_string(size) + ";\nY_MIN 0;\nY_MAX " + std::to_string(size) + ";\n";
-    text += "DELTA 1;\nTIME 0; 1;\nFREQ " + std::string(freq) + ";\n#END_PARM\n#TOPOLOGY\n";
-    for (size_t i = 0; i < blocks.size(); ++i)
-        text += "BLOCK " + std::to_string(i + 1) + ";\n" + blocks[i].body + "\nEND_B\n";
-    text += "#END_TOPOLOGY\n#LINK_LIST\n";
-    for (size_t i = 0; i < blocks.size(); ++i) {
-        char line[128];
-        std::snprintf(line, sizeof line, "T %zu; %.17g; %.17g;\n", i + 1, blocks[i].x0, blocks[i].y0);
-        text += line;
-    }
-    text += "#END_LINK\n#OUTPUT\nFILE res;\n#END_OUTPUT\n#END_STEP\n#EOF\n";
-    return text;
-}
+// The task folder and task text do not differ by mode.
+using gridtest::Block;
+using gridtest::TaskText;
+using gridtest::TempFolder;
 
 // The calculation thread's side of a run with a grid laid out by the test:
 // the step's parameters and sizes are taken from the loaded step, the
