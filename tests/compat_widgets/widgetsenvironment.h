@@ -1,6 +1,4 @@
 #pragma once
 
-#include <QString>
-
-// The private HOME of this test run.
-QString testHome();
+// testHome(): the private HOME of this test run.
+#include "guitestenvironment.h"

@@ -1,52 +1,30 @@
 #include "umxrecentfiles.h"
 
 #include "cwinapp.h"
+#include "guitestenvironment.h"
 #include "profilestore.h"
 #include "umxi18n.h"
 
 #include <gtest/gtest.h>
 
 #include <QAction>
-#include <QApplication>
 #include <QDir>
 #include <QMenu>
 #include <QTemporaryDir>
 
 #include <cstdlib>
-#include <memory>
 
 namespace {
 
 const char* const kSection = "Recent File List";
 
-// One application for the run; HOME points at a private folder, so the
-// profile file is never the user's.
-class RecentFilesEnvironment : public ::testing::Environment {
+// The profile of the compatibility layer gets a name of the test's own.
+class RecentFilesEnvironment : public GuiTestEnvironment {
 public:
-    void SetUp() override
-    {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        home_ = std::make_unique<QTemporaryDir>();
-        ASSERT_TRUE(home_->isValid());
-        qputenv("HOME", home_->path().toLocal8Bit());
-        qputenv("XDG_CONFIG_HOME", (home_->path() + QStringLiteral("/.config")).toLocal8Bit());
-        AfxSetProfileName("umx_recent_test");
-        app_ = std::make_unique<QApplication>(argc_, argv_);
-    }
+    RecentFilesEnvironment() : GuiTestEnvironment("test_recentfiles") {}
 
-    void TearDown() override
-    {
-        app_.reset();
-        home_.reset();
-    }
-
-private:
-    int argc_ = 1;
-    char arg0_[17] = "test_recentfiles";
-    char* argv_[2] = {arg0_, nullptr};
-    std::unique_ptr<QTemporaryDir> home_;
-    std::unique_ptr<QApplication> app_;
+protected:
+    void beforeApplication() override { AfxSetProfileName("umx_recent_test"); }
 };
 
 [[maybe_unused]] ::testing::Environment* const g_environment =
