@@ -46,38 +46,6 @@ inline void UpdateNode(double *v, const double *c, int64_t stride)
     v[S::written] = r;
 }
 
-// Two doubles that every operation treats lane by lane, as the scalar code
-// treats each double: a lane gives the bits of the scalar update.
-typedef double v2d __attribute__((vector_size(16)));
-
-// Nodes v and v + 6 at once, one a lane, in the grouping of UpdateNode.
-// The six values of a node lie together, so each operand is put together
-// from two loads; the arithmetic is halved, the loads are not.
-template <int Phase>
-inline void UpdateNodePair(double *v, const double *c, int64_t stride)
-{
-    using S = sPhaseSlots<Phase>;
-    constexpr int values = 6;
-    auto two = [](const double *x, int k) { return v2d{x[k], x[k + values]}; };
-    const v2d current = two(v, S::current);
-    const v2d previous = two(v, S::previous);
-    const v2d pair = two(v, S::pair);
-    const v2d c4 = two(c, 4);
-    v2d r = two(v, S::current - values) + two(v, S::current + values);
-    r = r + two(v - stride, S::current);
-    r = r + two(v + stride, S::current);
-    r = r + two(c, 1) * current;
-    r = r + two(c, 2) * previous;
-    const v2d inner =
-        (((r + two(v, S::written)) - c4 * two(v, S::other)) + two(c, 3) * previous) - two(c, 5) * (current + pair);
-    const v2d tail = (-two(v, S::target) - 2 * previous) + c4 * (pair + current);
-    const v2d result = two(c, 0) * inner + tail;
-    v[S::target] = result[0];
-    v[S::target + values] = result[1];
-    v[S::written] = r[0];
-    v[S::written + values] = r[1];
-}
-
 // One grid row, columns 1 .. nX - 2, two nodes an iteration. A node reads
 // its neighbours only in the current slot, which no node of the phase
 // writes, so the order of the nodes does not matter.
@@ -87,8 +55,10 @@ void SweepKernel(double *row, const double *coefficients, int nX)
     constexpr int values = 6;
     const int64_t stride = static_cast<int64_t>(values) * nX;
     int column = 1;
-    for (; column + 1 <= nX - 2; column += 2)
-        UpdateNodePair<Phase>(row + column * values, coefficients + column * values, stride);
+    for (; column + 1 <= nX - 2; column += 2) {
+        UpdateNode<Phase>(row + column * values, coefficients + column * values, stride);
+        UpdateNode<Phase>(row + (column + 1) * values, coefficients + (column + 1) * values, stride);
+    }
     if (column <= nX - 2)
         UpdateNode<Phase>(row + column * values, coefficients + column * values, stride);
 }
