@@ -100,4 +100,45 @@ TEST_P(SweepPool, SweepsEveryRowOncePerRunBeforeReturning)
 INSTANTIATE_TEST_SUITE_P(Pools, SweepPool, ::testing::ValuesIn(kPoolCases),
                          [](const ::testing::TestParamInfo<PoolCase> &info) { return std::string(info.param.name); });
 
+// The number of threads a run gets.
+struct CountCase
+{
+    const char *name;
+    const char *forced;
+    int rows;
+    int columns;
+    int expected;  // 0: the usable processors
+};
+
+void PrintTo(const CountCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+const CountCase kCountCases[] = {
+    {"forced_count_kept_on_a_tiny_grid", "3", 20, 20, 3},
+    {"forced_count_cut_to_the_rows", "16", 9, 1000, 9},
+    {"one_row_one_thread", "4", 1, 1000, 1},
+    {"tiny_grid_stays_on_one_thread", nullptr, 20, 20, 1},
+    {"large_grid_uses_every_processor", nullptr, 2000, 2000, 0},
+    {"unreadable_count_is_automatic", "many", 2000, 2000, 0},
+    {"zero_is_automatic", "0", 20, 20, 1},
+};
+
+class SweepThreadCount : public ::testing::TestWithParam<CountCase>
+{
+};
+
+TEST_P(SweepThreadCount, FollowsTheVariableAndTheGridSize)
+{
+    const CountCase &c = GetParam();
+    EnvGuard env;
+    env.Set("UMX_SWEEP_THREADS", c.forced);
+    const int expected = c.expected ? c.expected : CUmxSweepThreads::UsableProcessors();
+    EXPECT_EQ(CUmxSweepThreads::ThreadCountFor(c.rows, c.columns), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Grids, SweepThreadCount, ::testing::ValuesIn(kCountCases),
+                         [](const ::testing::TestParamInfo<CountCase> &info) { return std::string(info.param.name); });
+
 }  // namespace

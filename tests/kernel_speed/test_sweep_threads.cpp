@@ -1,8 +1,10 @@
-// The H-mode sweep shared out among worker threads gives the bits of the
-// sweep on one thread: the whole port-signal file and every node value, on
-// a guide holding every block kind of the mode, also across a stop.
+// The sweep shared out among worker threads gives the bits of the sweep on
+// one thread: the whole port-signal file and every node value, on a guide
+// holding every kind of block of the build's mode, also across a stop and a
+// resumed run.
 #include "runtesthelpers.h"
 
+#include "umxkernelmode.h"
 #include "umxsweepthreads.h"
 
 #include <gtest/gtest.h>
@@ -19,13 +21,15 @@ using runtest::ReadBytes;
 using runtest::StatusRecorder;
 using runtest::TempFolder;
 
-// A 5 x 4 plain permittivity map of 1 mm cells, read by a FILE block.
+// A 5 x 4 permittivity map of 1 mm cells, read by a FILE block.
 std::string PermittivityMap()
 {
+    const int nX = 5;
+    const int nY = 4;
     std::string bytes = "#UlmixQZH_planar_DistributionDielectricPermeability_File_V2.00 2000\r\n"
                         "#TopologyPrimitiv RECT_STAT \r\n#dDelta 0.001\r\n#Xmin 0\r\n#Ymin 0\r\n#nX 5\r\n#nY 4\r\n"
                         "#nPoint 20\r\n#nAccuracy 8\r\n#sNodeFormat NULL\r\n#sValueFormat NULL\r\n";
-    for (int32_t k = 0; k < 20; ++k) {
+    for (int32_t k = 0; k < nX * nY; ++k) {
         const double value = 1.5 + 0.25 * k;
         char record[12];
         std::memcpy(record, &value, 8);
@@ -36,14 +40,29 @@ std::string PermittivityMap()
 }
 
 // A guide 80 mm long between metal strips, a port at each end (the far one
-// with a magnetic profile), and inside it a dielectric slab and disc, a
-// metal post, an absorber, magnetic walls and a permittivity map.
+// with a magnetic profile), and inside it a dielectric, an absorber, a
+// magnetic wall, a permittivity map and the media only one mode has.
 std::string EveryBlockTask()
 {
     std::string text = "#STEP\n#PARM\nLONG_UNIT mm;\nTIME_UNIT ns;\nFREQ_UNIT GHz;\n"
                        "X_MIN 0;\nX_MAX 80;\nY_MIN 0;\nY_MAX 24;\nDELTA 1;\nTIME 0; 0.8;\nFREQ 12;\n#END_PARM\n"
                        "#TOPOLOGY\n";
-    const char *bodies[] = {
+    // X adds its loss, plasma and magnetisation kinds, H (which has none)
+    // a disc, a metal post and a second magnetic wall.
+    const char *const xBodies[] = {
+        "RECT_STAT METAL; 0; 81; 0; 2;",
+        "RECT_STAT METAL; 0; 81; 22; 25;",
+        "INPUT_X ; 0; 20; 0; 1000; exp(-((t-0.3)/0.1)^2); 0; ;",
+        "INPUT_X MAGNETIC; 0; 20; 0; 1000; 0; 0; ;",
+        "RECT_STAT 2.5; 8; 16; 4; 10;",
+        "RECT_STAT_Y 0.2; 8; 16; 12; 18;",
+        "RECT_STAT_N 1e18; 20; 30; 4; 12;",
+        "RECT_STAT_B 0.5; 20; 30; 4; 12;",
+        "RECT_STAT ABSORBER; 34; 44; 12; 20;",
+        "POLYGON_STAT MAGNETIC;\nL 50; 4;\nL 50; 10;\nL 50; 10;",
+        "FILE map;",
+    };
+    const char *const hBodies[] = {
         "RECT_STAT METAL; 0; 81; 0; 2;",
         "RECT_STAT METAL; 0; 81; 22; 25;",
         "INPUT_X ; 0; 20; 0; 1000; exp(-((t-0.3)/0.1)^2); 0; ;",
@@ -56,9 +75,11 @@ std::string EveryBlockTask()
         "POLYGON_STAT MAGNETIC;\nL 50; 4;\nL 50; 10;\nL 50; 10;",
         "FILE map;",
     };
-    const char *links[] = {"0; 0", "0; 0", "0; 2", "81; 2", "0; 0", "12; 16",
+    const char *const *bodies = umxmode::kHMode ? hBodies : xBodies;
+    const char *links[] = {"0; 0", "0; 0", "0; 2", "81; 2", "0; 0", umxmode::kHMode ? "12; 16" : "0; 0",
                            "0; 0", "0; 0", "0; 0", "0; 0", "56; 6"};
-    const int count = static_cast<int>(sizeof bodies / sizeof bodies[0]);
+    static_assert(sizeof xBodies == sizeof hBodies && sizeof xBodies == sizeof links, "one link a block");
+    const int count = static_cast<int>(sizeof links / sizeof links[0]);
     for (int i = 0; i < count; ++i)
         text += "BLOCK " + std::to_string(i + 1) + ";\n" + bodies[i] + "\nEND_B\n";
     text += "#END_TOPOLOGY\n#LINK_LIST\n";
@@ -75,7 +96,7 @@ struct RunResult
     int nT = 0;
 };
 
-// Runs the task with the sweep on `threads` threads (null for the automatic
+// Runs the task with the sweep on `threads` threads ("" for the automatic
 // count), stopping once at the progress text `stopAt` when it is given.
 RunResult RunWith(const char *threads, const char *stopAt)
 {
@@ -106,7 +127,7 @@ RunResult RunWith(const char *threads, const char *stopAt)
     for (size_t at; (at = out.signalFile.find(where)) != std::string::npos;)
         out.signalFile.replace(at, where.size(), "<folder>");
     if (node.GetNodeArray())
-        out.nodes.assign(node.GetNodeArray(), node.GetNodeArray() + 2 * node.GetNumNode());
+        out.nodes.assign(node.GetNodeArray(), node.GetNodeArray() + umxmode::kValuesPerNode * node.GetNumNode());
     return out;
 }
 
@@ -131,7 +152,7 @@ const ThreadCase kThreadCases[] = {
     {"four_threads_stopped_and_resumed", "4", "nT:200;"},
 };
 
-class ScalarSweepThreads : public ::testing::TestWithParam<ThreadCase>
+class SweepThreads : public ::testing::TestWithParam<ThreadCase>
 {
 protected:
     static void SetUpTestSuite() { s_reference = new RunResult(RunWith("1", nullptr)); }
@@ -143,7 +164,7 @@ protected:
     static inline RunResult *s_reference = nullptr;
 };
 
-TEST_P(ScalarSweepThreads, GiveTheSignalFileAndNodeValuesOfOneThread)
+TEST_P(SweepThreads, GiveTheSignalFileAndNodeValuesOfOneThread)
 {
     const ThreadCase &c = GetParam();
     const RunResult &one = *s_reference;
@@ -157,7 +178,7 @@ TEST_P(ScalarSweepThreads, GiveTheSignalFileAndNodeValuesOfOneThread)
         << "the node arrays differ";
 }
 
-INSTANTIATE_TEST_SUITE_P(Counts, ScalarSweepThreads, ::testing::ValuesIn(kThreadCases),
+INSTANTIATE_TEST_SUITE_P(Counts, SweepThreads, ::testing::ValuesIn(kThreadCases),
                          [](const ::testing::TestParamInfo<ThreadCase> &info) { return std::string(info.param.name); });
 
 }  // namespace
