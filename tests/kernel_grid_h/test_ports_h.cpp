@@ -1,5 +1,6 @@
 // The port of the one-value-per-node grid, one phase at a time, checked
-// node by node against the port rule worked out on arbitrary values: the
+// node by node and bit for bit against the port rule, with its terms added
+// in the written order, worked out on arbitrary values: the
 // restore of both components, the component each phase writes, the end
 // nodes of the flat profile, the clearing of the node outside a port that
 // is not on the border, the incident and kept values, and the outgoing
@@ -154,7 +155,7 @@ TEST_P(PortUpdateH, WritesItsComponentFromTheRestoredNodesAndReportsTheProjectio
     ASSERT_FALSE(status.IsError()) << status.GetError();
 
     for (size_t i = 0; i < field.size(); ++i)
-        ASSERT_NEAR(field[i], expected[i], 1e-12 * (1 + std::fabs(expected[i]))) << "node " << i / 2 << " value " << i % 2;
+        ASSERT_EQ(field[i], expected[i]) << "node " << i / 2 << " value " << i % 2;
     for (int64_t i = 0; i < count; ++i) {
         const int64_t n = saved[i].nIndex;
         EXPECT_EQ(nodes[i].dWork[prev], q[i]) << "incident term of port node " << i;

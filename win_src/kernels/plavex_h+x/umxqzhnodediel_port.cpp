@@ -293,6 +293,9 @@ void CUmxQZHNodeDiel::ExcitePortPhase(int phase, CUmxLibError &status, double *f
     const double w = m_dPortEpsCoefficient;
     const double k = m_dPortFactor;
     const bool flat = IsMagneticPort();
+    // The end nodes of a flat port: each mode adds the terms in its own order.
+    const double cornerDivisor =
+        umxmode::kHMode ? 0.25 * std::fabs(w) + 1 + 0.5 * k : 0.25 * std::fabs(w) + 0.5 * k + 1;
     const int64_t firstNode = flat ? 0 : 1;
     const int64_t lastNode = flat ? count - 1 : count - 2;
     for (int64_t i = firstNode; i <= lastNode; ++i) {
@@ -312,7 +315,7 @@ void CUmxQZHNodeDiel::ExcitePortPhase(int phase, CUmxLibError &status, double *f
         if (flat && (i == 0 || i == count - 1)) {
             const double fromAlong = field[(i == 0 ? n + along : n - along) * values + current];
             f[phase] = (0.5 * fromAlong + 0.5 * fromInside + 0.25 * w * f[current] + 0.5 * k * drive) * 2
-                         / (0.25 * std::fabs(w) + 0.5 * k + 1)
+                         / cornerDivisor
                      - f[old];
         } else {
             const double fromPrevious = field[(n - along) * values + current];
