@@ -1,0 +1,27 @@
+#!/bin/sh
+# Runs a test program on a private Xvfb display with the xcb platform.
+# Exit 77 (skipped) only when Xvfb itself is not installed.
+if ! command -v Xvfb >/dev/null 2>&1; then
+    echo "Xvfb is not installed; the pixel tests are skipped"
+    exit 77
+fi
+
+dir=$(mktemp -d) || exit 1
+# -displayfd picks a free display number and reports it when ready, so
+# parallel runs never race for one.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$dir/display" 2>"$dir/log" &
+server=$!
+cleanup() { kill "$server" 2>/dev/null; wait "$server" 2>/dev/null; rm -rf "$dir"; }
+trap cleanup EXIT INT TERM
+
+tries=0
+while [ ! -s "$dir/display" ]; do
+    if ! kill -0 "$server" 2>/dev/null || [ "$tries" -ge 100 ]; then
+        echo "Xvfb did not start:"; cat "$dir/log"
+        exit 1
+    fi
+    tries=$((tries + 1))
+    sleep 0.1
+done
+
+DISPLAY=":$(head -n1 "$dir/display")" QT_QPA_PLATFORM=xcb "$@"
