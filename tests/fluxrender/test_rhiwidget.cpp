@@ -173,20 +173,23 @@ TEST(RhiWidget, UnavailableBackendWarnsOnceAndGrabsNothing)
 {
     if (onOpenGLDisplay())
         GTEST_SKIP() << "OpenGL is available on this display";
-    ClearWidget widget(RhiWidget::Api::OpenGL);
-    widget.resize(32, 32);
-    widget.show();
-    g_warnings = 0;
-    const QtMessageHandler previous = qInstallMessageHandler(countWarning);
-    const QImage first = widget.grabFramebuffer();
-    const QImage second = widget.grabFramebuffer();
-    qInstallMessageHandler(previous);
-    if (widget.rhi())
-        GTEST_SKIP() << "this platform offers OpenGL without a display";
-    EXPECT_TRUE(first.isNull());
-    EXPECT_TRUE(second.isNull());
-    EXPECT_EQ(g_warnings, 1);
-    EXPECT_EQ(widget.renders, 0);
+    for (RhiWidget::Api api : {RhiWidget::Api::OpenGL, RhiWidget::Api::Vulkan}) {
+        SCOPED_TRACE(int(api));
+        ClearWidget widget(api);
+        widget.resize(32, 32);
+        widget.show();
+        g_warnings = 0;
+        const QtMessageHandler previous = qInstallMessageHandler(countWarning);
+        const QImage first = widget.grabFramebuffer();
+        const QImage second = widget.grabFramebuffer();
+        qInstallMessageHandler(previous);
+        if (widget.rhi())
+            continue; // this platform offers the backend without a display
+        EXPECT_TRUE(first.isNull());
+        EXPECT_TRUE(second.isNull());
+        EXPECT_EQ(g_warnings, 1);
+        EXPECT_EQ(widget.renders, 0);
+    }
 }
 
 // Draws one orange triangle through the baked colour program.
