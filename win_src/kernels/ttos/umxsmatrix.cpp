@@ -16,12 +16,7 @@ namespace {
 const double kZero = 2.2250738585072014e-307;
 const double kTwoPi = 6.283185307178;
 const double kPi = 3.141592653589;
-const int kLineBuffer = 10000;
-
-bool IsDataRow(const char *line)
-{
-    return line[0] == ' ';
-}
+const int kLineBuffer = kSignalLineBuffer;
 
 bool IsFinite(double v)
 {
@@ -29,6 +24,37 @@ bool IsFinite(double v)
 }
 
 }  // namespace
+
+bool IsDataRow(const char *line)
+{
+    return line[0] == ' ';
+}
+
+int SkipSignalBlanks(const char *text)
+{
+    int n = 0;
+    while (text[n] == ' ' || text[n] == '\t' || text[n] == '\n')
+        ++n;
+    return n;
+}
+
+int SkipSignalWord(const char *text)
+{
+    int n = 0;
+    while (text[n] && text[n] != ' ' && text[n] != '\t' && text[n] != '\n')
+        ++n;
+    return n;
+}
+
+const char *FindPortGroup(const char *row, int group)
+{
+    const char *p = row;
+    for (int w = 0; w < 2 + 3 * group; ++w) {
+        p += SkipSignalBlanks(p);
+        p += SkipSignalWord(p);
+    }
+    return p;
+}
 
 int CountColumns(const char *text)
 {
@@ -132,8 +158,8 @@ int CUmxSMatrix::ReadnPoint()
     std::vector<char> line(kLineBuffer);
     int count = 0;
     while (std::fgets(line.data(), kLineBuffer, file)) {
-        if (std::strncmp(line.data(), "#UMX_GROTS_Freq ", 16) == 0) {
-            std::sscanf(line.data() + 16, "%lg", &FREQ);
+        if (std::strncmp(line.data(), kSignalFreqHeader, kSignalFreqHeaderLength) == 0) {
+            std::sscanf(line.data() + kSignalFreqHeaderLength, "%lg", &FREQ);
             continue;
         }
         if (!IsDataRow(line.data()))
@@ -291,22 +317,12 @@ double CUmxSMatrix::ReadTime(const char *row)
 
 int CUmxSMatrix::SkipBlanks(const char *text) const
 {
-    if (nError)
-        return 0;
-    int n = 0;
-    while (text[n] == ' ' || text[n] == '\t' || text[n] == '\n')
-        ++n;
-    return n;
+    return nError ? 0 : SkipSignalBlanks(text);
 }
 
 int CUmxSMatrix::SkipWord(const char *text) const
 {
-    if (nError)
-        return 0;
-    int n = 0;
-    while (text[n] && text[n] != ' ' && text[n] != '\t' && text[n] != '\n')
-        ++n;
-    return n;
+    return nError ? 0 : SkipSignalWord(text);
 }
 
 void CUmxSMatrix::AllocS()

@@ -83,6 +83,24 @@ private:
     int nPoint = 0;
 };
 
+// The lines of a port-signal file (.t), as every reader of it sees them: at
+// most 9999 characters a line; the frequency header; sample rows, which
+// begin with a blank and hold nT, t, then block number, Up and Uo per port.
+constexpr int kSignalLineBuffer = 10000;
+constexpr char kSignalFreqHeader[] = "#UMX_GROTS_Freq ";
+constexpr int kSignalFreqHeaderLength = 16;
+
+bool IsDataRow(const char *line);
+
 // Number of words (runs of characters other than blank and tab) up to the
 // end of the line.
 int CountColumns(const char *text);
+
+// Lengths of the run of blanks, tabs and line feeds, and of the word, that
+// start at text.
+int SkipSignalBlanks(const char *text);
+int SkipSignalWord(const char *text);
+
+// Where column group `group` (from 0) of a sample row starts: past nT, t and
+// `group` groups of three columns.
+const char *FindPortGroup(const char *row, int group);

@@ -1,0 +1,64 @@
+// The graph-document text format shared by the three graph viewers: line
+// cleaning, the curve-line forms, path rules and document naming. Each
+// viewer gives its own magic line, extensions and profile.
+#pragma once
+
+#include <string>
+
+// Every reader of a graph document reads a line into a buffer this long.
+constexpr int kGraphLineBuffer = 10000;
+constexpr int kGraphMaxLine = kGraphLineBuffer - 1;
+
+struct GraphDocumentKind
+{
+    const char *magic;            // first line; also the profile section and key of the parameter copy
+    const char *extension;        // of a document made for a data file
+    const char *secondExtension;  // when a file with the first one exists
+    const char *profileName;      // the program's private profile
+};
+
+// umxsig: "#UMXGROTS", tos / $os, "UMXSIG".
+const GraphDocumentKind &UmxsigDocumentKind();
+
+// Cleans one line in place: leading whitespace dropped, runs of whitespace
+// outside [..] made one blank (inside, every whitespace character a blank),
+// a line starting with '!' emptied, " !" outside brackets ending the line, a
+// trailing blank removed.
+void CleanDataLine(char *line);
+void CleanDataLine(std::string &line);
+
+// A cleaned line that is neither empty nor starts with '#'.
+bool IsCurveLine(const char *cleaned);
+
+struct CurveLine
+{
+    std::string TFileName;
+    std::string GraphicsName;
+    int DrawFlag = 1;
+    int Input1 = 1;
+    int Mod1 = 1;
+    int Input2 = 1;
+    int Mod2 = 1;
+};
+
+// Parses a cleaned curve line with the first of the four forms that matches:
+// "%s %s %d %d %d %d %d", "%s %s %d %d %d %d", "%s %d %d %d %d", "%s".
+// False for a line without any token.
+bool ParseCurveLine(const char *cleaned, CurveLine &curve);
+
+// "{...}": a formula over data files.
+bool IsFormulaName(const std::string &name);
+
+// Holds ':' anywhere, starts with '/', or with '\' followed by '/' or '\'.
+bool IsAbsoluteName(const char *name);
+
+bool IsPathSeparator(char c);
+// Index of the last '/' or '\', or std::string::npos.
+size_t LastSeparator(const std::string &path);
+
+// The document name for a data file: its extension replaced (or added) by
+// the first extension; the second one when a file of the first name exists.
+std::string MakeGraphDocumentName(const std::string &dataPath, const GraphDocumentKind &kind);
+
+// The file's first line begins with the kind's magic.
+bool IsGraphDocument(const char *path, const GraphDocumentKind &kind);
