@@ -22,12 +22,15 @@ test: build
 demo: build
 	@scripts/demo.sh $(BUILD_DIR)
 
-# Kernel speed against the machine's memory bandwidth (not part of the tests).
+# Kernel speed against the machine's memory bandwidth, graph reading and
+# drawing speed (not part of the tests).
 bench: configure
-	@cmake --build $(BUILD_DIR) --parallel $(JOBS) --target umx_bench_kernel_x umx_bench_kernel_h
+	@cmake --build $(BUILD_DIR) --parallel $(JOBS) --target umx_bench_kernel_x umx_bench_kernel_h umx_bench_graphoutput
 	@$(BUILD_DIR)/bin/umx_bench_kernel_x
 	@echo
 	@$(BUILD_DIR)/bin/umx_bench_kernel_h
+	@echo
+	@$(BUILD_DIR)/bin/umx_bench_graphoutput
 
 clean:
 	rm -rf $(BUILD_DIR)

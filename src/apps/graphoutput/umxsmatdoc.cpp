@@ -8,6 +8,7 @@
 #include "umxttoslocale.h"
 
 #include <cerrno>
+#include <charconv>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -138,6 +139,41 @@ std::vector<PathPart> SplitPath(const std::string &path)
             parts.push_back({path.substr(start, i - start), start});
     }
     return parts;
+}
+
+// The "%d" and "%lg" of a sample row: blanks skipped, an optional sign.
+// from_chars rounds exactly as strtod does, several times faster, and needs
+// no locale.
+bool ScanInt(const char *&p)
+{
+    const char *s = p + SkipSignalBlanks(p);
+    if (*s == '+' || *s == '-')
+        ++s;
+    if (*s < '0' || *s > '9')
+        return false;
+    while (*s >= '0' && *s <= '9')
+        ++s;
+    p = s;
+    return true;
+}
+
+bool ScanDouble(const char *&p, const char *end, double &value)
+{
+    const char *s = p + SkipSignalBlanks(p);
+    if (*s == '+' && s[1] != '-')
+        ++s;
+    const std::from_chars_result result = std::from_chars(s, end, value);
+    if (result.ec == std::errc::result_out_of_range) {
+        // scanf takes these too, as strtod gives them.
+        char *stop = nullptr;
+        value = std::strtod(s, &stop);
+        p = stop;
+        return true;
+    }
+    if (result.ec != std::errc() || result.ptr == s)
+        return false;
+    p = result.ptr;
+    return true;
 }
 
 }  // namespace
@@ -689,11 +725,15 @@ void CUMXSMATDoc::ReadDataColumns(int n, int &count, std::vector<double> &x, std
     record.Frequency = 1e10;
     count = 0;
 
-    FILE *file = OpenFileNoCase(record.DataPath.c_str(), "r");
+    // Binary mode: a CR before the line feed ends a number like the line
+    // feed does, and the text-mode filter would cost a third of the time on
+    // a long signal.
+    FILE *file = OpenFileNoCase(record.DataPath.c_str(), "rb");
     if (!file)
         return;
+    std::vector<char> streamBuffer(1 << 20);
+    std::setvbuf(file, streamBuffer.data(), _IOFBF, streamBuffer.size());
     CTtoSLocaleScope locale;
-    const long long neededColumns = 2 + 3LL * record.Input1;
     const int group = record.Input1 - 1;
     const bool scattered = record.Mod1 != 0;
     std::vector<double> times;
@@ -702,6 +742,7 @@ void CUMXSMATDoc::ReadDataColumns(int n, int &count, std::vector<double> &x, std
     samples.reserve(kInitialSamples);
     std::vector<char> buffer(kSignalLineBuffer);
     char *line = buffer.data();
+    const char *lineEnd = line + buffer.size();
     while (std::fgets(line, kSignalLineBuffer, file)) {
         if (!IsDataRow(line)) {
             if (std::strncmp(line, kSignalFreqHeader, kSignalFreqHeaderLength) == 0) {
@@ -713,27 +754,12 @@ void CUMXSMATDoc::ReadDataColumns(int n, int &count, std::vector<double> &x, std
             }
             continue;
         }
-        if (CountColumns(line) < neededColumns)
-            continue;
-        char *end = nullptr;
-        std::strtol(line, &end, 10);
-        if (end == line)
-            continue;
-        const char *p = end;
-        const double t = std::strtod(p, &end);
-        if (end == p)
+        const char *p = line;
+        double t = 0, up = 0, uo = 0;
+        if (!ScanInt(p) || !ScanDouble(p, lineEnd, t))
             continue;
         p = FindPortGroup(line, group);
-        std::strtol(p, &end, 10);
-        if (end == p)
-            continue;
-        p = end;
-        const double up = std::strtod(p, &end);
-        if (end == p)
-            continue;
-        p = end;
-        const double uo = std::strtod(p, &end);
-        if (end == p)
+        if (!ScanInt(p) || !ScanDouble(p, lineEnd, up) || !ScanDouble(p, lineEnd, uo))
             continue;
         // The arrays grow by doubling from 4096 samples.
         if (times.size() == times.capacity()) {

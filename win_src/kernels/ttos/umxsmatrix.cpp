@@ -49,7 +49,7 @@ int SkipSignalWord(const char *text)
 const char *FindPortGroup(const char *row, int group)
 {
     const char *p = row;
-    for (int w = 0; w < 2 + 3 * group; ++w) {
+    for (long long w = 0; w < 2 + 3LL * group && *p; ++w) {
         p += SkipSignalBlanks(p);
         p += SkipSignalWord(p);
     }
