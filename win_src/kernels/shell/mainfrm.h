@@ -1,6 +1,7 @@
-// The kernel's MFC main frame: the calculation code reaches the status bar
-// through it and ends an unattended run by sending WM_CLOSE, which is turned
-// into a queued close of the Qt main window.
+// The MFC main frame of the kernels and the graph viewers: the calculation
+// code reaches the status bar through it and ends an unattended run by
+// sending WM_CLOSE, which is turned into a queued close of the Qt main
+// window. Each program names the profile entry its placement goes to.
 #pragma once
 
 #include "cmdiframewnd.h"
@@ -35,6 +36,10 @@ public:
     CStatusBar m_wndStatusBar;
     CToolBar m_wndToolBar;
 };
+
+// Where OnDestroy writes the placement; the kernels' entry until a program
+// sets its own. Texts are copied.
+void SetMainFramePlacementKey(const char *section, const char *key);
 
 using UmxCloseCallback = void (*)();
 void SetCloseCallback(UmxCloseCallback callback);

@@ -6,10 +6,13 @@
 
 #include <atomic>
 #include <cstdio>
+#include <string>
 
 namespace {
 
 std::atomic<UmxCloseCallback> g_closeCallback{nullptr};
+std::string g_placementSection = "Plavo_H Config";
+std::string g_placementKey = "MainFrameSizeAndPlace__1";
 
 // Set before main, so a run's WM_CLOSE always finds it.
 const bool g_hookInstalled = [] {
@@ -18,6 +21,12 @@ const bool g_hookInstalled = [] {
 }();
 
 } // namespace
+
+void SetMainFramePlacementKey(const char *section, const char *key)
+{
+    g_placementSection = section ? section : "";
+    g_placementKey = key ? key : "";
+}
 
 void SetCloseCallback(UmxCloseCallback callback) { g_closeCallback = callback; }
 
@@ -61,7 +70,7 @@ void CMainFrame::OnDestroy()
     std::snprintf(text, sizeof text, "%ld %ld %ld %ld", static_cast<long>(m_Placement.left),
                   static_cast<long>(m_Placement.right), static_cast<long>(m_Placement.top),
                   static_cast<long>(m_Placement.bottom));
-    AfxGetApp()->WriteProfileString("Plavo_H Config", "MainFrameSizeAndPlace__1", text);
+    AfxGetApp()->WriteProfileString(g_placementSection.c_str(), g_placementKey.c_str(), text);
 }
 
 int CMainFrame::OnCreate(LPCREATESTRUCT) { return 0; }
