@@ -1,0 +1,83 @@
+// What the graph view computes, free of any window: axis kinds and their
+// names, the plotted x and y of a curve, automatic ranges, the mapping
+// between data and logical coordinates, and the reduction of a curve to the
+// polyline that is drawn.
+#pragma once
+
+#include "graphrecord.h"
+
+#include <string>
+#include <vector>
+
+struct AxisName
+{
+    int Kind;
+    char Name[100];
+};
+
+// Tables end with the entry of kind -1.
+const AxisName *XAxisNameTable();
+const AxisName *YAxisNameTable();
+// The name of the entry of that kind, else the table's first name.
+const char *AxisNameOf(const AxisName *table, int kind);
+
+// 1e12, 1e9, 1e6, 1e3 for x kinds 1 to 4, else 1.
+double XUnitFactor(int nXType);
+// Sample k at time x (seconds): x in the kind's unit, or k for kind 0 and
+// every unknown kind.
+double PlotX(int nXType, int k, double x);
+
+struct PlotValue
+{
+    double x;
+    double y;
+};
+
+// The y of every sample by kind: 0 (and any kind not listed) the signal,
+// 1 the amplitude held at extrema, 2 and 3 the phase from falling zero
+// crossings in radians or degrees, 4 the VSWR, 5 the loss in dB. v are the
+// signal values, t the times in seconds, frequency in Hz.
+void ComputeY(int nYType, const SmtComplex *v, const double *t, int count, double frequency, PlotValue *out);
+
+// Extent of the finite values taken in.
+struct RangeAccumulator
+{
+    double lo = 3.4028234663852886e38;
+    double hi = -3.4028234663852886e38;
+    void Take(double value);
+};
+
+// A range that is not finite, inverted or at the float limits becomes
+// 0 .. 1; one of zero width is widened by 5 % of its value each side, or
+// by 0.5 around 0.
+void RepairRange(double &lo, double &hi);
+
+// Data to logical coordinates inside the plot rectangle and back; truncation
+// toward zero, clamped. A degenerate plot or range maps to its lower edge
+// instead of dividing by zero.
+struct PlotMapping
+{
+    int Left = 2000;
+    int Right = 18000;
+    int Top = 2000;
+    int Bottom = 18000;
+    double Xmin = 1.0;
+    double Xmax = 10.0;
+    double Ymin = 1.0;
+    double Ymax = 1.2;
+
+    int XToDevice(double x) const;
+    int YToDevice(double y) const;
+    double XFromDevice(int px) const;
+    double YFromDevice(int py) const;
+};
+
+// One curve mapped: the logical point of every sample, and the polyline of
+// its in-range samples without the middle points of runs on one pixel row.
+// Returns the polyline's point count.
+int MapCurve(const PlotMapping &mapping, const PlotValue *values, int count, GraphPoint *points,
+             std::vector<GraphPoint> &polyline);
+
+// The format itself when it holds exactly one conversion for a double and is
+// 1 to 64 characters long, else "%4.3lg".
+std::string CheckAxisFormat(const char *format);

@@ -1,0 +1,449 @@
+#include "umxsmatview.h"
+
+#include "cclientdc.h"
+#include "cdc.h"
+#include "cfont.h"
+#include "cpen.h"
+#include "umxliberror.h"
+#include "umxsmatdoc.h"
+#include "umxstatustext.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const char kDefaultAxisFormat[] = "%4.3lg";
+const int kLegendRow = 700;
+
+std::vector<AxisName> CopyTable(const AxisName *table)
+{
+    std::vector<AxisName> names;
+    for (const AxisName *entry = table;; ++entry) {
+        names.push_back(*entry);
+        if (entry->Kind == -1)
+            break;
+    }
+    return names;
+}
+
+int TruncateScaled(int value, double scale)
+{
+    return static_cast<int>(std::trunc(value * scale));
+}
+
+}  // namespace
+
+CUMXSMATView::CUMXSMATView()
+    : XAxisFormat(FormatText("%s", kDefaultAxisFormat)), YAxisFormat(FormatText("%s", kDefaultAxisFormat)),
+      XAxisNames(CopyTable(XAxisNameTable())), YAxisNames(CopyTable(YAxisNameTable()))
+{
+    CursorY = Ymin;
+    CursorX = Xmin;
+}
+
+CUMXSMATView::~CUMXSMATView() = default;
+
+CUMXSMATDoc *CUMXSMATView::GetDocument() const
+{
+    return dynamic_cast<CUMXSMATDoc *>(m_pDocument);
+}
+
+const GraphRecord *CUMXSMATView::Record(int i) const
+{
+    const CUMXSMATDoc *doc = GetDocument();
+    if (!doc || i < 0 || i >= static_cast<int>(doc->Graphs.size()))
+        return nullptr;
+    return &doc->Graphs[static_cast<size_t>(i)];
+}
+
+PlotMapping CUMXSMATView::Mapping() const
+{
+    PlotMapping m;
+    m.Left = PlotLeft;
+    m.Right = PlotRight;
+    m.Top = PlotTop;
+    m.Bottom = PlotBottom;
+    m.Xmin = Xmin;
+    m.Xmax = Xmax;
+    m.Ymin = Ymin;
+    m.Ymax = Ymax;
+    return m;
+}
+
+void CUMXSMATView::TakeDocumentParameters()
+{
+    const CUMXSMATDoc *doc = GetDocument();
+    if (!doc)
+        return;
+    PointDrawFlag = doc->PointDrawFlag;
+    nXType = doc->nXType;
+    nYType = doc->nYType;
+    Xmin = doc->Xmin;
+    Xmax = doc->Xmax;
+    Ymin = doc->Ymin;
+    Ymax = doc->Ymax;
+    nAFlagX = doc->nAFlagX;
+    nAFlagY = doc->nAFlagY;
+    PointReduceFlag = doc->PointReduceFlag;
+}
+
+void CUMXSMATView::ReloadGraphics()
+{
+    CUMXSMATDoc *doc = GetDocument();
+    if (!doc)
+        return;
+    doc->LoadGraphics();
+    Curves.clear();
+    CurveCount = doc->GraphCount;
+    Curves.resize(static_cast<size_t>(std::max(CurveCount, 0)));
+    for (int i = 0; i < CurveCount; ++i) {
+        CurveData &curve = Curves[static_cast<size_t>(i)];
+        curve.Count = doc->Graphs[static_cast<size_t>(i)].Count;
+        if (curve.Count > 0) {
+            curve.Values.resize(static_cast<size_t>(curve.Count));
+            curve.Points.resize(static_cast<size_t>(curve.Count));
+        }
+    }
+    HasCurves = true;
+}
+
+void CUMXSMATView::ComputeCurves()
+{
+    if (!HasCurves)
+        return;
+    ShowAxisInfo();
+    RangeAccumulator xs, ys;
+    for (int i = 0; i < CurveCount; ++i) {
+        CurveData &curve = Curves[static_cast<size_t>(i)];
+        const GraphRecord *record = Record(i);
+        if (!record || !record->DrawFlag || curve.Count <= 0)
+            continue;
+        // The document may have been reloaded since: never read past what it holds.
+        const int n = std::min({curve.Count, record->Count, static_cast<int>(record->X.size()),
+                                static_cast<int>(record->Values.size()), static_cast<int>(curve.Values.size())});
+        PlotValue *values = curve.Values.data();
+        ComputeY(nYType, record->Values.data(), record->X.data(), n, record->Frequency, values);
+        const double factor = ::XUnitFactor(nXType);
+        const bool indexed = !(nXType >= 1 && nXType <= 5);
+        for (int k = 0; k < n; ++k) {
+            const double x = indexed ? k : record->X[static_cast<size_t>(k)] * factor;
+            values[k].x = x;
+            xs.Take(x);
+            if (nAFlagX || (Xmin <= x && x <= Xmax))
+                ys.Take(values[k].y);
+        }
+    }
+    if (nAFlagX) {
+        Xmin = xs.lo;
+        Xmax = xs.hi;
+    }
+    if (nAFlagY) {
+        Ymin = ys.lo;
+        Ymax = ys.hi;
+    }
+    RepairRange(Xmin, Xmax);
+    RepairRange(Ymin, Ymax);
+}
+
+void CUMXSMATView::MapCurvesToScreen()
+{
+    if (!HasCurves)
+        return;
+    const PlotMapping mapping = Mapping();
+    ScreenCurves.assign(static_cast<size_t>(std::max(CurveCount, 0)), ScreenCurve{});
+    for (int i = 0; i < CurveCount; ++i) {
+        CurveData &curve = Curves[static_cast<size_t>(i)];
+        ScreenCurve &screen = ScreenCurves[static_cast<size_t>(i)];
+        const GraphRecord *record = Record(i);
+        curve.VisibleCount = 0;
+        if (!record || !record->DrawFlag || curve.Count <= 0)
+            continue;
+        curve.VisibleCount = MapCurve(mapping, curve.Values.data(), static_cast<int>(curve.Values.size()),
+                                      curve.Points.data(), screen.Points);
+        screen.Count = static_cast<int>(screen.Points.size());
+    }
+    ScreenCount = CurveCount;
+    HasScreenCurves = true;
+}
+
+void CUMXSMATView::Recalculate()
+{
+    ComputeCurves();
+    MapCurvesToScreen();
+    UpdateWindow();
+}
+
+void CUMXSMATView::OnViewResizectrlr()
+{
+    RECT client;
+    GetClientRect(&client);
+    CClientDC dc(this);
+    POINT size[2] = {{0, 0}, {client.right - client.left, client.bottom - client.top}};
+    dc.DPtoLP(size, 2);
+    PlotRight = static_cast<int>(0.7 * std::labs(size[1].x - size[0].x));
+    PlotBottom = static_cast<int>(0.9 * std::labs(size[1].y - size[0].y));
+    Recalculate();
+}
+
+// ---------------------------------------------------------------- drawing
+
+void CUMXSMATView::OnPrepareDC(CDC *pDC, CPrintInfo *pInfo)
+{
+    const CUMXSMATDoc *doc = GetDocument();
+    if (pDC && doc && !pDC->IsPrinting())
+        pDC->SetBkColor(static_cast<COLORREF>(doc->sDrawBckgrdColor));
+    CScrollView::OnPrepareDC(pDC, pInfo);
+}
+
+void CUMXSMATView::OnDraw(CDC *pDC)
+{
+    if (!pDC)
+        return;
+    if (FitOnFirstDraw == 1) {
+        FitOnFirstDraw = 0;
+        // Printing without a window keeps the plot it has.
+        if (m_pHost)
+            OnViewResizectrlr();
+    }
+    BeforeDraw(pDC);
+    const CUMXSMATDoc *doc = GetDocument();
+    if (doc && !doc->ErrorText.empty()) {
+        DrawLabel(pDC, 10, 0, FormatText("Error : %s", doc->ErrorText.c_str()).c_str());
+        return;
+    }
+    DrawZoomRect(pDC);
+    DrawGrid(pDC);
+    DrawAxes(pDC);
+    DrawCurves(pDC);
+    AfterDraw(pDC);
+}
+
+void CUMXSMATView::DrawZoomRect(CDC *pDC)
+{
+    if (Dragging != 1)
+        return;
+    CPen pen(PS_DASHDOTDOT, 0, 0xC8C800);
+    CPen *oldPen = pDC->SelectObject(&pen);
+    // Stock object 2 does not exist: the brush stays as it is, an outline.
+    pDC->SelectStockObject(2);
+    pDC->Rectangle(static_cast<int>(ZoomRect[0]), static_cast<int>(ZoomRect[1]), static_cast<int>(ZoomRect[2]),
+                   static_cast<int>(ZoomRect[3]));
+    pDC->SelectObject(oldPen);
+}
+
+void CUMXSMATView::DrawGrid(CDC *pDC)
+{
+    const CUMXSMATDoc *doc = GetDocument();
+    CPen pen(PS_DOT, 1, doc ? static_cast<COLORREF>(doc->sDrawGridColor) : 0);
+    CPen *oldPen = pDC->SelectObject(&pen);
+    const std::string xFormat = CheckAxisFormat(XAxisFormat.c_str());
+    const std::string yFormat = CheckAxisFormat(YAxisFormat.c_str());
+    const int sx = (PlotRight - PlotLeft) / 10;
+    double u = Xmin;
+    for (int i = 0; i <= 10; ++i, u += (Xmax - Xmin) / 10) {
+        const int x = PlotLeft + i * sx;
+        pDC->MoveTo(x, -PlotTop);
+        pDC->LineTo(x, -PlotBottom);
+        DrawLabel(pDC, x, -PlotBottom, FormatText(xFormat.c_str(), u).c_str());
+    }
+    const int sy = (PlotBottom - PlotTop) / 10;
+    double w = Ymax;
+    for (int j = 0; j <= 10; ++j, w -= (Ymax - Ymin) / 10) {
+        const int y = -PlotTop - j * sy;
+        pDC->MoveTo(100, y);
+        pDC->LineTo(PlotRight, y);
+        DrawLabel(pDC, 100, y + 500, FormatText(yFormat.c_str(), w).c_str());
+    }
+    pDC->SelectObject(oldPen);
+}
+
+void CUMXSMATView::DrawAxes(CDC *pDC)
+{
+    const CUMXSMATDoc *doc = GetDocument();
+    CPen pen(PS_SOLID, 50, doc ? static_cast<COLORREF>(doc->sDrawAxiesColor) : 0);
+    CPen *oldPen = pDC->SelectObject(&pen);
+    const int L = PlotLeft, R = PlotRight, T = PlotTop, B = PlotBottom;
+    pDC->MoveTo(L, -B);
+    pDC->LineTo(R + 1200, -B);
+    pDC->MoveTo(R + 1200, -B);
+    pDC->LineTo(R + 900, -B - 200);
+    pDC->MoveTo(R + 1200, -B);
+    pDC->LineTo(R + 900, -B + 200);
+    DrawLabel(pDC, R + 1200, 700 - B, FormatText("%s", AxisNameOf(XAxisNames.data(), nXType)).c_str());
+    pDC->MoveTo(L, -B);
+    pDC->LineTo(L, 1000 - T);
+    pDC->MoveTo(L, 1000 - T);
+    pDC->LineTo(L - 200, 500 - T);
+    pDC->MoveTo(L, 1000 - T);
+    pDC->LineTo(L + 200, 500 - T);
+    DrawLabel(pDC, L + 500, 1000 - T, FormatText("%s", AxisNameOf(YAxisNames.data(), nYType)).c_str());
+    pDC->SelectObject(oldPen);
+}
+
+void CUMXSMATView::DrawCurves(CDC *pDC)
+{
+    if (!HasCurves || ScreenCount <= 0)
+        return;
+    for (int i = 0; i < ScreenCount; ++i)
+        DrawCurveLine(pDC, i);
+    for (int i = 0; i < ScreenCount; ++i)
+        DrawCurveMarkers(pDC, i);
+    for (int i = 0; i < ScreenCount; ++i)
+        DrawLegendEntry(pDC, i);
+}
+
+void CUMXSMATView::DrawCurveLine(CDC *pDC, int i)
+{
+    const GraphRecord *record = Record(i);
+    if (!record || !record->DrawFlag || !HasScreenCurves || i >= static_cast<int>(ScreenCurves.size()))
+        return;
+    const std::vector<GraphPoint> &points = ScreenCurves[static_cast<size_t>(i)].Points;
+    if (points.empty())
+        return;
+    // One pen for the whole polyline, and per device pixel column only the
+    // points that shape it (entry, lowest, highest, exit): a long signal
+    // then costs a few lines a column, and looks the same.
+    CPen pen(record->PenStyle, record->PenStyle == PS_SOLID ? record->Width : 1,
+             static_cast<COLORREF>(record->Color));
+    CPen *oldPen = pDC->SelectObject(&pen);
+    auto device = [pDC](const GraphPoint &p) {
+        POINT d = {p.x, p.y};
+        pDC->LPtoDP(&d);
+        return d;
+    };
+    pDC->MoveTo(points[0].x, points[0].y);
+    pDC->LineTo(points[0].x, points[0].y);
+    size_t first = 0, low = 0, high = 0;
+    long column = device(points[0]).x;
+    long lowY = device(points[0]).y, highY = lowY;
+    auto flush = [&](size_t last) {
+        size_t order[3] = {low, high, last};
+        std::sort(order, order + 3);
+        size_t drawn = first;
+        for (size_t k : order) {
+            if (k <= drawn)
+                continue;
+            pDC->LineTo(points[k].x, points[k].y);
+            drawn = k;
+        }
+    };
+    for (size_t k = 1; k < points.size(); ++k) {
+        const POINT d = device(points[k]);
+        if (d.x == column) {
+            if (d.y < lowY) {
+                lowY = d.y;
+                low = k;
+            }
+            if (d.y > highY) {
+                highY = d.y;
+                high = k;
+            }
+            continue;
+        }
+        flush(k - 1);
+        pDC->LineTo(points[k].x, points[k].y);
+        first = low = high = k;
+        column = d.x;
+        lowY = highY = d.y;
+    }
+    flush(points.size() - 1);
+    pDC->SelectObject(oldPen);
+}
+
+void CUMXSMATView::CurveLineTo(CDC *pDC, int i, int x, int y)
+{
+    const GraphRecord *record = Record(i);
+    if (!record || !HasScreenCurves)
+        return;
+    CPen pen(record->PenStyle, record->PenStyle == PS_SOLID ? record->Width : 1,
+             static_cast<COLORREF>(record->Color));
+    CPen *oldPen = pDC->SelectObject(&pen);
+    pDC->LineTo(x, y);
+    pDC->SelectObject(oldPen);
+}
+
+void CUMXSMATView::DrawCurveMarkers(CDC *pDC, int i)
+{
+    const GraphRecord *record = Record(i);
+    if (!record || !record->DrawFlag || !HasScreenCurves || i >= static_cast<int>(ScreenCurves.size()))
+        return;
+    const std::vector<GraphPoint> &points = ScreenCurves[static_cast<size_t>(i)].Points;
+    const int n = static_cast<int>(points.size());
+    if (n < 1)
+        return;
+    const int step = PointReduceFlag ? n / 20 + 1 : 1;
+    for (int k = 0; k < n; k += step)
+        DrawMarker(pDC, i, points[static_cast<size_t>(k)].x, points[static_cast<size_t>(k)].y);
+}
+
+void CUMXSMATView::DrawMarker(CDC *pDC, int i, int x, int y)
+{
+    const GraphRecord *record = Record(i);
+    const CUMXSMATDoc *doc = GetDocument();
+    if (!record || !doc || !HasScreenCurves || !PointDrawFlag)
+        return;
+    CPen pen(record->MarkerPenStyle, record->MarkerPenWidth, static_cast<COLORREF>(doc->sDrawPointColor));
+    CPen *oldPen = pDC->SelectObject(&pen);
+    const GraphPoint *marker = record->Marker;
+    pDC->MoveTo(x + TruncateScaled(marker[0].x, PointSize), y + TruncateScaled(marker[0].y, PointSize));
+    for (int k = 0; k < kMarkerPoints; ++k)
+        pDC->LineTo(x + TruncateScaled(marker[k].x, PointSize), y + TruncateScaled(marker[k].y, PointSize));
+    pDC->SelectObject(oldPen);
+}
+
+void CUMXSMATView::DrawLegendEntry(CDC *pDC, int i)
+{
+    const GraphRecord *record = Record(i);
+    if (!record || !record->DrawFlag)
+        return;
+    const int x1 = static_cast<int>(std::trunc(1.1 * PlotRight));
+    const int x2 = static_cast<int>(std::trunc(1.15 * PlotRight));
+    const int y = -(i + 1) * kLegendRow;
+    pDC->MoveTo(x1, y);
+    CurveLineTo(pDC, i, x2, y);
+    DrawMarker(pDC, i, x1, y);
+    DrawMarker(pDC, i, x2, y);
+    const std::string text = record->Mod1 ? FormatText("- %s - %d scattering", record->GraphicsName.c_str(), record->Input1)
+                                          : FormatText("- %s - %d falling", record->GraphicsName.c_str(), record->Input1);
+    DrawLabel(pDC, x2 + 400, static_cast<int>(std::trunc((i + 0.5) * -kLegendRow)), text.c_str());
+}
+
+void CUMXSMATView::DrawLabel(CDC *pDC, int x, int y, const char *text)
+{
+    CUMXSMATDoc *doc = GetDocument();
+    if (!doc) {
+        pDC->TextOut(x, y, text, -1);
+        return;
+    }
+    long h = doc->sDrawTextFont.lfHeight;
+    if (h == 0) {
+        TEXTMETRIC metrics{};
+        pDC->GetTextMetrics(&metrics);
+        h = metrics.tmHeight / 20;
+    }
+    doc->sDrawTextFont.lfHeight = 20 * h;
+    CFont font;
+    font.CreateFontIndirect(&doc->sDrawTextFont);
+    CFont *oldFont = pDC->SelectObject(&font);
+    const COLORREF oldColor = pDC->SetTextColor(static_cast<COLORREF>(doc->sDrawTextColor));
+    pDC->TextOut(x, y, text, -1);
+    pDC->SetTextColor(oldColor);
+    pDC->SelectObject(oldFont);
+    doc->sDrawTextFont.lfHeight /= 20;
+}
+
+void CUMXSMATView::ShowCursorValues()
+{
+    const std::string x = FormatText("%s=%lg", AxisNameOf(XAxisNames.data(), nXType), CursorX);
+    const std::string y = FormatText("%s=%lg", AxisNameOf(YAxisNames.data(), nYType), CursorY);
+    PutStatusMessage(FormatText("%s; %s", x.c_str(), y.c_str()).c_str());
+}
+
+void CUMXSMATView::ShowAxisInfo()
+{
+    const CUMXSMATDoc *doc = GetDocument();
+    const double frequency = doc ? doc->Frequency : 1e10;
+    PutStatusData(
+        FormatText("%s; Freq=%lg GHz", AxisNameOf(YAxisNames.data(), nYType), frequency / 1e9).c_str());
+}

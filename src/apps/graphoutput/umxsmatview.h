@@ -1,0 +1,106 @@
+// The graph view of one graph document: turns its curves into plotted values
+// by the x and y kinds, sets the ranges, maps them onto the plot rectangle
+// and draws grid, axes, curves, markers and legend in 0.01 mm with y up.
+#pragma once
+
+#include "cscrollview.h"
+#include "graphplot.h"
+
+#include <string>
+#include <vector>
+
+class CDC;
+class CUMXSMATDoc;
+struct CPrintInfo;
+
+struct CurveData
+{
+    int Count = 0;
+    int VisibleCount = 0;
+    std::vector<PlotValue> Values;
+    std::vector<GraphPoint> Points;
+};
+
+struct ScreenCurve
+{
+    int Count = 0;
+    std::vector<GraphPoint> Points;
+};
+
+class CUMXSMATView : public CScrollView
+{
+public:
+    CUMXSMATView();
+    ~CUMXSMATView() override;
+    CUMXSMATView(const CUMXSMATView &) = delete;
+    CUMXSMATView &operator=(const CUMXSMATView &) = delete;
+
+    CUMXSMATDoc *GetDocument() const;
+
+    void ReloadGraphics();
+    void ComputeCurves();
+    void MapCurvesToScreen();
+    void Recalculate();
+    // Copies the document's kinds, ranges, flags and marker settings.
+    void TakeDocumentParameters();
+    // The plot to 70 % of the client width and 90 % of its height.
+    void OnViewResizectrlr();
+
+    int XToDevice(double x) const { return Mapping().XToDevice(x); }
+    int YToDevice(double y) const { return Mapping().YToDevice(y); }
+    double XFromDevice(int x) const { return Mapping().XFromDevice(x); }
+    double YFromDevice(int y) const { return Mapping().YFromDevice(y); }
+    double XUnitFactor() const { return ::XUnitFactor(nXType); }
+    PlotMapping Mapping() const;
+
+    void OnPrepareDC(CDC *pDC, CPrintInfo *pInfo = nullptr) override;
+    void OnDraw(CDC *pDC) override;
+    virtual void BeforeDraw(CDC *) {}
+    virtual void AfterDraw(CDC *) {}
+    void DrawZoomRect(CDC *pDC);
+    void DrawGrid(CDC *pDC);
+    void DrawAxes(CDC *pDC);
+    void DrawCurves(CDC *pDC);
+    void DrawCurveLine(CDC *pDC, int i);
+    void CurveLineTo(CDC *pDC, int i, int x, int y);
+    void DrawCurveMarkers(CDC *pDC, int i);
+    void DrawMarker(CDC *pDC, int i, int x, int y);
+    void DrawLegendEntry(CDC *pDC, int i);
+    void DrawLabel(CDC *pDC, int x, int y, const char *text);
+    void ShowCursorValues();
+    void ShowAxisInfo();
+
+    int PointReduceFlag = 1;
+    double PointSize = 1.0;
+    std::string XAxisFormat;
+    std::string YAxisFormat;
+    long long ZoomRect[4] = {0, 0, 0, 0};
+    int Dragging = 0;
+    int FitOnFirstDraw = 1;
+    double CursorY = 1.0;
+    double CursorX = 1.0;
+    double Xmin = 1.0;
+    double Xmax = 10.0;
+    double Ymin = 1.0;
+    double Ymax = 1.2;
+    int nAFlagX = 1;
+    int nAFlagY = 1;
+    int PlotLeft = 2000;
+    int PlotRight = 18000;
+    int PlotTop = 2000;
+    int PlotBottom = 18000;
+    int nYType = 0;
+    int nXType = 0;
+    int CurveCount = 0;
+    int PointDrawFlag = 1;
+    std::vector<CurveData> Curves;
+    bool HasCurves = false;
+    int ScreenCount = 0;
+    std::vector<ScreenCurve> ScreenCurves;
+    bool HasScreenCurves = false;
+    std::vector<AxisName> XAxisNames;
+    std::vector<AxisName> YAxisNames;
+
+private:
+    const GraphRecord *Record(int i) const;
+};
