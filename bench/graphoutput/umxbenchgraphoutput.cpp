@@ -1,10 +1,17 @@
 // Speed of the graph-output library on a long port-signal file: a .t of
 // 10^6 samples and 3 ports in the kernel's column layout is written to a
-// temporary folder, then one curve of it is read by a graph document (the
-// best of a few runs, on the calling thread only).
+// temporary folder; one curve of it is read by a graph document, then three
+// curves of it are recomputed and drawn by the graph view into a 1600 x 1000
+// image (the best of a few runs each, on the calling thread only).
 //
 //   umx_bench_graphoutput [--samples N] [--repeat R]
+#include "cdc.h"
 #include "umxsmatdoc.h"
+#include "umxsmatview.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
 
 #include <chrono>
 #include <cmath>
@@ -55,6 +62,10 @@ bool WriteSignal(const std::string &path, int samples, int ports)
 
 int main(int argc, char **argv)
 {
+    // Images only; no window is shown.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication application(argc, argv);
     int samples = 1000000;
     int repeat = 3;
     for (int i = 1; i + 1 < argc; i += 2) {
@@ -101,10 +112,63 @@ int main(int argc, char **argv)
         count = doc.GraphCount > 0 ? doc.Graphs[0].Count : 0;
         std::fprintf(stderr, "  read %d: %.3f s (processor %.3f s)\n", r + 1, seconds, cpu);
     }
+    // Three curves, ports 1 to 3, drawn as a 1600 x 1000 window would show
+    // them: the plot fitted to 70 % x 90 % of it.
+    const bool drawReady = [&] {
+        FILE *file = std::fopen(document.c_str(), "wb");
+        if (!file)
+            return false;
+        const bool written =
+            std::fputs("#UMXGROTS\r\nlong.t p1 1 1 1 1 1\r\nlong.t p2 1 2 1 1 1\r\nlong.t p3 1 3 0 1 1\r\n", file) >= 0;
+        return std::fclose(file) == 0 && written;
+    }();
+    CUMXSMATDoc doc;
+    doc.m_strPathName = document;
+    CUMXSMATView view;
+    view.m_pDocument = &doc;
+    std::fprintf(stderr, "reading three curves...\n");
+    if (drawReady)
+        view.ReloadGraphics();
     std::filesystem::remove_all(folder);
+    QImage image(1600, 1000, QImage::Format_ARGB32_Premultiplied);
+    const double unitsPerPixel = 2540.0 / image.logicalDpiX();
+    view.SetScrollSizes(MM_HIMETRIC, SIZE{24300, 18900});
+    view.PlotRight = static_cast<int>(0.7 * 1600 * unitsPerPixel);
+    view.PlotBottom = static_cast<int>(0.9 * 1000 * unitsPerPixel);
+    view.FitOnFirstDraw = 0;
+    view.PointDrawFlag = 1;
+    double bestDraw = 1e30;
+    double bestDrawCpu = 1e30;
+    for (int r = 0; r < 2 * repeat; ++r) {
+        image.fill(Qt::white);
+        const auto start = std::chrono::steady_clock::now();
+        const double cpuStart = ThreadSeconds();
+        view.Recalculate();
+        {
+            QPainter painter(&image);
+            CDC dc;
+            dc.AttachPainter(&painter, &image);
+            view.OnPrepareDC(&dc);
+            view.OnDraw(&dc);
+        }
+        const double cpu = ThreadSeconds() - cpuStart;
+        const double seconds = Seconds(std::chrono::steady_clock::now() - start);
+        bestDraw = seconds < bestDraw ? seconds : bestDraw;
+        bestDrawCpu = cpu < bestDrawCpu ? cpu : bestDrawCpu;
+        std::fprintf(stderr, "  draw %d: %.1f ms (processor %.1f ms)\n", r + 1, seconds * 1e3, cpu * 1e3);
+    }
+    int drawn = 0;
+    size_t polyline = 0;
+    for (const ScreenCurve &curve : view.ScreenCurves) {
+        drawn += curve.Count > 0;
+        polyline += curve.Points.size();
+    }
 
     std::printf("Graph output, one thread\n");
     std::printf("  read one curve of a .t (%d samples, 3 ports, %.0f MB): %.3f s, processor %.3f s (%.0f MB/s)%s\n",
                 count, megabytes, best, bestCpu, megabytes / bestCpu, count == samples ? "" : "  SAMPLES MISSING");
-    return count == samples ? 0 : 1;
+    std::printf("  recompute and draw 3 curves of %d samples into 1600 x 1000: %.1f ms, processor %.1f ms "
+                "(%zu polyline points)%s\n",
+                samples, bestDraw * 1e3, bestDrawCpu * 1e3, polyline, drawn == 3 ? "" : "  CURVES MISSING");
+    return count == samples && drawn == 3 ? 0 : 1;
 }

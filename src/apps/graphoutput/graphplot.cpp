@@ -24,17 +24,6 @@ double HeldLossDb(double h)
     return h >= 2.2250738585072014e-308 ? -20 * std::log10(h) : 0;
 }
 
-int Truncate(double v)
-{
-    if (!(v == v))
-        return 0;
-    if (v >= 2147483647.0)
-        return 2147483647;
-    if (v <= -2147483648.0)
-        return -2147483647 - 1;
-    return static_cast<int>(v);
-}
-
 }  // namespace
 
 const AxisName *XAxisNameTable()
@@ -127,23 +116,13 @@ void ComputeY(int nYType, const SmtComplex *v, const double *t, int count, doubl
                 }
             } else if (c < 0 && p1 > 0) {
                 const double previous = t[k - 1];
-                const int n = Truncate(frequency * previous);
+                const int n = PlotMapping::Truncate(frequency * previous);
                 h = (previous - (n + 0.5) / frequency + (t[k] - previous) * p1 / (p1 - c)) * frequency * period;
             }
             p2 = p1;
             p1 = c;
         }
     }
-}
-
-void RangeAccumulator::Take(double value)
-{
-    if (!IsFinite(value))
-        return;
-    if (value < lo)
-        lo = value;
-    if (value > hi)
-        hi = value;
 }
 
 void RepairRange(double &lo, double &hi)
@@ -158,22 +137,6 @@ void RepairRange(double &lo, double &hi)
         lo -= margin;
         hi += margin;
     }
-}
-
-int PlotMapping::XToDevice(double x) const
-{
-    if (Right <= Left || !(Xmax > Xmin))
-        return Left;
-    const int px = Truncate(static_cast<double>(Right - Left) * (x - Xmin) / (Xmax - Xmin) + Left);
-    return px < Left ? Left : px > Right ? Right : px;
-}
-
-int PlotMapping::YToDevice(double y) const
-{
-    if (Bottom <= Top || !(Ymax > Ymin))
-        return -Bottom;
-    const int py = Truncate(static_cast<double>(Bottom - Top) * (y - Ymin) / (Ymax - Ymin) - Bottom);
-    return py < -Bottom ? -Bottom : py > -Top ? -Top : py;
 }
 
 double PlotMapping::XFromDevice(int px) const
@@ -200,9 +163,14 @@ int MapCurve(const PlotMapping &m, const PlotValue *values, int count, GraphPoin
         return 0;
     int visible = 0;
     bool seenInRange = false;
+    // The unreplaced row of the next sample, carried to its own turn.
+    int nextRow = m.YToDevice(values[0].y);
     for (int k = 0; k < count; ++k) {
         const double x = values[k].x;
-        points[k] = GraphPoint{m.XToDevice(x), m.YToDevice(values[k].y)};
+        const int row = nextRow;
+        if (k + 1 < count)
+            nextRow = m.YToDevice(values[k + 1].y);
+        points[k] = GraphPoint{m.XToDevice(x), row};
         if (x < m.Xmin) {
             if (k == 0) {
                 for (int j = 1; j < count; ++j) {
@@ -223,8 +191,7 @@ int MapCurve(const PlotMapping &m, const PlotValue *values, int count, GraphPoin
         }
         if (!(x >= m.Xmin && x <= m.Xmax))
             continue;
-        if (seenInRange && k + 1 < count && values[k + 1].x < m.Xmax && points[k - 1].y == points[k].y
-            && m.YToDevice(values[k + 1].y) == points[k].y)
+        if (seenInRange && k + 1 < count && values[k + 1].x < m.Xmax && points[k - 1].y == row && nextRow == row)
             continue;
         seenInRange = true;
         ++visible;

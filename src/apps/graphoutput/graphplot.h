@@ -44,7 +44,13 @@ struct RangeAccumulator
 {
     double lo = 3.4028234663852886e38;
     double hi = -3.4028234663852886e38;
-    void Take(double value);
+    void Take(double value)
+    {
+        if (!(value >= -1.7976931348623157e308 && value <= 1.7976931348623157e308))
+            return;
+        lo = value < lo ? value : lo;
+        hi = value > hi ? value : hi;
+    }
 };
 
 // A range that is not finite, inverted or at the float limits becomes
@@ -66,10 +72,34 @@ struct PlotMapping
     double Ymin = 1.0;
     double Ymax = 1.2;
 
-    int XToDevice(double x) const;
-    int YToDevice(double y) const;
+    int XToDevice(double x) const
+    {
+        if (Right <= Left || !(Xmax > Xmin))
+            return Left;
+        const int px = Truncate(static_cast<double>(Right - Left) * (x - Xmin) / (Xmax - Xmin) + Left);
+        return px < Left ? Left : px > Right ? Right : px;
+    }
+    int YToDevice(double y) const
+    {
+        if (Bottom <= Top || !(Ymax > Ymin))
+            return -Bottom;
+        const int py = Truncate(static_cast<double>(Bottom - Top) * (y - Ymin) / (Ymax - Ymin) - Bottom);
+        return py < -Bottom ? -Bottom : py > -Top ? -Top : py;
+    }
     double XFromDevice(int px) const;
     double YFromDevice(int py) const;
+
+    // Toward zero, saturated; NaN gives 0.
+    static int Truncate(double v)
+    {
+        if (!(v == v))
+            return 0;
+        if (v >= 2147483647.0)
+            return 2147483647;
+        if (v <= -2147483648.0)
+            return -2147483647 - 1;
+        return static_cast<int>(v);
+    }
 };
 
 // One curve mapped: the logical point of every sample, and the polyline of

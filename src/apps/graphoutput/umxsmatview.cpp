@@ -151,12 +151,15 @@ void CUMXSMATView::MapCurvesToScreen()
     if (!HasCurves)
         return;
     const PlotMapping mapping = Mapping();
-    ScreenCurves.assign(static_cast<size_t>(std::max(CurveCount, 0)), ScreenCurve{});
+    // The polylines are rebuilt in place: their memory, once touched, stays.
+    ScreenCurves.resize(static_cast<size_t>(std::max(CurveCount, 0)));
     for (int i = 0; i < CurveCount; ++i) {
         CurveData &curve = Curves[static_cast<size_t>(i)];
         ScreenCurve &screen = ScreenCurves[static_cast<size_t>(i)];
         const GraphRecord *record = Record(i);
         curve.VisibleCount = 0;
+        screen.Count = 0;
+        screen.Points.clear();
         if (!record || !record->DrawFlag || curve.Count <= 0)
             continue;
         curve.VisibleCount = MapCurve(mapping, curve.Values.data(), static_cast<int>(curve.Values.size()),
@@ -307,16 +310,17 @@ void CUMXSMATView::DrawCurveLine(CDC *pDC, int i)
     CPen pen(record->PenStyle, record->PenStyle == PS_SOLID ? record->Width : 1,
              static_cast<COLORREF>(record->Color));
     CPen *oldPen = pDC->SelectObject(&pen);
-    auto device = [pDC](const GraphPoint &p) {
-        POINT d = {p.x, p.y};
-        pDC->LPtoDP(&d);
-        return d;
-    };
+    // The device column of a logical x, as the context's own conversion
+    // rounds it; logical y orders points within a column just as well.
+    const double scale = pDC->m_sizeWinExt.cx == 0 ? 1.0
+                                                    : static_cast<double>(pDC->m_sizeVpExt.cx) / pDC->m_sizeWinExt.cx;
+    const long winX = pDC->m_ptWinOrg.x;
+    auto columnOf = [scale, winX](int x) { return std::lround(scale * (static_cast<double>(x) - winX)); };
     pDC->MoveTo(points[0].x, points[0].y);
     pDC->LineTo(points[0].x, points[0].y);
     size_t first = 0, low = 0, high = 0;
-    long column = device(points[0]).x;
-    long lowY = device(points[0]).y, highY = lowY;
+    int lastX = points[0].x;
+    long column = columnOf(lastX);
     auto flush = [&](size_t last) {
         size_t order[3] = {low, high, last};
         std::sort(order, order + 3);
@@ -329,23 +333,20 @@ void CUMXSMATView::DrawCurveLine(CDC *pDC, int i)
         }
     };
     for (size_t k = 1; k < points.size(); ++k) {
-        const POINT d = device(points[k]);
-        if (d.x == column) {
-            if (d.y < lowY) {
-                lowY = d.y;
+        const GraphPoint &p = points[k];
+        if (p.x == lastX || columnOf(p.x) == column) {
+            lastX = p.x;
+            if (p.y < points[low].y)
                 low = k;
-            }
-            if (d.y > highY) {
-                highY = d.y;
+            if (p.y > points[high].y)
                 high = k;
-            }
             continue;
         }
         flush(k - 1);
-        pDC->LineTo(points[k].x, points[k].y);
+        pDC->LineTo(p.x, p.y);
         first = low = high = k;
-        column = d.x;
-        lowY = highY = d.y;
+        lastX = p.x;
+        column = columnOf(p.x);
     }
     flush(points.size() - 1);
     pDC->SelectObject(oldPen);
