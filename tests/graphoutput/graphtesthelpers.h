@@ -4,6 +4,10 @@
 #include "ttostesthelpers.h"
 #include "umxsmatdoc.h"
 
+#include <QProcess>
+#include <QProcessEnvironment>
+
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -43,5 +47,24 @@ struct LoadedDocument
     }
     CUMXSMATDoc doc;
 };
+
+// The X-mode kernel run unattended on the example waveguide in the folder;
+// it leaves guide.t (two ports) there.
+inline bool RunKernelOnExample(const TempFolder &folder)
+{
+    std::error_code error;
+    std::filesystem::copy_file(UMX_EXAMPLES_DIR "/waveguide/waveguide.tpl", folder.Path("waveguide.tpl"), error);
+    QProcess kernel;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("HOME", QString::fromStdString(folder.Path("")));
+    env.insert("XDG_CONFIG_HOME", QString::fromStdString(folder.Path(".config")));
+    env.remove("UMX_GPU");
+    kernel.setProcessEnvironment(env);
+    kernel.setWorkingDirectory(QString::fromStdString(folder.Path("")));
+    kernel.start(UMX_QZX_PATH, {"waveguide.tpl", "/Arb"});
+    return !error && kernel.waitForFinished(120000) && kernel.exitStatus() == QProcess::NormalExit
+           && kernel.exitCode() == 0;
+}
 
 }  // namespace graphtest

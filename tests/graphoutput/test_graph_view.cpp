@@ -6,6 +6,7 @@
 #include "mfcviewwidget.h"
 #include "recordingdevice.h"
 #include "umxsmatview.h"
+#include "umxi18n.h"
 #include "umxstatustext.h"
 #include "viewprinting.h"
 
@@ -236,6 +237,50 @@ TEST_F(GraphViewTest, PdfOfTheView)
     const QString pdf = QString::fromStdString(m_folder.Path("view.pdf"));
     ASSERT_TRUE(printViewToFile(&f.view, pdf));
     EXPECT_EQ(graphtest::ReadBytes(m_folder.Path("view.pdf")).substr(0, 5), "%PDF-");
+}
+
+// The view in its widget over a kernel's signals, as a viewer window shows
+// it; with UMX_SCREENSHOT_DIR set the window is saved there as a picture in
+// each interface language.
+TEST_F(GraphViewTest, KernelSignalsInTheViewWidget)
+{
+    ASSERT_TRUE(graphtest::RunKernelOnExample(m_folder));
+    LoadedDocument loaded(m_folder.Write("guide.tos", "#UMXGROTS\r\n#PointDrawFlag 1; 1;\r\n#nXType 1\r\n"
+                                                      "guide.t incident 1 1 0 1 1\r\nguide.t scattered 1 1 1 1 1\r\n"
+                                                      "guide.t far 1 2 1 1 1\r\n"));
+    CUMXSMATView view;
+    view.m_pDocument = &loaded.doc;
+    view.SetScrollSizes(MM_HIMETRIC, SIZE{24300, 18900}, SIZE{12150, 9450}, SIZE{486, 378});
+    view.ReloadGraphics();
+    view.TakeDocumentParameters();
+    view.ComputeCurves();
+    view.MapCurvesToScreen();
+    MfcViewWidget widget;
+    widget.setView(&view);
+    widget.setBackgroundColor(QColor(255, 255, 255));
+    widget.resize(1000, 640);
+    widget.show();
+    QApplication::processEvents();
+    const QImage shot = widget.grab().toImage();
+    ASSERT_EQ(view.FitOnFirstDraw, 0);
+    EXPECT_GT(view.PlotRight, 2000);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_GT(view.ScreenCurves[i].Count, 10) << i;
+    int drawn = 0;
+    for (int y = 0; y < shot.height(); y += 2)
+        for (int x = 0; x < shot.width(); x += 2)
+            drawn += shot.pixel(x, y) != shot.pixel(2, 2);
+    EXPECT_GT(drawn, 2000) << "grid, axes and curves are in the picture";
+
+    const QByteArray folder = qgetenv("UMX_SCREENSHOT_DIR");
+    if (!folder.isEmpty()) {
+        for (int language : {1, 2}) {
+            umxi18n::setLanguage(language);
+            QApplication::processEvents();
+            widget.grab().save(QString::fromLocal8Bit(folder) + (language == 1 ? "/graphview_ru.png" : "/graphview_en.png"));
+        }
+    }
+    widget.setView(nullptr);
 }
 
 }  // namespace

@@ -5,11 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QProcess>
-#include <QProcessEnvironment>
-
-#include <filesystem>
-
 namespace {
 
 using graphtest::TempFolder;
@@ -17,19 +12,7 @@ using graphtest::TempFolder;
 TEST(KernelRoundTrip, KernelSignalFileOpensWithOneCurvePerPort)
 {
     TempFolder folder;
-    std::filesystem::copy_file(UMX_EXAMPLES_DIR "/waveguide/waveguide.tpl", folder.Path("waveguide.tpl"));
-    QProcess kernel;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("HOME", QString::fromStdString(folder.Path("")));
-    env.insert("XDG_CONFIG_HOME", QString::fromStdString(folder.Path(".config")));
-    env.remove("UMX_GPU");
-    kernel.setProcessEnvironment(env);
-    kernel.setWorkingDirectory(QString::fromStdString(folder.Path("")));
-    kernel.start(UMX_QZX_PATH, {"waveguide.tpl", "/Arb"});
-    ASSERT_TRUE(kernel.waitForFinished(120000));
-    ASSERT_EQ(kernel.exitCode(), 0) << kernel.readAll().toStdString();
-
+    ASSERT_TRUE(graphtest::RunKernelOnExample(folder));
     const std::string signal = folder.Path("guide.t");
     CUmxSMatrix reference;
     reference.LoadTFile(signal.c_str(), -1, 1);
