@@ -60,9 +60,9 @@ TEST_F(GraphDocumentTest, SelectorsPickPortAndWaveAndAreSavedNormalised)
 {
     m_folder.Write("run.t", NumberedSignal(3, 10));
     const std::string document = m_folder.Write("x.tos", "#UMXGROTS\r\nrun.t up3 1 3 0 1 0\r\nrun.t odd 1 0 5 3 -2\r\n"
-                                                         "run.t missing 1 4 1 1 1\r\n");
+                                                         "run.t missing 1 4 1 1 1\r\nrun.t huge 1 2000000000 1 1 1\r\n");
     LoadedDocument loaded(document);
-    ASSERT_EQ(loaded.doc.GraphCount, 3);
+    ASSERT_EQ(loaded.doc.GraphCount, 4);
     const GraphRecord &up3 = loaded.doc.Graphs[0];
     ASSERT_EQ(up3.Count, 10);
     EXPECT_DOUBLE_EQ(up3.Values[7].re, 207);
@@ -74,6 +74,7 @@ TEST_F(GraphDocumentTest, SelectorsPickPortAndWaveAndAreSavedNormalised)
     EXPECT_DOUBLE_EQ(odd.Values[7].re, -7.5);
     EXPECT_EQ(loaded.doc.Graphs[2].Count, 0);
     EXPECT_EQ(loaded.doc.Graphs[2].GraphicsName, "Error_when_read_run.t");
+    EXPECT_EQ(loaded.doc.Graphs[3].Count, 0) << "a port number past every row is no endless column skip";
 
     ASSERT_EQ(loaded.doc.Save(), 0);
     const std::string saved = ReadBytes(document);
