@@ -142,13 +142,20 @@ TEST(GraphPlot, XKindsAndAxisNames)
     EXPECT_STREQ(AxisNameOf(YAxisNameTable(), -1), "Signal");
 }
 
-TEST(GraphPlot, MappingClampsAndSurvivesADegeneratePlot)
+// The default plot rectangle over the given ranges.
+PlotMapping Over(double xmin, double xmax, double ymin, double ymax)
 {
     PlotMapping m;
-    m.Xmin = 0;
-    m.Xmax = 10;
-    m.Ymin = 0;
-    m.Ymax = 1;
+    m.Xmin = xmin;
+    m.Xmax = xmax;
+    m.Ymin = ymin;
+    m.Ymax = ymax;
+    return m;
+}
+
+TEST(GraphPlot, MappingClampsAndSurvivesADegeneratePlot)
+{
+    PlotMapping m = Over(0, 10, 0, 1);
     EXPECT_EQ(m.XToDevice(0), 2000);
     EXPECT_EQ(m.XToDevice(10), 18000);
     EXPECT_EQ(m.XToDevice(5), 10000);
@@ -180,11 +187,7 @@ std::vector<PlotValue> Line(const std::vector<double> &ys, double x0 = 0)
 
 TEST(GraphPlot, PolylineDropsMiddlePointsOfFlatRuns)
 {
-    PlotMapping m;
-    m.Xmin = 0;
-    m.Xmax = 10;
-    m.Ymin = 0;
-    m.Ymax = 1;
+    const PlotMapping m = Over(0, 10, 0, 1);
     const std::vector<PlotValue> flat = Line({0.5, 0.5, 0.5, 0.5, 0.5, 0.5});
     std::vector<GraphPoint> points(flat.size());
     std::vector<GraphPoint> polyline;
@@ -202,11 +205,7 @@ TEST(GraphPlot, PolylineDropsMiddlePointsOfFlatRuns)
 
 TEST(GraphPlot, FixedXRangeCutsThePolyline)
 {
-    PlotMapping m;
-    m.Xmin = 2;
-    m.Xmax = 4;
-    m.Ymin = 0;
-    m.Ymax = 10;
+    const PlotMapping m = Over(2, 4, 0, 10);
     const std::vector<PlotValue> values = Line({1, 2, 3, 4, 5, 6, 7});
     std::vector<GraphPoint> points(values.size());
     std::vector<GraphPoint> polyline;

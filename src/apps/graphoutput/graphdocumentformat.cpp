@@ -84,46 +84,29 @@ bool ParseCurveLine(const char *cleaned, CurveLine &curve)
         return false;
     std::vector<char> first(kGraphLineBuffer), second(kGraphLineBuffer);
     int v[5] = {0, 0, 0, 0, 0};
+    auto take = [&](const char *graphicsName, int drawFlag, const int *selectors) {
+        curve.TFileName = first.data();
+        curve.GraphicsName = graphicsName ? graphicsName : curve.TFileName;
+        curve.DrawFlag = drawFlag;
+        curve.Input1 = selectors[0];
+        curve.Mod1 = selectors[1];
+        curve.Input2 = selectors[2];
+        curve.Mod2 = selectors[3];
+        return true;
+    };
     if (std::sscanf(cleaned, "%9999s %9999s %d %d %d %d %d", first.data(), second.data(), &v[0], &v[1], &v[2],
                     &v[3], &v[4])
-        == 7) {
-        curve.TFileName = first.data();
-        curve.GraphicsName = second.data();
-        curve.DrawFlag = v[0];
-        curve.Input1 = v[1];
-        curve.Mod1 = v[2];
-        curve.Input2 = v[3];
-        curve.Mod2 = v[4];
-        return true;
-    }
+        == 7)
+        return take(second.data(), v[0], v + 1);
     if (std::sscanf(cleaned, "%9999s %9999s %d %d %d %d", first.data(), second.data(), &v[0], &v[1], &v[2], &v[3])
-        == 6) {
-        curve.TFileName = first.data();
-        curve.GraphicsName = second.data();
-        curve.DrawFlag = 1;
-        curve.Input1 = v[0];
-        curve.Mod1 = v[1];
-        curve.Input2 = v[2];
-        curve.Mod2 = v[3];
-        return true;
-    }
-    if (std::sscanf(cleaned, "%9999s %d %d %d %d", first.data(), &v[0], &v[1], &v[2], &v[3]) == 5) {
-        curve.TFileName = first.data();
-        curve.GraphicsName = curve.TFileName;
-        curve.DrawFlag = 1;
-        curve.Input1 = v[0];
-        curve.Mod1 = v[1];
-        curve.Input2 = v[2];
-        curve.Mod2 = v[3];
-        return true;
-    }
+        == 6)
+        return take(second.data(), 1, v);
+    if (std::sscanf(cleaned, "%9999s %d %d %d %d", first.data(), &v[0], &v[1], &v[2], &v[3]) == 5)
+        return take(nullptr, 1, v);
     if (std::sscanf(cleaned, "%9999s", first.data()) != 1)
         return false;
-    curve.TFileName = first.data();
-    curve.GraphicsName = curve.TFileName;
-    curve.DrawFlag = 1;
-    curve.Input1 = curve.Mod1 = curve.Input2 = curve.Mod2 = 1;
-    return true;
+    static const int kAllOnes[4] = {1, 1, 1, 1};
+    return take(nullptr, 1, kAllOnes);
 }
 
 bool IsFormulaName(const std::string &name)

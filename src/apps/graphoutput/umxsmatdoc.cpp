@@ -594,10 +594,8 @@ void CUMXSMATDoc::PrepareDocumentFile()
         SetError(FormatText("file not found %s", m_strPathName.c_str()).c_str());
         return;
     }
-    std::vector<char> line(kGraphLineBuffer);
-    const bool read = std::fgets(line.data(), kGraphLineBuffer, file) != nullptr;
     std::fclose(file);
-    if (read && std::strncmp(line.data(), m_Kind.magic, std::strlen(m_Kind.magic)) == 0)
+    if (IsGraphDocument(m_strPathName.c_str(), m_Kind))
         return;
 
     const std::string dataPath = m_strPathName;
