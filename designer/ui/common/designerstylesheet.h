@@ -1,0 +1,6 @@
+#pragma once
+
+#include <QString>
+
+// The designer's application-wide dark style sheet.
+QString designerStyleSheet();
