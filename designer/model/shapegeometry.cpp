@@ -58,7 +58,7 @@ double segmentDistance(const QPointF &point, const QPointF &s, const QPointF &e)
     const double dy = e.y() - s.y();
     const double length2 = dx * dx + dy * dy;
     QPointF nearest = s;
-    if (length2 > 0) {
+    if (length2 > 1e-12) { // shorter: measured to its start
         const double t = ((point.x() - s.x()) * dx + (point.y() - s.y()) * dy) / length2;
         if (t > 1)
             nearest = e;

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "tplproject.h"
+
+#include <QList>
+#include <QPointF>
+#include <QString>
+
+// Small shape builders for the canvas tests.
+inline tpl::Shape rectShape(int id, const QString &name, double x1, double y1, double x2, double y2)
+{
+    tpl::Shape s;
+    s.id = id;
+    s.name = name;
+    s.kind = 0;
+    s.x1 = x1;
+    s.y1 = y1;
+    s.x2 = x2;
+    s.y2 = y2;
+    return s;
+}
+
+inline tpl::Shape circleShape(int id, const QString &name, QPointF centre, double outer,
+                              double inner = 0.0, double from = 0.0, double to = 2 * M_PI)
+{
+    tpl::Shape s;
+    s.id = id;
+    s.name = name;
+    s.kind = 1;
+    s.centre = centre;
+    s.outerRadius = outer;
+    s.innerRadius = inner;
+    s.startAngle = from;
+    s.endAngle = to;
+    return s;
+}
+
+inline tpl::Shape polyShape(int id, const QString &name, const QList<QPointF> &vertices, bool closed)
+{
+    tpl::Shape s;
+    s.id = id;
+    s.name = name;
+    s.kind = closed ? 2 : 3;
+    s.vertices = vertices;
+    return s;
+}
+
+inline tpl::Shape formulaShape(tpl::Shape s, const QString &formula)
+{
+    s.material = 3;
+    s.epsProfile = true;
+    s.epsFormula = formula;
+    return s;
+}
