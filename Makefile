@@ -23,14 +23,17 @@ demo: build
 	@scripts/demo.sh $(BUILD_DIR)
 
 # Kernel speed against the machine's memory bandwidth, graph reading and
-# drawing speed (not part of the tests).
+# drawing speed, and the designer canvas's per-move work on a large project
+# (not part of the tests).
 bench: configure
-	@cmake --build $(BUILD_DIR) --parallel $(JOBS) --target umx_bench_kernel_x umx_bench_kernel_h umx_bench_graphoutput
+	@cmake --build $(BUILD_DIR) --parallel $(JOBS) --target umx_bench_kernel_x umx_bench_kernel_h umx_bench_graphoutput umx_bench_designer
 	@$(BUILD_DIR)/bin/umx_bench_kernel_x
 	@echo
 	@$(BUILD_DIR)/bin/umx_bench_kernel_h
 	@echo
 	@$(BUILD_DIR)/bin/umx_bench_graphoutput
+	@echo
+	@$(BUILD_DIR)/bin/umx_bench_designer
 
 clean:
 	rm -rf $(BUILD_DIR)

@@ -85,6 +85,12 @@ QPainterPath shapePath(const tpl::Shape &shape)
 CanvasSelection hitTestShape(const tpl::Shape &shape, QPointF devicePos, const QTransform &toDevice)
 {
     const CanvasSelection whole{SelectionKind::Shape, shape.id, -1};
+    // Nothing of a shape lies outside its box: far from it, nothing is hit.
+    const tpl::Box b = shape.box();
+    const QRectF reach = toDevice.mapRect(QRectF(QPointF(b.xFrom, b.yFrom), QPointF(b.xTo, b.yTo)))
+                             .adjusted(-kHitPixels - 1, -kHitPixels - 1, kHitPixels + 1, kHitPixels + 1);
+    if (!reach.contains(devicePos))
+        return {};
     const QPointF p = toDevice.inverted().map(devicePos);
     auto nearDevice = [&](QPointF a, QPointF b) {
         return tpl::segmentDistance(devicePos, toDevice.map(a), toDevice.map(b)) <= kHitPixels;
@@ -94,7 +100,6 @@ CanvasSelection hitTestShape(const tpl::Shape &shape, QPointF devicePos, const Q
             if (nearDevice(shape.sideStart(i), shape.sideEnd(i)))
                 return {SelectionKind::Side, shape.id, i};
         }
-        const tpl::Box b = shape.box();
         if (p.x() >= b.xFrom && p.x() <= b.xTo && p.y() >= b.yFrom && p.y() <= b.yTo)
             return whole;
         return {};

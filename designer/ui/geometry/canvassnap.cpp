@@ -3,6 +3,7 @@
 #include "language.h"
 #include "tplproject.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -22,12 +23,12 @@ struct Nearest
 {
     Nearest(QPointF at, double radius)
         : p(at)
-        , best(radius)
+        , best2(radius * radius)
     {
     }
 
     QPointF p;
-    double best;
+    double best2; // squared, so equal distances compare equal
     bool taken = false;
     QPointF point;
     const tpl::Shape *shape = nullptr;
@@ -35,9 +36,11 @@ struct Nearest
 
     void offer(QPointF q, const tpl::Shape *owner, int kind)
     {
-        const double d = std::hypot(q.x() - p.x(), q.y() - p.y());
-        if (d < best) {
-            best = d;
+        const double dx = q.x() - p.x();
+        const double dy = q.y() - p.y();
+        const double d2 = dx * dx + dy * dy;
+        if (d2 < best2) {
+            best2 = d2;
             taken = true;
             point = q;
             shape = owner;
@@ -120,6 +123,16 @@ void offerLines(Nearest &n, const tpl::Shape &s)
     }
 }
 
+// Every target of a shape lies in its box: a box no nearer than the best so
+// far cannot offer a strictly closer one.
+bool boxOutOfReach(const Nearest &n, const tpl::Shape &s)
+{
+    const tpl::Box b = s.box();
+    const double dx = std::max({b.xFrom - n.p.x(), 0.0, n.p.x() - b.xTo});
+    const double dy = std::max({b.yFrom - n.p.y(), 0.0, n.p.y() - b.yTo});
+    return dx * dx + dy * dy >= n.best2;
+}
+
 } // namespace
 
 SnapResult snapToTargets(const SnapContext &context, QPointF p, bool withObjects)
@@ -134,7 +147,7 @@ SnapResult snapToTargets(const SnapContext &context, QPointF p, bool withObjects
         if (r > 0.0) {
             Nearest points{p, r};
             for (const tpl::Shape &shape : project->shapes) {
-                if (shape.id != context.editedId)
+                if (shape.id != context.editedId && !boxOutOfReach(points, shape))
                     offerPoints(points, shape);
             }
             for (const QPointF &corner : {QPointF(project->xMin, project->yMin), QPointF(project->xMax, project->yMin),
@@ -145,7 +158,7 @@ SnapResult snapToTargets(const SnapContext &context, QPointF p, bool withObjects
 
             Nearest lines{p, r};
             for (const tpl::Shape &shape : project->shapes) {
-                if (shape.id != context.editedId)
+                if (shape.id != context.editedId && !boxOutOfReach(lines, shape))
                     offerLines(lines, shape);
             }
             if (lines.taken)

@@ -1,0 +1,110 @@
+// Per-move cost of the canvas on a project of 3000 shapes: one snap plus one
+// pick (the topmost shape under the pointer) and one lookup by block number
+// at a random point, averaged over many points. Prints figures only.
+
+#include "canvasgeometry.h"
+#include "canvassnap.h"
+#include "tplproject.h"
+
+#include <QElapsedTimer>
+#include <QTransform>
+
+#include <cmath>
+#include <cstdio>
+#include <random>
+
+namespace {
+
+tpl::Project bigProject(int count, std::mt19937 &rng)
+{
+    tpl::Project p;
+    p.xMin = 0;
+    p.xMax = 2000;
+    p.yMin = 0;
+    p.yMax = 1000;
+    p.delta = 0.5;
+    std::uniform_real_distribution<double> x(0, 2000), y(0, 1000), size(2, 30);
+    for (int i = 0; i < count; ++i) {
+        tpl::Shape s;
+        s.id = i + 1;
+        s.name = QStringLiteral("Shape %1").arg(i + 1);
+        const QPointF c(x(rng), y(rng));
+        const double r = size(rng);
+        switch (i % 3) {
+        case 0:
+            s.kind = 0;
+            s.x1 = c.x() - r;
+            s.x2 = c.x() + r;
+            s.y1 = c.y() - r / 2;
+            s.y2 = c.y() + r / 2;
+            break;
+        case 1:
+            s.kind = 1;
+            s.centre = c;
+            s.outerRadius = r;
+            s.innerRadius = i % 2 ? r / 2 : 0;
+            s.endAngle = 2 * M_PI;
+            break;
+        default:
+            s.kind = 2;
+            for (int k = 0; k < 12; ++k) {
+                const double a = k * 2 * M_PI / 12;
+                s.vertices << c + r * (k % 2 ? 0.6 : 1.0) * QPointF(std::cos(a), std::sin(a));
+            }
+            break;
+        }
+        p.shapes << s;
+    }
+    return p;
+}
+
+} // namespace
+
+int main()
+{
+    std::mt19937 rng(12345);
+    const int shapes = 3000;
+    const tpl::Project project = bigProject(shapes, rng);
+    // A 1200-pixel-wide view of the whole domain, y up.
+    const double scale = 1200.0 / 2000.0;
+    const QTransform toDevice(scale, 0, 0, -scale, 0, 1000 * scale);
+    const SnapContext context{&project, scale, true, -1};
+
+    std::uniform_real_distribution<double> x(0, 2000), y(0, 1000);
+    std::uniform_int_distribution<int> id(1, shapes);
+    const int rounds = 2000;
+    double snapNs = 0, pickNs = 0, findNs = 0;
+    long hits = 0, snapsTaken = 0;
+    QElapsedTimer timer;
+    for (int i = 0; i < rounds; ++i) {
+        const QPointF p(x(rng), y(rng));
+        timer.start();
+        const SnapResult r = snapToTargets(context, p, true);
+        snapNs += timer.nsecsElapsed();
+        snapsTaken += r.snapped;
+
+        const QPointF device = toDevice.map(p);
+        timer.start();
+        for (int k = project.shapes.size() - 1; k >= 0; --k) {
+            if (hitTestShape(project.shapes[k], device, toDevice).kind != SelectionKind::None) {
+                ++hits;
+                break;
+            }
+        }
+        pickNs += timer.nsecsElapsed();
+
+        timer.start();
+        const tpl::Shape *found = findShape(&project, id(rng));
+        findNs += timer.nsecsElapsed();
+        hits += found ? 0 : 1000000; // never: every id exists
+    }
+    std::printf("Canvas work on %d shapes (rectangles, circles, 12-vertex polygons), %d random points\n",
+                shapes, rounds);
+    std::printf("  snap           %8.1f us a point (%ld snapped to an object)\n", snapNs / rounds / 1e3,
+                snapsTaken);
+    std::printf("  pick           %8.1f us a point (%ld hits)\n", pickNs / rounds / 1e3, hits);
+    std::printf("  find by id     %8.1f us\n", findNs / rounds / 1e3);
+    std::printf("  snap + pick + find %6.1f us a point (aim: under 1000)\n",
+                (snapNs + pickNs + findNs) / rounds / 1e3);
+    return 0;
+}
