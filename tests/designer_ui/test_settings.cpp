@@ -10,11 +10,13 @@
 #include <QDialogButtonBox>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QVBoxLayout>
 #include <QWheelEvent>
+#include <qpa/qwindowsysteminterface.h>
 
 #include <gtest/gtest.h>
 
@@ -214,6 +216,37 @@ TEST(WheelGuard, UnfocusedSpinBoxKeepsItsValueFocusedOneTakesTheWheel)
         GTEST_SKIP() << "the platform gives no focus";
     turn();
     EXPECT_EQ(spin->value(), 51);
+}
+
+TEST(WheelGuard, WheelOverAnUnfocusedSpinBoxScrollsThePanel)
+{
+    installWheelGuard();
+    QScrollArea area;
+    auto *panel = new QWidget;
+    auto *layout = new QVBoxLayout(panel);
+    auto *other = new QSpinBox;
+    auto *spin = new QSpinBox;
+    spin->setRange(0, 100);
+    spin->setValue(50);
+    layout->addWidget(other);
+    layout->addWidget(spin);
+    layout->addSpacing(2000);
+    area.setWidget(panel);
+    area.resize(300, 200);
+    area.show();
+    area.activateWindow();
+    QCoreApplication::processEvents();
+    other->setFocus();
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(spin->hasFocus());
+    // A wheel from the window system, which Qt offers to the parents when ignored.
+    const QPoint local = spin->mapTo(&area, QPoint(spin->width() / 2, spin->height() / 2));
+    QWindowSystemInterface::handleWheelEvent(area.windowHandle(), QPointF(local), QPointF(area.mapToGlobal(local)),
+                                             QPoint(), QPoint(0, -120));
+    QWindowSystemInterface::flushWindowSystemEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(spin->value(), 50);
+    EXPECT_GT(area.verticalScrollBar()->value(), 0);
 }
 
 } // namespace
