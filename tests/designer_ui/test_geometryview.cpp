@@ -20,6 +20,15 @@ public:
     using GeometryView::multiSelection;
 };
 
+// Shown, so the viewport has its size before the view is fitted.
+void showWith(GeometryView &view, tpl::Project &project, QSize size)
+{
+    view.resize(size);
+    view.setProject(&project);
+    view.show();
+    QCoreApplication::processEvents();
+}
+
 TEST(GeometryView, ThumbnailShowsTheBackgroundAtItsCorner)
 {
     const tpl::Project project;
@@ -45,10 +54,7 @@ TEST(GeometryView, ZoomIsBoundedAndZoomedOutRulersStayShort)
 {
     tpl::Project project;
     GeometryView view;
-    view.resize(640, 400);
-    view.setProject(&project);
-    view.show();
-    QCoreApplication::processEvents();
+    showWith(view, project, QSize(640, 400));
     view.fitToDomain();
     const double fit = view.fitScale();
     ASSERT_GT(fit, 0.0);
@@ -80,10 +86,7 @@ TEST(GeometryView, WheelZoomsUnlessReadOnly)
 {
     tpl::Project project;
     GeometryView view;
-    view.resize(640, 400);
-    view.setProject(&project);
-    view.show();
-    QCoreApplication::processEvents();
+    showWith(view, project, QSize(640, 400));
     const double s = view.viewScale();
     QWheelEvent up = wheelAt(view, 120);
     QCoreApplication::sendEvent(view.viewport(), &up);
@@ -162,10 +165,7 @@ QColor colourBarTop(int height)
     project.shapes << formulaShape(rectShape(1, "f", 20, 10, 120, 60), QStringLiteral("2 + x/10"));
     GeometryView view;
     view.setMinimumSize(0, 0);
-    view.resize(300, height);
-    view.setProject(&project);
-    view.show();
-    QCoreApplication::processEvents();
+    showWith(view, project, QSize(300, height));
     view.fitToDomain();
     const QImage image = view.grab().toImage();
     // Just inside the bar's right edge, below its top.
