@@ -108,18 +108,7 @@ bool readsBackAsWritten(const std::string &section, const std::string &key, cons
 bool writeWhole(const std::string &path, const std::string &text)
 {
     CSaveCommitFile save(path);
-    if (!save.Create())
-        return false;
-    size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = ::write(save.Descriptor(), text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += static_cast<size_t>(n);
-    }
-    return save.Commit();
+    return save.Create() && save.Write(text.data(), text.size()) && save.Commit();
 }
 
 std::string nameOrEmpty(LPCTSTR text)

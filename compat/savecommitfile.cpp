@@ -84,6 +84,29 @@ bool CSaveCommitFile::Create()
     return true;
 }
 
+bool CSaveCommitFile::Write(const void *data, size_t size)
+{
+    if (m_nFd < 0) {
+        errno = EBADF;
+        return false;
+    }
+    const char *next = static_cast<const char *>(data);
+    while (size > 0) {
+        const ssize_t n = ::write(m_nFd, next, size);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return false;
+        if (n == 0) {
+            errno = ENOSPC;
+            return false;
+        }
+        next += n;
+        size -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
 bool CSaveCommitFile::Commit()
 {
     if (m_sTempPath.empty()) {

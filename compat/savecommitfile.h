@@ -3,6 +3,7 @@
 // a failed or abandoned write leaves the old file as it was.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 class CSaveCommitFile
@@ -23,6 +24,9 @@ public:
     // The temporary's descriptor, owned here; -1 before Create or after
     // Commit / Discard.
     int Descriptor() const { return m_nFd; }
+    // Writes all the bytes to the temporary, again after an interrupted or
+    // short write. False with errno set (EFBIG, ENOSPC, ...) on failure.
+    bool Write(const void *data, size_t size);
     // The target after link resolution.
     const std::string &TargetPath() const { return m_sTarget; }
 

@@ -1,30 +1,30 @@
 #include "textfiles.h"
 
 #include "cp1251.h"
+#include "savecommitfile.h"
 
 #include <QFile>
-#include <QSaveFile>
+
+#include <cerrno>
 
 bool writeFileBytes(const QString &path, const QByteArray &bytes, QString *error)
 {
-    QSaveFile file(path);
+    // Every write, the flush and the rename are checked: a full disk must
+    // never leave an empty file in place of the older one.
+    CSaveCommitFile file(QFile::encodeName(path).toStdString());
     // These three messages exist in Russian only.
-    if (!file.open(QIODevice::WriteOnly)) {
+    const auto fail = [error](const char *what) {
         if (error)
-            *error = QStringLiteral("не удалось открыть файл: %1").arg(file.errorString());
+            *error = QString::fromUtf8(what) + qt_error_string(errno);
         return false;
-    }
-    if (file.write(bytes) < bytes.size()) {
-        if (error)
-            *error = QStringLiteral("файл записан не полностью: %1").arg(file.errorString());
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        if (error)
-            *error = QStringLiteral("не удалось сохранить файл: %1").arg(file.errorString());
-        return false;
-    }
+    };
+    if (!file.Create())
+        return fail("не удалось открыть файл: ");
+    // The temporary goes with `file` on every early return.
+    if (!file.Write(bytes.constData(), static_cast<size_t>(bytes.size())))
+        return fail("файл записан не полностью: ");
+    if (!file.Commit())
+        return fail("не удалось сохранить файл: ");
     return true;
 }
 

@@ -9,6 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace {
 
 QByteArray bytes(std::initializer_list<unsigned char> list)
@@ -191,6 +197,51 @@ TEST_F(TextFiles, FailedWriteLeavesNoFileAndReportsInRussian)
     EXPECT_FALSE(writeCp1251File(path("no-such-dir/x.tpl"), QStringLiteral("x"), &error));
     EXPECT_TRUE(error.startsWith(QString::fromUtf8("не удалось открыть файл: "))) << error.toStdString();
     EXPECT_FALSE(QFileInfo::exists(path("no-such-dir/x.tpl")));
+}
+
+// The disk refuses the new bytes (a file-size limit in a child, the way a
+// full disk does): the write must fail with the system's reason instead of
+// putting an empty or cut file in place of the older one.
+TEST_F(TextFiles, FullDiskFailsAndKeepsTheOlderFileWithoutATemporary)
+{
+    struct Case
+    {
+        const char *label;
+        rlim_t limit;
+    };
+    const Case cases[] = {
+        {"first write refused", 0},
+        {"write cut short, the rest refused", 16},
+    };
+    const QByteArray older("older complete contents");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.label);
+        const QString file = path("task.tpl");
+        {
+            QFile f(file);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(older);
+        }
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{c.limit, c.limit};
+            setrlimit(RLIMIT_FSIZE, &limit);
+            QString error;
+            const bool written = writeCp1251File(file, QString(4000, QLatin1Char('n')), &error);
+            const bool reason = error.startsWith(QString::fromUtf8("файл записан не полностью: "))
+                && error.contains(qt_error_string(EFBIG));
+            _exit(written ? 1 : reason ? 0 : 2);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "1: reported as written, 2: no system reason";
+        EXPECT_EQ(readAll(file), older);
+        EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden),
+                  QStringList{QStringLiteral("task.tpl")});
+    }
 }
 
 TEST_F(TextFiles, ShellScriptKeepsLf)

@@ -12,6 +12,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <cerrno>
+
 using umxgentest::fileBytes;
 using umxgentest::folderFiles;
 using umxgentest::RunResult;
@@ -234,4 +236,27 @@ TEST(Generator, FileThatCannotBeWrittenStopsTheRunWithCode1AtItsProject)
         expected << QString::fromUtf8(r.blocked);
         EXPECT_EQ(folderFiles(folder.path()), sorted(expected));
     }
+}
+
+// A disk that fills up while the first task is written: the run stops with
+// code 1 and the system's reason, and the older task file keeps its bytes.
+TEST(Generator, FullDiskStopsWithCode1AndKeepsTheOlderTaskFile)
+{
+    QTemporaryDir folder;
+    const QString older = folder.filePath(QStringLiteral("wg_p1.tpl"));
+    {
+        QFile file(older);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("older task");
+    }
+    const RunResult run = runUmxgen({folder.path()}, folder.path(), 64);
+    ASSERT_FALSE(run.crashed);
+    EXPECT_EQ(run.exitCode, 1);
+    QStringList lines = run.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_EQ(lines.last(), QStringLiteral("ОШИБКА: ") + older
+                                + QStringLiteral(": файл записан не полностью: ")
+                                + qt_error_string(EFBIG));
+    EXPECT_EQ(fileBytes(older), QByteArray("older task"));
+    EXPECT_EQ(folderFiles(folder.path()), QStringList({"wg_p1.tpl"}));
 }

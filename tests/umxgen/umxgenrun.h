@@ -7,7 +7,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <csignal>
 #include <ostream>
+#include <sys/resource.h>
 
 namespace umxgentest {
 
@@ -19,14 +21,24 @@ struct RunResult
     QByteArray err;
 };
 
-// Runs the built generator with the arguments in the working folder.
-inline RunResult runUmxgen(const QStringList &arguments, const QString &workingFolder)
+// Runs the built generator with the arguments in the working folder. A
+// file-size limit above 0 stands for a disk that fills up after so many
+// bytes of any one file.
+inline RunResult runUmxgen(const QStringList &arguments, const QString &workingFolder,
+                           rlim_t fileSizeLimit = 0)
 {
     RunResult run;
     QProcess process;
     process.setProgram(QStringLiteral(UMXGEN_PROGRAM));
     process.setArguments(arguments);
     process.setWorkingDirectory(workingFolder);
+    if (fileSizeLimit > 0) {
+        process.setChildProcessModifier([fileSizeLimit] {
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{fileSizeLimit, fileSizeLimit};
+            setrlimit(RLIMIT_FSIZE, &limit);
+        });
+    }
     process.start();
     if (!process.waitForFinished(60000)) {
         process.kill();
