@@ -354,7 +354,7 @@ QMap<QString, QByteArray> writeTaskSigFiles(const Project &project, bool *lossy)
     return files;
 }
 
-bool parseSigServiceLine(const QString &line, Signal *out)
+bool parseSigServiceLine(const QString &line, Signal *out, QString *error)
 {
     const qsizetype marker = line.indexOf(QLatin1String(kServiceMarker));
     if (marker < 0 || !out)
@@ -386,6 +386,19 @@ bool parseSigServiceLine(const QString &line, Signal *out)
             parsed.f2 = readReal(value);
         } else if (key == u"tones") {
             parsed.tones = readInt(value);
+            // Read as a real too, so a count past the int range is refused
+            // rather than taken as 0.
+            bool real = false;
+            if (value.toDouble(&real) > kMaxServiceLineTones && real) {
+                if (error) {
+                    *error = ::tr("служебная строка файла сигнала повреждена: tones=%1, а тонов "
+                                  "бывает не больше %2; форма сигнала из неё не взята",
+                                  "the service line of the signal file is damaged: tones=%1, but "
+                                  "a comb has at most %2 tones; the waveform is not taken from it")
+                                 .arg(value, QString::number(kMaxServiceLineTones));
+                }
+                return false;
+            }
         } else if (key == u"periods") {
             parsed.periods = readInt(value);
         } else if (key == u"width") {

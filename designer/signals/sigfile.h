@@ -27,9 +27,16 @@ QString writeSigFile(const Project &project, const Port &port);
 // *lossy is set when a character had no CP1251 form; it is never cleared.
 QMap<QString, QByteArray> writeTaskSigFiles(const Project &project, bool *lossy = nullptr);
 
+// Most tones a comb read from a service line may have: more could not be
+// told apart in the samples of one file, and the tone list is allocated
+// from this count.
+constexpr int kMaxServiceLineTones = kMaxSigSamples;
+
 // Reads the waveform from the line holding the "@UXDR-SIG" marker. False,
-// with *out untouched, when the line has no marker or no acceptable kind.
-bool parseSigServiceLine(const QString &line, Signal *out);
+// with *out untouched, when the line has no marker or no acceptable kind,
+// or when a value is outside what the writer produces (damaged or edited
+// by hand; *error then says which).
+bool parseSigServiceLine(const QString &line, Signal *out, QString *error = nullptr);
 
 // Tones of the last "#FREQ" line, GHz.
 QList<double> readSigFreqLine(const QString &text);

@@ -449,6 +449,46 @@ TEST(SigFile, ServiceLineReaderAcceptsOnlyAKnownKind)
     EXPECT_FALSE(tpl::parseSigServiceLine("! @UXDR-SIG kind=1", nullptr));
 }
 
+// A damaged or hand-edited count must be refused before anything is sized
+// from it (a comb of two billion tones would take 16 GB).
+TEST(SigFile, ServiceLineWithATonesCountNoWriterMakesIsRefusedWithItsReason)
+{
+    struct CountCase
+    {
+        const char *tones;
+        bool accepted;
+    };
+    const CountCase cases[] = {
+        {"2000000000", false},
+        {"99999999999", false},
+        {"1e12", false},
+        {"400001", false},
+        {"400000", true},
+        {"120", true},
+        {"-1", true},
+    };
+    LanguageGuard language(true);
+    for (const CountCase &c : cases) {
+        SCOPED_TRACE(c.tones);
+        const QString line = QStringLiteral("! @UXDR-SIG kind=0; amp=1; tones=%1; f1=1; f2=2")
+                                 .arg(QLatin1String(c.tones));
+        tpl::Signal out;
+        out.amp = -7;
+        QString error;
+        ASSERT_EQ(tpl::parseSigServiceLine(line, &out, &error), c.accepted);
+        if (c.accepted) {
+            EXPECT_TRUE(error.isEmpty());
+            EXPECT_EQ(out.tones, QString::fromLatin1(c.tones).toInt());
+            continue;
+        }
+        EXPECT_EQ(out.amp, -7);
+        EXPECT_EQ(error, QStringLiteral("the service line of the signal file is damaged: "
+                                        "tones=%1, but a comb has at most 400000 tones; the "
+                                        "waveform is not taken from it")
+                             .arg(QLatin1String(c.tones)));
+    }
+}
+
 TEST(SigFile, FreqLineReaderTakesTheLastLineUpToTheFirstNonNumber)
 {
     struct FreqCase
