@@ -130,6 +130,10 @@ TEST(TaskHeader, DescriptionPiecesEachBecomeOneCommentLine)
         {"first\n\nthird", {"! first", "! ", "! third"}},
         {"ends with a break\n", {"! ends with a break", "! "}},
         {"  kept as typed  ", {"!   kept as typed  "}},
+        {"bare\rCR", {"! bare CR"}},
+        {"\rleading and trailing\r", {"!  leading and trailing "}},
+        {"windows\r\nbreak", {"! windows", "! break"}},
+        {"mixed\r\r\nends\n\r", {"! mixed ", "! ends", "!  "}},
     };
     for (const Case &c : cases) {
         tpl::Project p = demoProject();
