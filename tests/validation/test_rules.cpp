@@ -3,6 +3,8 @@
 
 #include "validationfixtures.h"
 
+#include "projectvalidator.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -574,6 +576,73 @@ TEST(TaskName, RefusedWhereItLandsInsideFiles)
     };
     for (const Case &c : cases)
         expectLists(c);
+}
+
+// Names that reach the kernel through the task text: a letter outside ASCII
+// would name a file the kernel never finds (Cyrillic as CP1251 bytes, an
+// emoji as '?'), so it is refused as the message says.
+TEST(OutputFileNames, LettersOutsideAsciiAreRefusedWhereverTheNameGoesToTheKernel)
+{
+    struct NameCase
+    {
+        const char *what;
+        std::function<void(Project &, const QString &)> set;
+        const char *shown;   // whose name the message says it is
+    };
+    const NameCase cases[] = {
+        {"signals", [](Project &p, const QString &n) { p.signalFile = n; }, "signals"},
+        {"S-matrix",
+         [](Project &p, const QString &n) {
+             p.sMatrixOn = true;
+             p.sMatrixFile = n;
+         },
+         "S-matrix"},
+        {"pattern",
+         [](Project &p, const QString &n) {
+             p.patternOn = true;
+             p.patternFile = n;
+         },
+         "radiation pattern"},
+        {"signal file of a port",
+         [](Project &p, const QString &n) {
+             tpl::Port q = filePort(1);
+             q.sigName = n;
+             p.ports = {q};
+         },
+         "signal file of port 'in'"},
+        {"variant suffix",
+         [](Project &p, const QString &n) { p.variants = {{QStringLiteral("v"), n, {}}}; },
+         "suffix of variant 'v'"},
+    };
+    const struct
+    {
+        QString name;
+        QString refused;
+    } names[] = {
+        {QStringLiteral("res_\u0444"), QStringLiteral("\u0444")},
+        {QString::fromUtf8("r\xF0\x9F\x98\x80s"), QString::fromUtf8("\xF0\x9F\x98\x80").left(1)},
+        {QStringLiteral("caf\u00E9"), QStringLiteral("\u00E9")},
+        {QStringLiteral("Res_2-a+b"), QString()},
+    };
+    Language english(true);
+    for (const NameCase &c : cases) {
+        for (const auto &n : names) {
+            SCOPED_TRACE(std::string(c.what) + ": " + n.name.toStdString());
+            Project p = project();
+            c.set(p, n.name);
+            const QString message = QStringLiteral(
+                "the name '%1' (%2) contains the character '%3', which the kernel or the run "
+                "scripts cannot carry: a file name may hold only Latin letters, digits and the "
+                "signs _ - +").arg(n.name, QLatin1String(c.shown), n.refused);
+            const QStringList errors = tpl::checkProject(p).errors;
+            if (n.refused.isEmpty()) {
+                for (const QString &e : errors)
+                    EXPECT_FALSE(e.contains(QStringLiteral("cannot carry"))) << qPrintable(e);
+            } else {
+                EXPECT_TRUE(errors.contains(message)) << qPrintable(errors.join('\n'));
+            }
+        }
+    }
 }
 
 } // namespace

@@ -29,9 +29,9 @@ qsizetype firstRefused(const QString &name, unsigned rules)
         if (isLatinOrDigit(c) || u == '_' || u == '-' || u == '+' || u == '.')
             continue;
         if (u > 127) {
-            if (rules & NameAsciiOnly)
-                return i;
-            continue;
+            if (rules & NameLettersOutsideAscii)
+                continue;
+            return i;
         }
         if ((rules & NameSkipBlanksAndSemicolons) && isBlankOrSemicolon(c))
             continue;
@@ -90,9 +90,11 @@ void checkTaskName(const Project &project, Issues &issues)
         if (project.portNeedsSigFile(port) && port.sigName.isEmpty())
             derivedSig = true;
     }
+    // A one-step task's name names only its own file, which the kernel
+    // gets from the command line, never from a task text.
     unsigned rules = NameNoLeadingDash;
-    if (parts || macros || derivedSig)
-        rules |= NameAsciiOnly;
+    if (!parts && !macros && !derivedSig)
+        rules |= NameLettersOutsideAscii;
     checkFileNameCharacters(issues.errors, name, ::tr("имя задания", "task name"), rules);
     if (!macros)
         return;

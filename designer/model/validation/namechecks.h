@@ -15,10 +15,12 @@ struct Project;
 // letters, digits and _ - + travel safely; dots have messages of their own
 // and are never reported here.
 enum NameRule : unsigned {
-    NameAnyLetters = 0,
-    // Letters outside ASCII are refused as well: the designer names the
-    // file in UTF-8 while the kernel looks for its CP1251 bytes.
-    NameAsciiOnly = 1u << 0,
+    NameDefault = 0,
+    // Letters outside ASCII pass: the name never travels through the task
+    // text, or the caller has a message of its own for them. Otherwise they
+    // are refused: the kernel looks for the CP1251 bytes of a name the
+    // designer writes to disk in UTF-8, and an emoji becomes '?'.
+    NameLettersOutsideAscii = 1u << 0,
     // Blanks and ';' are left to a message of the caller's own.
     NameSkipBlanksAndSemicolons = 1u << 1,
     // A leading '-' turns "rm -f" in the shell script into an option.

@@ -55,7 +55,7 @@ void checkVariant(const Project &project, const Variant &variant, QSet<QString> 
     checkFileNameCharacters(issues.errors, variant.suffix,
                             fill(::tr("добавка варианта «%1»", "suffix of variant '%1'"),
                                  {variant.name}),
-                            NameAnyLetters);
+                            NameDefault);
     checkCommentName(issues.errors, variant.name, variant.name);
 
     for (const int id : variant.disabledShapes) {

@@ -139,7 +139,7 @@ void checkPortSignal(const Project &project, const Port &port, Issues &issues)
     checkFileNameCharacters(issues.errors, port.sigName,
                             fill(::tr("файл сигнала порта «%1»", "signal file of port '%1'"),
                                  {port.name}),
-                            NameAsciiOnly);
+                            NameDefault);
 
     const int tones = static_cast<int>(signalTones(signal).size());
     if (tones > kMaxTones) {

@@ -137,7 +137,7 @@ void checkEpsProfile(Issues &issues, const Project &project, const Shape &shape,
         checkFileNameCharacters(issues.errors, file,
                                 fill(::tr("файл профиля eps у «%1»", "eps profile file of '%1'"),
                                      {name}),
-                                NameAnyLetters);
+                                NameLettersOutsideAscii);
         return;
     }
 
@@ -193,7 +193,7 @@ void checkEpsProfile(Issues &issues, const Project &project, const Shape &shape,
     checkFileNameCharacters(issues.errors, file,
                             fill(::tr("файл профиля eps у «%1»", "eps profile file of '%1'"),
                                  {name}),
-                            NameAnyLetters);
+                            NameLettersOutsideAscii);
     checkEpsFormula(issues, shape, name);
     checkProfileSize(issues, project, shape, name);
 }
@@ -228,7 +228,7 @@ void checkQuantityFileName(QStringList &errors, const QString &name, bool on,
     // Brackets, '!' and path characters break the block the name goes into.
     checkFileNameCharacters(errors, t,
                             fill(::tr("файл %1 у «%2»", "%1 file of '%2'"), {quantity, name}),
-                            NameSkipBlanksAndSemicolons);
+                            NameSkipBlanksAndSemicolons | NameLettersOutsideAscii);
 }
 
 void checkPlasma(const Project &project, Issues &issues, const Shape &shape, const QString &name)
