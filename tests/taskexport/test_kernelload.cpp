@@ -1,7 +1,7 @@
 // Tasks the export writes, read by the kernels' task reader: the step macro
 // form and the written-out form of one project give the kernel the same
 // steps.
-#include "exportfixtures.h"
+#include "bothforms.h"
 
 #include "language.h"
 #include "macrosteps.h"
@@ -95,56 +95,9 @@ Loaded load(const QString &task)
     return out;
 }
 
-QString writeTask(const QString &folder, const QString &name, const QString &text)
-{
-    QDir().mkpath(folder);
-    const QString path = QDir(folder).filePath(name);
-    writeCp1251File(path, text);
-    return path;
-}
-
-// The export of the project (macro form where it applies) and the same
-// project written out step by step into a folder of its own.
-struct BothForms
-{
-    QStringList macroTasks;
-    QStringList explicitTasks;
-    bool usedMacros = false;
-};
-
-BothForms writeBoth(const QTemporaryDir &root, const tpl::Project &project)
-{
-    BothForms forms;
-    const QString macroFolder = root.filePath(QStringLiteral("macro"));
-    const QString explicitFolder = root.filePath(QStringLiteral("explicit"));
-    const tpl::ExportResult result = tpl::exportProject(macroFolder, project, {});
-    EXPECT_TRUE(result.ok) << result.error.toStdString();
-    for (const tpl::TaskFile &task : tpl::buildTaskFiles(project)) {
-        forms.usedMacros = forms.usedMacros || !task.stepFileName.isEmpty();
-        forms.macroTasks.append(QDir(macroFolder).filePath(task.name + QStringLiteral(".tpl")));
-        // The part's own project is what its task was written from.
-        tpl::Project part = project;
-        if (project.partCount() > 1) {
-            part.splitTasks = false;
-            part.frequencies = task.frequencies;
-            part.name = task.name;
-            const QString suffix = task.name.mid(project.name.size());
-            part.signalFile += suffix;
-            part.sMatrixFile += suffix;
-            for (tpl::Port &port : part.ports) {
-                if (port.signalSource == 1 && port.sigName.isEmpty())
-                    port.sigName = project.name + QStringLiteral("_in%1").arg(project.portNumber(port.id));
-            }
-        }
-        forms.explicitTasks.append(writeTask(explicitFolder, task.name + QStringLiteral(".tpl"),
-                                             tpl::writeSweepExplicit(part)));
-    }
-    return forms;
-}
-
 // Explicit case sweeps put TOPOLOGY into the first frequency of a case only,
 // so that output switch is not compared; everything else must match.
-void expectSameSteps(const BothForms &forms, size_t expectedSteps)
+void expectSameSteps(const fixture::BothForms &forms, size_t expectedSteps)
 {
     ASSERT_EQ(forms.macroTasks.size(), forms.explicitTasks.size());
     size_t total = 0;
@@ -174,52 +127,12 @@ void expectSameSteps(const BothForms &forms, size_t expectedSteps)
 
 TEST(KernelLoad, MacroAndWrittenOutFormsGiveTheKernelTheSameSteps)
 {
-    struct Row
-    {
-        const char *what;
-        tpl::Project project;
-        size_t steps;
-    };
-    tpl::Project fieldsOnce = fixture::variants({2.45, 10, 12});
-    fieldsOnce.fieldExport = 1;
-    tpl::Project fieldsAlways = fixture::variants({9, 10});
-    fieldsAlways.fieldExport = 2;
-    tpl::Project rotationRef = fixture::rotation({0, 30, 60, 90});
-    rotationRef.shapes << fixture::formulaLens(5, "slab", "slabmap", 20, 40);
-    rotationRef.patternOn = true;
-    rotationRef.patternFile = QStringLiteral("pat");
-    tpl::Project rotationFirst = rotationRef;
-    rotationFirst.referenceStep = false;
-    rotationFirst.fieldExport = 1;
-    tpl::Project longName = fixture::guide("", {9, 10});
-    longName.name = QStringLiteral("A_very_long_project_name_for_the_cut");
-    for (int i = 0; i < 11; ++i) {
-        longName.ports.append(fixture::port(10 + i, "p", 1, false));
-        longName.excitedPorts.append(10 + i);
-    }
-    longName.excitedPorts.append(2);
-
-    tpl::Project lineBreaks = fixture::guide("brk", {9, 10});
-    lineBreaks.shapes[0].name = QStringLiteral("wall\nRECT_STAT METAL; 0; 1; 0; 1;");
-    lineBreaks.shapes << fixture::formulaLens(4, "lens\r\n#EOF", "lensmap", 60, 80);
-    lineBreaks.shapes.last().epsFormula = QStringLiteral("2+\nx");
-    lineBreaks.ports[0].name = QStringLiteral("in\n#END_STEP");
-
-    const QList<Row> rows = {
-        {"three frequencies", fixture::guide("flt", {9.5, 10, 10.5}), 3},
-        {"variants, ports, eps maps, fields once", fieldsOnce, 12},
-        {"fields in every step", fieldsAlways, 8},
-        {"rotation after a reference step", rotationRef, 5},
-        {"rotation, first angle written out", rotationFirst, 4},
-        {"pipeline of 25 frequencies", fixture::pipeline(), 25},
-        {"twelve cases under a cut name", longName, 24},
-        {"names and a formula with line breaks", lineBreaks, 2},
-    };
+    const QList<fixture::BothFormsRow> rows = fixture::bothFormsRows();
     setEnglish(true);
-    for (const Row &r : rows) {
+    for (const fixture::BothFormsRow &r : rows) {
         SCOPED_TRACE(r.what);
         QTemporaryDir root;
-        const BothForms forms = writeBoth(root, r.project);
+        const fixture::BothForms forms = fixture::writeBoth(root, r.project);
         EXPECT_TRUE(forms.usedMacros);
         expectSameSteps(forms, r.steps);
     }
@@ -259,16 +172,16 @@ TEST(KernelLoad, MacroPastTheKernelsLineLengthIsWrittenOutAndLoads)
     QTemporaryDir root;
     const tpl::MacroTaskText fits = tpl::writeSweepMacros(project(low));
     const QString folder = root.filePath(QStringLiteral("fits"));
-    writeTask(folder, fits.stepFileName, fits.stepText);
-    const Loaded atLimit = load(writeTask(folder, QStringLiteral("big.tpl"), fits.taskText));
+    fixture::writeTask(folder, fits.stepFileName, fits.stepText);
+    const Loaded atLimit = load(fixture::writeTask(folder, QStringLiteral("big.tpl"), fits.taskText));
     EXPECT_EQ(atLimit.error, std::string());
     EXPECT_EQ(atLimit.steps.size(), 2u);
 
     // One vertex more and the kernel refuses the macro form...
     const tpl::MacroTaskText over = tpl::writeSweepMacros(project(high));
     const QString overFolder = root.filePath(QStringLiteral("over"));
-    writeTask(overFolder, over.stepFileName, over.stepText);
-    const Loaded refused = load(writeTask(overFolder, QStringLiteral("big.tpl"), over.taskText));
+    fixture::writeTask(overFolder, over.stepFileName, over.stepText);
+    const Loaded refused = load(fixture::writeTask(overFolder, QStringLiteral("big.tpl"), over.taskText));
     EXPECT_NE(refused.error.find("longer than 500000"), std::string::npos) << refused.error;
 
     // ...so the export writes that task out in full, and it loads.

@@ -1,0 +1,545 @@
+#include "sectionparser.h"
+
+#include "checktext.h"
+#include "language.h"
+#include "macroexpansion.h"
+
+namespace tpl {
+
+namespace {
+
+bool isWordCharacter(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '_';
+}
+
+bool startsWith(const QString &line, const char *marker)
+{
+    return line.startsWith(QLatin1String(marker));
+}
+
+QString field(const QStringList &fields, int index)
+{
+    return index < fields.size() ? fields.at(index) : QString();
+}
+
+struct Primitive
+{
+    const char *keyword;
+    BlockKind kind;
+    const char *suffix;
+    bool moving;
+};
+
+// Longer keywords first: the first match decides.
+const Primitive kPrimitives[] = {
+    {"RECT_STAT_N", BlockKind::Rect, "_N", false},
+    {"RECT_STAT_B", BlockKind::Rect, "_B", false},
+    {"RECT_STAT_Y", BlockKind::Rect, "_Y", false},
+    {"RECT_STAT_S", BlockKind::Rect, "_S", false},
+    {"RECT_STAT", BlockKind::Rect, "", false},
+    {"RECT_MOVE", BlockKind::Rect, "", true},
+    {"CIRCLE_STAT_N", BlockKind::Circle, "_N", false},
+    {"CIRCLE_STAT_B", BlockKind::Circle, "_B", false},
+    {"CIRCLE_STAT_Y", BlockKind::Circle, "_Y", false},
+    {"CIRCLE_STAT_S", BlockKind::Circle, "_S", false},
+    {"CIRCLE_STAT", BlockKind::Circle, "", false},
+    {"CIRCLE_MOVE", BlockKind::Circle, "", true},
+    {"POLYGON_STAT_N", BlockKind::Polygon, "_N", false},
+    {"POLYGON_STAT_B", BlockKind::Polygon, "_B", false},
+    {"POLYGON_STAT_Y", BlockKind::Polygon, "_Y", false},
+    {"POLYGON_STAT_S", BlockKind::Polygon, "_S", false},
+    {"POLYGON_STAT", BlockKind::Polygon, "", false},
+    {"POLYGON_MOVE", BlockKind::Polygon, "", true},
+    {"INPUT_X", BlockKind::InputX, "", false},
+    {"INPUT_Y", BlockKind::InputY, "", false},
+    {"FILE_N", BlockKind::File, "_N", false},
+    {"FILE_B", BlockKind::File, "_B", false},
+    {"FILE_Y", BlockKind::File, "_Y", false},
+    {"FILE", BlockKind::File, "", false},
+};
+
+enum class UnitKind { None, Length, Time, Freq, Angle };
+
+UnitKind unitOf(const QString &line)
+{
+    if (takeKeyword(line, QLatin1String("LONG_UNIT")))
+        return UnitKind::Length;
+    if (takeKeyword(line, QLatin1String("TIME_UNIT")))
+        return UnitKind::Time;
+    if (takeKeyword(line, QLatin1String("FREQ_UNIT")))
+        return UnitKind::Freq;
+    if (takeKeyword(line, QLatin1String("ANGLE_UNIT")))
+        return UnitKind::Angle;
+    return UnitKind::None;
+}
+
+// The unit a value line is written in, for the order check.
+UnitKind valueUnitOf(const QString &line)
+{
+    for (const char *k : {"X_MIN", "X_MAX", "Y_MIN", "Y_MAX", "DELTA", "HEIGHT"}) {
+        if (takeKeyword(line, QLatin1String(k)))
+            return UnitKind::Length;
+    }
+    if (takeKeyword(line, QLatin1String("TIME"))
+        || takeKeyword(line, QLatin1String("DELTA_T_MECHANICAL")))
+        return UnitKind::Time;
+    if (takeKeyword(line, QLatin1String("FREQ")))
+        return UnitKind::Freq;
+    return UnitKind::None;
+}
+
+void readParmLine(const ReaderContext &context, const QString &line, int number, ParsedParm &parm)
+{
+    QString rest;
+    const auto fields = [&rest] { return splitFields(rest); };
+    const int angle = parm.angleDegrees;
+    if (takeKeyword(line, QLatin1String("ANGLE_UNIT"), &rest)) {
+        parm.angleDegrees = field(fields(), 0) == QLatin1String("gradus") ? 1 : 0;
+    } else if (takeKeyword(line, QLatin1String("LONG_UNIT"), &rest)) {
+        const QString unit = field(fields(), 0);
+        parm.lengthUnit = unit == QLatin1String("cm") ? 1 : unit == QLatin1String("m") ? 2 : 0;
+        parm.lengthScale = parm.lengthUnit == 1 ? 10 : parm.lengthUnit == 2 ? 1000 : 1;
+    } else if (takeKeyword(line, QLatin1String("TIME_UNIT"), &rest)) {
+        const QString unit = field(fields(), 0);
+        parm.timeScale = unit == QLatin1String("s")     ? 1e9
+            : unit == QLatin1String("ms")               ? 1e6
+            : unit == QLatin1String("mks")              ? 1000
+            : unit == QLatin1String("ps")               ? 0.001
+                                                        : 1;
+        parm.timeUnitSet = true;
+    } else if (takeKeyword(line, QLatin1String("FREQ_UNIT"), &rest)) {
+        const QString unit = field(fields(), 0);
+        parm.freqScale = unit == QLatin1String("Hz") ? 1e-9
+            : unit == QLatin1String("kHz")           ? 1e-6
+            : unit == QLatin1String("MHz")           ? 0.001
+                                                     : 1;
+    } else if (takeKeyword(line, QLatin1String("DELTA"), &rest)) {
+        parm.delta = context.evaluate(number, QStringLiteral("DELTA"), field(fields(), 0), angle,
+                                      parm.delta / parm.lengthScale)
+            * parm.lengthScale;
+    } else if (takeKeyword(line, QLatin1String("TIME"), &rest)) {
+        const QStringList f = fields();
+        parm.timeStart = context.evaluate(number, tr("начало TIME", "the start of TIME"),
+                                          field(f, 0), angle, 0)
+            * parm.timeScale;
+        parm.timeEnd = context.evaluate(number, tr("конец TIME", "the end of TIME"), field(f, 1),
+                                        angle, 0)
+            * parm.timeScale;
+    } else if (takeKeyword(line, QLatin1String("FREQ"), &rest)) {
+        parm.freq = context.evaluate(number, QStringLiteral("FREQ"), field(fields(), 0), angle, 0)
+            * parm.freqScale;
+    } else if (takeKeyword(line, QLatin1String("N_UNIT")) || takeKeyword(line, QLatin1String("B_UNIT"))) {
+    } else if (takeKeyword(line, QLatin1String("HEIGHT"))
+               || takeKeyword(line, QLatin1String("DELTA_T_MECHANICAL"))) {
+        addLineWarning(context.messages, number,
+                       check::fill(tr("параметр «%1» на расчёт не влияет и в модель не переносится",
+                                      "parameter '%1' does not affect the computation and is not "
+                                      "carried into the model"),
+                                   {line}));
+    } else {
+        double *const box[] = {&parm.xMin, &parm.xMax, &parm.yMin, &parm.yMax};
+        const char *const names[] = {"X_MIN", "X_MAX", "Y_MIN", "Y_MAX"};
+        for (int k = 0; k < 4; ++k) {
+            if (takeKeyword(line, QLatin1String(names[k]), &rest)) {
+                *box[k] = context.evaluate(number, QLatin1String(names[k]), field(fields(), 0),
+                                           angle, 0)
+                    * parm.lengthScale;
+                return;
+            }
+        }
+        addLineWarning(context.messages, number,
+                       check::fill(tr("непонятная строка в #PARM: «%1»", "unclear line in #PARM: '%1'"),
+                                   {line}));
+    }
+}
+
+// Lines from `from` up to the first one that `ends` accepts; *taken says
+// whether that line belongs to the section. Returns the index after the
+// section.
+template <typename End>
+int sectionBody(const QStringList &lines, int from, End ends, QStringList &body)
+{
+    int i = from;
+    for (; i < lines.size(); ++i) {
+        const QString t = lines.at(i).trimmed();
+        bool taken = false;
+        if (ends(t, taken))
+            return taken ? i + 1 : i;
+        body.append(lines.at(i));
+    }
+    return i;
+}
+
+// Reads one BLOCK starting at line index `at`; returns the index after it.
+int readBlock(const ReaderContext &context, const QStringList &lines, int at, const QString &rest,
+              ParsedStep &step)
+{
+    const qsizetype semicolon = rest.indexOf(QLatin1Char(';'));
+    bool ok = false;
+    const int number = (semicolon < 0 ? rest : rest.left(semicolon)).trimmed().toInt(&ok, 10);
+    QStringList body;
+    if (semicolon >= 0)
+        body.append(rest.mid(semicolon + 1));
+    int i = at + 1;
+    for (; i < lines.size(); ++i) {
+        const QString t = lines.at(i).trimmed();
+        if (startsWith(t, "END_B")) {
+            ++i;
+            break;
+        }
+        if (startsWith(t, "#"))
+            break;
+        body.append(lines.at(i));
+    }
+    if (!ok || number < 1) {
+        addLineWarning(context.messages, at + 1,
+                       tr("номер блока должен быть >= 1 — блок пропущен",
+                          "the block number must be >= 1 - block skipped"));
+        return i;
+    }
+    step.blocks.append(parseBlock(context, number, at + 1, body));
+    return i;
+}
+
+int readTopology(const ReaderContext &context, const QStringList &lines, int from, ParsedStep &step)
+{
+    int i = from;
+    while (i < lines.size()) {
+        const QString t = lines.at(i).trimmed();
+        if (startsWith(t, "#END_TOPOLOGY"))
+            return i + 1;
+        if (startsWith(t, "#"))
+            return i;
+        QString rest;
+        if (takeKeyword(t, QLatin1String("BLOCK"), &rest)) {
+            i = readBlock(context, lines, i, rest, step);
+            continue;
+        }
+        if (!t.isEmpty()) {
+            addLineWarning(context.messages, i + 1,
+                           check::fill(tr("строка в #TOPOLOGY вне блока: «%1»",
+                                          "line in #TOPOLOGY outside a block: '%1'"),
+                                       {t}));
+        }
+        ++i;
+    }
+    return i;
+}
+
+int readLinks(const ReaderContext &context, const QStringList &lines, int from, ParsedStep &step)
+{
+    int i = from;
+    for (; i < lines.size(); ++i) {
+        const QString t = lines.at(i).trimmed();
+        if (startsWith(t, "#END_LINK"))
+            return i + 1;
+        if (startsWith(t, "#"))
+            return i;
+        QString rest;
+        if (takeKeyword(t, QLatin1String("T"), &rest)) {
+            QStringList fields = splitFields(rest);
+            fields.removeAll(QString());
+            if (fields.size() < 3) {
+                addLineWarning(context.messages, i + 1,
+                               check::fill(tr("строка #LINK_LIST не разобрана: «%1»",
+                                              "#LINK_LIST line not parsed: '%1'"),
+                                           {t}));
+                continue;
+            }
+            const int number = fields.at(0).toInt(nullptr, 10);
+            const ParsedParm &p = step.parm;
+            const double x = context.evaluate(i + 1, tr("X0 анкера", "anchor X0"), fields.at(1),
+                                              p.angleDegrees, 0)
+                * p.lengthScale;
+            const double y = context.evaluate(i + 1, tr("Y0 анкера", "anchor Y0"), fields.at(2),
+                                              p.angleDegrees, 0)
+                * p.lengthScale;
+            step.anchors.insert(number, QPointF(x, y));
+            step.linked.insert(number);
+        } else if (!t.isEmpty()) {
+            addLineWarning(context.messages, i + 1,
+                           check::fill(tr("строка в #LINK_LIST не похожа на T n; x; y;: «%1»",
+                                          "line in #LINK_LIST does not look like T n; x; y;: '%1'"),
+                                       {t}));
+        }
+    }
+    return i;
+}
+
+} // namespace
+
+bool takeKeyword(const QString &text, QLatin1String keyword, QString *rest)
+{
+    if (!text.startsWith(keyword))
+        return false;
+    if (text.size() > keyword.size() && isWordCharacter(text.at(keyword.size())))
+        return false;
+    if (rest)
+        *rest = text.mid(keyword.size());
+    return true;
+}
+
+QStringList splitFields(const QString &text)
+{
+    QStringList fields = text.split(QLatin1Char(';'));
+    for (QString &f : fields)
+        f = f.trimmed();
+    while (!fields.isEmpty() && fields.last().isEmpty())
+        fields.removeLast();
+    return fields;
+}
+
+void parseParm(const ReaderContext &context, const QStringList &lines, int firstLine,
+               ParsedParm &parm)
+{
+    QList<int> unitOrder;
+    QList<int> valueOrder;
+    bool seen[5] = {};
+    for (int k = 0; k < lines.size(); ++k) {
+        const QString t = lines.at(k).trimmed();
+        const UnitKind unit = unitOf(t);
+        if (unit == UnitKind::None) {
+            seen[int(valueUnitOf(t))] = true;
+            valueOrder.append(k);
+            continue;
+        }
+        unitOrder.append(k);
+        if (unit == UnitKind::Angle || !seen[int(unit)])
+            continue;
+        if (context.unitLines)
+            context.unitLines->append(firstLine + k);
+        if (!context.applyUnitsToSection) {
+            addLineWarning(
+                context.messages, firstLine + k,
+                check::fill(tr("единица «%1» стоит ниже своей величины. Величина выше прочитана в "
+                               "прежней единице; ядра с 29.10.2026 такое задание отвергают. При "
+                               "сохранении единицы встанут первыми",
+                               "unit '%1' is written below its value. The value above was read "
+                               "in the previous unit; kernels since 29.10.2026 reject such a "
+                               "task. On saving the units will go first"),
+                            {t}));
+        }
+    }
+    QList<int> order;
+    if (context.applyUnitsToSection) {
+        order = unitOrder + valueOrder;
+    } else {
+        for (int k = 0; k < lines.size(); ++k)
+            order.append(k);
+    }
+    for (const int k : order) {
+        const QString t = lines.at(k).trimmed();
+        if (t.isEmpty())
+            continue;
+        readParmLine(context, t, firstLine + k, parm);
+        parm.anyParm = true;
+    }
+}
+
+ParsedBlock parseBlock(const ReaderContext &context, int number, int line,
+                       const QStringList &bodyLines)
+{
+    ParsedBlock block;
+    block.number = number;
+    block.line = line;
+    block.text = bodyLines.join(QLatin1Char('\n')).trimmed();
+    QString tail;
+    for (const Primitive &p : kPrimitives) {
+        if (takeKeyword(block.text, QLatin1String(p.keyword), &tail)) {
+            block.kind = p.kind;
+            block.keyword = QLatin1String(p.keyword);
+            block.suffix = QLatin1String(p.suffix);
+            block.moving = p.moving;
+            break;
+        }
+    }
+    const QString shown = QString::number(number);
+    switch (block.kind) {
+    case BlockKind::Unknown:
+        addLineWarning(context.messages, line,
+                       check::fill(tr("BLOCK %1: неизвестный примитив — блок пропущен: %2",
+                                      "BLOCK %1: unknown primitive - block skipped: %2"),
+                                   {shown, firstLine(block.text)}));
+        break;
+    case BlockKind::Polygon: {
+        const qsizetype semicolon = tail.indexOf(QLatin1Char(';'));
+        if (semicolon < 0) {
+            block.fields = {tail.trimmed()};
+            addLineWarning(context.messages, line,
+                           check::fill(tr("BLOCK %1: у полигона нет материала",
+                                          "BLOCK %1: the polygon has no material"),
+                                       {shown}));
+            break;
+        }
+        block.fields = {tail.left(semicolon).trimmed()};
+        for (const QString &raw : tail.mid(semicolon + 1).split(QLatin1Char('\n'))) {
+            const QString piece = raw.trimmed();
+            if (piece.isEmpty())
+                continue;
+            QString rest;
+            if (!takeKeyword(piece, QLatin1String("L"), &rest)) {
+                block.extraFields += splitFields(piece);
+                continue;
+            }
+            const QStringList xy = splitFields(rest);
+            if (xy.size() < 2) {
+                addLineWarning(context.messages, line,
+                               check::fill(tr("BLOCK %1: строка «%2» не похожа на вершину L x; y;",
+                                              "BLOCK %1: line '%2' does not look like a vertex "
+                                              "L x; y;"),
+                                           {shown, piece}));
+                continue;
+            }
+            block.vertices.append({xy.at(0), xy.at(1)});
+        }
+        break;
+    }
+    default:
+        block.fields = splitFields(tail);
+        break;
+    }
+    return block;
+}
+
+void parseOutput(const ReaderContext &context, const QStringList &lines, int firstLine,
+                 const ParsedParm &parm, ParsedOutput &output)
+{
+    const int angle = parm.angleDegrees;
+    for (int k = 0; k < lines.size(); ++k) {
+        const QString t = lines.at(k).trimmed();
+        if (t.isEmpty())
+            continue;
+        const int number = firstLine + k;
+        QString rest;
+        if (takeKeyword(t, QLatin1String("FILE"), &rest)) {
+            output.fileName = field(splitFields(rest), 0);
+        } else if (takeKeyword(t, QLatin1String("FIELD_DISTRIBUTION_M"), &rest)
+                   || takeKeyword(t, QLatin1String("FIELD_DISTRIBUTION"), &rest)) {
+            const QStringList f = splitFields(rest);
+            output.fieldDistribution = true;
+            output.fieldDistributionM = startsWith(t, "FIELD_DISTRIBUTION_M");
+            output.fieldDistributionName = field(f, 0);
+            output.patternTMin = context.evaluate(number, tr("T_min диаграммы", "pattern T_min"),
+                                                  field(f, 2), angle, 0)
+                * parm.timeScale;
+            output.patternTMax = context.evaluate(number, tr("T_max диаграммы", "pattern T_max"),
+                                                  field(f, 3), angle, 0)
+                * parm.timeScale;
+            if (!output.fieldDistributionM) {
+                addLineWarning(context.messages, number,
+                               tr("FIELD_DISTRIBUTION без _M дёргает диск на каждом такте; при "
+                                  "записи будет использован вариант _M",
+                                  "FIELD_DISTRIBUTION without _M hits the disk at every time "
+                                  "step; the _M variant will be used when saving"));
+            }
+        } else if (takeKeyword(t, QLatin1String("FIELDS"))) {
+            output.fields = true;
+        } else if (takeKeyword(t, QLatin1String("TOPOLOGY"))) {
+            output.topology = true;
+        } else if (takeKeyword(t, QLatin1String("SMATRIX"), &rest)) {
+            const QStringList f = splitFields(rest);
+            output.sMatrix = true;
+            output.sMatrixName = field(f, 0);
+            if (f.size() <= 3) {
+                output.sMatrixNoWindow = true;
+                continue;
+            }
+            output.sMatrixTMin = context.evaluate(number, tr("T_min S-матрицы", "S-matrix T_min"),
+                                                  f.at(2), angle, 0)
+                * parm.timeScale;
+            output.sMatrixTMax = context.evaluate(number, tr("T_max S-матрицы", "S-matrix T_max"),
+                                                  f.at(3), angle, 0)
+                * parm.timeScale;
+        } else {
+            addLineWarning(context.messages, number,
+                           check::fill(tr("непонятная строка в #OUTPUT: «%1»",
+                                          "unclear line in #OUTPUT: '%1'"),
+                                       {t}));
+        }
+    }
+}
+
+QList<ParsedStep> parseSections(const ReaderContext &context, const QString &text,
+                                bool *headerSeen, bool *endSeen)
+{
+    QList<ParsedStep> steps;
+    bool header = false;
+    bool end = false;
+    ParsedParm carried;
+    const QStringList lines = text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n'));
+    int i = 0;
+    while (i < lines.size() && !end) {
+        const QString t = lines.at(i).trimmed();
+        if (startsWith(t, "#UMX_QZ_H")) {
+            header = true;
+        } else if (startsWith(t, "#EOF")) {
+            end = true;
+            break;
+        } else if (startsWith(t, "#STEP")) {
+            ParsedStep step;
+            step.line = i + 1;
+            step.parm = carried;
+            ++i;
+            while (i < lines.size()) {
+                const QString s = lines.at(i).trimmed();
+                if (startsWith(s, "#END_STEP")) {
+                    ++i;
+                    break;
+                }
+                if (startsWith(s, "#EOF"))
+                    break;
+                if (startsWith(s, "#PARM")) {
+                    QStringList body;
+                    const int first = i + 2;
+                    i = sectionBody(lines, i + 1,
+                                    [](const QString &l, bool &taken) {
+                                        taken = startsWith(l, "#END_PARM");
+                                        return taken || startsWith(l, "#END_STEP");
+                                    },
+                                    body);
+                    parseParm(context, body, first, step.parm);
+                } else if (startsWith(s, "#TOPOLOGY")) {
+                    i = readTopology(context, lines, i + 1, step);
+                } else if (startsWith(s, "#LINK_LIST")) {
+                    i = readLinks(context, lines, i + 1, step);
+                } else if (startsWith(s, "#OUTPUT")) {
+                    QStringList body;
+                    const int first = i + 2;
+                    i = sectionBody(lines, i + 1,
+                                    [](const QString &l, bool &taken) {
+                                        taken = startsWith(l, "#END_OUTPUT");
+                                        return startsWith(l, "#");
+                                    },
+                                    body);
+                    parseOutput(context, body, first, step.parm, step.output);
+                } else {
+                    if (startsWith(s, "#")) {
+                        addLineWarning(context.messages, i + 1,
+                                       check::fill(tr("неизвестная секция «%1» пропущена",
+                                                      "unknown section '%1' skipped"),
+                                                   {s}));
+                    }
+                    ++i;
+                }
+            }
+            carried = step.parm;
+            steps.append(step);
+            continue;
+        } else if (startsWith(t, "#")) {
+            addLineWarning(context.messages, i + 1,
+                           check::fill(tr("секция вне шага пропущена: «%1»",
+                                          "section outside a step skipped: '%1'"),
+                                       {t}));
+        }
+        ++i;
+    }
+    if (headerSeen)
+        *headerSeen = header;
+    if (endSeen)
+        *endSeen = end;
+    return steps;
+}
+
+} // namespace tpl
