@@ -128,3 +128,24 @@ TEST(ReadBack, ThreeFrequencyMacroTaskIsThreeCallsOfOneStep)
 }
 
 } // namespace
+
+namespace {
+
+// A CR inside free text must stay inside its comment line: the reader turns
+// every CR into a line end, so "#EOF" after it would end the task early.
+TEST(ReadBack, LineBreaksInsideTheDescriptionStayInTheirComment)
+{
+    reader::Language english(true);
+    for (const char *description : {"note\r#EOF", "note\r\n#EOF", "a\n\r#EOF\rX_MAX 1;"}) {
+        SCOPED_TRACE(description);
+        tpl::Project p = fixture::guide("flt", {10});
+        p.description = QString::fromUtf8(description);
+        QTemporaryDir root;
+        const Read read = readTask(fixture::writeTask(root.path(), QStringLiteral("flt.tpl"),
+                                                      tpl::writeSweepExplicit(p)));
+        EXPECT_EQ(read.steps.size(), 1);
+        EXPECT_EQ(read.messages, QStringList());
+    }
+}
+
+} // namespace
