@@ -94,11 +94,6 @@ QString banner(const QString &stepFileName, bool rotation)
     return lines.join(kEnd) + kEnd;
 }
 
-bool isWordCharacter(QChar c)
-{
-    const char16_t u = c.unicode();
-    return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '_';
-}
 
 int singleExcitedPort(const Project &project)
 {
@@ -136,7 +131,7 @@ QString stepMacroName(const QString &projectName, const QString &kind, int caseN
     // The kernels find a call as a run of word characters equal to the name.
     QString front;
     for (QChar c : projectName.toLower()) {
-        if (isWordCharacter(c))
+        if (isMacroWordCharacter(c))
             front += c;
     }
     front += kind;
@@ -328,6 +323,12 @@ MacroTaskText assembleMacroTask(const Project &project)
     task += QLatin1String("\n#EOF\n");
     out.taskText = task;
     return out;
+}
+
+bool isMacroWordCharacter(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '_';
 }
 
 } // namespace tpl

@@ -43,6 +43,10 @@ constexpr int kKernelDefineLineLength = 500000;
 // the next at two backslashes and refuse ':' and ".." components.
 bool kernelCanInclude(const QString &fileName);
 
+// Letters, digits and '_': what macro names and the words of a task text
+// are made of.
+bool isMacroWordCharacter(QChar c);
+
 // Longest line of the text as the kernels store it once comments are cut
 // and continued lines joined (a macro is one such line).
 qsizetype longestJoinedLine(const QString &text);

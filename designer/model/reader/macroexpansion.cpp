@@ -2,6 +2,7 @@
 
 #include "checktext.h"
 #include "language.h"
+#include "macrosteps.h"
 #include "textfiles.h"
 
 #include <QDir>
@@ -18,12 +19,6 @@ const QLatin1String kContinuation("\\\\");
 const QLatin1Char kLf('\n');
 constexpr int kIncludeBudget = 64;
 constexpr int kDefinitionBudget = 1024;
-
-bool isWordCharacter(QChar c)
-{
-    const char16_t u = c.unicode();
-    return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '_';
-}
 
 // Where `directive` stands followed by a blank or a tab: the first such
 // place, or the last one when `last` is set; -1 when there is none.
@@ -79,7 +74,7 @@ QString parseDefinition(const QString &text, Definition &out)
             out.formals.append(formal);
     }
     for (const QChar c : out.name) {
-        if (!isWordCharacter(c))
+        if (!isMacroWordCharacter(c))
             return tr("в имени недопустимый символ", "invalid character in the name");
     }
     return QString();
@@ -92,12 +87,12 @@ QString substituted(const Definition &d, const QStringList &actuals)
     QString out;
     const QString &body = d.body;
     for (qsizetype i = 0; i < body.size();) {
-        if (!isWordCharacter(body.at(i))) {
+        if (!isMacroWordCharacter(body.at(i))) {
             out += body.at(i++);
             continue;
         }
         qsizetype end = i;
-        while (end < body.size() && isWordCharacter(body.at(end)))
+        while (end < body.size() && isMacroWordCharacter(body.at(end)))
             ++end;
         const QString word = body.mid(i, end - i);
         const qsizetype formal = d.formals.indexOf(word);
@@ -146,8 +141,8 @@ qsizetype countCalls(const QString &element, const QString &name)
     qsizetype calls = 0;
     for (qsizetype at = element.indexOf(name); at >= 0; at = element.indexOf(name, at + 1)) {
         const qsizetype end = at + name.size();
-        if ((at == 0 || !isWordCharacter(element.at(at - 1)))
-            && (end == element.size() || !isWordCharacter(element.at(end))))
+        if ((at == 0 || !isMacroWordCharacter(element.at(at - 1)))
+            && (end == element.size() || !isMacroWordCharacter(element.at(end))))
             ++calls;
     }
     return calls;
@@ -181,12 +176,12 @@ bool applyDefinition(QString &element, const Definition &d, qsizetype room,
     while (i < element.size()) {
         if (qsizetype(out.size()) > room)
             return false;
-        if (!isWordCharacter(element.at(i))) {
+        if (!isMacroWordCharacter(element.at(i))) {
             ++i;
             continue;
         }
         qsizetype end = i;
-        while (end < element.size() && isWordCharacter(element.at(end)))
+        while (end < element.size() && isMacroWordCharacter(element.at(end)))
             ++end;
         if (QStringView(element).mid(i, end - i) != d.name) {
             i = end;

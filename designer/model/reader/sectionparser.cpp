@@ -2,17 +2,12 @@
 
 #include "checktext.h"
 #include "language.h"
+#include "macrosteps.h"
 #include "macroexpansion.h"
 
 namespace tpl {
 
 namespace {
-
-bool isWordCharacter(QChar c)
-{
-    const char16_t u = c.unicode();
-    return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '_';
-}
 
 bool startsWith(const QString &line, const char *marker)
 {
@@ -274,7 +269,7 @@ bool takeKeyword(const QString &text, QLatin1String keyword, QString *rest)
 {
     if (!text.startsWith(keyword))
         return false;
-    if (text.size() > keyword.size() && isWordCharacter(text.at(keyword.size())))
+    if (text.size() > keyword.size() && isMacroWordCharacter(text.at(keyword.size())))
         return false;
     if (rest)
         *rest = text.mid(keyword.size());
