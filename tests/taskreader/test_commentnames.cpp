@@ -7,6 +7,7 @@
 #include "macrosteps.h"
 #include "outputnames.h"
 #include "stepsweeps.h"
+#include "sweepheader.h"
 
 #include <gtest/gtest.h>
 
@@ -101,6 +102,85 @@ TEST(CommentNames, SuffixesTheWriterAppendsAreStripped)
     EXPECT_EQ(tpl::stripFrequencySuffix(QStringLiteral("res_f3p5"), 3.6), QStringLiteral("res_f3p5"));
     EXPECT_EQ(tpl::stripFrequencySuffix(QStringLiteral("resf3p5"), 3.5), QStringLiteral("resf3p5"));
     EXPECT_EQ(tpl::stripFrequencySuffix(QStringLiteral("res_f0"), 0), QStringLiteral("res_f0"));
+}
+
+TEST(CommentNames, BlockNamesComeBackFromTheWritersBlockComments)
+{
+    tpl::Project p = fixture::demoProject();
+    p.frequencies = {9, 10};
+    p.shapes << fixture::formulaLens(4, "lens", "lensmap", 60, 80)
+             << fixture::rect(5, "stub\nline", 0, 100, 0, 110, 20);
+    p.ports << fixture::port(7, "out", 1, false);
+    for (const bool english : {true, false}) {
+        SCOPED_TRACE(english);
+        Language language(english);
+        const tpl::MacroTaskText macro = tpl::writeSweepMacros(p);
+        // The writer names blocks in the step macro file's continued lines.
+        const QMap<int, QString> names = tpl::blockNamesFromComments(macro.stepText);
+        EXPECT_EQ(names.value(1), QStringLiteral("wall"));
+        EXPECT_EQ(names.value(4), QStringLiteral("lens"));
+        EXPECT_EQ(names.value(5), QStringLiteral("stub line"));
+        EXPECT_EQ(names.value(2), QStringLiteral("in"));
+        EXPECT_EQ(names.value(7), QStringLiteral("out"));
+    }
+    struct Case
+    {
+        const char *text;
+        QMap<int, QString> names;
+    };
+    const Case cases[] = {
+        {" BLOCK 3;   ! wall -- metal\n", {{3, "wall"}}},
+        {" BLOCK 3; \\\\ ! wall \u2014 metal\\\\\n", {{3, "wall"}}},
+        {"BLOCK 3; ! -- x\n", {{3, "-- x"}}},
+        {"BLOCK 3; !   \n", {}},
+        {"BLOCK 3 ! no semicolon\n", {}},
+        {"BLOCK 3; ! a\nBLOCK 3; ! b\n", {{3, "b"}}},
+        {"BLOCK 99999999999; ! big\n", {{0, "big"}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(tpl::blockNamesFromComments(QString::fromUtf8(c.text)), c.names);
+    }
+}
+
+TEST(SweepHeader, RotationLineOfTheWriterReadsBack)
+{
+    tpl::Project p = fixture::demoProject();
+    p.shapes << fixture::formulaLens(4, "lens", "lensmap", 60, 80);
+    p.rotationOn = true;
+    p.rotatedShapes = {4};
+    p.angles = {0, 30, -12.5};
+    p.referenceStep = true;
+    const tpl::SweepHeader h = tpl::parseSweepHeader(tpl::writeSweepExplicit(p));
+    ASSERT_TRUE(h.valid);
+    EXPECT_EQ(h.angles, QList<double>({0, 30, -12.5}));
+    EXPECT_TRUE(h.referenceStep);
+    EXPECT_EQ(h.pivot, p.rotationPivot());
+    EXPECT_FALSE(h.blocks.isEmpty());
+
+    struct Case
+    {
+        const char *line;
+        bool valid;
+        int blocks;
+        int angles;
+    };
+    const Case cases[] = {
+        {"! @UXDR-SWEEP blocks=3,4; pivot=1.5,-2e1; angles=10,20; ref=0", true, 2, 2},
+        {"! @UXDR-SWEEP blocks=; pivot=1,2; angles=10; ref=0", false, 0, 1},
+        {"! @UXDR-SWEEP blocks=3; pivot=1,2; angles=; ref=1", false, 1, 0},
+        {"X @UXDR-SWEEP blocks=3; pivot=1,2; angles=1; ref=1", false, 0, 0},
+        {"no header at all", false, 0, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.line);
+        const tpl::SweepHeader r = tpl::parseSweepHeader(QString::fromUtf8(c.line));
+        EXPECT_EQ(r.valid, c.valid);
+        EXPECT_EQ(r.blocks.size(), c.blocks);
+        EXPECT_EQ(r.angles.size(), c.angles);
+    }
+    EXPECT_EQ(tpl::parseSweepHeader(QStringLiteral("!@UXDR-SWEEP blocks=3; pivot=1.5,-2e1; angles=1; ref=1")).pivot,
+              QPointF(1.5, -20));
 }
 
 TEST(CommentNames, CommonPrefixOfTheTexts)

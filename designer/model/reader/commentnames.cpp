@@ -22,6 +22,34 @@ QStringList variantNamesFromComments(const QString &text)
     return names;
 }
 
+QMap<int, QString> blockNamesFromComments(const QString &text)
+{
+    static const QRegularExpression line(
+        QStringLiteral(R"(^[^\S\n]*BLOCK[^\S\n]+(\d+)[^\S\n]*;[^\S\n]*(?:\\\\)?[^\S\n]*![^\S\n]*(.+?)[^\S\n]*$)"),
+        QRegularExpression::MultilineOption);
+    QMap<int, QString> names;
+    QRegularExpressionMatchIterator it = line.globalMatch(text);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        QString name = m.captured(2);
+        while (name.endsWith(QLatin1Char('\\')))
+            name.chop(1);
+        // The Russian comment has an em dash, the English one "--".
+        qsizetype cut = name.indexOf(QStringLiteral(" \u2014 "));
+        if (cut <= 0)
+            cut = name.indexOf(QLatin1String(" -- "));
+        if (cut > 0)
+            name.truncate(cut);
+        name = name.trimmed();
+        if (name.isEmpty())
+            continue;
+        bool ok = false;
+        const int number = m.captured(1).toInt(&ok, 10);
+        names.insert(ok ? number : 0, name);
+    }
+    return names;
+}
+
 QString stripPortSuffix(const QString &name)
 {
     static const QRegularExpression suffix(QStringLiteral("_p\\d+$"));
