@@ -5,6 +5,8 @@
 #include <cstring>
 #include <new>
 #include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
 #include <string>
 #include <strings.h>
 #include <sys/stat.h>
@@ -110,24 +112,10 @@ int textClose(void *cookie)
     return rc;
 }
 
-}  // namespace
-
-FILE *OpenFileNoCase(const char *path, const char *mode)
+// Puts the CR LF text layer over a binary stream; the stream is closed on
+// failure.
+FILE *WrapTextStream(FILE *file, const char *mode)
 {
-    if (!mode) {
-        errno = EINVAL;
-        return nullptr;
-    }
-    const std::string resolved = (path && *path) ? resolveNoCase(path) : std::string(path ? path : "");
-    if (std::strchr(mode, 'b'))
-        return fopen(resolved.c_str(), mode);
-
-    char binaryMode[8];
-    std::snprintf(binaryMode, sizeof binaryMode, "%sb", mode);
-    FILE *file = fopen(resolved.c_str(), binaryMode);
-    if (!file)
-        return nullptr;
-
     auto *state = new (std::nothrow) TextStream;
     char *readBuffer = static_cast<char *>(std::malloc(kTextBufferSize));
     if (!state || !readBuffer) {
@@ -148,4 +136,69 @@ FILE *OpenFileNoCase(const char *path, const char *mode)
     }
     setvbuf(stream, nullptr, _IOFBF, kTextBufferSize);
     return stream;
+}
+
+}  // namespace
+
+FILE *OpenFileNoCase(const char *path, const char *mode)
+{
+    if (!mode) {
+        errno = EINVAL;
+        return nullptr;
+    }
+    const std::string resolved = (path && *path) ? resolveNoCase(path) : std::string(path ? path : "");
+    if (std::strchr(mode, 'b'))
+        return fopen(resolved.c_str(), mode);
+
+    char binaryMode[8];
+    std::snprintf(binaryMode, sizeof binaryMode, "%sb", mode);
+    FILE *file = fopen(resolved.c_str(), binaryMode);
+    if (!file)
+        return nullptr;
+    return WrapTextStream(file, mode);
+}
+
+FILE *OpenInputFileNoCase(const char *path, const char *mode, bool *notRegular)
+{
+    if (notRegular)
+        *notRegular = false;
+    if (!mode || mode[0] != 'r' || std::strchr(mode, '+')) {
+        errno = EINVAL;
+        return nullptr;
+    }
+    const std::string resolved = (path && *path) ? resolveNoCase(path) : std::string(path ? path : "");
+    // Without O_NONBLOCK the open of a FIFO waits for a writer.
+    const int fd = open(resolved.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return nullptr;
+    struct stat st;
+    if (fstat(fd, &st) != 0) {
+        const int error = errno;
+        close(fd);
+        errno = error;
+        return nullptr;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        close(fd);
+        if (notRegular)
+            *notRegular = true;
+        errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+        return nullptr;
+    }
+    const int flags = fcntl(fd, F_GETFL);
+    if (flags >= 0)
+        fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    FILE *file = fdopen(fd, "rb");
+    if (!file) {
+        const int error = errno;
+        close(fd);
+        errno = error;
+        return nullptr;
+    }
+    return std::strchr(mode, 'b') ? file : WrapTextStream(file, mode);
+}
+
+std::string NotRegularFileText(const char *name)
+{
+    return std::string(name ? name : "") + ": not a regular file";
 }

@@ -3,9 +3,17 @@
 #pragma once
 
 #include <cstdio>
+#include <string>
 
 // fopen-like. When the path does not exist, its last component is matched
 // without regard to case among its folder's entries (used only when exactly
 // one matches). A mode without 'b' gives a text-mode stream. A null mode
 // returns null with errno EINVAL.
 FILE *OpenFileNoCase(const char *path, const char *mode);
+
+// The same for reading ("r" or "rb") a file that must be a regular one: the
+// open never waits (a FIFO without writer), and a FIFO, device or folder,
+// also behind a link, is refused after the open with *notRegular set.
+FILE *OpenInputFileNoCase(const char *path, const char *mode, bool *notRegular);
+// "<name>: not a regular file".
+std::string NotRegularFileText(const char *name);

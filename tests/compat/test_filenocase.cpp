@@ -161,4 +161,49 @@ TEST_F(OpenFileNoCaseTest, NullModeOrMissingFileFailsCleanly)
     EXPECT_EQ(OpenFileNoCase("", "r"), nullptr);
 }
 
+
+// A FIFO without writer, an endless device or a folder, also behind a link,
+// would stall or flood a reader that wants a task, signal or map file.
+TEST_F(OpenFileNoCaseTest, InputOpenTakesOnlyRegularFilesAndNeverWaits)
+{
+    writeRaw("Task.TPL", "a\r\nb\r\n");
+    ASSERT_EQ(mkfifo(path("pipe").c_str(), 0600), 0);
+    ASSERT_EQ(symlink(path("pipe").c_str(), path("pipe.link").c_str()), 0);
+    ASSERT_EQ(symlink("/dev/zero", path("zero.eps").c_str()), 0);
+    ASSERT_EQ(mkdir(path("folder").c_str(), 0700), 0);
+    const struct
+    {
+        const char *name;
+        const char *mode;
+        bool opens;
+        bool notRegular;
+        const char *text;  // read back when it opens
+    } cases[] = {
+        {"task.tpl", "r", true, false, "a\nb\n"},
+        {"task.tpl", "rb", true, false, "a\r\nb\r\n"},
+        {"pipe", "r", false, true, ""},
+        {"pipe.link", "rb", false, true, ""},
+        {"zero.eps", "rb", false, true, ""},
+        {"/dev/urandom", "r", false, true, ""},
+        {"folder", "r", false, true, ""},
+        {"missing.sig", "r", false, false, ""},
+        {"task.tpl", "w", false, false, ""},
+        {"task.tpl", "r+", false, false, ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " " + c.mode);
+        const std::string name = c.name[0] == '/' ? c.name : path(c.name);
+        bool notRegular = !c.notRegular;
+        FILE *f = OpenInputFileNoCase(name.c_str(), c.mode, &notRegular);
+        EXPECT_EQ(notRegular, c.notRegular);
+        ASSERT_EQ(f != nullptr, c.opens);
+        if (f) {
+            EXPECT_EQ(readAll(f), c.text);
+            fclose(f);
+        }
+    }
+    EXPECT_EQ(readRaw("Task.TPL"), "a\r\nb\r\n") << "a refused write mode touched the file";
+    EXPECT_EQ(NotRegularFileText("/tmp/x.sig"), "/tmp/x.sig: not a regular file");
+}
+
 }  // namespace

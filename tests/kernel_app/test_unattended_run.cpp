@@ -3,6 +3,7 @@
 // the task. Settings go to a temporary home.
 #include <gtest/gtest.h>
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -11,7 +12,12 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <csignal>
 #include <cstdio>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <sys/resource.h>
 #include <string>
 #include <vector>
 
@@ -19,27 +25,27 @@ namespace {
 
 // A guide 10 mm wide between two metal walls with a port at each end; below
 // 15 GHz the ports are under cutoff and the step fails.
-std::string GuideStep(double frequency)
+std::string GuideStep(double frequency, double time = 0.1, double delta = 1)
 {
     char text[1400];
     std::snprintf(text, sizeof text,
                   "#STEP\n#PARM\nLONG_UNIT mm;\nTIME_UNIT ns;\nFREQ_UNIT GHz;\nX_MIN 0;\nX_MAX 12;\nY_MIN 0;\n"
-                  "Y_MAX 14;\nDELTA 1;\nTIME 0; 0.1;\nFREQ %g;\n#END_PARM\n#TOPOLOGY\n"
+                  "Y_MAX 14;\nDELTA %g;\nTIME 0; %g;\nFREQ %g;\n#END_PARM\n#TOPOLOGY\n"
                   "BLOCK 1;\nRECT_STAT METAL; 0; 13; 0; 2;\nEND_B\n"
                   "BLOCK 2;\nRECT_STAT METAL; 0; 13; 12; 15;\nEND_B\n"
                   "BLOCK 3;\nINPUT_X ; 0; 10; 0; 1000; 1; 0; ;\nEND_B\n"
                   "BLOCK 4;\nINPUT_X ; 0; 10; 0; 1000; 0; 0; ;\nEND_B\n"
                   "#END_TOPOLOGY\n#LINK_LIST\nT 1; 0; 0;\nT 2; 0; 0;\nT 3; 0; 2;\nT 4; 13; 2;\n#END_LINK\n"
                   "#OUTPUT\nFILE guide;\nSMATRIX sm; %g; 0.06; 0.1;\n#END_OUTPUT\n#END_STEP\n",
-                  frequency, frequency);
+                  delta, time, frequency, frequency);
     return text;
 }
 
-std::string Task(const std::vector<double> &frequencies)
+std::string Task(const std::vector<double> &frequencies, double time = 0.1, double delta = 1)
 {
     std::string text = "! guide\n";
     for (double f : frequencies)
-        text += GuideStep(f);
+        text += GuideStep(f, time, delta);
     return text + "#EOF\n";
 }
 
@@ -63,9 +69,10 @@ protected:
         return path;
     }
 
-    RunResult Run(const QStringList &arguments)
+    // The program started in the test folder with a private home; `modifier`
+    // runs in the child before the program.
+    void Start(QProcess &process, const QStringList &arguments, std::function<void()> modifier = nullptr)
     {
-        QProcess process;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("QT_QPA_PLATFORM", "offscreen");
         env.insert("HOME", m_dir.path());
@@ -73,17 +80,31 @@ protected:
         env.remove("UMX_GPU");
         process.setProcessEnvironment(env);
         process.setWorkingDirectory(m_dir.path());
+        if (modifier)
+            process.setChildProcessModifier(modifier);
         process.start(UMX_QZX_PATH, arguments);
+    }
+
+    // Waits for the program's end; the console text read so far comes first.
+    RunResult Finish(QProcess &process, std::string out = std::string())
+    {
         EXPECT_TRUE(process.waitForFinished(60000)) << "the program did not end";
         RunResult result;
         if (process.exitStatus() == QProcess::NormalExit)
             result.exitCode = process.exitCode();
-        const std::string out = process.readAllStandardOutput().toStdString();
+        out += process.readAllStandardOutput().toStdString();
         size_t start = 0;
         for (size_t end; (end = out.find("\r\n", start)) != std::string::npos; start = end + 2)
             result.lines.push_back(out.substr(start, end - start));
         EXPECT_EQ(start, out.size()) << "a console line without CR LF";
         return result;
+    }
+
+    RunResult Run(const QStringList &arguments, std::function<void()> modifier = nullptr)
+    {
+        QProcess process;
+        Start(process, arguments, modifier);
+        return Finish(process);
     }
 
     QTemporaryDir m_dir;
@@ -166,6 +187,157 @@ TEST_F(UnattendedRunTest, ExampleTaskRunsToTheEndWithItsSMatrix)
     EXPECT_EQ(result.lines.back(), "[Plavex_X] RESULT 0: OK - all steps are calculated");
     EXPECT_TRUE(QFileInfo::exists(m_dir.filePath("sm.s")));
     EXPECT_TRUE(QFileInfo::exists(m_dir.filePath("waveguide.timing_X_linux64.txt")));
+}
+
+
+// Reads the console until the line appears; false when the program ended
+// first or said nothing for a minute.
+bool ReadUntil(QProcess &process, std::string &out, const std::string &line)
+{
+    while (out.find(line) == std::string::npos) {
+        if (!process.waitForReadyRead(60000))
+            return false;
+        out += process.readAllStandardOutput().toStdString();
+    }
+    return true;
+}
+
+std::string ReadFileBytes(const QString &path)
+{
+    std::ifstream in(path.toStdString(), std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The signal mask of a /proc/<pid>/status line ("SigIgn:", "SigCgt:").
+unsigned long long SignalMask(qint64 pid, const std::string &key)
+{
+    std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind(key, 0) == 0)
+            return std::stoull(line.substr(key.size()), nullptr, 16);
+    return 0;
+}
+
+bool HasSignal(unsigned long long mask, int number)
+{
+    return (mask >> (number - 1)) & 1;
+}
+
+// Killed by a signal, a run left no RESULT line, no timing report and its
+// preprocessed copy beside the task.
+TEST_F(UnattendedRunTest, StopSignalsEndTheRunAsTheUsersStop)
+{
+    const QString task = Write("long.tpl", Task({20}, 1e6));
+    const struct
+    {
+        const char *name;
+        int signal;
+    } cases[] = {{"SIGTERM", SIGTERM}, {"SIGINT (Ctrl-C)", SIGINT}, {"SIGHUP", SIGHUP}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(m_dir.filePath("long.timing_X_linux64.txt"));
+        QProcess process;
+        Start(process, {task, "/Arb", "/Time"});
+        std::string out;
+        ASSERT_TRUE(ReadUntil(process, out, "Step 1 of 1: start\r\n")) << out;
+        EXPECT_TRUE(HasSignal(SignalMask(process.processId(), "SigCgt:"), c.signal));
+        ::kill(static_cast<pid_t>(process.processId()), c.signal);
+        const RunResult result = Finish(process, out);
+
+        EXPECT_EQ(result.exitCode, 3);
+        ASSERT_GE(result.lines.size(), 2u);
+        EXPECT_EQ(result.lines[result.lines.size() - 2], "[Plavex_X] STOPPED at step 1 of 1");
+        EXPECT_EQ(result.lines.back(), "[Plavex_X] RESULT 3: STOPPED - calculation is not finished");
+        EXPECT_TRUE(QFileInfo::exists(m_dir.filePath("long.timing_X_linux64.txt")));
+        EXPECT_TRUE(QDir(m_dir.path()).entryList({"*~$Prepr$~*"}, QDir::Files).isEmpty());
+        // A row starts with its line end; whole rows of two ports hold eight values.
+        const std::string rows = ReadFileBytes(m_dir.filePath("guide.t"));
+        const size_t last = rows.rfind('\n');
+        ASSERT_NE(last, std::string::npos);
+        std::istringstream row(rows.substr(last + 1));
+        std::vector<std::string> values;
+        for (std::string value; row >> value;)
+            values.push_back(value);
+        EXPECT_EQ(values.size(), 8u) << "the signal file ends inside a row: " << rows.substr(last + 1);
+    }
+}
+
+TEST_F(UnattendedRunTest, SecondSignalEndsTheProgramAtOnceAndRemovesTheCopy)
+{
+    const QString task = Write("long.tpl", Task({20}, 1e6));
+    QProcess process;
+    Start(process, {task, "/Arb"});
+    std::string out;
+    ASSERT_TRUE(ReadUntil(process, out, "Step 1 of 1: start\r\n")) << out;
+    EXPECT_EQ(QDir(m_dir.path()).entryList({"*~$Prepr$~*"}, QDir::Files).size(), 1);
+    // Both arrive before the event loop sees the first.
+    ::kill(static_cast<pid_t>(process.processId()), SIGTERM);
+    ::kill(static_cast<pid_t>(process.processId()), SIGHUP);
+    ASSERT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitStatus(), QProcess::CrashExit);
+    EXPECT_TRUE(QDir(m_dir.path()).entryList({"*~$Prepr$~*"}, QDir::Files).isEmpty());
+}
+
+// A background job starts with SIGINT ignored and must keep ignoring it;
+// SIGTERM and SIGHUP are caught even when they came ignored.
+TEST_F(UnattendedRunTest, InheritedIgnoredSigintStaysIgnored)
+{
+    const QString task = Write("long.tpl", Task({20}, 1e6));
+    QProcess process;
+    Start(process, {task, "/Arb"}, [] {
+        std::signal(SIGINT, SIG_IGN);
+        std::signal(SIGTERM, SIG_IGN);
+        std::signal(SIGHUP, SIG_IGN);
+    });
+    std::string out;
+    ASSERT_TRUE(ReadUntil(process, out, "Step 1 of 1: start\r\n")) << out;
+    const qint64 pid = process.processId();
+    EXPECT_TRUE(HasSignal(SignalMask(pid, "SigIgn:"), SIGINT));
+    EXPECT_FALSE(HasSignal(SignalMask(pid, "SigCgt:"), SIGINT));
+    EXPECT_TRUE(HasSignal(SignalMask(pid, "SigCgt:"), SIGTERM));
+    EXPECT_TRUE(HasSignal(SignalMask(pid, "SigCgt:"), SIGHUP));
+    ::kill(static_cast<pid_t>(pid), SIGTERM);
+    const RunResult result = Finish(process, out);
+    EXPECT_EQ(result.exitCode, 3);
+    ASSERT_FALSE(result.lines.empty());
+    EXPECT_EQ(result.lines.back(), "[Plavex_X] RESULT 3: STOPPED - calculation is not finished");
+}
+
+// A grid larger than the memory was allocated and the system ended the
+// program with no word; with an address space limit the allocation failed
+// with no figure.
+TEST_F(UnattendedRunTest, GridLargerThanTheMemoryIsRefusedWithTheFigures)
+{
+    // The far port stands on the last node of the finer grid.
+    std::string text = Task({20}, 0.1, 0.001);
+    text.replace(text.find("T 4; 13; 2;"), 11, "T 4; 12.001; 2;");
+    const QString task = Write("big.tpl", text);
+    const rlim_t limit = rlim_t(3) << 30;
+    const RunResult result = Run({task, "/Arb"}, [limit] {
+        rlimit space{limit, limit};
+        setrlimit(RLIMIT_AS, &space);
+    });
+    EXPECT_EQ(result.exitCode, 2);
+    std::string refusal;
+    for (const std::string &line : result.lines)
+        if (line.find("Not enough memory: the grid needs ") != std::string::npos)
+            refusal = line;
+    ASSERT_FALSE(refusal.empty()) << "no refusal among the console lines";
+    double need = 0, available = 0;
+    char needUnit[8] = {}, availableUnit[8] = {};
+    const size_t at = refusal.find("the grid needs ");
+    ASSERT_EQ(std::sscanf(refusal.c_str() + at, "the grid needs %lf %7s %lf %7s", &need, needUnit, &available,
+                          availableUnit),
+              4)
+        << refusal;
+    EXPECT_EQ(std::string(needUnit), "GB,");
+    EXPECT_NEAR(need, 12001.0 * 14001 * 6 * 8 * 2 / (1 << 30), 0.1);
+    const std::string unit = availableUnit;
+    const double availableGb = unit == "GB" ? available : unit == "MB" ? available / 1024 : 0;
+    EXPECT_LT(availableGb, 3.0) << "the address space limit is not counted: " << refusal;
 }
 
 } // namespace

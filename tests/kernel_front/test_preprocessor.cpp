@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -227,6 +231,96 @@ TEST(Preprocessor, LongLineIsWrittenWhole)
     const PreprocessRun run = Preprocess(folder, line + "#EOF\n");
     EXPECT_EQ(run.message, "");
     EXPECT_EQ(run.output, line + "#EOF\n");
+}
+
+
+// An include that is a FIFO or an endless device would hang the kernel or
+// read without end.
+TEST(Preprocessor, SpecialIncludeFilesAreRefusedWithoutWaiting)
+{
+    TempFolder folder;
+    ASSERT_EQ(mkfifo(folder.File("pipe.tpl").c_str(), 0600), 0);
+    ASSERT_EQ(symlink(folder.File("pipe.tpl").c_str(), folder.File("link.tpl").c_str()), 0);
+    ASSERT_EQ(symlink("/dev/zero", folder.File("zero.tpl").c_str()), 0);
+    ASSERT_EQ(symlink("/dev/urandom", folder.File("random.tpl").c_str()), 0);
+    for (const char *name : {"pipe.tpl", "link.tpl", "zero.tpl", "random.tpl"}) {
+        SCOPED_TRACE(name);
+        const PreprocessRun run = Preprocess(folder, std::string("A\n#include ") + name + "\n#EOF\n");
+        EXPECT_EQ(run.message, folder.File(name) + ": not a regular file");
+        EXPECT_FALSE(run.written);
+    }
+}
+
+// fgets stopped at a NUL and the rest of the line, with its line end, ran
+// into the next line, which was then lost without a word.
+TEST(Preprocessor, NulByteIsRefusedWithItsLine)
+{
+    TempFolder folder;
+    const std::string withNul("TOPOLOGY\0 x\n", 12);
+    folder.Write("inc.tpl", withNul);
+    const struct
+    {
+        const char *what;
+        std::string task;
+        std::string message;
+    } cases[] = {
+        {"in the task", "#STEP\n" + withNul + "#EOF\n", "line 2: NUL byte in the task text"},
+        {"on the last line without line end", "A\nB\n" + std::string("C\0", 2), "line 3: NUL byte in the task text"},
+        {"in an included file", "A\n#include inc.tpl\n#EOF\n",
+         folder.File("inc.tpl") + ": line 1: NUL byte in the task text"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const PreprocessRun run = Preprocess(folder, c.task);
+        EXPECT_EQ(run.message, c.message);
+        EXPECT_FALSE(run.written);
+    }
+}
+
+// A call that expands to itself with a long parameter went on for tens of
+// millions of expansions of a kilobyte each before the store filled.
+TEST(Preprocessor, SelfCallingMacroStopsAtTheStoreSize)
+{
+    TempFolder folder;
+    const std::string task = "#define F a; @ F a;\nF " + std::string(1000, 'p') + ";\n#EOF\n";
+    const PreprocessRun run = Preprocess(folder, task);
+    EXPECT_EQ(run.message, "Small buffer (macro F)");
+    EXPECT_FALSE(run.written);
+}
+
+// A copy cut short by a full disk was read as a task without "#EOF".
+TEST(Preprocessor, FailedWriteOfTheCopyIsReportedAndTheCopyRemoved)
+{
+    TempFolder folder;
+    const std::string task = folder.Write("task.tpl", std::string(20000, 'x') + "\n#EOF\n");
+    const std::string output = folder.File("task.tpl~out");
+    std::vector<char> message(kPreprocessorMessageSize);
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    void (*savedHandler)(int) = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limited = saved;
+    limited.rlim_cur = 4096;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    TaskPreprocess(output.c_str(), task.c_str(), folder.Path().c_str(), message.data());
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, savedHandler);
+    EXPECT_EQ(std::string(message.data()), "can't write file " + output + ": File too large");
+    EXPECT_FALSE(FileExists(output));
+}
+
+TEST(Preprocessor, ReadOnlyTaskFolderNamesTheReason)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "folder permissions do not bind the superuser";
+    TempFolder folder;
+    const std::string task = folder.Write("task.tpl", "A\n#EOF\n");
+    const std::string output = folder.File("task.tpl~out");
+    ASSERT_EQ(chmod(folder.Path().c_str(), 0500), 0);
+    std::vector<char> message(kPreprocessorMessageSize);
+    TaskPreprocess(output.c_str(), task.c_str(), folder.Path().c_str(), message.data());
+    chmod(folder.Path().c_str(), 0700);
+    EXPECT_EQ(std::string(message.data()),
+              "file " + output + " isn't open: Permission denied; the task's folder must be writable");
 }
 
 }  // namespace

@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstring>
 #include <fstream>
@@ -289,5 +292,46 @@ INSTANTIATE_TEST_SUITE_P(Targets, EpsOverwrite, ::testing::ValuesIn(kOverwrites)
                          [](const ::testing::TestParamInfo<OverwriteCase> &info) {
                              return std::string(info.param.name);
                          });
+
+
+// A map name that is a FIFO hung the set-up, /dev/zero or /dev/urandom read
+// without end; as the target of a map written, a FIFO hung the check of
+// what the file holds.
+TEST(EpsRead, SpecialFilesAreRefusedWithoutWaiting)
+{
+    const struct
+    {
+        const char *what;
+        const char *special;  // "fifo", or the target of a link
+        const char *block;
+        const char *error;    // end of the message
+    } cases[] = {
+        {"FIFO to read", "fifo", "FILE map;", "map.eps: not a regular file"},
+        {"link to /dev/zero to read", "/dev/zero", "FILE map;", "map.eps: not a regular file"},
+        {"link to /dev/urandom to read", "/dev/urandom", "FILE map;", "map.eps: not a regular file"},
+        {"FIFO to write", "fifo", "RECT_STAT [map.eps]2; 0; 4; 0; 4;", "map.eps: File exists"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder folder;
+        const std::string task = folder.Write("read.tpl", TaskText({{c.block, 2, 2}}));
+        const std::string map = task.substr(0, task.rfind('/')) + "/map.eps";
+        if (std::string(c.special) == "fifo")
+            ASSERT_EQ(mkfifo(map.c_str(), 0600), 0);
+        else
+            ASSERT_EQ(symlink(c.special, map.c_str()), 0);
+        StatusRecorder status;
+        RectNodeProbe node;
+        node.LoadStep(task.c_str(), 1);
+        ASSERT_FALSE(node.IsError()) << node.GetError();
+        node.StartRun();
+        node.InitStep();
+        ASSERT_TRUE(node.IsError());
+        const std::string error = node.GetError();
+        const std::string end = c.error;
+        EXPECT_TRUE(error.size() >= end.size() && error.compare(error.size() - end.size(), end.size(), end) == 0)
+            << error;
+    }
+}
 
 }  // namespace

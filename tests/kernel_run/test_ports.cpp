@@ -11,6 +11,8 @@
 
 #include <cmath>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -226,6 +228,7 @@ TEST(IncidentSignal, TableFromASigFile)
         const char *content;
         const char *error;  // with %s for the path, or null
         bool warning;
+        const char *special = nullptr;  // "fifo", or the target of a link, in place of the file
     };
     const char *table = "! test\r\n#FREQ 11\r\n#FREQ 12 13\r\n 0 0\r\n 1 2\r\n";
     const Case cases[] = {
@@ -238,6 +241,11 @@ TEST(IncidentSignal, TableFromASigFile)
         {"one row", "[pulse]", "0", "pulse.sig", "! only\r\n 0 1\r\n",
          "signal file {%s} for block 3 has less than 2 points", false},
         {"missing file", "[none]", "0", "pulse.sig", table, "can not open signal file {%s} for block 3", false},
+        // A FIFO hung the set-up; an endless device read without end.
+        {"a FIFO", "[pulse]", "0", "pulse.sig", "", "%s: not a regular file", false, "fifo"},
+        {"a link to /dev/zero", "[pulse]", "0", "pulse.sig", "", "%s: not a regular file", false, "/dev/zero"},
+        {"a link to /dev/urandom", "[pulse]", "0", "pulse.sig", "", "%s: not a regular file", false,
+         "/dev/urandom"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -249,7 +257,12 @@ TEST(IncidentSignal, TableFromASigFile)
         text.replace(text.find("; 0; ;\nEND_B\nBLOCK 4"), 4, std::string("; ") + c.phase);
         const std::string task = folder.Write("wg.tpl", text);
         const std::string folderPath = task.substr(0, task.rfind('/'));
-        folder.Write(c.fileName, c.content);
+        if (!c.special)
+            folder.Write(c.fileName, c.content);
+        else if (std::string(c.special) == "fifo")
+            ASSERT_EQ(mkfifo((folderPath + "/" + c.fileName).c_str(), 0600), 0);
+        else
+            ASSERT_EQ(symlink(c.special, (folderPath + "/" + c.fileName).c_str()), 0);
         std::string inner = std::string(c.signal).substr(1, std::string(c.signal).size() - 2);
         const std::string path = folderPath + "/" + (inner.find('.') == std::string::npos ? inner + ".sig" : inner);
 

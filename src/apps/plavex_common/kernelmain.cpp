@@ -8,12 +8,14 @@
 #include "umxcomputeswitches.h"
 #include "umxmelody.h"
 #include "umxrunoptions.h"
+#include "umxstopsignals.h"
 #include "umxtheme.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSocketNotifier>
 #include <QStandardPaths>
 #include <QStringList>
 
@@ -121,6 +123,19 @@ int runKernelProgram(int argc, char **argv)
     window->show();
     SetMainWindowHandle(window.get());
 
+    std::unique_ptr<QSocketNotifier> stopNotifier;
+    const int stopWake = InstallStopSignals();
+    if (stopWake >= 0) {
+        stopNotifier = std::make_unique<QSocketNotifier>(stopWake, QSocketNotifier::Read);
+        MainWindow *target = window.get();
+        QObject::connect(stopNotifier.get(), &QSocketNotifier::activated, target, [stopWake, target] {
+            char bytes[16];
+            while (read(stopWake, bytes, sizeof bytes) > 0) {
+            }
+            target->stopForSignal();
+        });
+    }
+
     const QString task = chooseTask(arguments);
     bool open = !task.isEmpty();
     if (IsAutoRun()) {
@@ -148,6 +163,12 @@ int runKernelProgram(int argc, char **argv)
         window->openDocument(task);
     QApplication::exec();
 
+    // Stopped before a run said how it ended.
+    if (StopSignalArrived() && IsAutoRun() && !IsResultPrinted()) {
+        SetExitCode(UMX_EXIT_STOPPED);
+        PrintResultLine();
+    }
+    stopNotifier.reset();
     const int code = GetExitCode();
     window.reset();
     app.reset();

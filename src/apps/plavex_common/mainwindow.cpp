@@ -19,6 +19,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -261,6 +262,15 @@ void MainWindow::onSubWindowActivated(QMdiSubWindow *) { updateCommandStates(); 
 
 void MainWindow::closeFromKernel() { close(); }
 
+void MainWindow::stopForSignal()
+{
+    if (m_closingForSignal)
+        return;
+    m_closingForSignal = true;
+    if (close())
+        QCoreApplication::quit();
+}
+
 void MainWindow::closeEvent(QCloseEvent *event)
 {
     if (!confirmClose()) {
@@ -274,7 +284,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
 bool MainWindow::confirmClose()
 {
     for (DocumentEntry *entry : m_documents) {
-        if (entry->document->IsBusy() && !IsCloseAtEnd()) {
+        if (entry->document->IsBusy() && !IsCloseAtEnd() && !m_closingForSignal) {
             QMessageBox box(QMessageBox::Warning, windowTitle(),
                             umxi18n::tr("Идёт расчёт. Остановить и закрыть?", "Computation in progress. Stop and close?"),
                             QMessageBox::Yes | QMessageBox::No, this);

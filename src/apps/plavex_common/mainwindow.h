@@ -53,6 +53,9 @@ public:
 public slots:
     void setStatusPane(int pane, const QString &text);
     void closeFromKernel();
+    // A stop signal: the runs stop as for the Stop command, then the
+    // program closes without asking.
+    void stopForSignal();
     void onOpenDocument();
     void onCloseDocument();
     void onSubWindowActivated(QMdiSubWindow *subWindow);
@@ -77,6 +80,7 @@ private:
     QLabel *m_stageLabel = nullptr;
     QProgressBar *m_progressBar = nullptr;
     UmxProgress m_progress;
+    bool m_closingForSignal = false;
 };
 
 // The main frame's close callback: any thread.

@@ -41,12 +41,6 @@ bool WritesFile(const char *mode)
     return mode && (std::strchr(mode, 'w') || std::strchr(mode, 'a') || std::strchr(mode, '+'));
 }
 
-std::string SystemErrorText(int error)
-{
-    char buffer[256];
-    return strerror_r(error, buffer, sizeof buffer);
-}
-
 // One attempt: lock first, through a handle that never truncates, so a
 // file another calculation writes is left as it is.
 int TryOpenLocked(const char *name, const char *mode, FILE **stream, FILE **lock)

@@ -263,7 +263,9 @@ protected:
                         int64_t endColumn, int64_t endRow, double share);
     void FinishBand(const CUmxQZH_IndanParam &param, bool magnetic);
     void ReadEpsFileTimed(CUmxQZH_BlockList *block, const CUmxQZH_IndanParam &param);
-    FILE *OpenEpsForReading(std::string &opened, const char *folder) const;
+    // Null when no candidate opens; a candidate that is there but is no
+    // regular file stops the search with `opened` naming it and `special` set.
+    FILE *OpenEpsForReading(std::string &opened, const char *folder, bool &special) const;
     bool IsVerticalPort() const;
     const CUmxLibError &InitPortLine(const CUmxQZH_BlockList *block, const CUmxQZH_IndanParam &param,
                                      const CUmxQZH_IndanOutput *output);

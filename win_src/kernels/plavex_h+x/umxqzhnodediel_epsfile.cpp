@@ -46,9 +46,10 @@ bool StartsWith(const char *text, const char *prefix)
 // is not a map is somebody else's and stays as it is.
 bool MayReplace(const char *name)
 {
-    FILE *file = OpenFileNoCase(name, "rb");
+    bool special = false;
+    FILE *file = OpenInputFileNoCase(name, "rb", &special);
     if (!file)
-        return true;
+        return !special;
     char line[kEpsMagicLength + 1];
     const size_t got = std::fread(line, 1, kEpsMagicLength, file);
     const bool empty = got == 0 && std::feof(file);
@@ -202,8 +203,9 @@ const CUmxLibError &CUmxQZHNodeDiel::WriteEpsFile(CUmxQZH_BlockList *block, cons
     return m_Status;
 }
 
-FILE *CUmxQZHNodeDiel::OpenEpsForReading(std::string &opened, const char *folder) const
+FILE *CUmxQZHNodeDiel::OpenEpsForReading(std::string &opened, const char *folder, bool &special) const
 {
+    special = false;
     const std::string name = m_sFirstField;
     const bool relative = !(name[0] == '/' || name[0] == '\\' || (name.size() > 1 && name[1] == ':'));
     const size_t slash = name.find_last_of("/\\");
@@ -217,7 +219,8 @@ FILE *CUmxQZHNodeDiel::OpenEpsForReading(std::string &opened, const char *folder
     if (relative && noExtension && withFolder)
         candidates.push_back(FormatText("%s\\%s.eps", folder, name.c_str()));
     for (const std::string &candidate : candidates) {
-        if (FILE *file = OpenFileNoCase(candidate.c_str(), "rb")) {
+        FILE *file = OpenInputFileNoCase(candidate.c_str(), "rb", &special);
+        if (file || special) {
             opened = candidate;
             return file;
         }
@@ -243,9 +246,11 @@ const CUmxLibError &CUmxQZHNodeDiel::ReadEpsFile(CUmxQZH_BlockList *block, const
     const char *name = m_sFirstField.c_str();
     PutStatusMessage(FormatText("Block %d read file %s", m_nBlock, name).c_str());
     std::string opened;
-    FILE *file = m_sFirstField.empty() ? nullptr : OpenEpsForReading(opened, taskFolder);
+    bool special = false;
+    FILE *file = m_sFirstField.empty() ? nullptr : OpenEpsForReading(opened, taskFolder, special);
     if (!file) {
-        m_Status.SetError(FormatText("Can't open diel.data file {%s} for block %d", name, m_nBlock));
+        m_Status.SetError(special ? NotRegularFileText(opened.c_str())
+                                  : FormatText("Can't open diel.data file {%s} for block %d", name, m_nBlock));
         return m_Status;
     }
     std::vector<char> line(kMaxHeaderLine + 2);

@@ -121,9 +121,11 @@ const CUmxLibError &CUmxQZHNodeDiel::ReadSignalFile(const char *path)
     FreeSignal();
     m_sSignalFileName = path ? path : "";
     const char *shown = m_sSignalFileName.c_str();
-    FILE *file = OpenFileNoCase(shown, "r");
+    bool special = false;
+    FILE *file = OpenInputFileNoCase(shown, "r", &special);
     if (!file) {
-        m_Status.SetError(FormatText("can not open signal file {%s} for block %d", shown, m_nBlock));
+        m_Status.SetError(special ? NotRegularFileText(shown)
+                                  : FormatText("can not open signal file {%s} for block %d", shown, m_nBlock));
         return m_Status;
     }
     std::vector<char> line(kMaxSignalLine + 2);

@@ -3,6 +3,7 @@
 // turned into its update coefficients.
 #include "umxqzhrectnode.h"
 
+#include "umxmemory.h"
 #include "umxrunoptions.h"
 #include "umxstatustext.h"
 
@@ -155,6 +156,15 @@ void CUmxQZHRectNode::InitNodeArray()
     constexpr int64_t values = umxmode::kValuesPerNode;
     const size_t usable = static_cast<size_t>(values * m_nNumNode);
     const size_t allocated = usable + kPaddingDoubles;
+    // Without this the system ends the process with no word once the pages
+    // of a grid larger than the memory are touched.
+    const double need = 2.0 * static_cast<double>(allocated) * sizeof(double);
+    const long long available = AvailableMemoryBytes();
+    if (available >= 0 && need > static_cast<double>(available)) {
+        m_Error.SetError(FormatText("Not enough memory: the grid needs %s, %s available", MemorySizeText(need).c_str(),
+                                    MemorySizeText(static_cast<double>(available)).c_str()));
+        return;
+    }
     m_pNodesBlock.reset(new double[allocated]);
     m_pNodes = AlignTo32(m_pNodesBlock.get());
     std::memset(m_pNodes, 0, usable * sizeof(double));

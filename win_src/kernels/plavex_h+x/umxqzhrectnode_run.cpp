@@ -140,7 +140,8 @@ void CUmxQZHRectNode::RunStepBody()
         return;
     SetRun(1);
     const int step = m_Indan.GetStep();
-    if (!IsRun()) {
+    // A stop of the program that came before the flag was set.
+    if (!IsRun() || IsStopRequested()) {
         ShowCancel();
         return;
     }

@@ -5,7 +5,9 @@
 #include "umxpreprocessorstages.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <new>
@@ -40,25 +42,45 @@ void CopyMessage(char *destination, const char *text)
     destination[length] = '\0';
 }
 
-// Reads a file in pieces, cut at their first '!', into the store after the
-// cursor. Returns 0, or -1 (store full) with `before` set when the store was
-// full before a piece.
-int LoadPieces(FILE *file, sPreprocessorBuffer &store, bool &fullBefore)
+// Reads a file in pieces of at most kPieceSize - 1 characters (a line end
+// ends a piece), cut at their first '!', into the store after the cursor.
+// Returns 0; -1 when the store is full, with `fullBefore` set when it was full
+// before a piece; -3 at a NUL byte, with the message stored (`name` null for
+// the task itself, else the included file).
+int LoadPieces(FILE *file, sPreprocessorBuffer &store, bool &fullBefore, const char *name)
 {
-    std::vector<char> piece(kPieceSize);
     std::string text;
     fullBefore = false;
-    while (std::fgets(piece.data(), kPieceSize, file)) {
-        if (!HasFreeCell(store)) {
-            fullBefore = true;
-            return -1;
+    char *read = nullptr;
+    size_t room = 0;
+    int lineNumber = 0;
+    int rc = 0;
+    ssize_t length;
+    while (rc == 0 && (length = getline(&read, &room, file)) > 0) {
+        ++lineNumber;
+        // A NUL would end the piece early and silently run the next line into it.
+        if (std::memchr(read, '\0', static_cast<size_t>(length))) {
+            SetPreprocessorMessage(name ? FormatText("%s: line %d: NUL byte in the task text", name, lineNumber).c_str()
+                                        : FormatText("line %d: NUL byte in the task text", lineNumber).c_str());
+            rc = -3;
+            break;
         }
-        text = piece.data();
-        CutCommentInLine(text);
-        if (AppendBufferText(text.c_str(), store) != 0)
-            return -1;
+        for (ssize_t at = 0; at < length; at += kPieceSize - 1) {
+            if (!HasFreeCell(store)) {
+                fullBefore = true;
+                rc = -1;
+                break;
+            }
+            text.assign(read + at, static_cast<size_t>(std::min<ssize_t>(length - at, kPieceSize - 1)));
+            CutCommentInLine(text);
+            if (AppendBufferText(text.c_str(), store) != 0) {
+                rc = -1;
+                break;
+            }
+        }
     }
-    return 0;
+    std::free(read);
+    return rc;
 }
 
 // Include names stay inside the task folder: no drive names and no
@@ -245,14 +267,18 @@ int ExpandIncludes()
             return -7;
         }
         const std::string path = state.folder + "/" + name;
-        FILE *file = IsFolder(path) ? nullptr : OpenFileNoCase(path.c_str(), "r");
+        bool special = false;
+        FILE *file = IsFolder(path) ? nullptr : OpenInputFileNoCase(path.c_str(), "r", &special);
         if (!file) {
-            SetPreprocessorMessage(FormatText("can't open include file %s", path.c_str()).c_str());
+            SetPreprocessorMessage(special ? NotRegularFileText(path.c_str()).c_str()
+                                           : FormatText("can't open include file %s", path.c_str()).c_str());
             return -7;
         }
         bool fullBefore = false;
-        rc = LoadPieces(file, store, fullBefore);
+        rc = LoadPieces(file, store, fullBefore, path.c_str());
         std::fclose(file);
+        if (rc == -3)
+            return -1;
         if (rc != 0) {
             SetPreprocessorMessage(fullBefore ? "Buffer is small" : "Small buffer");
             return fullBefore ? -8 : -1;
@@ -310,9 +336,11 @@ const char *PreprocessFile(const char *outputPath, const char *taskPath)
     state.message.clear();
     std::remove(outputPath);
 
-    FILE *task = OpenFileNoCase(taskPath, "r");
+    bool special = false;
+    FILE *task = OpenInputFileNoCase(taskPath, "r", &special);
     if (!task) {
-        SetPreprocessorMessage(FormatText("file %s isn't open", taskPath).c_str());
+        SetPreprocessorMessage(special ? NotRegularFileText(taskPath).c_str()
+                                       : FormatText("file %s isn't open", taskPath).c_str());
         return state.message.c_str();
     }
     if (InitPreprocessorBuffer(store, kStoreCells) != 0) {
@@ -321,8 +349,10 @@ const char *PreprocessFile(const char *outputPath, const char *taskPath)
         return state.message.c_str();
     }
     bool fullBefore = false;
-    const int loaded = LoadPieces(task, store, fullBefore);
+    const int loaded = LoadPieces(task, store, fullBefore, nullptr);
     std::fclose(task);
+    if (loaded == -3)
+        return state.message.c_str();
     if (loaded != 0) {
         SetPreprocessorMessage("Small buffer");
         return state.message.c_str();
@@ -337,21 +367,38 @@ const char *PreprocessFile(const char *outputPath, const char *taskPath)
 
     FILE *output = OpenFileNoCase(outputPath, "w");
     if (!output) {
-        SetPreprocessorMessage(FormatText("file %s isn't open", outputPath).c_str());
+        const int error = errno;
+        const bool access = error == EACCES || error == EPERM || error == EROFS;
+        SetPreprocessorMessage(FormatText("file %s isn't open: %s%s", outputPath, SystemErrorText(error).c_str(),
+                                          access ? "; the task's folder must be writable" : "").c_str());
         return state.message.c_str();
     }
     // End cells write nothing: a deleted line leaves no empty line behind.
     std::string line;
     store.cursor = 0;
+    int error = 0;
+    const auto failed = [&error](bool ok) {
+        if (!ok && error == 0)
+            error = errno != 0 ? errno : EIO;
+    };
     for (;;) {
         const int rc = ReadBufferLine(store, line, kLineMaximum);
-        std::fwrite(line.data(), 1, line.size(), output);
+        if (error == 0)
+            failed(std::fwrite(line.data(), 1, line.size(), output) == line.size());
         if (rc == -1)
             break;
-        if (rc == -2)
-            std::fputc(store.text[store.cursor], output);
+        if (rc == -2 && error == 0)
+            failed(std::fputc(store.text[store.cursor], output) != EOF);
     }
-    std::fclose(output);
+    failed(std::fflush(output) == 0);
+    failed(std::fclose(output) == 0);
+    // A copy cut short would be read as a task that lost its end.
+    if (error != 0) {
+        std::remove(outputPath);
+        SetPreprocessorMessage(
+            FormatText("can't write file %s: %s", outputPath, SystemErrorText(error).c_str())
+                .c_str());
+    }
     return state.message.c_str();
 }
 

@@ -22,3 +22,10 @@ void SetMacroMessage(const char *text, const char *macroName);
 const char *PreprocessorTaskFolder();
 // "$$vr$$s<pid>.prc": a name that the run removes from the task folder.
 const char *DefineFileName();
+
+// Preprocessed copies that exist while their task is loaded, so that a
+// process ended by a signal can still remove them: at most 8 names of at most
+// 511 characters are kept (others are not). The removal is async-signal-safe.
+void RememberPreprocessedCopy(const char *path);
+void ForgetPreprocessedCopy(const char *path);
+void RemovePreprocessedCopiesNow();

@@ -161,7 +161,8 @@ int ReadActualParameter(sPreprocessorBuffer &store, std::string &parameter)
     return 0;
 }
 
-int ExpandOneCall(sPreprocessorBuffer &store, int start, sMacroWorkArea &macro)
+// Adds the length of the expanded text (at least 1) to `work`.
+int ExpandOneCall(sPreprocessorBuffer &store, int start, sMacroWorkArea &macro, long long &work)
 {
     const int formalCount = static_cast<int>(macro.parameters.size());
     int callLength = static_cast<int>(macro.name.size());
@@ -195,6 +196,7 @@ int ExpandOneCall(sPreprocessorBuffer &store, int start, sMacroWorkArea &macro)
             expansion += actual[segment.parameter];
         expansion += segment.text;
     }
+    work += std::max<long long>(1, static_cast<long long>(expansion.size()));
     store.cursor = start;
     DeleteBufferText(store, callLength);
     if (InsertBufferText(expansion.data(), expansion.size(), store) != 0) {
@@ -210,20 +212,21 @@ int ExpandMacroCalls(sPreprocessorBuffer &store, int position, sMacroWorkArea &m
 {
     std::string token;
     store.cursor = position;
-    // Calls of the text itself are fewer than its cells; beyond that the macro
-    // calls itself, and a body no longer than its call never fills the store.
-    long expansions = 0;
+    // The calls of the text expand to fewer cells than the store holds; beyond
+    // that the macro calls itself, and a body no longer than its call never
+    // fills the store.
+    long long work = 0;
     for (;;) {
         const int start = store.cursor;
         if (ReadBufferToken(store, token) < 0)
             return 0;
         if (token != macro.name)
             continue;
-        if (++expansions > kStoreCells) {
+        if (work > kStoreCells) {
             SetPreprocessorMessage("Small buffer");
             return -1;
         }
-        const int rc = ExpandOneCall(store, start, macro);
+        const int rc = ExpandOneCall(store, start, macro, work);
         if (rc != 0)
             return rc;
     }

@@ -2,8 +2,8 @@
 // .AMP and .FAZ files made from them.
 #include "fieldintegrated.h"
 
-#include "filenocase.h"
 #include "umxfieldfile.h"
+#include "umxmemory.h"
 #include "umxoutputfile.h"
 
 #include <algorithm>
@@ -83,21 +83,8 @@ void CFieldIntegrated::AllocateSums()
     m_Cos = std::vector<double>();
     unsigned long long memTotal = 0;
     unsigned long long memAvailable = 0;
-    bool read = false;
-    if (FILE *info = OpenFileNoCase("/proc/meminfo", "r")) {
-        read = true;
-        char line[256];
-        while (std::fgets(line, sizeof line, info)) {
-            unsigned long long value = 0;
-            if (std::sscanf(line, "MemTotal: %llu", &value) == 1)
-                memTotal = value;
-            else if (std::sscanf(line, "MemAvailable: %llu", &value) == 1)
-                memAvailable = value;
-        }
-        std::fclose(info);
-    }
-    if (read && memTotal != 0) {
-        DecideBorder(memAvailable * 1024);
+    if (ReadMachineMemory(memTotal, memAvailable)) {
+        DecideBorder(memAvailable);
     } else {
         m_bBorder = 0;
         if (ForcedBorder() || m_nFreq > 1

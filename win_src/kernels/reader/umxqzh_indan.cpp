@@ -110,8 +110,10 @@ void CUmxQZH_Indan::UnLoad()
         std::fclose(m_pFile);
         m_pFile = nullptr;
     }
-    if (!m_sPreprPath.empty())
+    if (!m_sPreprPath.empty()) {
         std::remove(m_sPreprPath.c_str());
+        ForgetPreprocessedCopy(m_sPreprPath.c_str());
+    }
     m_sTaskPath.clear();
     m_sPreprPath.clear();
     m_sTaskFolder.clear();
@@ -122,15 +124,17 @@ void CUmxQZH_Indan::LoadTask(const char *taskPath)
 {
     UnLoad();
     taskPath = taskPath ? taskPath : "";
-    FILE *task = OpenFileNoCase(taskPath, "r");
+    bool special = false;
+    FILE *task = OpenInputFileNoCase(taskPath, "r", &special);
     if (!task) {
-        m_Error.SetError(FormatText("can't open file %s", taskPath));
+        m_Error.SetError(special ? NotRegularFileText(taskPath) : FormatText("can't open file %s", taskPath));
         return;
     }
     std::fclose(task);
     m_sTaskPath = taskPath;
     SetTaskFolder();
     m_sPreprPath = FormatText("%s%s%lu", taskPath, "~$Prepr$~", static_cast<unsigned long>(getpid()));
+    RememberPreprocessedCopy(m_sPreprPath.c_str());
     if (m_Error.IsError())
         return;
     ShowStatusMessage("Load prepr.");

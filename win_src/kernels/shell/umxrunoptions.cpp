@@ -19,6 +19,7 @@ std::atomic<int> g_autoFieldDisplay{0};
 std::atomic<int> g_timingReport{0};
 std::atomic<int> g_exitCode{0};
 std::atomic<int> g_stopRequested{0};
+std::atomic<int> g_resultPrinted{0};
 
 std::mutex g_warningLock;
 char g_lastWarning[1024];
@@ -153,6 +154,8 @@ void ConsoleLog(const char *format, ...)
 void PrintResultLine()
 {
     const int code = GetExitCode();
+    if (g_autoRun)
+        g_resultPrinted = 1;
     switch (code) {
     case UMX_EXIT_CALCULATED:
         ConsoleLog("RESULT %d: OK - all steps are calculated", code);
@@ -172,6 +175,7 @@ void PrintResultLine()
 void SetMainWindowHandle(void *mainWindow) { g_mainWindow = mainWindow; }
 void MarkStopRequested() { g_stopRequested = 1; }
 int IsStopRequested() { return g_stopRequested.load(); }
+int IsResultPrinted() { return g_resultPrinted.load(); }
 
 void PostCloseMainWindow()
 {
@@ -201,6 +205,7 @@ void ResetRunOptions()
     g_timingReport = 0;
     g_exitCode = 0;
     g_stopRequested = 0;
+    g_resultPrinted = 0;
     SetLastWarning(nullptr);
     g_mainWindow = nullptr;
     g_fieldView = nullptr;

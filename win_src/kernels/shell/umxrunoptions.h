@@ -36,6 +36,8 @@ const char *GetLastWarning();
 void ConsoleLog(const char *format, ...) __attribute__((format(printf, 1, 2)));
 // The final RESULT line for the current exit code.
 void PrintResultLine();
+// Whether a RESULT line was printed since the options were last reset.
+int IsResultPrinted();
 
 // Ending an unattended run from the calculation thread: the main window gets
 // WM_CLOSE through the layer's send hook that the program installs at start.

@@ -97,3 +97,9 @@ CUmxLibError &CUmxLibError::CopyError(const CUmxLibError &other)
     }
     return *this;
 }
+
+std::string SystemErrorText(int error)
+{
+    char buffer[256];
+    return strerror_r(error, buffer, sizeof buffer);
+}

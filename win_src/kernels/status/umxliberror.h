@@ -16,6 +16,9 @@ std::string RewriteI64Format(const char *format);
 
 std::string DuplicateText(const char *text);
 
+// The system's text for an error number (strerror, thread-safe).
+std::string SystemErrorText(int error);
+
 // Flag-first status: 0 = no error. Texts are owned by value, so a record can
 // be copied every phase without anything leaking.
 class CUmxLibError

@@ -25,6 +25,11 @@ CPlavo_HDoc::~CPlavo_HDoc()
     delete m_pThread;
 }
 
+bool CPlavo_HDoc::StopWanted() const
+{
+    return !m_bRun || IsStopRequested();
+}
+
 void CPlavo_HDoc::ResetStep()
 {
     if (!m_bRun)
@@ -178,7 +183,7 @@ void CPlavo_HDoc::CalcAllSteps()
     };
     for (int s = m_nStep; s <= steps; ++s) {
         m_nStep = s;
-        if (!m_bRun) {
+        if (StopWanted()) {
             PutStatusMessage(FormatText("User cancel run step %d thread", s).c_str());
             ConsoleLog("STOPPED before step %d of %d", s, steps);
             SetExitCode(UMX_EXIT_STOPPED);
@@ -194,7 +199,7 @@ void CPlavo_HDoc::CalcAllSteps()
         }
         PutStatusMessage(FormatText("Start step %d", s).c_str());
         ConsoleLog("Step %d of %d: start", s, steps);
-        if (!m_bRun) {
+        if (StopWanted()) {
             stopped(s);
             return;
         }
@@ -202,7 +207,7 @@ void CPlavo_HDoc::CalcAllSteps()
         m_Node.RunStep();
 
         if (!m_Node.IsError()) {
-            if (!m_bRun) {
+            if (StopWanted()) {
                 stopped(s);
                 return;
             }
@@ -226,7 +231,7 @@ void CPlavo_HDoc::CalcAllSteps()
             firstError = message;
         if (errors < 10)
             failedSteps += FormatText("%s%d (%lg %s)", failedSteps.empty() ? "" : ", ", s, frequency, unit);
-        if (!m_bRun) {
+        if (StopWanted()) {
             ConsoleLog("STOPPED at step %d of %d", s, steps);
             SetExitCode(UMX_EXIT_STOPPED);
             return;

@@ -83,6 +83,8 @@ public:
 
 private:
     void ClearRun() { m_bRun = 0; }
+    // A stop of the program may come before this run set its flag.
+    bool StopWanted() const;
     // The step failed: zero S-matrix columns; > 0 written, 0 none asked, < 0 failed.
     int WriteZeroColumns();
     std::string ReportFileName();

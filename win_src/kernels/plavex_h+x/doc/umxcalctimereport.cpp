@@ -2,6 +2,7 @@
 
 #include "filenocase.h"
 #include "umxliberror.h"
+#include "umxmemory.h"
 
 #include <cmath>
 #include <cstdio>
@@ -111,15 +112,6 @@ void AppendRows(std::string &text, const char *title, const Row (&rows)[N], cons
         text += FormatTimeRow(row.label, row.slot < 0 ? s.loopOverhead : s.phase[row.slot], s.total);
 }
 
-// A value of /proc/meminfo in kB; false when the line is not that key.
-bool ReadMemInfoValue(const char *line, const char *key, unsigned long long &value)
-{
-    const size_t length = std::strlen(key);
-    if (std::strncmp(line, key, length) != 0)
-        return false;
-    return std::sscanf(line + length, " %llu", &value) == 1;
-}
-
 }  // namespace
 
 std::string FormatDuration(double seconds)
@@ -220,29 +212,12 @@ std::string DescribeComputer()
     const unsigned processors = online > 0 ? static_cast<unsigned>(online) : 1u;
 
     unsigned long long total = 0, available = 0;
-    bool haveTotal = false;
-    if (FILE *mem = std::fopen("/proc/meminfo", "r")) {
-        char line[256];
-        unsigned long long value = 0;
-        while (std::fgets(line, sizeof line, mem)) {
-            if (ReadMemInfoValue(line, "MemTotal:", value)) {
-                total = value;
-                haveTotal = true;
-            } else if (ReadMemInfoValue(line, "MemAvailable:", value)) {
-                available = value;
-            }
-        }
-        std::fclose(mem);
-    }
-    if (!haveTotal) {
-        total = 0;
-        available = 0;
-    }
+    ReadMachineMemory(total, available);
     const double gib = 1024.0 * 1024.0 * 1024.0;
     std::string text = FormatText("Computer           : %s\r\n", hostName.c_str());
     text += FormatText("CPU                : %s; logical processors: %u\r\n", model.c_str(), processors);
     text += FormatText("RAM                : %.1f GB installed, %.1f GB free at report time\r\n",
-                       static_cast<double>(total) * 1024.0 / gib, static_cast<double>(available) * 1024.0 / gib);
+                       static_cast<double>(total) / gib, static_cast<double>(available) / gib);
     return text;
 }
 

@@ -1,0 +1,66 @@
+// The table of preprocessed copies is read from a signal handler: fixed
+// arrays, a slot published only once its name is complete.
+#include "umxpreprocessor.h"
+
+#include <atomic>
+#include <cstring>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kCopySlots = 8;
+constexpr size_t kCopyPathRoom = 512;
+
+enum : int
+{
+    kSlotFree = 0,
+    kSlotFilling = 1,
+    kSlotSet = 2,
+};
+
+struct sCopySlot
+{
+    std::atomic<int> state{kSlotFree};
+    char path[kCopyPathRoom];
+};
+
+sCopySlot g_copies[kCopySlots];
+
+}  // namespace
+
+void RememberPreprocessedCopy(const char *path)
+{
+    if (!path || !*path || std::strlen(path) >= kCopyPathRoom)
+        return;
+    for (sCopySlot &slot : g_copies) {
+        int expected = kSlotFree;
+        if (!slot.state.compare_exchange_strong(expected, kSlotFilling))
+            continue;
+        std::strcpy(slot.path, path);
+        slot.state = kSlotSet;
+        return;
+    }
+}
+
+void ForgetPreprocessedCopy(const char *path)
+{
+    if (!path)
+        return;
+    for (sCopySlot &slot : g_copies) {
+        if (slot.state.load() != kSlotSet || std::strcmp(slot.path, path) != 0)
+            continue;
+        int expected = kSlotSet;
+        if (slot.state.compare_exchange_strong(expected, kSlotFilling)) {
+            slot.path[0] = '\0';
+            slot.state = kSlotFree;
+            return;
+        }
+    }
+}
+
+void RemovePreprocessedCopiesNow()
+{
+    for (sCopySlot &slot : g_copies)
+        if (slot.state.load() == kSlotSet)
+            unlink(slot.path);
+}
