@@ -3,6 +3,7 @@
 #include "fieldintegrated.h"
 
 #include "filenocase.h"
+#include "umxemitterfile.h"
 #include "umxfieldfile.h"
 
 #include <cmath>
@@ -166,7 +167,7 @@ void CFieldIntegrated::StartEmitterFile()
         return;
     }
     const char *writeError = "Error when write output data file for directional pattern";
-    if (std::fprintf(file, "Frequence = %lg Ghz;\n", m_dFreq / 1e9) < 0) {
+    if (std::fputs(EmitterFrequencyText(m_dFreq / 1e9).c_str(), file) < 0) {
         m_Status.SetErrorText(writeError);
     } else {
         const int nx = 6 * static_cast<int>((m_dDirPatXmax - m_dDirPatXmin) / m_dDelta);
@@ -175,7 +176,7 @@ void CFieldIntegrated::StartEmitterFile()
             m_Status.SetError(std::string(writeError) + " N of emitters along X axies < 1");
         else if (ny <= 0)
             m_Status.SetError(std::string(writeError) + " N of emitters along Y axies < 1");
-        else if (std::fprintf(file, "N = %d;\n1.\n", nx + ny) < 0)
+        else if (std::fputs((EmitterCountText(nx + ny) + "1.\n").c_str(), file) < 0)
             m_Status.SetErrorText(writeError);
     }
     if (std::fclose(file) != 0 && !m_Status.IsError())
@@ -320,12 +321,15 @@ void CFieldIntegrated::WriteEmitters(double x, double y, double a1, double f1, d
         const char *formula;
     } lines[] = {{a1, f1, "1."}, {aCos, fCos, "cos(f)"}, {aSin, fSin, "sin(f)"}};
     for (const auto &line : lines) {
-        if (std::fprintf(file,
-                         "%d   X = %lg mm; Y = %lg mm; Amplitude = %lg; Faza = %lg degree; FiMin = %lg degree; FiMax = "
-                         "%lg degree; %s\n",
-                         ++m_nEmitter, x * 1000, y * 1000, factor * line.a, line.phase / kPi * 180, fiMin, fiMax,
-                         line.formula)
-            < 0) {
+        sEmitterLine emitter;
+        emitter.dXMm = x * 1000;
+        emitter.dYMm = y * 1000;
+        emitter.dAmplitude = factor * line.a;
+        emitter.dFazaDegree = line.phase / kPi * 180;
+        emitter.dFiMinDegree = fiMin;
+        emitter.dFiMaxDegree = fiMax;
+        emitter.sFormula = line.formula;
+        if (std::fputs(EmitterLineText(++m_nEmitter, emitter).c_str(), file) < 0) {
             m_Status.SetErrorText(error);
             break;
         }
@@ -419,7 +423,7 @@ void CFieldIntegrated::ExportDirectionalPattern()
     for (int k = 0; k < m_nFreq && !m_Status.IsError(); ++k) {
         m_nFreqIndex = k;
         m_dFreq = m_pdFreq[k];
-        m_sDatFile = FormatText("%s_%.*lfMHz.DAT", base.c_str(), precision, m_pdFreq[k] / 1e6);
+        m_sDatFile = EmitterFileName(base, precision, m_pdFreq[k]);
         EmitFrequency();
     }
     m_nFreqIndex = 0;
