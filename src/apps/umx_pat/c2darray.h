@@ -1,0 +1,119 @@
+// An array of emitters read from an emitter file and its far-field pattern
+// over the azimuth: the complex pattern on a table of angles, the normalised
+// amplitude and phase, and the directivity KND with Kip (the ratio to the
+// directivity of the same places with unit, in-phase, isotropic emitters) or,
+// for a large array, the emitted power.
+//
+// Every result goes to an error flag and text; nothing is thrown. Formulas go
+// through the expression evaluator: a thread that computes patterns makes its
+// own evaluator context first, as the angle unit (radians, set here) is
+// process-wide and the variable f per context.
+#pragma once
+
+#include "cizl.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+class c2DArray
+{
+public:
+    c2DArray();
+    virtual ~c2DArray();
+    c2DArray(const c2DArray &) = delete;
+    c2DArray &operator=(const c2DArray &) = delete;
+
+    void Reset();
+    void AllocTables();
+    void AllocEmitters(int count);
+    void Load(const char *name);
+    void ReadEmitterFile();
+    void WriteEmitterFile(const char *name);
+
+    // The array factor at the angle f (radians), and the same for unit
+    // amplitudes, zero phases and no element patterns.
+    double ArrayFactorRe(double f) const;
+    double ArrayFactorIm(double f) const;
+    double UniformFactorRe(double f) const;
+    double UniformFactorIm(double f) const;
+
+    void Calculate();
+    void CalcPattern();
+    void CalcToFile(const char *input, const char *outBase);
+    // Names the pattern table "<outBase><bUseSectors>" and writes it.
+    void SetOutputAndWrite(const char *outBase);
+    // Angles in radians.
+    void CalcForDocument(double a, double b);
+    void WritePatternFile();
+
+    void SetEmitter(int i, double xMm, double yMm, double amplitude, double fazaDegree);
+    void GetEmitter(int i, double *xMm, double *yMm, double *amplitude, double *fazaDegree);
+    // Emitter i's sector and formula from the other array.
+    void CopyEmitters(const c2DArray *other, int i);
+
+    int IsError() const { return bError; }
+    const char *GetError() const { return szError.c_str(); }
+    int GetAngleCount() const { return nAngles; }
+    double GetAngle(int i) const;
+    double GetAmplitude(int i) const;
+    double GetPhase(int i) const;
+    double GetKND() const { return bError ? 0 : dKND; }
+    double GetKNDdB() const;
+    double GetKip() const { return bError ? 0 : dKip; }
+    double GetNorm() const { return dNorm; }
+    int IsLargeArray() const { return nEmitters > nLargeArray; }
+    int GetEmitterCount() const { return bError ? 0 : nEmitters; }
+    const cIzl *GetEmitterRecord(int i) const;
+    const char *GetExpression() const { return szExpression.c_str(); }
+    void SetExpression(const char *text);
+    double GetFrequencyGHz() const { return dFrequency / 1e9; }
+    void SetFrequencyGHz(double value) { dFrequency = value * 1e9; }
+    const char *GetOutputFile() const { return szOutputFile.c_str(); }
+    int GetRowCount() const { return nRows; }
+    void SetUseSectors(int use) { bUseSectors = use; }
+    // Points of the pattern table; takes effect with the next AllocTables.
+    void SetAngleCount(int count) { nAngles = count; }
+
+private:
+    void SetErrorText(const std::string &text);
+    // Frequency, count, the expression with `expressionEnd` and the emitter
+    // lines, each failure with its text.
+    void PutEmitterText(FILE *file, const char *name, const char *expressionEnd);
+    bool IsFinal() const { return nEmitters > nLargeArray && bFinal; }
+    bool HasTables() const;
+    // The element pattern with its amplitude; the sector test first.
+    double ElementValue(const cIzl &emitter, double f) const;
+    void Factor(double f, double &re, double &im) const;
+    void UniformFactor(double f, double &re, double &im) const;
+    // The common element pattern G at f: 1 for "1.", else the expression
+    // evaluated with f set; false with the error set when it fails.
+    bool ArrayExpression(double f, bool setByText, double &value);
+
+    int bUseSectors = 1;
+    int nRows = 0;
+    int bFinal = 0;
+    int nFineSteps = 1000;
+    std::string szExpression;
+    double dKND;
+    double dKip;
+    int bStatsDone = 0;
+    std::string szTempFile;
+    std::string szInputFile;
+    std::string szOutputFile;
+    std::string szError = "No Error";
+    double dNorm = -1;
+    int nLargeArray = 400;
+    int nAngles = 400;
+    std::vector<double> pdAngle;
+    std::vector<double> pdAmplitude;
+    std::vector<double> pdRequired;
+    std::vector<double> pdPhase;
+    double dFrequency = 0;
+    int bError = 0;
+    int nEmitters = 0;
+    std::vector<cIzl> pEmitters;
+};
+
+// a + b * (2 * r / RAND_MAX - 1) with r from rand(), in double.
+double RandomInRange(double a, double b);

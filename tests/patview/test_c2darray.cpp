@@ -1,0 +1,305 @@
+// The emitter array: reading and writing emitter files, the pattern table and
+// its figures, the refusals of bad files, and two threads at once.
+#include "c2darray.h"
+#include "umxemitterfile.h"
+#include "umxexpression.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+std::string ReadText(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    std::string out;
+    for (char c : text.str())
+        if (c != '\r')
+            out += c;
+    return out;
+}
+
+std::vector<std::string> Lines(const std::string &text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+// An emitter file of the given emitter lines (full or short form).
+std::string EmitterFile(double frequencyGHz, const std::vector<std::string> &emitters,
+                        const std::string &expression = "1.")
+{
+    std::string text = EmitterFrequencyText(frequencyGHz) + EmitterCountText(static_cast<int>(emitters.size()))
+                     + expression + "\n";
+    for (const std::string &line : emitters)
+        text += line + "\n";
+    return text;
+}
+
+std::string Emitter(int number, double xMm, double yMm, double amplitude, double fazaDegree,
+                    const char *formula = "1.", double fiMin = -180, double fiMax = 180)
+{
+    sEmitterLine line;
+    line.dXMm = xMm;
+    line.dYMm = yMm;
+    line.dAmplitude = amplitude;
+    line.dFazaDegree = fazaDegree;
+    line.dFiMinDegree = fiMin;
+    line.dFiMaxDegree = fiMax;
+    line.sFormula = formula;
+    std::string text = EmitterLineText(number, line);
+    text.pop_back();
+    return text;
+}
+
+class PatternArrayTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(m_dir.isValid()); }
+
+    std::string Write(const std::string &name, const std::string &text)
+    {
+        const std::string path = m_dir.filePath(QString::fromStdString(name)).toStdString();
+        std::ofstream(path, std::ios::binary) << text;
+        return path;
+    }
+
+    QTemporaryDir m_dir;
+};
+
+// One isotropic emitter radiates the same power everywhere: P is constant,
+// so KND = 2 pi P / (M step P) = 1; the uniform array is the same, so
+// Kip = 1; the table is normalised by 1.001 times the peak.
+TEST_F(PatternArrayTest, OneIsotropicEmitterGivesUnitFiguresInThePartsOrder)
+{
+    const std::string input = Write("one.DAT", EmitterFile(3, {Emitter(1, 0, 0, 2.5, 0)}));
+    const std::string base = m_dir.filePath("one~~tempDia").toStdString();
+    c2DArray array;
+    array.CalcToFile(input.c_str(), base.c_str());
+    ASSERT_FALSE(array.IsError()) << array.GetError();
+    EXPECT_NEAR(array.GetKND(), 1.0, 1e-12);
+    EXPECT_NEAR(array.GetKip(), 1.0, 1e-12);
+    EXPECT_NEAR(array.GetNorm(), 2.5 * 1.001, 1e-12);
+    for (int i = 0; i < array.GetAngleCount(); ++i)
+        ASSERT_NEAR(array.GetAmplitude(i), 1 / 1.001, 1e-12) << i;
+
+    const std::vector<std::string> lines = Lines(ReadText(base + "1"));
+    ASSERT_EQ(lines.size(), 4u + 1 + 4 + 2 + 400);
+    EXPECT_EQ(lines[0], "Frequence = 3 Ghz;");
+    EXPECT_EQ(lines[1], "N = 1;");
+    EXPECT_EQ(lines[2], "1.");
+    EXPECT_EQ(lines[3], Emitter(1, 0, 0, 2.5, 0));
+    EXPECT_EQ(lines[4], "");
+    EXPECT_EQ(lines[5], "KND = 1;");
+    double db = 1;
+    ASSERT_EQ(std::sscanf(lines[6].c_str(), "KND = %lg dB;", &db), 1) << lines[6];
+    EXPECT_LT(std::fabs(db), 1e-9);
+    EXPECT_EQ(lines[7], "Kip = 1;");
+    ASSERT_EQ(std::sscanf(lines[8].c_str(), "Kip = %lg dB;", &db), 1) << lines[8];
+    EXPECT_LT(std::fabs(db), 1e-9);
+    EXPECT_EQ(lines[9], "DiagrNapr");
+    EXPECT_EQ(lines[10], "AngleDegree\tAmplitue\tFazaDegree");
+    EXPECT_EQ(lines[11], "0\t0.999001\t0");
+    EXPECT_EQ(lines.back(), "180\t0.999001\t0");
+}
+
+TEST_F(PatternArrayTest, BadFilesAndZeroPatternsGiveTheirTexts)
+{
+    const std::string lines400 = [] {
+        std::string text;
+        for (int i = 0; i < 3; ++i)
+            text += Emitter(i + 1, i, 0, 1, 0) + "\n";
+        return text;
+    }();
+    const struct
+    {
+        const char *what;
+        std::string text;
+        const char *message;  // %s stands for the file name
+    } cases[] = {
+        {"only the header", "Frequence = 3 Ghz;\nN = 2;\n",
+         "Error when read Expression for Directional pattern of one emitter from input data file %s"},
+        {"no emitters", "Frequence = 3 Ghz;\nN = 0;\n1.\n",
+         "Error when read Number of emitter = 0 < 1 from input data file %s"},
+        {"more emitters than the file can hold", "Frequence = 3 Ghz;\nN = 400;\n1.\n" + lines400,
+         "Number of emitter N = 400 does not match the size of input data file %s"},
+        {"no frequency", "N = 1;\n", "Error when read Frequence from input data file %s"},
+        {"a short emitter line", EmitterFile(3, {"1   X = 0 mm; Y = 0 mm;"}),
+         "Error when read emitter N 1 from input data file %s"},
+        {"a value out of range", EmitterFile(3, {"1   X = 1e999 mm; Y = 0 mm; Amplitude = 1; Faza = 0 degree;"}),
+         "Emitter N 1 in input data file %s: value is not a finite number"},
+        {"all amplitudes zero", EmitterFile(3, {Emitter(1, 0, 0, 0, 0), Emitter(2, 10, 0, 0, 0)}),
+         "Directional pattern is identically zero or not a finite number"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string input = Write("bad.DAT", c.text);
+        c2DArray array;
+        array.CalcToFile(input.c_str(), (input + "~~tempDia").c_str());
+        ASSERT_TRUE(array.IsError());
+        char expected[2000];
+        std::snprintf(expected, sizeof expected, c.message, input.c_str());
+        EXPECT_EQ(std::string(array.GetError()), expected);
+    }
+}
+
+// Short lines radiate over the full circle with the amplitude alone; a
+// formula is cut at its first blank; sectors are kept only when asked.
+TEST_F(PatternArrayTest, EmitterLinesInBothFormsReadBackAndWriteAgain)
+{
+    const std::string input = Write(
+        "mix.DAT", EmitterFile(2.5,
+                               {Emitter(1, 10, -5, 0.5, 30, "cos(f)", -90, 90),
+                                "2   X = 3 mm; Y = 4 mm; Amplitude = 1.5; Faza = -45 degree;",
+                                "3   X = 0 mm; Y = 7 mm; Amplitude = 2; Faza = 0 degree; FiMin = 0 degree; FiMax = 90 "
+                                "degree; sin(f) tail"}));
+    c2DArray array;
+    array.Load(input.c_str());
+    ASSERT_FALSE(array.IsError()) << array.GetError();
+    ASSERT_EQ(array.GetEmitterCount(), 3);
+    EXPECT_DOUBLE_EQ(array.GetFrequencyGHz(), 2.5);
+    const struct
+    {
+        double x, y, amplitude, faza;
+        const char *formula;
+        int kind;
+    } expected[] = {{10, -5, 0.5, 30, "cos(f)", cIzl::kFormulaCos},
+                    {3, 4, 1.5, -45, "", cIzl::kFormulaConstant},
+                    {0, 7, 2, 0, "sin(f)", cIzl::kFormulaSin}};
+    for (int i = 0; i < 3; ++i) {
+        double x, y, amplitude, faza;
+        array.GetEmitter(i, &x, &y, &amplitude, &faza);
+        EXPECT_NEAR(x, expected[i].x, 1e-12);
+        EXPECT_NEAR(y, expected[i].y, 1e-12);
+        EXPECT_DOUBLE_EQ(amplitude, expected[i].amplitude);
+        EXPECT_NEAR(faza, expected[i].faza, 1e-9);
+        EXPECT_EQ(array.GetEmitterRecord(i)->GetFormula(), expected[i].formula);
+        EXPECT_EQ(array.GetEmitterRecord(i)->GetFormulaKind(), expected[i].kind);
+    }
+    EXPECT_NEAR(array.GetEmitterRecord(0)->dFiMin, -3.141592653589 / 2, 1e-12);
+    EXPECT_NEAR(array.GetEmitterRecord(1)->dFiMax, 3.141592653589, 1e-12);
+
+    const std::string copy = m_dir.filePath("copy.DAT").toStdString();
+    array.WriteEmitterFile(copy.c_str());
+    ASSERT_FALSE(array.IsError()) << array.GetError();
+    c2DArray again;
+    again.Load(copy.c_str());
+    ASSERT_FALSE(again.IsError()) << again.GetError();
+    ASSERT_EQ(again.GetEmitterCount(), 3);
+    for (int i = 0; i < 3; ++i) {
+        const cIzl *a = array.GetEmitterRecord(i);
+        const cIzl *b = again.GetEmitterRecord(i);
+        EXPECT_NEAR(a->dX, b->dX, 1e-12);
+        EXPECT_NEAR(a->dY, b->dY, 1e-12);
+        EXPECT_DOUBLE_EQ(a->dAmplitude, b->dAmplitude);
+        EXPECT_NEAR(a->dFaza, b->dFaza, 1e-9);
+        EXPECT_NEAR(a->dFiMin, b->dFiMin, 1e-9);
+        EXPECT_NEAR(a->dFiMax, b->dFiMax, 1e-9);
+        EXPECT_EQ(b->GetFormulaKind(), a->GetFormula().empty() ? cIzl::kFormulaConstant : a->GetFormulaKind());
+    }
+
+    c2DArray whole;
+    whole.SetUseSectors(0);
+    whole.Load(input.c_str());
+    ASSERT_FALSE(whole.IsError()) << whole.GetError();
+    EXPECT_NEAR(whole.GetEmitterRecord(0)->dFiMin, -3.141592653589, 1e-12);
+    EXPECT_NEAR(whole.GetEmitterRecord(0)->dFiMax, 3.141592653589, 1e-12);
+}
+
+// A copied emitter used to share the other array's formula text.
+TEST_F(PatternArrayTest, CopiedEmittersOwnTheirFormula)
+{
+    const std::string input = Write("f.DAT", EmitterFile(1, {Emitter(1, 0, 0, 1, 0, "cos(f)*2", -10, 10)}));
+    c2DArray copy;
+    {
+        c2DArray original;
+        original.Load(input.c_str());
+        ASSERT_FALSE(original.IsError()) << original.GetError();
+        copy.AllocEmitters(1);
+        copy.CopyEmitters(&original, 0);
+        ASSERT_FALSE(copy.IsError()) << copy.GetError();
+    }
+    EXPECT_EQ(copy.GetEmitterRecord(0)->GetFormula(), "cos(f)*2");
+    EXPECT_EQ(copy.GetEmitterRecord(0)->GetFormulaKind(), cIzl::kFormulaEvaluated);
+    copy.CopyEmitters(&copy, 3);
+    EXPECT_STREQ(copy.GetError(), "Error when copy emitter 3");
+}
+
+// A large array reads with a 1000-point full circle and reports the emitted
+// power; an array of exactly 400 keeps its table.
+TEST_F(PatternArrayTest, LargeArrayGetsAFullCircleTableAndTheEmittedPower)
+{
+    for (const int count : {400, 401}) {
+        SCOPED_TRACE(count);
+        std::vector<std::string> lines;
+        for (int i = 0; i < count; ++i)
+            lines.push_back(Emitter(i + 1, 15.0 * std::cos(i * 0.0157), 15.0 * std::sin(i * 0.0157), 1, 0));
+        const std::string input = Write("big.DAT", EmitterFile(10, lines));
+        const std::string base = input + "~~tempDia";
+        c2DArray array;
+        array.CalcToFile(input.c_str(), base.c_str());
+        ASSERT_FALSE(array.IsError()) << array.GetError();
+        const std::vector<std::string> text = Lines(ReadText(base + "1"));
+        if (count == 400) {
+            EXPECT_EQ(array.GetAngleCount(), 400);
+            EXPECT_EQ(text[3 + count + 3].rfind("Kip = ", 0), 0u);
+            continue;
+        }
+        ASSERT_EQ(array.GetAngleCount(), 1000);
+        EXPECT_NEAR(array.GetAngle(0), -3.141592653589, 1e-12);
+        EXPECT_NEAR(array.GetAngle(999), 3.141592653589, 1e-12);
+        EXPECT_EQ(text[3 + count + 3].rfind("Emitted Power = ", 0), 0u) << text[3 + count + 3];
+        EXPECT_EQ(text.back().rfind("180\t", 0), 0u) << text.back();
+        EXPECT_EQ(text[text.size() - 1000].rfind("-180\t", 0), 0u);
+    }
+}
+
+// Each thread has its own evaluator context, so the variable f of one
+// never reaches the formulas of the other.
+TEST_F(PatternArrayTest, TwoThreadsGiveTheTablesOfOneAfterTheOther)
+{
+    const std::string input =
+        Write("t.DAT", EmitterFile(6, {Emitter(1, 0, 0, 1, 0, "1+0.5*cos(2*f)", -180, 180),
+                                       Emitter(2, 30, 10, 0.7, 40, "sin(f)*sin(f)+0.1", -180, 180)},
+                                   "1+0*f"));
+    const auto table = [&input](std::vector<double> &out, double from, double to) {
+        sVariableContext context;
+        InitVariableContext(&context);
+        c2DArray array;
+        array.Load(input.c_str());
+        array.SetOutputAndWrite((input + "~~" + std::to_string(from)).c_str());
+        array.CalcForDocument(from, to);
+        out.clear();
+        for (int i = 0; i < array.GetAngleCount(); ++i)
+            out.push_back(array.GetAmplitude(i));
+        out.push_back(array.GetKND());
+        out.push_back(array.IsError());
+        ClearVariableContext();
+    };
+    std::vector<double> firstAlone, secondAlone, first, second;
+    table(firstAlone, -1, 1);
+    table(secondAlone, 0.5, 2.5);
+    ASSERT_EQ(firstAlone.back(), 0) << "the calculation failed";
+    std::thread one([&] { table(first, -1, 1); });
+    std::thread two([&] { table(second, 0.5, 2.5); });
+    one.join();
+    two.join();
+    EXPECT_EQ(first, firstAlone);
+    EXPECT_EQ(second, secondAlone);
+    EXPECT_NE(firstAlone, secondAlone);
+}
+
+}  // namespace
