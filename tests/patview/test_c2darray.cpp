@@ -8,12 +8,16 @@
 
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
+#include <sys/stat.h>
+#include <sys/time.h>
 
 namespace {
 
@@ -300,6 +304,139 @@ TEST_F(PatternArrayTest, TwoThreadsGiveTheTablesOfOneAfterTheOther)
     EXPECT_EQ(first, firstAlone);
     EXPECT_EQ(second, secondAlone);
     EXPECT_NE(firstAlone, secondAlone);
+}
+
+
+std::string Ring(int count)
+{
+    std::vector<std::string> lines;
+    for (int i = 0; i < count; ++i)
+        lines.push_back(Emitter(i + 1, 15.0 * std::cos(i * 0.0157), 15.0 * std::sin(i * 0.0157), 1 + 0.001 * i, 3 * i));
+    return EmitterFile(10, lines);
+}
+
+std::vector<double> Table(const c2DArray &array)
+{
+    std::vector<double> table;
+    for (int i = 0; i < array.GetAngleCount(); ++i)
+        table.push_back(array.GetAmplitude(i));
+    return table;
+}
+
+// A large array keeps its rows beside the emitter file with a stamp of the
+// file; a later array takes its table from there while the stamp matches.
+TEST_F(PatternArrayTest, LargeArrayTableComesFromItsCacheUntilTheFileChanges)
+{
+    const std::string input = Write("ring.DAT", Ring(401));
+    const std::string rows = input + "_Temp1";
+    {
+        c2DArray array;
+        array.CalcToFile(input.c_str(), (input + "~~tempDia").c_str());
+        ASSERT_FALSE(array.IsError()) << array.GetError();
+    }
+    struct stat st;
+    ASSERT_EQ(stat(input.c_str(), &st), 0);
+    char stamp[200];
+    std::snprintf(stamp, sizeof stamp, "UMX_PAT cache v1; size %.0f; mtime %.0f; N 401; F 10000000000;\n",
+                  static_cast<double>(st.st_size), static_cast<double>(st.st_mtime));
+    EXPECT_EQ(ReadText(rows + ".chk"), stamp);
+    std::vector<std::string> rowLines = Lines(ReadText(rows));
+    ASSERT_EQ(rowLines.size(), 1000u);
+
+    // Rows of one flat amplitude stand for a cache the array really reads.
+    std::string flat;
+    for (int i = 0; i < 1000; ++i)
+        flat += std::to_string(i * 360.0 / 999 - 180) + "\t5\t1\t0\n";
+    std::ofstream(rows, std::ios::binary) << flat;
+    {
+        c2DArray array;
+        array.CalcToFile(input.c_str(), (input + "~~tempDia").c_str());
+        ASSERT_FALSE(array.IsError()) << array.GetError();
+        const std::vector<double> table = Table(array);
+        EXPECT_EQ(std::count(table.begin(), table.end(), 1.0), 1000) << "the table was computed, not read";
+    }
+
+    // A newer emitter file: the stamp no longer matches.
+    timeval times[2] = {{st.st_mtime + 100, 0}, {st.st_mtime + 100, 0}};
+    ASSERT_EQ(utimes(input.c_str(), times), 0);
+    ASSERT_EQ(utimes(rows.c_str(), times), 0);
+    {
+        c2DArray array;
+        array.CalcToFile(input.c_str(), (input + "~~tempDia").c_str());
+        ASSERT_FALSE(array.IsError()) << array.GetError();
+        const std::vector<double> table = Table(array);
+        EXPECT_LT(std::count(table.begin(), table.end(), 1.0), 10) << "the old cache was used";
+    }
+    ASSERT_EQ(stat(input.c_str(), &st), 0);
+    std::snprintf(stamp, sizeof stamp, "UMX_PAT cache v1; size %.0f; mtime %.0f; N 401; F 10000000000;\n",
+                  static_cast<double>(st.st_size), static_cast<double>(st.st_mtime));
+    EXPECT_EQ(ReadText(rows + ".chk"), stamp);
+}
+
+// The stamp was written from 400 emitters on, the cache used only above 400:
+// an array of exactly 400 took every later table from its first one.
+TEST_F(PatternArrayTest, ArrayOfFourHundredComputesEveryAngleRangeAnew)
+{
+    const std::string input = Write("ring.DAT", Ring(400));
+    c2DArray array;
+    array.CalcToFile(input.c_str(), (input + "~~tempDia").c_str());
+    ASSERT_FALSE(array.IsError()) << array.GetError();
+    const std::vector<double> first = Table(array);
+    array.CalcForDocument(0.3, 1.1);
+    ASSERT_FALSE(array.IsError()) << array.GetError();
+    EXPECT_NE(Table(array), first);
+    EXPECT_NEAR(array.GetAngle(0), 0.3, 1e-12);
+    EXPECT_FALSE(std::ifstream(input + "_Temp1.chk").good()) << "a stamp for a small array";
+
+    c2DArray again;
+    again.CalcToFile(input.c_str(), (input + "~~tempDia2").c_str());
+    again.CalcForDocument(0.3, 1.1);
+    ASSERT_FALSE(again.IsError()) << again.GetError();
+    EXPECT_EQ(Table(again), Table(array));
+}
+
+TEST_F(PatternArrayTest, RequiredPatternAndDeviationTable)
+{
+    const std::string required = Write("need.opt", "! required\nangle amplitude\n-30 0.5\n0 1\nx\n30 0.5\n");
+    c2DArray array;
+    array.ReadRequiredPattern(required.c_str(), 2);
+    ASSERT_FALSE(array.IsError()) << array.GetError();
+    ASSERT_EQ(array.GetAngleCount(), 3);
+    EXPECT_NEAR(array.GetAngle(0), -30 * 3.141592653589 / 180, 1e-15);
+    EXPECT_EQ(array.GetRequired(2), 0.5);
+    array.SetFrequencyGHz(10);
+    array.SetExpression("1.");
+    array.SetEmitter(0, 0, -7.5, 1, 0);
+    array.SetEmitter(1, 0, 7.5, 1, 0);
+    const std::string deviation = m_dir.filePath("need.dev").toStdString();
+    array.WriteDeviationFile(deviation.c_str());
+    ASSERT_FALSE(array.IsError()) << array.GetError();
+    const std::vector<std::string> lines = Lines(ReadText(deviation));
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[0], "!Degree\tAmplitudeDirectPatternRequired\tAmplitudeDirectPattern");
+    EXPECT_EQ(lines[1].rfind("-30\t0.5\t", 0), 0u) << lines[1];
+    EXPECT_EQ(lines[2], "0\t1\t0.999001") << "two in-phase emitters peak broadside";
+
+    const std::string few = Write("few.opt", "10 1\n");
+    c2DArray refused;
+    refused.ReadRequiredPattern(few.c_str(), 2);
+    EXPECT_EQ(std::string(refused.GetError()), "Error in optimization file " + few + ". Number Angles points  = 1 < 2");
+}
+
+
+// Taken in int, 2 * rand() overflowed and the division by RAND_MAX gave
+// only -1, 0 or 1 (and negative overflow below a - b).
+TEST(RandomInRange, DrawsSpreadInsideTheRange)
+{
+    std::srand(7);
+    int inside = 0, whole = 0;
+    for (int i = 0; i < 1000; ++i) {
+        const double value = RandomInRange(10, 2);
+        inside += value >= 8 && value <= 12;
+        whole += value == std::floor(value);
+    }
+    EXPECT_EQ(inside, 1000);
+    EXPECT_LT(whole, 5);
 }
 
 }  // namespace

@@ -64,7 +64,7 @@ c2DArray::c2DArray() : dKND(kTiny), dKip(kTiny)
 
 c2DArray::~c2DArray()
 {
-    if (nEmitters < nLargeArray && !szTempFile.empty())
+    if (!IsLargeArray() && !szTempFile.empty())
         std::remove(szTempFile.c_str());
     if (!szOutputFile.empty())
         std::remove(szOutputFile.c_str());
@@ -244,6 +244,23 @@ bool c2DArray::ArrayExpression(double f, bool setByText, double &value)
 void c2DArray::Calculate()
 {
     if (bError || !HasTables())
+        return;
+    if (CheckCache()) {
+        const std::vector<double> angles = pdAngle;
+        ReadTempPattern();
+        if (!bError) {
+            if (nAngles > 1)
+                CalcPattern();
+            return;
+        }
+        // A cache that cannot be read is dropped and the table computed.
+        bError = 0;
+        szError = "No Error";
+        std::remove(szTempFile.c_str());
+        std::remove((szTempFile + ".chk").c_str());
+        pdAngle = angles;
+    }
+    if (bError)
         return;
     nRows = 0;
     for (int n = 0; n < nAngles; ++n) {
@@ -463,6 +480,13 @@ double c2DArray::GetPhase(int i) const
 double c2DArray::GetKNDdB() const
 {
     return bError ? 0 : 10 * std::log10(dKND);
+}
+
+double c2DArray::GetRequired(int i) const
+{
+    if (bError || i < 0 || i >= nAngles || pdRequired.size() != static_cast<size_t>(nAngles))
+        return 0;
+    return pdRequired[static_cast<size_t>(i)];
 }
 
 const cIzl *c2DArray::GetEmitterRecord(int i) const

@@ -47,6 +47,20 @@ public:
     void CalcForDocument(double a, double b);
     void WritePatternFile();
 
+    // The cache of a large array: 1 when the rows file beside the emitter
+    // file and its stamp still belong to the file as read.
+    int CheckCache();
+    void ReadTempPattern();
+    void WriteCache();
+    void WriteCacheIfDue();
+
+    // Points "angle amplitude" (degrees) of a required pattern; the array
+    // becomes nEmitters emitters at the origin with that angle table.
+    void ReadRequiredPattern(const char *name, int emitterCount);
+    // The pattern over the required angles beside the required amplitudes.
+    void WriteDeviationFile(const char *name);
+    double GetRequired(int i) const;
+
     void SetEmitter(int i, double xMm, double yMm, double amplitude, double fazaDegree);
     void GetEmitter(int i, double *xMm, double *yMm, double *amplitude, double *fazaDegree);
     // Emitter i's sector and formula from the other array.
@@ -77,6 +91,9 @@ public:
 
 private:
     void SetErrorText(const std::string &text);
+    // The stamp line of the cache for the emitter file as it is now; empty
+    // when the file's status cannot be read.
+    std::string CacheStampText() const;
     // Frequency, count, the expression with `expressionEnd` and the emitter
     // lines, each failure with its text.
     void PutEmitterText(FILE *file, const char *name, const char *expressionEnd);

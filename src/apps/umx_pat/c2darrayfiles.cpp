@@ -179,8 +179,10 @@ void c2DArray::WritePatternFile()
         return;
     const char *name = szOutputFile.c_str();
     FILE *file = OpenFileNoCase(name, "w");
-    if (!file)
+    if (!file) {
+        WriteCacheIfDue();
         return;
+    }
     const auto put = [file](const std::string &text) { return std::fputs(text.c_str(), file) >= 0; };
     PutEmitterText(file, name, "\n");
     if (!bError) {
@@ -196,6 +198,88 @@ void c2DArray::WritePatternFile()
     for (int i = 0; i < nAngles && !bError; ++i) {
         if (!put(FormatText("%lg\t%lg\t%lg\n", pdAngle[static_cast<size_t>(i)] / kPi * 180,
                             pdAmplitude[static_cast<size_t>(i)], pdPhase[static_cast<size_t>(i)] / kPi * 180)))
+            SetErrorText(FormatText("Error when write emitter N %d to output data file %s", i + 1, name));
+    }
+    if (std::fclose(file) != 0 && !bError)
+        SetErrorText(FormatText("Error when write emitter N %d to output data file %s", nAngles, name));
+    if (!bError && !IsFinal())
+        WriteCache();
+}
+
+void c2DArray::ReadRequiredPattern(const char *name, int emitterCount)
+{
+    if (!name || !*name) {
+        SetErrorText(FormatText("Error: File name for required directional pattern is bad {%s}", name ? name : ""));
+        return;
+    }
+    const auto isPoint = [](const char *line, double &angle, double &value) {
+        return std::sscanf(line, "%lg%lg", &angle, &value) == 2;
+    };
+    FILE *file = OpenFileNoCase(name, "r");
+    if (!file) {
+        SetErrorText(FormatText("Error when open optimization file %s", name));
+        return;
+    }
+    char line[kLineBuffer];
+    int points = 0;
+    double angle, value;
+    while (ReadLine(file, line))
+        if (isPoint(line, angle, value))
+            ++points;
+    std::fclose(file);
+    if (points < 2) {
+        SetErrorText(FormatText("Error in optimization file %s. Number Angles points  = %d < 2", name, points));
+        return;
+    }
+    Reset();
+    nAngles = points;
+    nEmitters = emitterCount;
+    AllocTables();
+    AllocEmitters(emitterCount);
+    if (bError)
+        return;
+    file = OpenFileNoCase(name, "r");
+    if (!file) {
+        SetErrorText(FormatText("Error when open optimization file %s", name));
+        return;
+    }
+    for (int i = 0; i < nAngles;) {
+        if (!ReadLine(file, line)) {
+            SetErrorText(FormatText("Error when read optimization file %s", name));
+            break;
+        }
+        if (!isPoint(line, angle, value))
+            continue;
+        pdAngle[static_cast<size_t>(i)] = angle * kPi / 180;
+        pdRequired[static_cast<size_t>(i)] = value;
+        ++i;
+    }
+    std::fclose(file);
+}
+
+void c2DArray::WriteDeviationFile(const char *name)
+{
+    if (bError)
+        return;
+    if (nAngles > 1 && HasTables() && !IsFinal()) {
+        Calculate();
+        if (bError)
+            return;
+    }
+    if (!name || !*name || !HasTables() || pdRequired.size() != static_cast<size_t>(nAngles)) {
+        SetErrorText("Output File name is NULL");
+        return;
+    }
+    FILE *file = OpenFileNoCase(name, "w");
+    if (!file) {
+        SetErrorText(FormatText("Error when open output data file %s", name));
+        return;
+    }
+    if (std::fputs("!Degree\tAmplitudeDirectPatternRequired\tAmplitudeDirectPattern\n", file) < 0)
+        SetErrorText(FormatText("Error when write emitter N 0 to output data file %s", name));
+    for (int i = 0; i < nAngles && !bError; ++i) {
+        const size_t at = static_cast<size_t>(i);
+        if (std::fprintf(file, "%lg\t%lg\t%lg\n", pdAngle[at] / kPi * 180, pdRequired[at], pdAmplitude[at]) < 0)
             SetErrorText(FormatText("Error when write emitter N %d to output data file %s", i + 1, name));
     }
     if (std::fclose(file) != 0 && !bError)
