@@ -77,6 +77,9 @@ int main(int argc, char **argv)
     double knd = 0, power = 0;
     int count = 0, angles = 0;
     for (int r = 0; r < repeat; ++r) {
+        // Each run computes: no cache of the run before.
+        std::filesystem::remove(input + "_Temp1");
+        std::filesystem::remove(input + "_Temp1.chk");
         const auto start = std::chrono::steady_clock::now();
         c2DArray array;
         array.CalcToFile(input.c_str(), (input + "~~tempDia").c_str());
