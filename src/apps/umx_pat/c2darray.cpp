@@ -1,5 +1,6 @@
 #include "c2darray.h"
 
+#include "c2darrayconstants.h"
 #include "umxexpression.h"
 #include "umxliberror.h"
 
@@ -11,17 +12,10 @@
 
 namespace {
 
-// The constants as the pattern files have always been computed with.
-constexpr double kPi = 3.141592653589;
-constexpr double kTwoPi = 6.283185307178;
-constexpr double kFullTurn = 6.283185307179586;
-constexpr double kFullTurnLess = 6.283185307178586;
-constexpr double kLight = 299792458.0;
-constexpr double kTiny = 1.1754943508222875e-38;
-constexpr double kSmallestNormal = 2.2250738585072014e-308;
+using namespace patconst;
+
 constexpr int kMaxSteps = 4000000;
 constexpr double kCappedStep = 1.5707963267945e-6;
-constexpr size_t kMaxExpression = 999;
 constexpr size_t kMaxError = 1999;
 const char kZeroPattern[] = "Directional pattern is identically zero or not a finite number";
 
@@ -159,7 +153,7 @@ double c2DArray::ElementValue(const cIzl &emitter, double f) const
     return amplitude * value;
 }
 
-void c2DArray::Factor(double f, double &re, double &im) const
+void c2DArray::Factor(double f, bool uniform, double &re, double &im) const
 {
     re = 0;
     im = 0;
@@ -167,52 +161,38 @@ void c2DArray::Factor(double f, double &re, double &im) const
         return;
     const double k = kTwoPi * dFrequency / kLight;
     for (const cIzl &emitter : pEmitters) {
-        const double g = ElementValue(emitter, f);
-        const double phase = k * emitter.GetRadius() * std::cos(f - emitter.GetBearing()) + emitter.dFaza;
+        const double g = uniform ? 1.0 : ElementValue(emitter, f);
+        const double phase = k * emitter.GetRadius() * std::cos(f - emitter.GetBearing()) + (uniform ? 0.0 : emitter.dFaza);
         re += g * std::cos(phase);
         im += g * std::sin(phase);
-    }
-}
-
-void c2DArray::UniformFactor(double f, double &re, double &im) const
-{
-    re = 0;
-    im = 0;
-    if (bError || nEmitters <= 0 || pEmitters.empty())
-        return;
-    const double k = kTwoPi * dFrequency / kLight;
-    for (const cIzl &emitter : pEmitters) {
-        const double phase = k * emitter.GetRadius() * std::cos(f - emitter.GetBearing());
-        re += std::cos(phase);
-        im += std::sin(phase);
     }
 }
 
 double c2DArray::ArrayFactorRe(double f) const
 {
     double re, im;
-    Factor(f, re, im);
+    Factor(f, false, re, im);
     return re;
 }
 
 double c2DArray::ArrayFactorIm(double f) const
 {
     double re, im;
-    Factor(f, re, im);
+    Factor(f, false, re, im);
     return im;
 }
 
 double c2DArray::UniformFactorRe(double f) const
 {
     double re, im;
-    UniformFactor(f, re, im);
+    Factor(f, true, re, im);
     return re;
 }
 
 double c2DArray::UniformFactorIm(double f) const
 {
     double re, im;
-    UniformFactor(f, re, im);
+    Factor(f, true, re, im);
     return im;
 }
 
@@ -269,7 +249,7 @@ void c2DArray::Calculate()
         if (!ArrayExpression(f, true, g))
             return;
         double re, im;
-        Factor(f, re, im);
+        Factor(f, false, re, im);
         re *= g;
         im *= g;
         pdAmplitude[n] = std::sqrt(re * re + im * im);
@@ -314,7 +294,7 @@ void c2DArray::CalcPattern()
         if (!ArrayExpression(f, false, g))
             return;
         double re, im;
-        Factor(f, re, im);
+        Factor(f, false, re, im);
         re *= g;
         im *= g;
         const double p = re * re + im * im;
@@ -326,7 +306,7 @@ void c2DArray::CalcPattern()
     if (small) {
         for (int j = 0; j < steps; ++j) {
             double re, im;
-            UniformFactor(j * step, re, im);
+            Factor(j * step, true, re, im);
             const double q = re * re + im * im;
             qMax = std::max(qMax, q);
             uniformPower += step * q;

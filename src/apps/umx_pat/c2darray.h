@@ -101,8 +101,8 @@ private:
     bool HasTables() const;
     // The element pattern with its amplitude; the sector test first.
     double ElementValue(const cIzl &emitter, double f) const;
-    void Factor(double f, double &re, double &im) const;
-    void UniformFactor(double f, double &re, double &im) const;
+    // Uniform: unit amplitudes, zero phases, no element patterns.
+    void Factor(double f, bool uniform, double &re, double &im) const;
     // The common element pattern G at f: 1 for "1.", else the expression
     // evaluated with f set; false with the error set when it fails.
     bool ArrayExpression(double f, bool setByText, double &value);

@@ -2,6 +2,7 @@
 // not changed: the rows file beside the emitter file and its stamp.
 #include "c2darray.h"
 
+#include "c2darrayconstants.h"
 #include "filenocase.h"
 #include "filetime.h"
 #include "umxliberror.h"
@@ -10,10 +11,9 @@
 #include <cstring>
 #include <sys/stat.h>
 
-namespace {
+using namespace patconst;
 
-constexpr double kPi = 3.141592653589;
-constexpr int kLineBuffer = 1000;
+namespace {
 
 std::string StampName(const std::string &rows)
 {

@@ -2,6 +2,7 @@
 // the pattern table.
 #include "c2darray.h"
 
+#include "c2darrayconstants.h"
 #include "filenocase.h"
 #include "umxemitterfile.h"
 #include "umxliberror.h"
@@ -11,13 +12,11 @@
 #include <cstring>
 #include <sys/stat.h>
 
+using namespace patconst;
+
 namespace {
 
-constexpr double kPi = 3.141592653589;
-constexpr double kTwoPi = 6.283185307178;
-constexpr int kLineBuffer = 1000;
 constexpr size_t kMaxName = 800;
-constexpr size_t kMaxExpression = 999;
 
 bool IsFiniteValue(double value)
 {
