@@ -97,6 +97,9 @@ private:
     // Frequency, count, the expression with `expressionEnd` and the emitter
     // lines, each failure with its text.
     void PutEmitterText(FILE *file, const char *name, const char *expressionEnd);
+    // A file written whole; null with the error set for an empty name, no
+    // data to write (haveData false) or a failed open.
+    FILE *OpenOutput(const char *name, bool haveData);
     bool IsFinal() const { return nEmitters > nLargeArray && bFinal; }
     bool HasTables() const;
     // The element pattern with its amplitude; the sector test first.

@@ -154,19 +154,25 @@ void c2DArray::PutEmitterText(FILE *file, const char *name, const char *expressi
     }
 }
 
+FILE *c2DArray::OpenOutput(const char *name, bool haveData)
+{
+    if (!name || !*name || !haveData) {
+        SetErrorText("Output File name is NULL");
+        return nullptr;
+    }
+    FILE *file = OpenFileNoCase(name, "w");
+    if (!file)
+        SetErrorText(FormatText("Error when open output data file %s", name));
+    return file;
+}
+
 void c2DArray::WriteEmitterFile(const char *name)
 {
     if (bError)
         return;
-    if (!name || !*name) {
-        SetErrorText("Output File name is NULL");
+    FILE *file = OpenOutput(name, true);
+    if (!file)
         return;
-    }
-    FILE *file = OpenFileNoCase(name, "w");
-    if (!file) {
-        SetErrorText(FormatText("Error when open output data file %s", name));
-        return;
-    }
     PutEmitterText(file, name, "");
     if (std::fclose(file) != 0 && !bError)
         SetErrorText(FormatText("Error when write emitter N %d to output data file %s", nEmitters, name));
@@ -265,15 +271,9 @@ void c2DArray::WriteDeviationFile(const char *name)
         if (bError)
             return;
     }
-    if (!name || !*name || !HasTables() || pdRequired.size() != static_cast<size_t>(nAngles)) {
-        SetErrorText("Output File name is NULL");
+    FILE *file = OpenOutput(name, HasTables() && pdRequired.size() == static_cast<size_t>(nAngles));
+    if (!file)
         return;
-    }
-    FILE *file = OpenFileNoCase(name, "w");
-    if (!file) {
-        SetErrorText(FormatText("Error when open output data file %s", name));
-        return;
-    }
     if (std::fputs("!Degree\tAmplitudeDirectPatternRequired\tAmplitudeDirectPattern\n", file) < 0)
         SetErrorText(FormatText("Error when write emitter N 0 to output data file %s", name));
     for (int i = 0; i < nAngles && !bError; ++i) {
