@@ -206,8 +206,8 @@ TEST_F(PatternArrayTest, EmitterLinesInBothFormsReadBackAndWriteAgain)
     for (int i = 0; i < 3; ++i) {
         const cIzl *a = array.GetEmitterRecord(i);
         const cIzl *b = again.GetEmitterRecord(i);
-        EXPECT_NEAR(a->dX, b->dX, 1e-12);
-        EXPECT_NEAR(a->dY, b->dY, 1e-12);
+        EXPECT_NEAR(a->GetX(), b->GetX(), 1e-12);
+        EXPECT_NEAR(a->GetY(), b->GetY(), 1e-12);
         EXPECT_DOUBLE_EQ(a->dAmplitude, b->dAmplitude);
         EXPECT_NEAR(a->dFaza, b->dFaza, 1e-9);
         EXPECT_NEAR(a->dFiMin, b->dFiMin, 1e-9);

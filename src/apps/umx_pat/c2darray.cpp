@@ -412,9 +412,9 @@ void c2DArray::GetEmitter(int i, double *xMm, double *yMm, double *amplitude, do
     }
     const cIzl &emitter = pEmitters[static_cast<size_t>(i)];
     if (xMm)
-        *xMm = emitter.dX * 1000;
+        *xMm = emitter.GetX() * 1000;
     if (yMm)
-        *yMm = emitter.dY * 1000;
+        *yMm = emitter.GetY() * 1000;
     if (amplitude)
         *amplitude = emitter.dAmplitude;
     if (fazaDegree)

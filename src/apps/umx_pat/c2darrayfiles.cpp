@@ -142,8 +142,8 @@ void c2DArray::PutEmitterText(FILE *file, const char *name, const char *expressi
     for (int i = 0; i < nEmitters && !bError; ++i) {
         const cIzl &emitter = pEmitters[static_cast<size_t>(i)];
         sEmitterLine line;
-        line.dXMm = emitter.dX * 1000;
-        line.dYMm = emitter.dY * 1000;
+        line.dXMm = emitter.GetX() * 1000;
+        line.dYMm = emitter.GetY() * 1000;
         line.dAmplitude = emitter.dAmplitude;
         line.dFazaDegree = emitter.dFaza * 180 / kPi;
         line.dFiMinDegree = emitter.dFiMin * 180 / kPi;

@@ -17,8 +17,8 @@ void cIzl::SetFormula(const char *text)
 
 void cIzl::SetPosition(double x, double y)
 {
-    dX = x;
-    dY = y;
+    m_dX = x;
+    m_dY = y;
     m_dRadius = std::sqrt(x * x + y * y);
     m_dBearing = std::atan2(y, x);
 }

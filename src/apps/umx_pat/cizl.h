@@ -27,6 +27,8 @@ public:
 
     // Metres; keeps the polar form the array factor uses.
     void SetPosition(double x, double y);
+    double GetX() const { return m_dX; }
+    double GetY() const { return m_dY; }
     double GetRadius() const { return m_dRadius; }
     double GetBearing() const { return m_dBearing; }
 
@@ -34,12 +36,12 @@ public:
     double dFiMin = 6.283185307179586;
     double dAmplitude = 0;
     double dFaza = 0;  // radians
-    double dX = 0;     // metres, set through SetPosition
-    double dY = 0;
 
 private:
     std::string m_sFormula;
     int m_nFormulaKind = kFormulaConstant;
+    double m_dX = 0;
+    double m_dY = 0;
     double m_dRadius = 0;
     double m_dBearing = 0;
 };
