@@ -20,9 +20,10 @@ struct GridCase
     int nY;
 };
 
-// Run lengths nX - 2 from 1 to 9, then longer odd and even ones.
-const GridCase kGrids[] = {{3, 3},  {4, 4},  {5, 3},  {6, 5},  {7, 4},   {8, 3},   {9, 6},
-                           {10, 3}, {11, 5}, {19, 4}, {34, 7}, {67, 5}, {130, 4}, {255, 6}};
+// Run lengths nX - 2 from 1 to 9, then longer odd and even ones that leave
+// every remainder after groups of four nodes.
+const GridCase kGrids[] = {{3, 3},  {4, 4},  {5, 3},  {6, 5},  {7, 4},  {8, 3},   {9, 6},   {10, 3},
+                           {11, 5}, {19, 4}, {34, 7}, {37, 4}, {40, 3}, {67, 5}, {130, 4}, {255, 6}};
 
 TEST(SweepKernels, EveryPhaseGivesTheBitsOfThePlainNodeUpdate)
 {

@@ -46,29 +46,108 @@ inline void UpdateNode(double *v, const double *c, int64_t stride)
     v[S::written] = r;
 }
 
-// One grid row, columns 1 .. nX - 2, two nodes an iteration. A node reads
-// its neighbours only in the current slot, which no node of the phase
-// writes, so the order of the nodes does not matter.
-template <int Phase>
-void SweepKernel(double *row, const double *coefficients, int nX)
+#if defined(__x86_64__)
+bool HasAvx()
 {
-    constexpr int values = 6;
-    const int64_t stride = static_cast<int64_t>(values) * nX;
-    int column = 1;
-    for (; column + 1 <= nX - 2; column += 2) {
-        UpdateNode<Phase>(row + column * values, coefficients + column * values, stride);
-        UpdateNode<Phase>(row + (column + 1) * values, coefficients + (column + 1) * values, stride);
-    }
-    if (column <= nX - 2)
-        UpdateNode<Phase>(row + column * values, coefficients + column * values, stride);
+    static const bool avx = __builtin_cpu_supports("avx");
+    return avx;
 }
 
+// Lanes (0, 1, 2, 3) of the result hold value Slot of the four nodes that
+// start at v, `values` doubles apart: the 16-byte pair holding the slot is
+// loaded from each node and the pairs are interleaved.
+template <int Slot, int Values>
+__attribute__((target("avx"))) inline __m256d SlotOfFour(const double *v)
+{
+    constexpr int pairAt = Slot & ~1;
+    const __m256d ac = _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_loadu_pd(v + pairAt)),
+                                            _mm_loadu_pd(v + 2 * Values + pairAt), 1);
+    const __m256d bd = _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_loadu_pd(v + Values + pairAt)),
+                                            _mm_loadu_pd(v + 3 * Values + pairAt), 1);
+    return Slot % 2 == 0 ? _mm256_unpacklo_pd(ac, bd) : _mm256_unpackhi_pd(ac, bd);
+}
+
+// Lane k of x to p + k * Values, one double at a time: a wide store would
+// also write values that neighbours of other threads read.
+template <int Values>
+__attribute__((target("avx"))) inline void StoreFour(double *p, __m256d x)
+{
+    const __m128d low = _mm256_castpd256_pd128(x);
+    const __m128d high = _mm256_extractf128_pd(x, 1);
+    _mm_storel_pd(p, low);
+    _mm_storeh_pd(p + Values, low);
+    _mm_storel_pd(p + 2 * Values, high);
+    _mm_storeh_pd(p + 3 * Values, high);
+}
+
+// Four nodes of a row at once, node k in lane k: every lane does the
+// operations of UpdateNode in its order (no contraction), so each node
+// gets the bits of the one-node update. Returns the column after the last
+// node done; the rest of the row is left to the caller.
+template <int Phase>
+__attribute__((target("avx"))) int SweepFoursAvx(double *row, const double *coefficients, int nX)
+{
+    using S = sPhaseSlots<Phase>;
+    constexpr int values = 6;
+    const int64_t stride = static_cast<int64_t>(values) * nX;
+    const __m256d sign = _mm256_set1_pd(-0.0);
+    const __m256d two = _mm256_set1_pd(2.0);
+    int column = 1;
+    // Lane 3 carries the current value of the node west of the group. The
+    // neighbours along the row come from the group's own values: a load
+    // over the pair just written, one double at a time, would wait for the
+    // stores to drain.
+    __m256d before = _mm256_broadcast_sd(row + S::current);
+    for (; column + 3 <= nX - 2; column += 4) {
+        double *v = row + column * values;
+        const double *c = coefficients + column * values;
+        const __m256d current = SlotOfFour<S::current, values>(v);
+        const __m256d previous = SlotOfFour<S::previous, values>(v);
+        const __m256d pair = SlotOfFour<S::pair, values>(v);
+        // (west 3, current 0, 1, 2) and (current 1, 2, 3, east of the group)
+        const __m256d west = _mm256_shuffle_pd(_mm256_permute2f128_pd(before, current, 0x21), current, 0x5);
+        const __m256d after = _mm256_broadcast_sd(v + 4 * values + S::current);
+        const __m256d east = _mm256_shuffle_pd(current, _mm256_permute2f128_pd(current, after, 0x21), 0x5);
+        __m256d r = _mm256_add_pd(west, east);
+        r = _mm256_add_pd(r, SlotOfFour<S::current, values>(v - stride));
+        r = _mm256_add_pd(r, SlotOfFour<S::current, values>(v + stride));
+        r = _mm256_add_pd(r, _mm256_mul_pd(SlotOfFour<1, values>(c), current));
+        r = _mm256_add_pd(r, _mm256_mul_pd(SlotOfFour<2, values>(c), previous));
+        const __m256d c4 = SlotOfFour<4, values>(c);
+        __m256d inner = _mm256_add_pd(r, SlotOfFour<S::written, values>(v));
+        inner = _mm256_sub_pd(inner, _mm256_mul_pd(c4, SlotOfFour<S::other, values>(v)));
+        inner = _mm256_add_pd(inner, _mm256_mul_pd(SlotOfFour<3, values>(c), previous));
+        inner = _mm256_sub_pd(inner, _mm256_mul_pd(SlotOfFour<5, values>(c), _mm256_add_pd(current, pair)));
+        __m256d tail = _mm256_sub_pd(_mm256_xor_pd(SlotOfFour<S::target, values>(v), sign),
+                                     _mm256_mul_pd(two, previous));
+        tail = _mm256_add_pd(tail, _mm256_mul_pd(c4, _mm256_add_pd(pair, current)));
+        const __m256d updated = _mm256_add_pd(_mm256_mul_pd(SlotOfFour<0, values>(c), inner), tail);
+        StoreFour<values>(v + S::target, updated);
+        StoreFour<values>(v + S::written, r);
+        before = current;
+    }
+    return column;
+}
+#endif
+
+// A node reads its neighbours only in the current slot, which no node of
+// the phase writes, so the order of the nodes does not matter.
 template <int Phase>
 void SweepRowsOf(double *nodes, const double *coefficients, int nX, int firstRow, int lastRow)
 {
-    const int64_t stride = static_cast<int64_t>(6) * nX;
-    for (int row = firstRow; row <= lastRow; ++row)
-        SweepKernel<Phase>(nodes + row * stride, coefficients + row * stride, nX);
+    constexpr int values = 6;
+    const int64_t stride = static_cast<int64_t>(values) * nX;
+    for (int row = firstRow; row <= lastRow; ++row) {
+        double *v = nodes + row * stride;
+        const double *c = coefficients + row * stride;
+        int column = 1;
+#if defined(__x86_64__)
+        if (HasAvx())
+            column = SweepFoursAvx<Phase>(v, c, nX);
+#endif
+        for (; column <= nX - 2; ++column)
+            UpdateNode<Phase>(v + column * values, c + column * values, stride);
+    }
 }
 
 // One field value a node in two time levels: the phase writes component
@@ -86,57 +165,72 @@ inline void UpdateScalarNode(double *v, const double *c, int64_t stride)
 }
 
 #if defined(__x86_64__)
-// Two nodes a 256-bit vector, each node's pair of values in lanes (0, 1)
-// and (2, 3). The other component is loaded one double off where needed,
-// so that it lines up in lanes 0 and 2; lanes 1 and 3 carry values that
-// are computed and dropped. Each kept lane does the scalar operations in
-// the scalar order, so it gives the scalar bits. Only the written values
-// are stored, one by one: a wide store over the other component would
-// stall the loads of the next pair and write what other threads read.
-// The east neighbours of a pair are the west ones of the next. A pair
-// reads up to the neighbours and coefficients of the node after it, so the
-// last one or two nodes of the run are left to the caller.
-template <int Phase>
-__attribute__((target("avx"))) int ScalarPairsAvx(double *p, const double *a, int m, int64_t s)
+// Component K of the four nodes whose values start at q, in lanes
+// (0, 2, 1, 3): two wide loads and one interleave. Every operand of a
+// group comes in this lane order, so each lane stays one node.
+template <int K>
+__attribute__((target("avx"))) inline __m256d Component(__m256d first, __m256d second)
 {
-    // Offset of the other component from the first value of a node.
-    constexpr int other = 1 - Phase;
-    int i = 0;
-    if (m < 3)
-        return i;
-    __m256d west = _mm256_loadu_pd(p + other - 2);
-    for (; i + 2 < m; i += 2) {
-        double *q = p + 2 * i;
-        const double *c = a + 2 * i;
-        const __m256d east = _mm256_loadu_pd(q + other + 2);
-        __m256d r = _mm256_add_pd(west, east);
-        r = _mm256_add_pd(r, _mm256_loadu_pd(q + other - s));
-        r = _mm256_add_pd(r, _mm256_loadu_pd(q + other + s));
-        r = _mm256_add_pd(r, _mm256_mul_pd(_mm256_loadu_pd(c), _mm256_loadu_pd(q + other)));
-        const __m256d updated = _mm256_sub_pd(_mm256_mul_pd(r, _mm256_loadu_pd(c + 1)), _mm256_loadu_pd(q + Phase));
-        _mm_storel_pd(q + Phase, _mm256_castpd256_pd128(updated));
-        _mm_storel_pd(q + Phase + 2, _mm256_extractf128_pd(updated, 1));
-        west = east;
-    }
-    return i;
+    return K == 0 ? _mm256_unpacklo_pd(first, second) : _mm256_unpackhi_pd(first, second);
 }
 
-bool HasAvx()
+template <int K>
+__attribute__((target("avx"))) inline __m256d ComponentOfFour(const double *q)
 {
-    static const bool avx = __builtin_cpu_supports("avx");
-    return avx;
+    return Component<K>(_mm256_loadu_pd(q), _mm256_loadu_pd(q + 4));
+}
+
+// Four nodes a 256-bit vector, each lane doing the scalar operations in
+// the scalar order, so it gives the scalar bits. Only the written values
+// are stored, one by one: a wide store over the other component would
+// stall the loads of the next group and write what other threads read.
+// Returns the nodes done; the last (m mod 4) are left to the caller.
+template <int Phase>
+__attribute__((target("avx"))) int ScalarFoursAvx(double *p, const double *a, int m, int64_t s)
+{
+    constexpr int other = 1 - Phase;
+    int i = 0;
+    if (m < 4)
+        return i;
+    // The west neighbours of a group are loaded with the east ones of the
+    // group before: a wide load over a value just stored one double at a
+    // time would wait for the store to drain.
+    __m256d westFirst = _mm256_loadu_pd(p - 2);
+    for (; i + 4 <= m; i += 4) {
+        double *q = p + 2 * i;
+        const double *c = a + 2 * i;
+        const __m256d eastFirst = _mm256_loadu_pd(q + 2);
+        const __m256d eastSecond = _mm256_loadu_pd(q + 6);
+        const __m256d nodeFirst = _mm256_loadu_pd(q);
+        const __m256d nodeSecond = _mm256_loadu_pd(q + 4);
+        __m256d r = _mm256_add_pd(Component<other>(westFirst, eastFirst), Component<other>(eastFirst, eastSecond));
+        r = _mm256_add_pd(r, ComponentOfFour<other>(q - s));
+        r = _mm256_add_pd(r, ComponentOfFour<other>(q + s));
+        r = _mm256_add_pd(r, _mm256_mul_pd(ComponentOfFour<0>(c), Component<other>(nodeFirst, nodeSecond)));
+        westFirst = eastSecond;
+        const __m256d updated =
+            _mm256_sub_pd(_mm256_mul_pd(r, ComponentOfFour<1>(c)), Component<Phase>(nodeFirst, nodeSecond));
+        // Lanes 0..3 are the nodes 0, 2, 1, 3 of the group.
+        const __m128d low = _mm256_castpd256_pd128(updated);
+        const __m128d high = _mm256_extractf128_pd(updated, 1);
+        _mm_storel_pd(q + Phase, low);
+        _mm_storeh_pd(q + 4 + Phase, low);
+        _mm_storel_pd(q + 2 + Phase, high);
+        _mm_storeh_pd(q + 6 + Phase, high);
+    }
+    return i;
 }
 #endif
 
 // p and a at the first node of a run of m nodes of one row, s doubles
-// between rows; two nodes an iteration, as the card does.
+// between rows.
 template <int Phase>
 void ScalarSweepKernel(double *p, const double *a, int m, int64_t s)
 {
     int i = 0;
 #if defined(__x86_64__)
     if (HasAvx())
-        i = ScalarPairsAvx<Phase>(p, a, m, s);
+        i = ScalarFoursAvx<Phase>(p, a, m, s);
 #endif
     for (; i + 1 < m; i += 2) {
         UpdateScalarNode<Phase>(p + 2 * i, a + 2 * i, s);
