@@ -58,6 +58,8 @@ void PrintTo(const PoolCase &c, std::ostream *os)
 
 const PoolCase kPoolCases[] = {
     {"threads_on_their_own_processors", "4", false, 37},
+    // The count is measured over the first sweeps: workers leave and rejoin.
+    {"measured_count", nullptr, false, 37},
     {"more_threads_than_processors", "24", false, 101},
     {"all_threads_on_one_processor", "4", true, 37},
     {"rows_fewer_than_bands", "3", true, 5},
@@ -80,11 +82,14 @@ TEST_P(SweepPool, SweepsEveryRowOncePerRunBeforeReturning)
         CPU_SET(sched_getcpu(), &one);
         ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
     }
+    int active = 0;
     {
         // The workers inherit the affinity of the thread that starts them.
         CUmxSweepThreads pool(c.rows, 1000);
         EXPECT_EQ(CUmxSweepThreads::Current(), &pool);
-        EXPECT_GT(pool.GetThreadCount(), 1);
+        if (c.threads) {
+            EXPECT_GT(pool.GetThreadCount(), 1);
+        }
         RowCounts rows(3, c.rows);
         for (int run = 1; run <= 200; ++run) {
             pool.Run(&CountRows, &rows, 3, c.rows);
@@ -92,7 +97,16 @@ TEST_P(SweepPool, SweepsEveryRowOncePerRunBeforeReturning)
                 ASSERT_EQ(rows.counts[row].load(), run) << "row " << row << " after run " << run;
         }
         EXPECT_EQ(rows.outside.load(), 0);
+        // A forced count is never measured away.
+        if (c.threads) {
+            EXPECT_EQ(pool.GetActiveThreads(), pool.GetThreadCount());
+        } else {
+            EXPECT_GE(pool.GetActiveThreads(), 1);
+        }
+        EXPECT_LE(pool.GetActiveThreads(), pool.GetThreadCount());
+        active = pool.GetActiveThreads();
     }
+    EXPECT_EQ(CUmxSweepThreads::LastThreadCount(), active);
     EXPECT_EQ(CUmxSweepThreads::Current(), nullptr);
     sched_setaffinity(0, sizeof saved, &saved);
 }
