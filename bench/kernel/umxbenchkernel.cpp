@@ -6,6 +6,9 @@
 //
 // Each figure is the best of a few runs: other programs on the machine only
 // ever slow a run down. The table comes at the end; stderr tells progress.
+// Around the table go the load averages before and after it and the
+// processors other programs kept busy meanwhile; a table taken while they
+// used a good part of one is marked as taken under load.
 //
 //   umx_bench_kernel_x|_h [--steps-scale F] [--threads N] [--repeat R] [--task K]
 //
@@ -28,6 +31,9 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -128,7 +134,7 @@ sRunResult RunCase(const std::string &folder, const sGridCase &c, const char *th
     const sStepTiming &timing = history.back();
     out.nX = node->GetnX();
     out.nY = node->GetnY();
-    out.threads = CUmxSweepThreads::ThreadCountFor(out.nY - 2, out.nX - 2);
+    out.threads = CUmxSweepThreads::LastThreadCount();
     const double updates = static_cast<double>(out.nX - 2) * (out.nY - 2) * node->GetnT();
     const double loopNs = static_cast<double>(timing.nPhase[TIMING_LOOP_TOTAL]);
     const double sweepNs = static_cast<double>(timing.nPhase[TIMING_C2_SWEEPS]);
@@ -142,6 +148,50 @@ sRunResult RunCase(const std::string &folder, const sGridCase &c, const char *th
     out.ok = true;
     return out;
 }
+
+// Processor seconds the whole machine and this process have used so far.
+struct sCpuUse
+{
+    double machine = 0;
+    double self = 0;
+    double wall = 0;
+};
+
+sCpuUse CpuUseNow()
+{
+    sCpuUse use;
+    use.wall = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    if (FILE *file = std::fopen("/proc/stat", "r")) {
+        // user nice system idle iowait irq softirq steal: all but idle and
+        // iowait were taken by someone.
+        unsigned long long user = 0, nice = 0, system = 0, idle = 0, iowait = 0, irq = 0, softirq = 0, steal = 0;
+        if (std::fscanf(file, "cpu %llu %llu %llu %llu %llu %llu %llu %llu", &user, &nice, &system, &idle, &iowait,
+                        &irq, &softirq, &steal)
+            == 8)
+            use.machine = static_cast<double>(user + nice + system + irq + softirq + steal)
+                          / static_cast<double>(sysconf(_SC_CLK_TCK));
+        std::fclose(file);
+    }
+    rusage self{};
+    if (getrusage(RUSAGE_SELF, &self) == 0)
+        use.self = static_cast<double>(self.ru_utime.tv_sec + self.ru_stime.tv_sec)
+                   + 1e-6 * static_cast<double>(self.ru_utime.tv_usec + self.ru_stime.tv_usec);
+    return use;
+}
+
+std::string LoadAverage()
+{
+    double load[3] = {0, 0, 0};
+    char text[64];
+    if (getloadavg(load, 3) != 3)
+        return "unknown";
+    std::snprintf(text, sizeof text, "%.2f %.2f %.2f", load[0], load[1], load[2]);
+    return text;
+}
+
+// Other programs using this many processors on average make a table one
+// that cannot confirm a target.
+constexpr double kUnderLoadProcessors = 0.5;
 
 // Best of several triads a = b + s·c over arrays far larger than the cache,
 // each thread on the slice it touched first; bytes a second, counted as 32
@@ -229,6 +279,8 @@ int main(int argc, char **argv)
     }
     SetStatusPaneHook(&StopAtStep);
 
+    const std::string loadBefore = LoadAverage();
+    const sCpuUse useBefore = CpuUseNow();
     const int processors = CUmxSweepThreads::UsableProcessors();
     const int allThreads = forcedThreads > 0 ? forcedThreads : processors;
     // 3 x 256 MB: far beyond any last-level cache. Measured before and
@@ -241,6 +293,7 @@ int main(int argc, char **argv)
     {
         const sGridCase *task;
         int steps;
+        bool allThreads;
         sRunResult result;
     };
     std::vector<sRow> rows;
@@ -263,7 +316,7 @@ int main(int argc, char **argv)
             }
             std::fprintf(stderr, "%s, %s thread(s): %s\n", c.name, threads ? threads : "all",
                          r.ok ? "done" : r.error.c_str());
-            rows.push_back({&base, steps, r});
+            rows.push_back({&base, steps, threads != modes[0], r});
             if (!r.ok) {
                 ++failures;
                 break;
@@ -273,14 +326,29 @@ int main(int argc, char **argv)
     bandwidthOne = std::max(bandwidthOne, TriadBandwidth(1, triadElements));
     bandwidthAll = std::max(bandwidthAll, TriadBandwidth(allThreads, triadElements));
 
+    const sCpuUse useAfter = CpuUseNow();
+    const std::string loadAfter = LoadAverage();
+    const double wall = useAfter.wall - useBefore.wall;
+    double others = wall > 0 ? ((useAfter.machine - useBefore.machine) - (useAfter.self - useBefore.self)) / wall : 0;
+    if (others < 0)
+        others = 0;
+    const bool underLoad = others >= kUnderLoadProcessors;
+
     std::printf("Kernel %s, %d usable processors\n", umxmode::kKernelIdentity, processors);
+    std::printf("Load average before: %s, after: %s (the after figure counts this program's threads)\n",
+                loadBefore.c_str(), loadAfter.c_str());
+    std::printf("Other programs kept %.1f processors busy on average during the measurements: %s\n", others,
+                underLoad ? "TAKEN UNDER LOAD, the figures cannot confirm a target" : "quiet machine");
     std::printf("Memory bandwidth (triad, 3 x 256 MB): 1 thread %.1f GB/s, %d threads %.1f GB/s\n",
                 bandwidthOne * 1e-9, allThreads, bandwidthAll * 1e-9);
     std::printf("Times are per time step (phase), in microseconds.\n");
     std::printf("Ceiling = bandwidth / %.0f bytes a node update: 1 thread %.0f, %d threads %.0f Mupd/s\n\n",
                 kBytesPerUpdate, bandwidthOne / kBytesPerUpdate * 1e-6, allThreads,
                 bandwidthAll / kBytesPerUpdate * 1e-6);
-    std::printf("%-22s %11s %6s %7s %9s %10s %10s %10s %10s %10s\n", "task", "grid", "steps", "threads", "Mupd/s",
+    std::printf("Threads: those that shared the sweeps at the end of the run; \"2 of %d\" where the run measured\n"
+                "fewer to be faster than all of them. The ceiling of such a row is still that of all threads.\n\n",
+                allThreads);
+    std::printf("%-22s %11s %6s %8s %9s %10s %10s %10s %10s %10s\n", "task", "grid", "steps", "threads", "Mupd/s",
                 "of ceiling", "sweep us", "excite us", "blocks us", "other us");
     for (const sRow &row : rows) {
         const sRunResult &r = row.result;
@@ -288,12 +356,19 @@ int main(int argc, char **argv)
             std::printf("%-22s %s\n", row.task->name, r.error.c_str());
             continue;
         }
-        const double ceiling = (r.threads > 1 ? bandwidthAll : bandwidthOne) / kBytesPerUpdate * 1e-6;
+        const double ceiling = (row.allThreads ? bandwidthAll : bandwidthOne) / kBytesPerUpdate * 1e-6;
         char grid[32];
         std::snprintf(grid, sizeof grid, "%dx%d", r.nX, r.nY);
-        std::printf("%-22s %11s %6d %7d %9.0f %9.0f%% %10.1f %10.1f %10.1f %10.1f\n", row.task->name, grid, row.steps,
-                    r.threads, r.mups, 100 * r.mups / ceiling, r.sweepUs, r.exciteUs, r.blocksUs, r.otherUs);
+        char threads[32];
+        if (row.allThreads && r.threads < allThreads)
+            std::snprintf(threads, sizeof threads, "%d of %d", r.threads, allThreads);
+        else
+            std::snprintf(threads, sizeof threads, "%d", r.threads);
+        std::printf("%-22s %11s %6d %8s %9.0f %9.0f%% %10.1f %10.1f %10.1f %10.1f\n", row.task->name, grid, row.steps,
+                    threads, r.mups, 100 * r.mups / ceiling, r.sweepUs, r.exciteUs, r.blocksUs, r.otherUs);
     }
+    if (underLoad)
+        std::printf("(taken under load: %.1f processors busy with other programs)\n", others);
     SetStatusPaneHook(nullptr);
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);

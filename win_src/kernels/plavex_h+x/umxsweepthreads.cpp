@@ -33,10 +33,7 @@ constexpr int64_t kMeasureBelowNodesPerThread = int64_t(1) << 17;
 // Sweeps a count runs before it is timed (its rows move between caches),
 // and sweeps it is timed over: a whole number of time steps in both modes.
 constexpr int kSettleRuns = 4;
-constexpr int kTimedRuns = 8;
-// A count this much slower than the best so far ends the search: fewer
-// threads will not do better.
-constexpr double kWorseBy = 1.1;
+constexpr int kTimedRuns = 16;
 // The machine's load changes: the count is measured again this often.
 constexpr int64_t kMeasureAgainNs = 2000000000;
 
@@ -74,8 +71,10 @@ int RunnableThreads()
 
 }  // namespace
 
-// Picks the number of threads from the timing of the sweeps: it tries the
-// largest count, then half of it, and so on, each over a few sweeps timed
+// Picks the number of threads from the timing of the sweeps: it tries one
+// thread, then two, four and so on while the count gains (only grids small
+// enough for this to matter are measured, so the trials are short), each
+// over a few sweeps timed
 // from the start of one to the start of the next (so what the calculation
 // thread does in between, and how fast the workers pick the job up, count
 // too), and keeps the best. It also sets how long idle workers look for
@@ -87,7 +86,7 @@ public:
     CCountChooser(int threads, bool measure)
         : m_nMax(threads)
         , m_bMeasure(measure)
-        , m_nCount(threads)
+        , m_nCount(measure ? 1 : threads)
     {
     }
 
@@ -109,8 +108,16 @@ public:
                 return m_nCount;
             Restart();
         }
+        if (m_nRuns == 0)
+            m_TriedFrom = now;
         if (m_nRuns == kSettleRuns)
             m_TimedFrom = now;
+        // A count that has taken longer than the best one needed for its
+        // whole trial cannot win; one worker the system does not run can
+        // hold a sweep for a long time on a busy machine.
+        const bool lost = m_BestNs > 0 && now - m_TriedFrom > (kSettleRuns + kTimedRuns) * m_BestNs;
+        if (lost)
+            return Settle(now);
         if (m_nRuns == kSettleRuns + kTimedRuns) {
             const int64_t perRun = (now - m_TimedFrom) / kTimedRuns;
             const bool better = m_BestNs == 0 || perRun < m_BestNs;
@@ -118,20 +125,20 @@ public:
                 m_BestNs = perRun;
                 m_nBest = m_nCount;
             }
-            if (m_nCount == 1 || (!better && static_cast<double>(perRun) > kWorseBy * static_cast<double>(m_BestNs))) {
-                m_nCount = m_nBest;
-                m_bSettled = true;
-                m_SettledAt = now;
-                return m_nCount;
-            }
-            m_nCount /= 2;
+            if (!better || m_nCount == m_nMax)
+                return Settle(now);
+            m_nCount = m_nCount * 2 < m_nMax ? m_nCount * 2 : m_nMax;
             m_nRuns = 0;
+            m_TriedFrom = now;
         }
         ++m_nRuns;
         return m_nCount;
     }
 
     void Done(int64_t now) { m_LastEnd = now; }
+
+    // The count last settled on; while none is, the count tried now.
+    int Chosen() const { return m_nChosen > 0 ? m_nChosen : m_nCount; }
 
     int64_t SpinNs() const
     {
@@ -145,10 +152,19 @@ private:
     void Restart()
     {
         m_bSettled = false;
-        m_nCount = m_nMax;
+        m_nCount = 1;
         m_nRuns = 0;
         m_BestNs = 0;
-        m_nBest = m_nMax;
+        m_nBest = 1;
+    }
+
+    int Settle(int64_t now)
+    {
+        m_nCount = m_nBest;
+        m_nChosen = m_nBest;
+        m_bSettled = true;
+        m_SettledAt = now;
+        return m_nCount;
     }
 
     // Other programs want every processor: a spinning worker would take
@@ -164,8 +180,10 @@ private:
     int m_nCount;
     int m_nRuns = 0;
     int m_nBest = 1;
+    int m_nChosen = 0;
     int64_t m_BestNs = 0;
     int64_t m_TimedFrom = 0;
+    int64_t m_TriedFrom = 0;
     bool m_bSettled = false;
     int64_t m_SettledAt = 0;
     int64_t m_LastEnd = 0;
@@ -212,7 +230,7 @@ CUmxSweepThreads::~CUmxSweepThreads()
     }
     for (std::thread &worker : m_Workers)
         worker.join();
-    g_LastThreadCount.store(m_nActive);
+    g_LastThreadCount.store(m_pChooser->Chosen());
     t_pCurrent = m_pPrevious;
 }
 

@@ -31,8 +31,8 @@ public:
     // Threads sharing the sweeps now: the forced count, or the count the
     // timing of the sweeps so far found best.
     int GetActiveThreads() const { return m_nActive; }
-    // The threads that shared the sweeps at the end of the last pool's run
-    // in this process, 0 before any.
+    // The count the last pool in this process settled on (the forced one,
+    // or the one its timing found best), 0 before any.
     static int LastThreadCount();
 
     // Splits the rows into contiguous bands, a few a thread, and returns
