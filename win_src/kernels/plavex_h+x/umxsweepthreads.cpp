@@ -144,7 +144,8 @@ public:
     {
         if (m_bBusy)
             return 0;
-        const int64_t spin = 2 * m_GapNs + kStealAfterNs;
+        // In steps of 10 us, so that it is rarely written again.
+        const int64_t spin = (2 * m_GapNs + kStealAfterNs) / 10000 * 10000;
         return spin < kMaxSpinNs ? spin : kMaxSpinNs;
     }
 
@@ -345,7 +346,9 @@ void CUmxSweepThreads::Run(RowJob job, void *context, int firstRow, int rowCount
     }
     const int64_t start = NowNs();
     const int active = m_pChooser->Next(start);
-    m_SpinNs.store(m_pChooser->SpinNs(), std::memory_order_relaxed);
+    const int64_t spin = m_pChooser->SpinNs();
+    if (spin != m_SpinNs.load(std::memory_order_relaxed))
+        m_SpinNs.store(spin, std::memory_order_relaxed);
     if (active != m_nActive)
         SetActive(active);
     if (active == 1) {
