@@ -27,6 +27,9 @@ public:
         InitNodeArray();
     }
     double *Nodes() { return m_pNodes; }
+    // The phase's sweep as the time loop runs it, on the calling thread's
+    // pool when it has one.
+    void SweepOnPool(int phase) { SweepPhase(phase); }
     double *Coefficients() { return m_pCoefficients; }
     size_t Size() const { return static_cast<size_t>(kValues * m_nNumNode); }
 };

@@ -3,7 +3,9 @@
 // operations: random values and coefficients, every phase of the mode, run
 // lengths odd and even, and nothing written outside the target and
 // partial-sum slots of the interior nodes.
+#include "gridtesthelpers.h"
 #include "sweepreference.h"
+#include "umxsweepthreads.h"
 
 #include <gtest/gtest.h>
 
@@ -49,6 +51,37 @@ TEST(SweepKernels, EveryPhaseGivesTheBitsOfThePlainNodeUpdate)
                     << i % kValues << " is " << grid.Nodes()[i] << ", the plain update gives " << expected[i];
         }
     }
+}
+
+// A pool that measures its thread count moves rows between threads while
+// the count is tried and settled: every sweep still gives the bits of the
+// sweep on one thread.
+TEST(SweepKernels, MeasuredThreadCountGivesTheBitsOfOneThread)
+{
+    gridtest::EnvGuard env;
+    env.Set("UMX_SWEEP_THREADS", nullptr);
+    constexpr int nX = 301;
+    constexpr int nY = 42;
+    if (CUmxSweepThreads::ThreadCountFor(nY - 2, nX - 2) < 2)
+        GTEST_SKIP() << "one usable processor";
+    std::mt19937_64 random(99);
+    GridProbe pooled(nX, nY);
+    GridProbe single(nX, nY);
+    ASSERT_FALSE(pooled.IsError()) << pooled.GetError();
+    const size_t size = pooled.Size();
+    // Small values and coefficients below one keep 400 phases finite.
+    FillRandom(pooled.Nodes(), size, random, -1e-3, 1e-3);
+    FillRandom(pooled.Coefficients(), size, random, -0.1, 0.1);
+    std::memcpy(single.Nodes(), pooled.Nodes(), size * sizeof(double));
+    std::memcpy(single.Coefficients(), pooled.Coefficients(), size * sizeof(double));
+    {
+        CUmxSweepThreads pool(nY - 2, nX - 2);
+        for (int sweep = 0; sweep < 400; ++sweep) {
+            pooled.SweepOnPool(sweep % kPhases);
+            single.SweepRows(sweep % kPhases, 1, nY - 2);
+        }
+    }
+    EXPECT_EQ(std::memcmp(pooled.Nodes(), single.Nodes(), size * sizeof(double)), 0);
 }
 
 }  // namespace
