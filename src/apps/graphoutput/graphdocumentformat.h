@@ -15,6 +15,13 @@ struct GraphDocumentKind
     const char *extension;        // of a document made for a data file
     const char *secondExtension;  // when a file with the first one exists
     const char *profileName;      // the program's private profile
+    // Comment lines above the curve lines.
+    const char *dataTitle = "!Data file for draw graphics";
+    const char *columnTitle = "!TFileName GraphicsName DrawFlag Input1 Mod1 Input2 Mod2";
+    // Profile section and key of the parameter copy; null: the magic.
+    const char *parameterSection = nullptr;
+
+    const char *ParameterSection() const { return parameterSection ? parameterSection : magic; }
 };
 
 // umxsig: "#UMXGROTS", tos / $os, "UMXSIG".

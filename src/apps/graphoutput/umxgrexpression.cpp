@@ -221,6 +221,10 @@ double CUMXGrExpression::TermValue(Term term, int i, int k) const
         return UnwrappedPhase(i, k) * kDegreesPerRadian;
     case Term::PhaseRad:
         return UnwrappedPhase(i, k);
+    case Term::WrappedPhaseDeg:
+        return ComplexPhase(z.re, z.im) * kDegreesPerRadian;
+    case Term::WrappedPhaseRad:
+        return ComplexPhase(z.re, z.im);
     }
     return 0;
 }
@@ -254,3 +258,5 @@ double CUMXGrExpression::RealValue(int k) const { return Evaluate(Term::RealValu
 double CUMXGrExpression::Vswr(int k) const { return Evaluate(Term::Vswr, k); }
 double CUMXGrExpression::PhaseDeg(int k) const { return Evaluate(Term::PhaseDeg, k); }
 double CUMXGrExpression::PhaseRad(int k) const { return Evaluate(Term::PhaseRad, k); }
+double CUMXGrExpression::WrappedPhaseDeg(int k) const { return Evaluate(Term::WrappedPhaseDeg, k); }
+double CUMXGrExpression::WrappedPhaseRad(int k) const { return Evaluate(Term::WrappedPhaseRad, k); }

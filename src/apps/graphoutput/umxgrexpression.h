@@ -46,13 +46,17 @@ public:
     double PhaseDeg(int k) const;
     double PhaseRad(int k) const;
     double UnwrappedPhase(int i, int k) const;
+    // The phase of each sample by itself, in (-2 pi, 0] (in degrees: times
+    // 180 / pi).
+    double WrappedPhaseDeg(int k) const;
+    double WrappedPhaseRad(int k) const;
 
     const std::string &Text() const { return m_sText; }
     const std::string &Part(int i) const { return m_Parts[static_cast<size_t>(i)]; }
     int PartCount() const { return static_cast<int>(m_Parts.size()); }
 
 private:
-    enum class Term { Magnitude, LossDb, RealValue, Vswr, PhaseDeg, PhaseRad };
+    enum class Term { Magnitude, LossDb, RealValue, Vswr, PhaseDeg, PhaseRad, WrappedPhaseDeg, WrappedPhaseRad };
     bool HasSample(int k) const;
     double TermValue(Term term, int i, int k) const;
     double Evaluate(Term term, int k) const;

@@ -18,8 +18,7 @@
 namespace {
 
 const char kParametersComment[] = "!Graphics parameters";
-const char kDataComments[] = "!Graphics data\n!file name : %s\n!Data file for draw graphics\n"
-                             "!TFileName GraphicsName DrawFlag Input1 Mod1 Input2 Mod2\n";
+const char kDataComments[] = "!Graphics data\n!file name : %s\n%s\n%s\n";
 const size_t kMaxDataPath = 9983;
 const size_t kMaxProfileCopy = 9999;
 const int kInitialSamples = 4096;
@@ -383,7 +382,7 @@ void CUMXSMATDoc::ApplyText(const std::string &text, char separator, bool lastPi
 void CUMXSMATDoc::LoadDefaultParameters()
 {
     std::string value;
-    if (ProfileLookup(m_Kind.magic, m_Kind.magic, value))
+    if (ProfileLookup(m_Kind.ParameterSection(), m_Kind.ParameterSection(), value))
         ApplyText(Clip(value, kMaxProfileCopy), '\x01', false);
 }
 
@@ -410,9 +409,9 @@ int CUMXSMATDoc::Save()
     std::string copy;
     for (char c : ParameterBlock("\n"))
         copy += c == '\n' ? '\x01' : c;
-    ProfileStore(m_Kind.magic, m_Kind.magic, Clip(copy, kMaxProfileCopy).c_str());
+    ProfileStore(m_Kind.ParameterSection(), m_Kind.ParameterSection(), Clip(copy, kMaxProfileCopy).c_str());
 
-    pieces.push_back(FormatText(kDataComments, path.c_str()));
+    pieces.push_back(FormatText(kDataComments, path.c_str(), m_Kind.dataTitle, m_Kind.columnTitle));
     for (GraphRecord &record : Graphs) {
         if (record.GraphicsName.empty() || record.GraphicsName.compare(0, 6, "Error_") == 0)
             record.GraphicsName = record.TFileName;
@@ -605,7 +604,8 @@ void CUMXSMATDoc::PrepareDocumentFile()
     m_strPathName = document;
     const int result = WritePieces(
         document, {std::string(m_Kind.magic) + "\n" + kParametersComment + "\n"
-                       + FormatText(kDataComments, document.c_str()),
+                       + PreparedParameterBlock()
+                       + FormatText(kDataComments, document.c_str(), m_Kind.dataTitle, m_Kind.columnTitle),
                    FormatText("%s %s 1 1 1 1 1\n", dataName.c_str(), dataName.c_str())});
     if (result == kOpenFailed)
         SetError(FormatText("when open file for write %s", document.c_str()).c_str());
@@ -700,16 +700,25 @@ void CUMXSMATDoc::ReadDataFile(int n, const std::string &name, int &count, std::
                                std::vector<SmtComplex> &values)
 {
     GraphRecord &record = Graphs[static_cast<size_t>(n)];
-    const std::string path = IsAbsoluteName(name.c_str()) ? name : Folder() + "/" + name;
-    if (path.size() > kMaxDataPath) {
-        record.GraphicsName = "Error_file_name_too_long";
+    if (!MakeDataPath(n, name)) {
         count = 0;
         return;
     }
-    record.DataPath = path;
     ReadDataColumns(n, count, x, values);
     if (count <= 0)
         record.GraphicsName = Clip("Error_when_read_" + name, kGraphMaxLine);
+}
+
+bool CUMXSMATDoc::MakeDataPath(int n, const std::string &name)
+{
+    GraphRecord &record = Graphs[static_cast<size_t>(n)];
+    const std::string path = IsAbsoluteName(name.c_str()) ? name : Folder() + "/" + name;
+    if (path.size() > kMaxDataPath) {
+        record.GraphicsName = "Error_file_name_too_long";
+        return false;
+    }
+    record.DataPath = path;
+    return true;
 }
 
 void CUMXSMATDoc::ReadDataColumns(int n, int &count, std::vector<double> &x, std::vector<SmtComplex> &values)
@@ -805,6 +814,9 @@ void CUMXSMATDoc::ReadExpressionGraph(int n, const std::string &text)
     const int last = expression.FileCount() - 1;
     record.X = *expression.FrequencySlot(last);
     record.Count = *expression.CountSlot(last);
+    record.Values.clear();
+    if (!ExpressionCarriesValues())
+        return;
     record.Values.assign(static_cast<size_t>(record.Count), SmtComplex{});
     for (int k = 0; k < record.Count; ++k)
         record.Values[static_cast<size_t>(k)] = SmtComplex{expression.RealValue(k), 0};

@@ -53,8 +53,8 @@ public:
     static std::string UserEditor();
     static bool SetUserEditor(const char *editor);
 
-    // Lines 3 to 18 of the file, each ended by lineEnd.
-    std::string ParameterBlock(const char *lineEnd) const;
+    // The parameter lines of the file, each ended by lineEnd.
+    virtual std::string ParameterBlock(const char *lineEnd) const;
     // The document's folder: its path up to the last separator ("." when it
     // has none).
     std::string Folder() const;
@@ -89,10 +89,17 @@ protected:
     // -1 when the document cannot be read.
     int CountCurveLines() const;
     virtual void ReadGraphicsLine(int n);
-    void ReadDataFile(int n, const std::string &name, int &count, std::vector<double> &x,
-                      std::vector<SmtComplex> &values);
+    // The parameter lines of a document made for a data file.
+    virtual std::string PreparedParameterBlock() const { return std::string(); }
+    virtual void ReadDataFile(int n, const std::string &name, int &count, std::vector<double> &x,
+                              std::vector<SmtComplex> &values);
+    // Curve n's data path from a file name; false (and the curve's error
+    // name) when the path is too long.
+    bool MakeDataPath(int n, const std::string &name);
     virtual void ReadDataColumns(int n, int &count, std::vector<double> &x, std::vector<SmtComplex> &values);
-    void ReadExpressionGraph(int n, const std::string &text);
+    virtual void ReadExpressionGraph(int n, const std::string &text);
+    // A formula curve keeps its evaluated values; false: only its x values.
+    virtual bool ExpressionCarriesValues() const { return true; }
 
 private:
     void ApplyText(const std::string &text, char separator, bool lastPieceToo);
