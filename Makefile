@@ -23,10 +23,11 @@ demo: build
 	@scripts/demo.sh $(BUILD_DIR)
 
 # Kernel speed against the machine's memory bandwidth, graph reading and
-# drawing speed, the designer canvas's per-move work on a large project, and
-# the pattern of a large emitter array (not part of the tests).
+# drawing speed, the designer canvas's per-move work on a large project,
+# the pattern of a large emitter array, and S-parameter reading speed (not part
+# of the tests).
 bench: configure
-	@cmake --build $(BUILD_DIR) --parallel $(JOBS) --target umx_bench_kernel_x umx_bench_kernel_h umx_bench_graphoutput umx_bench_designer umx_bench_patview
+	@cmake --build $(BUILD_DIR) --parallel $(JOBS) --target umx_bench_kernel_x umx_bench_kernel_h umx_bench_graphoutput umx_bench_designer umx_bench_patview umx_bench_smatview
 	@$(BUILD_DIR)/bin/umx_bench_kernel_x
 	@echo
 	@$(BUILD_DIR)/bin/umx_bench_kernel_h
@@ -36,6 +37,8 @@ bench: configure
 	@$(BUILD_DIR)/bin/umx_bench_designer
 	@echo
 	@$(BUILD_DIR)/bin/umx_bench_patview
+	@echo
+	@$(BUILD_DIR)/bin/umx_bench_smatview
 
 clean:
 	rm -rf $(BUILD_DIR)
