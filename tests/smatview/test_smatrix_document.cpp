@@ -67,12 +67,13 @@ TEST(SMatrixDocument, APrefixOverridesTheLineAndSaveWritesItsNumbersIntoTheLine)
     ASSERT_TRUE(WriteSFile(folder.Path("a.s"), {{1e9, {1, 1, 1}}, {2e9, {1, 1, 1}}}));
     const std::string document = folder.Write("dev.soc", "#UMXSMAT\n*1;1;2;1;*a.s s12 1 3 3 3 3\n"
                                                          "**a.s empty 1 3 1 1 1\n*1;2*a.s short 1 2 1 3 1\n"
-                                                         "*1;1;2;1;*missing.s gone 1 1 1 1 1\n");
+                                                         "*1;1;2;1;*missing.s gone 1 1 1 1 1\n*3;1;1;1;*"
+                                                             + folder.Path("a.s") + " absolute 1 1 1 1 1\n");
     {
         LoadedDocument loaded(document);
-        ASSERT_EQ(loaded.doc.GraphCount, 4);
-        const std::vector<std::vector<int>> expected = {{0, 1}, {2, 0}, {1, 2}};
-        for (int n = 0; n < 3; ++n) {
+        ASSERT_EQ(loaded.doc.GraphCount, 5);
+        const std::vector<std::vector<int>> expected = {{0, 1}, {2, 0}, {1, 2}, {}, {2, 0}};
+        for (int n : {0, 1, 2, 4}) {
             const GraphRecord &curve = loaded.doc.Graphs[n];
             ASSERT_EQ(curve.Count, 2) << curve.GraphicsName;
             for (int k = 0; k < 2; ++k) {

@@ -154,6 +154,7 @@ TEST(Touchstone, OptionsKeywordsAndRefusedFiles)
          {1, 1, 1, 1}, -1, 0, 0, 0},
         {"a frequency count that does not match refused", "a.ts",
          v2 + "[Number of Frequencies] 2\n[Network Data]\n1 1 0 2 0 3 0 4 0\n", {1, 1, 1, 1}, -1, 0, 0, 0},
+        {"an option line after the data refused", "a.s1p", "1 1 0\n# Hz S RI\n2 1 0\n", {1, 1, 1, 1}, -1, 0, 0, 0},
         {"version 1 needs the .sNp extension", "a.txt", "# GHz S RI\n1 1 0\n", {1, 1, 1, 1}, -1, 0, 0, 0},
         {"text in the data refused", "a.s1p", "# GHz S RI\n1 1 0\nx 2 0\n", {1, 1, 1, 1}, -1, 0, 0, 0},
         {"keywords without version 2 refused", "a.s1p", "[Number of Ports] 1\n1 1 0\n", {1, 1, 1, 1}, -1, 0, 0, 0},

@@ -143,9 +143,10 @@ bool TouchstoneReader::Read(std::vector<double> &x, std::vector<SmtComplex> &val
             continue;
         }
         if (text[0] == '#') {
-            // Only the first option line counts.
+            // Only the first option line counts; one after the data began
+            // would give the frequencies two units.
             if (!m_optionSeen)
-                good = ParseOptionLine(text, m_options) && m_options.Parameter == 'S';
+                good = !m_started && ParseOptionLine(text, m_options) && m_options.Parameter == 'S';
             m_optionSeen = true;
         } else if (text[0] == '[') {
             good = Keyword(text);
