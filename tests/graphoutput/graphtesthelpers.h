@@ -37,17 +37,20 @@ inline std::string ConstantSignal(double value, int rows, double dt = 1e-12)
 }
 
 // A document over the file at path, loaded.
-struct LoadedDocument
+template <class Document>
+struct LoadedDocumentOf
 {
-    explicit LoadedDocument(const std::string &path)
+    explicit LoadedDocumentOf(const std::string &path)
     {
         doc.m_strPathName = path;
         doc.ReadParameters();
         doc.LoadGraphics();
     }
-    CUMXSMATDoc doc;
+    Document doc;
 };
+using LoadedDocument = LoadedDocumentOf<CUMXSMATDoc>;
 
+#ifdef UMX_QZX_PATH
 // The X-mode kernel run unattended on the example waveguide in the folder;
 // it leaves guide.t (two ports) there.
 inline bool RunKernelOnExample(const TempFolder &folder)
@@ -66,5 +69,6 @@ inline bool RunKernelOnExample(const TempFolder &folder)
     return !error && kernel.waitForFinished(120000) && kernel.exitStatus() == QProcess::NormalExit
            && kernel.exitCode() == 0;
 }
+#endif
 
 }  // namespace graphtest

@@ -1,5 +1,6 @@
 // The S-matrix graph document: its file, the user axis keys, selector
 // prefixes, documents made for data files, formulas over S-parameter files.
+#include "graphtesthelpers.h"
 #include "profilestore.h"
 #include "smatrixdoc.h"
 #include "smatviewtesthelpers.h"
@@ -16,16 +17,7 @@ using smatviewtest::ReadBytes;
 using smatviewtest::TempFolder;
 using smatviewtest::WriteSFile;
 
-struct LoadedDocument
-{
-    explicit LoadedDocument(const std::string &path)
-    {
-        doc.m_strPathName = path;
-        doc.ReadParameters();
-        doc.LoadGraphics();
-    }
-    CSMatrixDoc doc;
-};
+using LoadedDocument = graphtest::LoadedDocumentOf<CSMatrixDoc>;
 
 bool Contains(const std::string &text, const std::string &part)
 {

@@ -102,6 +102,17 @@ int ItemIndex(const std::vector<PortModeItem> &items, int port, int mode)
     return index;
 }
 
+// Clamps the selector to the items and finds the items of its row and
+// column; false when either is missing.
+bool SelectItems(SParameterSelector &s, const std::vector<PortModeItem> &items, int &row, int &column)
+{
+    if (!ClampToItems(s, items))
+        return false;
+    row = ItemIndex(items, s.Input1, s.Mod1);
+    column = ItemIndex(items, s.Input2, s.Mod2);
+    return row >= 0 && column >= 0;
+}
+
 bool IsOptionLine(const std::string &line)
 {
     const std::string_view text = TrimBlanks(line);
@@ -228,11 +239,8 @@ void ReadPortMapTable(SParameterSelector &s, const char *path, std::vector<SmtCo
         if (ParsePortMapLine(line.c_str(), item.port, item.mode))
             items.push_back(item);
     }
-    if (!ClampToItems(s, items) || !mapEnded)
-        return Fail(values, frequencies, count);
-    const int index1 = ItemIndex(items, s.Input1, s.Mod1);
-    const int index2 = ItemIndex(items, s.Input2, s.Mod2);
-    if (index1 < 0 || index2 < 0 || !optionValid || options.Parameter != 'S')
+    int index1 = -1, index2 = -1;
+    if (!SelectItems(s, items, index1, index2) || !mapEnded || !optionValid || options.Parameter != 'S')
         return Fail(values, frequencies, count);
 
     // Two items are written in Touchstone's order S11 S21 S12 S22; more are
@@ -311,12 +319,9 @@ void ReadWavePortTable(SParameterSelector &s, const char *path, std::vector<SmtC
             p += used;
         }
     }
-    if (!ClampToItems(s, items))
-        return Fail(values, frequencies, count);
-    const int index1 = ItemIndex(items, s.Input1, s.Mod1);
-    const int index2 = ItemIndex(items, s.Input2, s.Mod2);
+    int index1 = -1, index2 = -1;
     std::string line;
-    if (index1 < 0 || index2 < 0 || !file.ReadLine(line))
+    if (!SelectItems(s, items, index1, index2) || !file.ReadLine(line))
         return Fail(values, frequencies, count);
 
     const long long pair = static_cast<long long>(index1) * static_cast<long long>(items.size()) + index2;
