@@ -60,12 +60,13 @@ TEST(SMatrixDocument, APrefixOverridesTheLineAndSaveWritesItsNumbersIntoTheLine)
     const std::string document = folder.Write("dev.soc", "#UMXSMAT\n*1;1;2;1;*a.s s12 1 3 3 3 3\n"
                                                          "**a.s empty 1 3 1 1 1\n*1;2*a.s short 1 2 1 3 1\n"
                                                          "*1;1;2;1;*missing.s gone 1 1 1 1 1\n*3;1;1;1;*"
-                                                             + folder.Path("a.s") + " absolute 1 1 1 1 1\n");
+                                                             + folder.Path("a.s")
+                                                             + " absolute 1 1 1 1 1\na.s clamped 1 9 0 -1 1\n");
     {
         LoadedDocument loaded(document);
-        ASSERT_EQ(loaded.doc.GraphCount, 5);
-        const std::vector<std::vector<int>> expected = {{0, 1}, {2, 0}, {1, 2}, {}, {2, 0}};
-        for (int n : {0, 1, 2, 4}) {
+        ASSERT_EQ(loaded.doc.GraphCount, 6);
+        const std::vector<std::vector<int>> expected = {{0, 1}, {2, 0}, {1, 2}, {}, {2, 0}, {2, 0}};
+        for (int n : {0, 1, 2, 4, 5}) {
             const GraphRecord &curve = loaded.doc.Graphs[n];
             ASSERT_EQ(curve.Count, 2) << curve.GraphicsName;
             for (int k = 0; k < 2; ++k) {
@@ -82,6 +83,8 @@ TEST(SMatrixDocument, APrefixOverridesTheLineAndSaveWritesItsNumbersIntoTheLine)
     EXPECT_TRUE(Contains(saved, "*1;1;2;1;*a.s s12 1 1 1 2 1\r\n")) << saved;
     EXPECT_TRUE(Contains(saved, "**a.s empty 1 3 1 1 1\r\n")) << saved;
     EXPECT_TRUE(Contains(saved, "*1;2*a.s short 1 2 1 3 1\r\n")) << saved;
+    // The reader's clamped selector is what the line keeps.
+    EXPECT_TRUE(Contains(saved, "a.s clamped 1 3 1 1 1\r\n")) << saved;
     // A failed curve keeps its line's own numbers and its file name.
     EXPECT_TRUE(Contains(saved, "*1;1;2;1;*missing.s *1;1;2;1;*missing.s 1 1 1 1 1\r\n")) << saved;
 }
