@@ -4,6 +4,7 @@
 
 #include <QtEndian>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstring>
@@ -35,45 +36,49 @@ T readLittleEndian(const char *at)
     return value;
 }
 
-// The row loop for one value width; statistics come from the unrounded value.
-template <typename T>
+// The row loop for one value width; statistics come from the unrounded
+// value. Branch-free min/max keep a large frame well under a second.
+template <typename T, bool WithDoubles>
 void convertRows(const char *bytes, const FrameHeader &header, FieldFrame &frame, double *doubles)
 {
     const int64_t nX = header.nX;
     const int64_t rowBytes = nX * static_cast<int64_t>(sizeof(T));
     float *out = frame.values.data();
-    double minimum = 0, maximum = 0, maxAbs = 0;
+    double minimum = DBL_MAX, maximum = -DBL_MAX, maxAbs = 0;
     int64_t nonFinite = 0;
-    bool anyFinite = false;
     for (int64_t j = 0; j < header.nY; ++j) {
         const char *row = bytes + j * (rowBytes + 2);
+        float *outRow = out + j * nX;
+        double *doublesRow = WithDoubles ? doubles + j * nX : nullptr;
         for (int64_t i = 0; i < nX; ++i) {
             const double v = static_cast<double>(readLittleEndian<T>(row + i * static_cast<int64_t>(sizeof(T))));
-            const int64_t index = j * nX + i;
-            out[index] = static_cast<float>(v);
-            if (doubles)
-                doubles[index] = v;
+            outRow[i] = static_cast<float>(v);
+            if constexpr (WithDoubles)
+                doublesRow[i] = v;
             const double magnitude = std::fabs(v);
-            if (!(magnitude <= DBL_MAX)) {
-                ++nonFinite;
-            } else if (!anyFinite) {
-                anyFinite = true;
-                minimum = maximum = v;
-                maxAbs = magnitude;
+            if (magnitude <= DBL_MAX) {
+                minimum = std::min(minimum, v);
+                maximum = std::max(maximum, v);
+                maxAbs = std::max(maxAbs, magnitude);
             } else {
-                if (v < minimum)
-                    minimum = v;
-                if (v > maximum)
-                    maximum = v;
-                if (magnitude > maxAbs)
-                    maxAbs = magnitude;
+                ++nonFinite;
             }
         }
     }
-    frame.minimum = minimum;
-    frame.maximum = maximum;
-    frame.maxAbs = maxAbs;
+    const bool anyFinite = nonFinite < nX * header.nY;
+    frame.minimum = anyFinite ? minimum : 0;
+    frame.maximum = anyFinite ? maximum : 0;
+    frame.maxAbs = anyFinite ? maxAbs : 0;
     frame.nonFinite = nonFinite;
+}
+
+template <typename T>
+void convertRows(const char *bytes, const FrameHeader &header, FieldFrame &frame, double *doubles)
+{
+    if (doubles)
+        convertRows<T, true>(bytes, header, frame, doubles);
+    else
+        convertRows<T, false>(bytes, header, frame, nullptr);
 }
 
 }  // namespace
