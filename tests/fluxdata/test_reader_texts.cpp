@@ -1,0 +1,91 @@
+// Every text the readers give has its Russian form in the shared dictionary,
+// with the numbers and paths carried over.
+#include "fluxtesthelpers.h"
+
+#include "fieldfileindex.h"
+#include "fieldfilereader.h"
+#include "topology.h"
+#include "umxi18n.h"
+
+#include "guitestenvironment.h"
+
+#include <gtest/gtest.h>
+
+using namespace fluxtest;
+using namespace umxflux;
+
+namespace {
+
+class TextsEnvironment : public GuiTestEnvironment
+{
+public:
+    TextsEnvironment() : GuiTestEnvironment("test_fluxdata") {}
+
+protected:
+    void afterApplication() override { umxi18n::install(); }
+};
+
+[[maybe_unused]] ::testing::Environment *const g_environment =
+    ::testing::AddGlobalTestEnvironment(new TextsEnvironment);
+
+QString FrameError(const std::string &bytes)
+{
+    FieldFrame frame;
+    QString error;
+    EXPECT_FALSE(parseFieldFrame(Bytes(bytes), frame, &error));
+    return error;
+}
+
+}  // namespace
+
+TEST(ReaderTexts, EveryMessageHasItsRussianForm)
+{
+    Folder folder;
+    FrameSpec narrow;
+    narrow.nX = 1;
+    FrameSpec flat;
+    flat.nY = 1;
+    FrameSpec wide;
+    wide.accuracy = 16;
+    std::string unseparated = FrameText(FrameSpec());
+    unseparated[HeaderText(FrameSpec()).size() + 2 + 16] = 'x';
+    FieldFileIndex index;
+    FieldFrame frame;
+    QString missingFrame, missingFile;
+    index.readFrame(3, frame, &missingFrame);
+    index.scan(folder.Path("none.ex"), &missingFile);
+    Topology topology;
+    QString noTopology, badTopology, smallTopology;
+    topology.readTopologyFile(folder.Path("none.tt"), &noTopology);
+    topology.readTopologyFile(folder.Write("bad.tt", "#UMX_TopologyOutputFile FormVer2.0 2000\r\n"), &badTopology);
+    topology.readTopologyFile(folder.Write("small.tt", "#UMX_TopologyOutputFile FormVer2.0 2000\r\n#BlockListBegin\r\n"
+                                                       "#BlockListEnd\r\n#UMXGROFLD_nT 0\r\n#UMXGROFLD_Time 0\r\n"
+                                                       "#UMXGROFLD_Delta 1\r\n#UMXGROFLD_Xmin 0\r\n#UMXGROFLD_Ymin 0\r\n"
+                                                       "#UMXGROFLD_nX 1\r\n#UMXGROFLD_nY 1\r\n"),
+                              &smallTopology);
+    const QString texts[] = {
+        FrameError(""),
+        FrameError(FrameText(narrow)),
+        FrameError(FrameText(flat)),
+        FrameError(FrameText(wide)),
+        FrameError(FrameText(FrameSpec()).substr(0, FrameText(FrameSpec()).size() - 1)),
+        FrameError(unseparated),
+        missingFrame,
+        missingFile,
+        noTopology,
+        badTopology,
+        smallTopology,
+    };
+    umxi18n::setLanguage(1);
+    for (const QString &text : texts) {
+        SCOPED_TRACE(text.toStdString());
+        ASSERT_FALSE(text.isEmpty());
+        const QString russian = umxi18n::translate(text);
+        EXPECT_NE(russian, text) << "no Russian form";
+        // Back again: the numbers and paths were carried over.
+        umxi18n::setLanguage(2);
+        EXPECT_EQ(umxi18n::translate(russian), text);
+        umxi18n::setLanguage(1);
+    }
+    umxi18n::setLanguage(2);
+}
