@@ -69,11 +69,11 @@ TEST(FieldFrameReader, EachDamageIsRefusedWithItsOwnText)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         FieldFrame frame;
-        frame.maximum = 42;
+        frame.stats.max = 42;
         QString error = "untouched";
         EXPECT_FALSE(parseFieldFrame(Bytes(c.bytes), frame, &error));
         EXPECT_EQ(error, QString::fromLatin1(c.error));
-        EXPECT_EQ(frame.maximum, 42) << "a failed parse changed the frame";
+        EXPECT_EQ(frame.stats.max, 42) << "a failed parse changed the frame";
         EXPECT_TRUE(frame.values.empty());
         // No error text asked for: the same outcome, no crash.
         EXPECT_FALSE(parseFieldFrame(Bytes(c.bytes), frame, nullptr));
@@ -123,10 +123,10 @@ TEST(FieldFrameReader, HeaderFieldsAndValuesInFileRowOrder)
             EXPECT_EQ(h.nY, 2);
             EXPECT_EQ(frame.values, (std::vector<float>{1.25f, -2, 3, 4, 5, -0.5f}));
             EXPECT_EQ(doubles, spec.values);
-            EXPECT_EQ(frame.minimum, -2);
-            EXPECT_EQ(frame.maximum, 5);
-            EXPECT_EQ(frame.maxAbs, 5);
-            EXPECT_EQ(frame.nonFinite, 0);
+            EXPECT_EQ(frame.stats.min, -2);
+            EXPECT_EQ(frame.stats.max, 5);
+            EXPECT_EQ(frame.stats.absMax, 5);
+            EXPECT_EQ(frame.stats.nonFinite, 0);
         }
     }
 }
@@ -171,10 +171,10 @@ TEST(FieldFrameReader, NonFiniteValuesAreCountedAndLeaveTheStatisticsAlone)
         spec.values = c.values;
         FieldFrame frame;
         ASSERT_TRUE(parseFieldFrame(Bytes(FrameText(spec)), frame, nullptr));
-        EXPECT_EQ(frame.minimum, c.minimum);
-        EXPECT_EQ(frame.maximum, c.maximum);
-        EXPECT_EQ(frame.maxAbs, c.maxAbs);
-        EXPECT_EQ(frame.nonFinite, c.nonFinite);
+        EXPECT_EQ(frame.stats.min, c.minimum);
+        EXPECT_EQ(frame.stats.max, c.maximum);
+        EXPECT_EQ(frame.stats.absMax, c.maxAbs);
+        EXPECT_EQ(frame.stats.nonFinite, c.nonFinite);
     }
     FrameSpec spec = Spec(2, 3);
     spec.values = {1e300, -1, 0, 0, 0, 0};

@@ -75,7 +75,7 @@ TEST(KernelRoundTrip, FieldFrameAndTopologyReadBackWithTheRunsGridTimeAndValues)
         }
     }
     EXPECT_TRUE(anyNonZero) << "the pulse never reached the grid, the test shows nothing";
-    EXPECT_EQ(frame.maxAbs, largest);
+    EXPECT_EQ(frame.stats.absMax, largest);
 
     // The same frame through the series index.
     umxflux::FieldFileIndex index;

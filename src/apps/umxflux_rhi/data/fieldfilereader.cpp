@@ -66,10 +66,10 @@ void convertRows(const char *bytes, const FrameHeader &header, FieldFrame &frame
         }
     }
     const bool anyFinite = nonFinite < nX * header.nY;
-    frame.minimum = anyFinite ? minimum : 0;
-    frame.maximum = anyFinite ? maximum : 0;
-    frame.maxAbs = anyFinite ? maxAbs : 0;
-    frame.nonFinite = nonFinite;
+    frame.stats.min = anyFinite ? minimum : 0;
+    frame.stats.max = anyFinite ? maximum : 0;
+    frame.stats.absMax = anyFinite ? maxAbs : 0;
+    frame.stats.nonFinite = nonFinite;
 }
 
 template <typename T>

@@ -37,14 +37,21 @@ inline int64_t frameDataSize(const FrameHeader &header)
     return cells * header.Accuracy + 2 * (int64_t(header.nY) - 1);
 }
 
+// Over the finite values (all 0 when none is finite); NaN and infinities
+// are only counted.
+struct FrameStats
+{
+    double min = 0;
+    double max = 0;
+    double absMax = 0;
+    int64_t nonFinite = 0;
+};
+
 struct FieldFrame
 {
     FrameHeader header;
     std::vector<float> values;  // column i of row j at j * nX + i
-    double minimum = 0;
-    double maximum = 0;
-    double maxAbs = 0;
-    int64_t nonFinite = 0;
+    FrameStats stats;
 };
 
 }  // namespace umxflux
