@@ -242,3 +242,21 @@ TEST_F(SaveCommitFile, LinkedTargetStaysALink)
 }
 
 }  // namespace
+
+TEST_F(SaveCommitFile, WriteSendsEveryByteAndRefusesBeforeCreate)
+{
+    const std::string target = Path("big.bin");
+    std::string bytes(3 * 1024 * 1024 + 7, '\0');
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<char>(i * 31);
+    CSaveCommitFile save(target);
+    errno = 0;
+    EXPECT_FALSE(save.Write("x", 1));
+    EXPECT_EQ(errno, EBADF);
+    ASSERT_TRUE(save.Create());
+    ASSERT_TRUE(save.Write(bytes.data(), bytes.size() / 2));
+    ASSERT_TRUE(save.Write(bytes.data() + bytes.size() / 2, bytes.size() - bytes.size() / 2));
+    ASSERT_TRUE(save.Commit());
+    EXPECT_EQ(Read(target), bytes);
+    EXPECT_FALSE(save.Write("x", 1)) << "the temporary is gone after the commit";
+}
