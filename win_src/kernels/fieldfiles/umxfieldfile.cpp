@@ -34,7 +34,7 @@ std::string FieldFileHeaderText(const sFieldFileHeader &h)
     text += FormatText("#UMXGROFLD_Delta %lg\r\n", h.dDelta);
     text += FormatText("#UMXGROFLD_Xmin %lg\r\n", h.dXmin);
     text += FormatText("#UMXGROFLD_Ymin %lg\r\n", h.dYmin);
-    text += FormatText("#UMXGROFLD_Accuracy %d\r\n", 8);
+    text += FormatText("#UMXGROFLD_Accuracy %d\r\n", h.nAccuracy);
     text += FormatText("#UMXGROFLD_LongUnit %s %lg\r\n", h.sLongUnit ? h.sLongUnit : "", h.dLongUnit);
     text += FormatText("#UMXGROFLD_TimeUnit %s %lg\r\n", h.sTimeUnit ? h.sTimeUnit : "", h.dTimeUnit);
     text += FormatText("#UMXGROFLD_nX %d\r\n", h.nX);

@@ -20,6 +20,7 @@ struct sFieldFileHeader
     double dTimeUnit = 0;
     int nX = 0;
     int nY = 0;
+    int nAccuracy = 8;  // bytes per value: the kernel writes doubles
 };
 
 // Header lines 1 to 11; the last key has no line end (row 0 opens with one).
