@@ -3,9 +3,15 @@
 #pragma once
 
 #include <QByteArray>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QString>
 #include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstring>
@@ -72,9 +78,34 @@ inline std::string FrameText(const FrameSpec &spec)
     return HeaderText(spec) + spec.lineEnd + RowsText(spec);
 }
 
+// The first `from` replaced; a missing one fails the test.
+inline std::string Replace(std::string text, const std::string &from, const std::string &to)
+{
+    const size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos)
+        text.replace(at, from.size(), to);
+    return text;
+}
+
 inline QByteArray Bytes(const std::string &text)
 {
     return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// Runs the event loop until `done` holds or `ms` milliseconds have passed.
+template <typename Done>
+bool WaitFor(Done done, int ms = 10000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > ms)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(1);
+    }
+    return true;
 }
 
 class Folder

@@ -17,15 +17,6 @@ using namespace umxflux;
 
 namespace {
 
-std::string Replace(std::string text, const std::string &from, const std::string &to)
-{
-    const size_t at = text.find(from);
-    EXPECT_NE(at, std::string::npos) << from;
-    if (at != std::string::npos)
-        text.replace(at, from.size(), to);
-    return text;
-}
-
 FrameSpec Spec(int nX, int nY, int accuracy = 8)
 {
     FrameSpec spec;

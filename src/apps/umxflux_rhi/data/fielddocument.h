@@ -81,6 +81,14 @@ public:
     void clearRecorded();
     void setSyncRecord(bool on);
     int64_t cacheBytes() const { return m_cacheBytes; }
+    int64_t cacheBudget() const { return m_cacheBudget; }
+    int64_t recordBudget() const { return m_recordBudget; }
+    // Tests keep the ratios of frames to budgets with small frames.
+    void setBudgets(int64_t cacheBudget, int64_t recordBudget)
+    {
+        m_cacheBudget = cacheBudget;
+        m_recordBudget = recordBudget;
+    }
     bool isCached(int i) const { return m_cache.count(i) != 0; }
     int64_t recordedBytes() const { return m_recordedBytes; }
 
