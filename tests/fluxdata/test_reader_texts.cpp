@@ -2,6 +2,7 @@
 // with the numbers and paths carried over.
 #include "fluxtesthelpers.h"
 
+#include "fielddocument.h"
 #include "fieldfileindex.h"
 #include "fieldfilereader.h"
 #include "topology.h"
@@ -87,5 +88,38 @@ TEST(ReaderTexts, EveryMessageHasItsRussianForm)
         EXPECT_EQ(umxi18n::translate(russian), text);
         umxi18n::setLanguage(1);
     }
+    umxi18n::setLanguage(2);
+}
+
+TEST(ReaderTexts, DocumentTextsHaveTheirOtherLanguage)
+{
+    Folder folder;
+    const QString huge = folder.Write("huge.ex", "");
+    ASSERT_TRUE(QFile::resize(huge, 3ll << 30));
+    FieldDocument tooLarge;
+    tooLarge.open(huge);
+    FieldDocument noTopology;
+    noTopology.open(folder.Write("run.ex", FrameText(FrameSpec())));
+    const QString english[] = {tooLarge.errorText()};
+    const QString russian[] = {
+        noTopology.topologyErrorText(),
+        QStringLiteral("сетка 200×100 вместо 2×3"),
+        QStringLiteral("Delta 2 вместо 2.00001"),
+        QStringLiteral("начало сетки (0; 1e-05) вместо (-0.002; 0.003)"),
+        QStringLiteral("файл топологии run.tt от другого расчёта: Delta 2 вместо 2.00001 — не используется"),
+    };
+    // Each way and back again: the numbers and names were carried over.
+    auto roundTrip = [](const QString &text, int to, int back) {
+        SCOPED_TRACE(text.toStdString());
+        umxi18n::setLanguage(to);
+        const QString translated = umxi18n::translate(text);
+        EXPECT_NE(translated, text);
+        umxi18n::setLanguage(back);
+        EXPECT_EQ(umxi18n::translate(translated), text);
+    };
+    for (const QString &text : english)
+        roundTrip(text, 1, 2);
+    for (const QString &text : russian)
+        roundTrip(text, 2, 1);
     umxi18n::setLanguage(2);
 }
