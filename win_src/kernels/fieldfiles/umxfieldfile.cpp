@@ -18,6 +18,9 @@ int g_bFieldWaitAbandoned = 0;
 int g_nPauseMs = kDefaultPauseMs;
 int g_nMaxPauses = kDefaultMaxPauses;
 
+const sReadStampCalls kSystemCalls = {getxattr, setxattr, removexattr};
+sReadStampCalls g_calls = kSystemCalls;
+
 void NoteFailure(int error)
 {
     if (error == ENOTSUP)
@@ -62,14 +65,14 @@ void SetReadStamp(const char *path, bool remove)
     if (!path || !*path)
         return;
     if (remove) {
-        if (removexattr(path, kStampName) != 0 && errno != ENODATA)
+        if (g_calls.remove(path, kStampName) != 0 && errno != ENODATA)
             NoteFailure(errno);
         return;
     }
     std::string stamp;
     if (!FormatReadStamp(path, stamp))
         return;
-    if (setxattr(path, kStampName, stamp.data(), stamp.size(), 0) != 0)
+    if (g_calls.set(path, kStampName, stamp.data(), stamp.size(), 0) != 0)
         NoteFailure(errno);
 }
 
@@ -81,7 +84,7 @@ int IsFileUnread(const char *path)
     if (!g_bReadStampSupported)
         return 0;
     char buffer[64];
-    const ssize_t length = getxattr(path, kStampName, buffer, sizeof buffer);
+    const ssize_t length = g_calls.get(path, kStampName, buffer, sizeof buffer);
     if (length < 0) {
         NoteFailure(errno);
         return 0;
@@ -122,8 +125,14 @@ void SetFieldWaitTimingForTest(int pauseMs, int maxPauses)
     g_nMaxPauses = maxPauses > 0 ? maxPauses : kDefaultMaxPauses;
 }
 
+void SetReadStampCallsForTest(const sReadStampCalls *calls)
+{
+    g_calls = calls ? *calls : kSystemCalls;
+}
+
 void ResetReadStampStateForTest()
 {
+    g_calls = kSystemCalls;
     g_bReadStampSupported = 1;
     g_bFieldWaitAbandoned = 0;
     g_nPauseMs = kDefaultPauseMs;

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <string>
+#include <sys/types.h>
 
 struct sFieldFileHeader
 {
@@ -45,6 +46,16 @@ void SetFieldWaitAbandoned(int abandoned);
 // The synchronisation wait: pauses of 50 ms, at most 500 for one frame.
 int GetFieldWaitPauseMs();
 int GetFieldWaitMaxPauses();
+// The three attribute calls of the stamp, replaceable by tests (for example
+// to answer ENOTSUP); a null argument gives the system's calls back.
+struct sReadStampCalls
+{
+    ssize_t (*get)(const char *path, const char *name, void *value, size_t size);
+    int (*set)(const char *path, const char *name, const void *value, size_t size, int flags);
+    int (*remove)(const char *path, const char *name);
+};
+void SetReadStampCallsForTest(const sReadStampCalls *calls);
+
 // Tests shorten the wait and start the process-wide flags over.
 void SetFieldWaitTimingForTest(int pauseMs, int maxPauses);
 void ResetReadStampStateForTest();

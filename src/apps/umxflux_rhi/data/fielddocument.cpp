@@ -33,7 +33,11 @@ QString fieldPathFor(const QString &path)
 
 }  // namespace
 
-FieldDocument::FieldDocument(QObject *parent) : QObject(parent) {}
+FieldDocument::FieldDocument(QObject *parent) : QObject(parent)
+{
+    m_syncTimer.setInterval(50);
+    connect(&m_syncTimer, &QTimer::timeout, this, &FieldDocument::onSyncTimer);
+}
 
 FieldDocument::~FieldDocument()
 {
@@ -109,6 +113,8 @@ bool FieldDocument::open(const QString &path)
     }
     loadTopology(true);
     emit framesChanged();
+    if (m_sync)
+        m_syncTimer.start();
     if (m_series)
         startIndexing();
     return ok;

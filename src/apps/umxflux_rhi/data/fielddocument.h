@@ -12,6 +12,7 @@
 #include <QDateTime>
 #include <QObject>
 #include <QString>
+#include <QTimer>
 
 #include <atomic>
 #include <cstdint>
@@ -68,6 +69,12 @@ public:
     int kernelFrameCount() const { return m_framesFromKernel; }
     // Full-precision values of the newest single-file frame; null otherwise.
     const std::vector<double> *exactValuesFor(int index) const;
+
+    // Follow mode: a running kernel's frames, or a growing series, picked up
+    // every 50 ms tick.
+    void setSync(bool on);
+    void onSyncTimer();
+    bool isFollowing() const { return m_syncTimer.isActive(); }
 
     // Background statistics of a series.
     void startIndexing();
@@ -149,6 +156,8 @@ private:
     int m_framesFromKernel = 0;
     QDateTime m_dataTime;
     int64_t m_dataSize = -1;
+    int m_retryTicks = 0;
+    QTimer m_syncTimer;
     QThread *m_indexThread = nullptr;
     std::shared_ptr<std::atomic<bool>> m_cancelFlag;
 };
