@@ -5,14 +5,22 @@
 #include "runhtesthelpers.h"
 
 #include "blockoutlines.h"
+#include "fielddocument.h"
+#include "readstamp.h"
 #include "fieldfileindex.h"
 #include "fieldfilereader.h"
 #include "topology.h"
 
+#include <QCoreApplication>
 #include <QString>
+#include <QThread>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <thread>
 
 namespace {
 
@@ -20,6 +28,23 @@ QString Q(const std::string &path)
 {
     return QString::fromStdString(path);
 }
+
+// The document's follow timer needs an event loop on this thread.
+class CoreApplication : public ::testing::Environment
+{
+public:
+    void SetUp() override { m_app = std::make_unique<QCoreApplication>(m_argc, m_argv); }
+    void TearDown() override { m_app.reset(); }
+
+private:
+    int m_argc = 1;
+    char m_name[16] = "test_fluxdata";
+    char *m_argv[2] = {m_name, nullptr};
+    std::unique_ptr<QCoreApplication> m_app;
+};
+
+[[maybe_unused]] ::testing::Environment *const g_environment =
+    ::testing::AddGlobalTestEnvironment(new CoreApplication);
 
 }  // namespace
 
@@ -108,4 +133,53 @@ TEST(KernelRoundTrip, FieldFrameAndTopologyReadBackWithTheRunsGridTimeAndValues)
     EXPECT_EQ(outlines[0].quads.size(), 4u);
     EXPECT_EQ(outlines[2].inputNumber, 1);
     EXPECT_EQ(outlines[3].inputNumber, 2);
+}
+
+TEST(KernelRoundTrip, AFollowingDocumentReadsEveryFrameOnceInOrderAndTheKernelNeverGivesUp)
+{
+    UMX_SKIP_WITHOUT_XATTR();
+    fieldtest::HandshakeReset reset;
+    gridtest::EnvGuard env;
+    env.Set("UMX_GPU", nullptr);
+    runtest::WaveguideTask guide;
+    guide.length = 16;
+    guide.width = 14;
+    guide.runTime = 0.04;
+    guide.extraOutput = "FIELDS;\n";
+    gridtest::TempFolder folder;
+    const std::string task = folder.Write("wg.tpl", guide.Text());
+    const QString framePath = Q(fieldtest::Folder(task) + "/wg.ex");
+    CUmxQZHRectNode node;
+    node.LoadStep(task.c_str(), 1);
+    ASSERT_FALSE(node.IsError()) << node.GetError();
+    node.GetIndanOutput()->SetSynchronization(1);
+
+    // Opened before the first frame exists, as a user may do.
+    umxflux::FieldDocument doc;
+    std::vector<int> seen;
+    QObject::connect(&doc, &umxflux::FieldDocument::frameArrived,
+                     [&](int index) { seen.push_back(doc.entry(index).header.nT); });
+    doc.open(framePath);
+    std::atomic<bool> done{false};
+    std::thread kernel([&] {
+        node.RunStep();
+        done = true;
+    });
+    const auto start = std::chrono::steady_clock::now();
+    while ((!done || umxflux::readStampState(framePath) == umxflux::StampUnread)
+           && std::chrono::steady_clock::now() - start < std::chrono::seconds(60)) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(1);
+    }
+    kernel.join();
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(node.IsError()) << node.GetError();
+    EXPECT_EQ(IsFieldWaitAbandoned(), 0) << "the kernel waited out its pauses";
+    std::vector<int> expected;
+    for (int nT = 0; nT < node.GetnT(); ++nT)
+        expected.push_back(nT);
+    ASSERT_GT(expected.size(), 5u);
+    EXPECT_EQ(seen, expected);
+    EXPECT_EQ(doc.kernelFrameCount(), static_cast<int>(expected.size()));
+    EXPECT_EQ(doc.frameCount(), static_cast<int>(expected.size())) << "every followed frame is recorded";
 }
