@@ -4,6 +4,7 @@
 
 #include "fielddocument.h"
 #include "fieldfileindex.h"
+#include "gifwriter.h"
 #include "fieldfilereader.h"
 #include "topology.h"
 #include "umxi18n.h"
@@ -100,7 +101,10 @@ TEST(ReaderTexts, DocumentTextsHaveTheirOtherLanguage)
     tooLarge.open(huge);
     FieldDocument noTopology;
     noTopology.open(folder.Write("run.ex", FrameText(FrameSpec())));
-    const QString english[] = {tooLarge.errorText()};
+    GifWriter wide, closed;
+    wide.open(folder.Path("wide.gif"), 70000, 1);
+    closed.finish();
+    const QString english[] = {tooLarge.errorText(), wide.errorText(), closed.errorText()};
     const QString russian[] = {
         noTopology.topologyErrorText(),
         QStringLiteral("сетка 200×100 вместо 2×3"),
