@@ -76,15 +76,26 @@ void KernelWrites(const Folder &folder, const FrameSpec &spec)
     SetReadStamp(QFile::encodeName(path).constData(), false);
 }
 
-}  // namespace
-
-TEST(FollowMode, AStampedFrameIsReadOnceAndTheStampRemoved)
+// A kernel's first frame in a folder that takes read stamps.
+class StampedFrame : public ::testing::Test
 {
+protected:
+    void SetUp() override
+    {
+        path = folder.Write("run.ex", FrameText(Step(0)));
+        if (!FolderHasUserAttributes(path))
+            GTEST_SKIP() << "the temporary folder takes no user extended attributes";
+    }
+
     StampReset reset;
     Folder folder;
-    const QString path = folder.Write("run.ex", FrameText(Step(0)));
-    if (!FolderHasUserAttributes(path))
-        GTEST_SKIP() << "the temporary folder takes no user extended attributes";
+    QString path;
+};
+
+}  // namespace
+
+TEST_F(StampedFrame, IsReadOnceAndTheStampRemoved)
+{
     FieldDocument doc;
     int arrived = -1, changed = 0;
     QObject::connect(&doc, &FieldDocument::frameArrived, [&](int index) { arrived = index; });
@@ -111,13 +122,8 @@ TEST(FollowMode, AStampedFrameIsReadOnceAndTheStampRemoved)
     EXPECT_EQ(doc.kernelFrameCount(), 1);
 }
 
-TEST(FollowMode, ClosingTheDocumentLeavesTheFrameMarkedUnread)
+TEST_F(StampedFrame, ClosingTheDocumentLeavesItMarkedUnread)
 {
-    StampReset reset;
-    Folder folder;
-    const QString path = folder.Write("run.ex", FrameText(Step(0)));
-    if (!FolderHasUserAttributes(path))
-        GTEST_SKIP() << "the temporary folder takes no user extended attributes";
     {
         FieldDocument doc;
         ASSERT_TRUE(doc.open(path));

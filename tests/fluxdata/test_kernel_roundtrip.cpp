@@ -46,6 +46,17 @@ private:
 [[maybe_unused]] ::testing::Environment *const g_environment =
     ::testing::AddGlobalTestEnvironment(new CoreApplication);
 
+// A short run of a small guide with these output lines; the task's path.
+std::string SmallGuide(const gridtest::TempFolder &folder, const char *output)
+{
+    runtest::WaveguideTask guide;
+    guide.length = 16;
+    guide.width = 14;
+    guide.runTime = 0.04;
+    guide.extraOutput = output;
+    return folder.Write("wg.tpl", guide.Text());
+}
+
 }  // namespace
 
 TEST(KernelRoundTrip, FieldFrameAndTopologyReadBackWithTheRunsGridTimeAndValues)
@@ -53,13 +64,8 @@ TEST(KernelRoundTrip, FieldFrameAndTopologyReadBackWithTheRunsGridTimeAndValues)
     fieldtest::HandshakeReset reset;
     gridtest::EnvGuard env;
     env.Set("UMX_GPU", nullptr);
-    runtest::WaveguideTask guide;
-    guide.length = 16;
-    guide.width = 14;
-    guide.runTime = 0.04;
-    guide.extraOutput = "FIELDS;\nTOPOLOGY;\n";
     gridtest::TempFolder folder;
-    const std::string task = folder.Write("wg.tpl", guide.Text());
+    const std::string task = SmallGuide(folder, "FIELDS;\nTOPOLOGY;\n");
     CUmxQZHRectNode node;
     runtest::LoadAndRun(node, task);
     ASSERT_FALSE(node.IsError()) << node.GetError();
@@ -141,13 +147,8 @@ TEST(KernelRoundTrip, AFollowingDocumentReadsEveryFrameOnceInOrderAndTheKernelNe
     fieldtest::HandshakeReset reset;
     gridtest::EnvGuard env;
     env.Set("UMX_GPU", nullptr);
-    runtest::WaveguideTask guide;
-    guide.length = 16;
-    guide.width = 14;
-    guide.runTime = 0.04;
-    guide.extraOutput = "FIELDS;\n";
     gridtest::TempFolder folder;
-    const std::string task = folder.Write("wg.tpl", guide.Text());
+    const std::string task = SmallGuide(folder, "FIELDS;\n");
     const QString framePath = Q(fieldtest::Folder(task) + "/wg.ex");
     CUmxQZHRectNode node;
     node.LoadStep(task.c_str(), 1);
