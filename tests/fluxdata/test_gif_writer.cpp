@@ -144,6 +144,11 @@ TEST(GifWriter, RefusalsCarryAText)
     EXPECT_FALSE(nowhere.finish());
     EXPECT_FALSE(nowhere.errorText().isEmpty());
 
+    GifWriter null;
+    ASSERT_TRUE(null.open(folder.Path("null.gif"), 4, 4));
+    EXPECT_FALSE(null.addFrame(QImage(), 5));
+    EXPECT_EQ(null.errorText(), "Cannot prepare a GIF frame of 4 × 4 pixels");
+
     GifWriter full;
     if (QFile::exists("/dev/full")) {
         EXPECT_FALSE(full.open("/dev/full", 10, 10)) << "a short header write";

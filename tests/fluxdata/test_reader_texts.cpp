@@ -101,10 +101,12 @@ TEST(ReaderTexts, DocumentTextsHaveTheirOtherLanguage)
     tooLarge.open(huge);
     FieldDocument noTopology;
     noTopology.open(folder.Write("run.ex", FrameText(FrameSpec())));
-    GifWriter wide, closed;
+    GifWriter wide, closed, null;
     wide.open(folder.Path("wide.gif"), 70000, 1);
     closed.finish();
-    const QString english[] = {tooLarge.errorText(), wide.errorText(), closed.errorText()};
+    null.open(folder.Path("null.gif"), 2, 2);
+    null.addFrame(QImage(), 1);
+    const QString english[] = {tooLarge.errorText(), wide.errorText(), closed.errorText(), null.errorText()};
     const QString russian[] = {
         noTopology.topologyErrorText(),
         QStringLiteral("сетка 200×100 вместо 2×3"),

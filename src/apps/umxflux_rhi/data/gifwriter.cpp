@@ -159,6 +159,9 @@ bool GifWriter::addFrame(const QImage &picture, int delay)
     QImage image = picture.convertToFormat(QImage::Format_RGB32);
     if (image.width() != m_width || image.height() != m_height)
         image = image.scaled(m_width, m_height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    // A null picture, or one too large for memory, has no pixels to read.
+    if (image.width() != m_width || image.height() != m_height)
+        return fail(QStringLiteral("Cannot prepare a GIF frame of %1 × %2 pixels").arg(m_width).arg(m_height));
 
     std::vector<uint32_t> counts(65536, 0);
     std::vector<uint16_t> keys(static_cast<size_t>(m_width) * static_cast<size_t>(m_height));
