@@ -116,6 +116,7 @@ TEST_F(StampedFrame, IsReadOnceAndTheStampRemoved)
     EXPECT_EQ(changed, before);
     // A stamp older than the file (touched after stamping) means nothing.
     KernelWrites(folder, Step(2));
+    QThread::msleep(20);  // past the file system's clock step, so the time changes
     folder.Write("run.ex", FrameText(Step(3)));
     QThread::msleep(200);
     QCoreApplication::processEvents();
