@@ -9,30 +9,15 @@ namespace {
 
 enum class Shape { None, Rectangle, Polygon, ClosedPolygon, Circle, InputX, InputY };
 
+// Corners and end points given as points, stored as the records keep them.
 SizeLine sizeLine(double x1, double y1, double x2, double y2, double length)
 {
-    SizeLine line;
-    line.x1 = x1;
-    line.x2 = x2;
-    line.y1 = y1;
-    line.y2 = y2;
-    line.length = length;
-    return line;
+    return SizeLine{x1, x2, y1, y2, length};
 }
 
 OutlineQuad quad(int kind, double xa, double ya, double xb, double yb, double xc, double yc, double xd, double yd)
 {
-    OutlineQuad q;
-    q.kind = kind;
-    q.x1 = xa;
-    q.x2 = xb;
-    q.x3 = xc;
-    q.x4 = xd;
-    q.y1 = ya;
-    q.y2 = yb;
-    q.y3 = yc;
-    q.y4 = yd;
-    return q;
+    return OutlineQuad{kind, xa, xb, xc, xd, ya, yb, yc, yd};
 }
 
 // Lower-left, upper-left, upper-right, lower-right.
