@@ -11,6 +11,7 @@
 #include <QImageReader>
 
 #include <random>
+#include <set>
 
 using namespace fluxtest;
 using namespace umxflux;
@@ -127,6 +128,46 @@ TEST(GifWriter, QtDecodesEveryFrameWithItsColoursAndTheFileLoopsForever)
         }
     }
     EXPECT_EQ(far, 0);
+}
+
+TEST(GifWriter, TheColourTableHoldsTheMostFrequentKeysThenBlack)
+{
+    // Key 1000 + k: red 0, green and blue from k, never black itself.
+    auto colourOf = [](int k) {
+        const int key = 1000 + k;
+        return qRgb(((key >> 11) & 31) << 3, ((key >> 5) & 63) << 2, (key & 31) << 3);
+    };
+    auto expanded = [](QRgb c) {
+        const char rgb[3] = {static_cast<char>(qRed(c) / 8 * 255 / 31), static_cast<char>(qGreen(c) / 4 * 255 / 63),
+                             static_cast<char>(qBlue(c) / 8 * 255 / 31)};
+        return QByteArray(rgb, 3);
+    };
+    Folder folder;
+    for (int keys : {255, 256, 257}) {
+        SCOPED_TRACE(keys);
+        // Every key twice, the last one once: with 257 it is the one left out.
+        QImage picture(2 * keys - 1, 1, QImage::Format_RGB32);
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixel(x, 0, colourOf(x / 2));
+        const QString path = folder.Path("table.gif");
+        GifWriter gif;
+        ASSERT_TRUE(gif.open(path, picture.width(), 1));
+        ASSERT_TRUE(gif.addFrame(picture, 1));
+        ASSERT_TRUE(gif.finish());
+        const QByteArray table = ReadAll(path).mid(32 + 18, 768);
+        std::set<QByteArray> entries;
+        for (int e = 0; e < 256; ++e)
+            entries.insert(table.mid(3 * e, 3));
+        for (int k = 0; k < std::min(keys, 256); ++k) {
+            if (keys == 257 && k == 256)
+                continue;
+            EXPECT_TRUE(entries.count(expanded(colourOf(k)))) << "key " << k;
+        }
+        if (keys == 257) {
+            EXPECT_FALSE(entries.count(expanded(colourOf(256)))) << "the least frequent key is left out";
+        }
+        EXPECT_EQ(table.mid(3 * 255, 3) == QByteArray(3, '\0'), keys == 255) << "black fills what is not used";
+    }
 }
 
 TEST(GifWriter, RefusalsCarryAText)
