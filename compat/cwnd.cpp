@@ -3,10 +3,59 @@
 #include "mfcmessagemap.h"
 #include "mfcqthost.h"
 
-CWnd::CWnd() = default;
+#include <mutex>
+#include <unordered_map>
+
+namespace {
+
+struct LiveWindows
+{
+    std::mutex lock;
+    std::unordered_map<const CWnd *, unsigned long long> serials;
+    unsigned long long lastSerial = 0;
+};
+
+// Windows are made and destroyed on any thread.
+LiveWindows &liveWindows()
+{
+    static LiveWindows windows;
+    return windows;
+}
+
+void enterLiveWindow(const CWnd *pWnd)
+{
+    LiveWindows &windows = liveWindows();
+    std::lock_guard<std::mutex> guard(windows.lock);
+    windows.serials[pWnd] = ++windows.lastSerial;
+}
+
+}  // namespace
+
+unsigned long long UmxLiveWindowSerial(const CWnd *pWnd)
+{
+    LiveWindows &windows = liveWindows();
+    std::lock_guard<std::mutex> guard(windows.lock);
+    const auto it = windows.serials.find(pWnd);
+    return it == windows.serials.end() ? 0 : it->second;
+}
+
+CWnd::CWnd()
+{
+    enterLiveWindow(this);
+}
+
+CWnd::CWnd(const CWnd &other) : CObject(other), m_pHost(other.m_pHost)
+{
+    enterLiveWindow(this);
+}
 
 CWnd::~CWnd()
 {
+    {
+        LiveWindows &windows = liveWindows();
+        std::lock_guard<std::mutex> guard(windows.lock);
+        windows.serials.erase(this);
+    }
     // A window that dies before its host widget must not leave the widget
     // holding a pointer to it.
     if (m_pHost)

@@ -14,6 +14,8 @@ class CWnd : public CObject
 {
 public:
     CWnd();
+    CWnd(const CWnd &other);
+    CWnd &operator=(const CWnd &other) = default;
     ~CWnd() override;
 
     // The host pointer serves as the window handle.
@@ -45,3 +47,8 @@ public:
     // Set by the host widget when it attaches, cleared when it goes away.
     MfcQtHost *m_pHost = nullptr;
 };
+
+// Every window object is numbered when it is made and forgotten when it dies,
+// so a call queued for later can tell whether its window still exists (and is
+// not a new one made at the same address). 0 for a window that is gone.
+unsigned long long UmxLiveWindowSerial(const CWnd *pWnd);

@@ -3,6 +3,7 @@
 #include <QStringDecoder>
 
 #include "cp1251table.h"
+#include "mfccp1251.h"
 
 namespace {
 
@@ -20,48 +21,7 @@ bool isAscii(const QByteArray &bytes)
 
 QByteArray toCp1251(const QString &text, bool *lossy)
 {
-    if (lossy)
-        *lossy = false;
-    QByteArray out;
-    out.reserve(text.size());
-    bool replaced = false;
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t u = text.at(i).unicode();
-        if (u < 0x80) {
-            out.append(static_cast<char>(u));
-            continue;
-        }
-        if (u >= 0x0410 && u <= 0x044F) {
-            out.append(static_cast<char>(u - 0x350));
-            continue;
-        }
-        if (QChar::isHighSurrogate(u) && i + 1 < n && text.at(i + 1).isLowSurrogate()) {
-            out.append('?');
-            replaced = true;
-            ++i;
-            continue;
-        }
-        // U+FFFD stands for "no character" and must never become byte 0x98.
-        int byte = -1;
-        if (u != 0xFFFD) {
-            for (int k = 0; k < 128; ++k) {
-                if (kCp1251UpperHalf[k] == u) {
-                    byte = 0x80 + k;
-                    break;
-                }
-            }
-        }
-        if (byte < 0) {
-            out.append('?');
-            replaced = true;
-        } else {
-            out.append(static_cast<char>(byte));
-        }
-    }
-    if (lossy)
-        *lossy = replaced;
-    return out;
+    return QStringToCp1251(text, lossy, Cp1251Undefined::Lost);
 }
 
 QString fromCp1251(const QByteArray &bytes)

@@ -1,6 +1,7 @@
 #include "widgetsenvironment.h"
 
 #include "profilestore.h"
+#include "umxi18n.h"
 
 namespace {
 
@@ -12,6 +13,13 @@ public:
 
 protected:
     void beforeApplication() override { AfxSetProfileName("UMXWIDGETTEST"); }
+    // Dialog texts pass through the translation layer; English unless a
+    // test switches.
+    void afterApplication() override
+    {
+        umxi18n::install();
+        umxi18n::setLanguage(2);
+    }
 };
 
 [[maybe_unused]] ::testing::Environment *const g_environment =
