@@ -1,0 +1,134 @@
+// Dialogs on a real X screen of 1000 x 700 pixels (Xvfb, started by the
+// test's CTest entry); skipped on other platforms.
+#include "cdialog.h"
+#include "dialogtestkit.h"
+#include "umxi18n.h"
+#include "umxtheme.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+
+namespace {
+
+constexpr UINT kDlgHuge = 500;
+constexpr UINT kDlgPrintForm = 501;
+
+void buildHuge(QWidget *dialog)
+{
+    // The content's last pixel at (1191, 891): a content of 1200 x 900.
+    auto *panel = new QLabel(QStringLiteral("Recent File"), dialog);
+    panel->setGeometry(0, 0, 1192, 892);
+    auto *ok = new QPushButton(QStringLiteral("OK"), dialog);
+    ok->setObjectName(QStringLiteral("IDOK"));
+    ok->setGeometry(1000, 850, 90, 30);
+}
+
+// Sized for the English texts; the Russian ones are longer.
+void buildPrintForm(QWidget *dialog)
+{
+    dialog->setWindowTitle(QStringLiteral("Print Setup"));
+    auto *icon = new QLabel(dialog);
+    icon->setGeometry(10, 12, 32, 32);
+    auto *group = new QGroupBox(QStringLiteral("Print"), dialog);
+    group->setGeometry(50, 6, 230, 92);
+    auto *recent = new QLabel(QStringLiteral("Recent File"), dialog);
+    recent->setObjectName(QStringLiteral("IDC_LABEL"));
+    recent->setGeometry(60, 28, 76, 20);
+    auto *edit = new QLineEdit(QStringLiteral("filter.sig"), dialog);
+    edit->setObjectName(QStringLiteral("IDC_EDIT"));
+    edit->setGeometry(140, 26, 130, 24);
+    auto *preview = new QCheckBox(QStringLiteral("Print Preview"), dialog);
+    preview->setObjectName(QStringLiteral("IDC_CHECK"));
+    preview->setGeometry(60, 60, 110, 22);
+    auto *ok = new QPushButton(QStringLiteral("OK"), dialog);
+    ok->setObjectName(QStringLiteral("IDOK"));
+    ok->setGeometry(110, 108, 80, 26);
+    auto *cancel = new QPushButton(QStringLiteral("Print"), dialog);
+    cancel->setObjectName(QStringLiteral("IDCANCEL"));
+    cancel->setGeometry(200, 108, 80, 26);
+}
+
+struct Registrations
+{
+    Registrations()
+    {
+        registerTestControlNames();
+        RegisterDialogLayout(kDlgHuge, buildHuge);
+        RegisterDialogLayout(kDlgPrintForm, buildPrintForm);
+    }
+};
+const Registrations g_registrations;
+
+class DialogOnScreen : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            GTEST_SKIP() << "needs an X screen";
+        const QSize available = QGuiApplication::primaryScreen()->availableGeometry().size();
+        ASSERT_EQ(available, QSize(1000, 700)) << "start the test on a 1000 x 700 screen";
+        theme::setProgramId(QStringLiteral("umxsig"));
+        theme::install();
+    }
+};
+
+TEST_F(DialogOnScreen, ContentLargerThanTheScreenIsClampedWithScrollBars)
+{
+    CDialog dialog(kDlgHuge);
+    QSize size;
+    bool horizontal = false, vertical = false;
+    whenModalShown([&](QDialog *w) {
+        QCoreApplication::processEvents();
+        size = w->size();
+        auto *scroll = w->findChild<QScrollArea *>();
+        horizontal = scroll->horizontalScrollBar()->isVisible();
+        vertical = scroll->verticalScrollBar()->isVisible();
+        dialog.EndDialog(IDCANCEL);
+    });
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    EXPECT_EQ(size, QSize(950, 644));
+    EXPECT_TRUE(horizontal);
+    EXPECT_TRUE(vertical);
+}
+
+// Shows the form in one language; with UMX_SCREENSHOT_DIR set its picture is
+// saved there for a person to look at.
+QSize showPrintForm(bool russian, const char *file)
+{
+    umxi18n::setLanguage(russian ? 1 : 2);
+    CDialog dialog(kDlgPrintForm);
+    QSize editSize;
+    whenModalShown([&](QDialog *w) {
+        QCoreApplication::processEvents();
+        editSize = w->findChild<QLineEdit *>("IDC_EDIT")->size();
+        const QString folder = qEnvironmentVariable("UMX_SCREENSHOT_DIR");
+        if (!folder.isEmpty())
+            w->grab().save(QDir(folder).filePath(QString::fromLatin1(file)));
+        dialog.EndDialog(IDOK);
+    });
+    dialog.DoModal();
+    umxi18n::setLanguage(2);
+    return editSize;
+}
+
+TEST_F(DialogOnScreen, FormIsStretchedToItsRussianTexts)
+{
+    const QSize english = showPrintForm(false, "dialog_en.png");
+    const QSize russian = showPrintForm(true, "dialog_ru.png");
+    EXPECT_EQ(english.width(), 130) << "the English texts fit";
+    EXPECT_GT(russian.width(), english.width());
+    EXPECT_LE(russian.width(), static_cast<int>(130 * 1.7 + 1));
+}
+
+}  // namespace
