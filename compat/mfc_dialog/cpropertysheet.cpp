@@ -3,6 +3,7 @@
 #include "builddialog.h"
 #include "cpropertypage.h"
 #include "mfccp1251.h"
+#include "umxi18n.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -29,8 +30,9 @@ public:
     }
 };
 
-// The builder's window title, else the page title, else "Page n"; pages
-// sharing a dialog id are numbered among themselves.
+// The builder's window title, else the page title, else "Page n", in the
+// interface language; pages sharing a dialog id are numbered among
+// themselves.
 QString pageTabText(const std::vector<CPropertyPage *> &pages, std::size_t index, QWidget *pageWidget)
 {
     const CPropertyPage *page = pages[index];
@@ -39,6 +41,9 @@ QString pageTabText(const std::vector<CPropertyPage *> &pages, std::size_t index
         text = Cp1251ToQString(page->m_pszTitle);
     if (text.isEmpty())
         text = QStringLiteral("Page %1").arg(index + 1);
+    // Pages are no windows of their own, so the translation layer never sees
+    // their titles; the number added below would hide them from it.
+    text = umxi18n::translate(text);
     auto sameId = [page](const CPropertyPage *other) {
         return other->m_nIDTemplate == page->m_nIDTemplate;
     };

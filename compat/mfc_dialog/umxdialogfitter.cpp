@@ -1,5 +1,6 @@
 #include "umxdialogfitter.h"
 
+#include "umxi18n.h"
 #include "umxtheme.h"
 
 #include <QAbstractButton>
@@ -169,6 +170,10 @@ void UmxDialogFitter::fit()
 {
     if (!m_pDialog || !m_pContent || !m_pScrollArea)
         return;
+    // A window's texts are translated by the time it shows; a property page
+    // is shown as a child before its sheet, so its texts are put in here.
+    if (!m_pDialog->isWindow())
+        umxi18n::translateWindow(m_pDialog);
     const QList<QWidget *> children = directChildWidgets(m_pContent);
 
     for (QWidget *child : children) {

@@ -1,6 +1,8 @@
 // Dialogs on a real X screen of 1000 x 700 pixels (Xvfb, started by the
 // test's CTest entry); skipped on other platforms.
 #include "cdialog.h"
+#include "cpropertypage.h"
+#include "cpropertysheet.h"
 #include "dialogtestkit.h"
 #include "umxi18n.h"
 #include "umxtheme.h"
@@ -17,6 +19,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTabWidget>
 
 namespace {
 
@@ -129,6 +132,41 @@ TEST_F(DialogOnScreen, FormIsStretchedToItsRussianTexts)
     EXPECT_EQ(english.width(), 130) << "the English texts fit";
     EXPECT_GT(russian.width(), english.width());
     EXPECT_LE(russian.width(), static_cast<int>(130 * 1.7 + 1));
+}
+
+// The sheet of two pages of one form, in one language; its title and tab
+// texts as shown.
+QStringList showSheet(bool russian, const char *file)
+{
+    umxi18n::setLanguage(russian ? 1 : 2);
+    CPropertyPage first(kDlgPrintForm), second(kDlgPrintForm);
+    CPropertySheet sheet("");
+    sheet.AddPage(&first);
+    sheet.AddPage(&second);
+    QStringList shown;
+    whenModalShown([&](QDialog *w) {
+        QCoreApplication::processEvents();
+        auto *tabs = w->findChild<QTabWidget *>();
+        shown << w->windowTitle() << tabs->tabText(0) << tabs->tabText(1);
+        // The page was fitted to the texts of the language shown.
+        shown << QString::number(tabs->widget(0)->findChild<QLineEdit *>("IDC_EDIT")->width() > 130);
+        const QString folder = qEnvironmentVariable("UMX_SCREENSHOT_DIR");
+        if (!folder.isEmpty())
+            w->grab().save(QDir(folder).filePath(QString::fromLatin1(file)));
+        w->reject();
+    });
+    sheet.DoModal();
+    umxi18n::setLanguage(2);
+    return shown;
+}
+
+TEST_F(DialogOnScreen, PropertySheetSpeaksTheChosenLanguage)
+{
+    EXPECT_EQ(showSheet(false, "sheet_en.png"),
+              (QStringList{"Properties", "Print Setup 1", "Print Setup 2", "0"}));
+    EXPECT_EQ(showSheet(true, "sheet_ru.png"),
+              (QStringList{QString::fromUtf8("Свойства"), QString::fromUtf8("Настройка печати 1"),
+                           QString::fromUtf8("Настройка печати 2"), "1"}));
 }
 
 }  // namespace
