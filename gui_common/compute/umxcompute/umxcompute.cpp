@@ -1,4 +1,5 @@
 #include "umxcompute.h"
+#include "umxinventory.h"
 
 #include "umxcomputeswitches.h"
 #include "umxi18n.h"
@@ -128,6 +129,24 @@ QString statusText()
     else
         name = umxi18n::tr("видеокарта %1", "video card %1").arg(card);
     return umxi18n::tr("Расчёт: GPU — ", "Compute: GPU — ") + name;
+}
+
+} // namespace umxcompute
+
+namespace umxcompute {
+
+void recordCheck(Settings& settings, const CheckReport& report, int card)
+{
+    settings.lastDate = report.finishedAt.isValid() ? report.finishedAt : QDateTime::currentDateTime();
+    if (const SelfTestResult* test = report.testFor(card)) {
+        settings.lastName = test->name;
+        settings.lastDriver = test->driver;
+        settings.lastOk = test->passed;
+    } else {
+        settings.lastName.clear();
+        settings.lastDriver.clear();
+        settings.lastOk = false;
+    }
 }
 
 } // namespace umxcompute

@@ -32,4 +32,8 @@ void applyMode(const QStringList& arguments);
 
 QString statusText();
 
+struct CheckReport;
+// The last-check fields of a settings record from a check of the given card.
+void recordCheck(Settings& settings, const CheckReport& report, int card);
+
 } // namespace umxcompute
