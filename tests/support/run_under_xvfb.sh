@@ -1,6 +1,13 @@
 #!/bin/sh
-# Runs a test program on a private Xvfb display with the xcb platform.
-# Exit 77 (skipped) only when Xvfb itself is not installed.
+# Runs a test program on a private Xvfb display with the xcb platform:
+#   run_under_xvfb.sh [--screen WxH] program [arguments...]
+# The screen is 1280x1024 unless given. Exit 77 (skipped) only when Xvfb
+# itself is not installed.
+screen=1280x1024
+if [ "$1" = "--screen" ]; then
+    screen=$2
+    shift 2
+fi
 if ! command -v Xvfb >/dev/null 2>&1; then
     echo "Xvfb is not installed; the pixel tests are skipped"
     exit 77
@@ -9,7 +16,7 @@ fi
 dir=$(mktemp -d) || exit 1
 # -displayfd picks a free display number and reports it when ready, so
 # parallel runs never race for one.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$dir/display" 2>"$dir/log" &
+Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp 3>"$dir/display" 2>"$dir/log" &
 server=$!
 cleanup() { kill "$server" 2>/dev/null; wait "$server" 2>/dev/null; rm -rf "$dir"; }
 trap cleanup EXIT INT TERM
