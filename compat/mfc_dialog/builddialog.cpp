@@ -54,16 +54,6 @@ void connectControls(CDialog *dlg, QDialog *dialog)
     }
 }
 
-QList<QWidget *> directChildWidgets(QWidget *parent)
-{
-    QList<QWidget *> children;
-    for (QObject *object : parent->children()) {
-        if (auto *widget = qobject_cast<QWidget *>(object))
-            children.append(widget);
-    }
-    return children;
-}
-
 // The children in the order the focus chain meets them from the dialog.
 QList<QWidget *> tabList(QWidget *dialog, const QList<QWidget *> &children)
 {
@@ -80,7 +70,7 @@ QList<QWidget *> tabList(QWidget *dialog, const QList<QWidget *> &children)
 
 void wrapInScrollArea(QDialog *dialog)
 {
-    const QList<QWidget *> children = directChildWidgets(dialog);
+    const QList<QWidget *> children = DirectChildWidgets(dialog);
     if (children.isEmpty())
         return;
     QRect bounds;

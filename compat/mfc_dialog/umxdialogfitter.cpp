@@ -25,16 +25,6 @@ namespace {
 
 constexpr double kMaxStretch = 1.7;
 
-QList<QWidget *> directChildWidgets(QWidget *parent)
-{
-    QList<QWidget *> children;
-    for (QObject *object : parent->children()) {
-        if (auto *widget = qobject_cast<QWidget *>(object))
-            children.append(widget);
-    }
-    return children;
-}
-
 // What a control needs to show its text; 0 where it is not measured.
 QSize neededSize(QWidget *widget)
 {
@@ -64,24 +54,24 @@ int roundAway(double value)
     return static_cast<int>(std::lround(value));
 }
 
+// A one-line text box shows its line without margins, scroll bars or wrap.
+template <typename Edit>
+void tidySmallTextBoxesOf(QWidget *dialog)
+{
+    for (Edit *edit : dialog->findChildren<Edit *>()) {
+        if (edit->height() > 40)
+            continue;
+        edit->document()->setDocumentMargin(0);
+        edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        edit->setLineWrapMode(Edit::NoWrap);
+    }
+}
+
 void tidySmallTextBoxes(QWidget *dialog)
 {
-    for (QPlainTextEdit *edit : dialog->findChildren<QPlainTextEdit *>()) {
-        if (edit->height() > 40)
-            continue;
-        edit->document()->setDocumentMargin(0);
-        edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        edit->setLineWrapMode(QPlainTextEdit::NoWrap);
-    }
-    for (QTextEdit *edit : dialog->findChildren<QTextEdit *>()) {
-        if (edit->height() > 40)
-            continue;
-        edit->document()->setDocumentMargin(0);
-        edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        edit->setLineWrapMode(QTextEdit::NoWrap);
-    }
+    tidySmallTextBoxesOf<QPlainTextEdit>(dialog);
+    tidySmallTextBoxesOf<QTextEdit>(dialog);
 }
 
 // No program carries a PNG icon bundle; the kit's drawn application icon
@@ -124,7 +114,7 @@ void widenIntoFreeSpace(QWidget *content)
             continue;
         const QRect own = widget->geometry();
         int limit = INT_MAX;
-        for (QWidget *other : directChildWidgets(parent)) {
+        for (QWidget *other : DirectChildWidgets(parent)) {
             if (other == widget)
                 continue;
             const QRect g = other->geometry();
@@ -139,6 +129,16 @@ void widenIntoFreeSpace(QWidget *content)
 }
 
 }  // namespace
+
+QList<QWidget *> DirectChildWidgets(QWidget *parent)
+{
+    QList<QWidget *> children;
+    for (QObject *object : parent->children()) {
+        if (auto *widget = qobject_cast<QWidget *>(object))
+            children.append(widget);
+    }
+    return children;
+}
 
 UmxDialogFitter::UmxDialogFitter(QWidget *dialog, QWidget *content, QScrollArea *scrollArea)
     : QObject(dialog), m_pDialog(dialog), m_pContent(content), m_pScrollArea(scrollArea)
@@ -174,7 +174,7 @@ void UmxDialogFitter::fit()
     // is shown as a child before its sheet, so its texts are put in here.
     if (!m_pDialog->isWindow())
         umxi18n::translateWindow(m_pDialog);
-    const QList<QWidget *> children = directChildWidgets(m_pContent);
+    const QList<QWidget *> children = DirectChildWidgets(m_pContent);
 
     for (QWidget *child : children) {
         if (qobject_cast<QLabel *>(child))

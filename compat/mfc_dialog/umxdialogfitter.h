@@ -6,8 +6,13 @@
 #include <QObject>
 #include <QSize>
 
+#include <QList>
+
 class QScrollArea;
 class QWidget;
+
+// The child widgets of a widget, in child order, without grandchildren.
+QList<QWidget *> DirectChildWidgets(QWidget *parent);
 
 class UmxDialogFitter : public QObject
 {

@@ -167,6 +167,17 @@ TEST(Picker, SwatchAnimatesAndOkTakesTheEndColour)
     EXPECT_TRUE(swatch->selected);
 }
 
+TEST(Picker, GraphColourTipsHaveEnglishTwins)
+{
+    UmxColorPickerDialog dialog(Qt::white);
+    QStringList tips;
+    for (umxcolor::Swatch* swatch : widgetsOf<umxcolor::Swatch>(&dialog))
+        tips << swatch->toolTip();
+    ASSERT_TRUE(tips.contains(QString::fromUtf8("сине-зелёный  ·  #008080")));
+    EXPECT_EQ(umxi18n::translate(QString::fromUtf8("сине-зелёный  ·  #008080")), QStringLiteral("teal  ·  #008080"));
+    EXPECT_EQ(umxi18n::translate(QString::fromUtf8("зелёный  ·  #00C000")), QStringLiteral("green  ·  #00C000"));
+}
+
 // The eyedropper on a real screen, and pictures of the dialog for a person
 // to look at (with UMX_SCREENSHOT_DIR set).
 class PickerOnScreen : public ::testing::Test {
@@ -223,10 +234,7 @@ TEST_F(PickerOnScreen, PicturesInBothLanguages)
         dialog.setColor(QColor(0xE3, 0x60, 0x30), UmxColorPickerDialog::Direct);
         QTest::qWait(50);
         EXPECT_EQ(dialog.windowTitle(), russian ? QString::fromUtf8("Выбор цвета") : QStringLiteral("Select Color"));
-        const QString folder = qEnvironmentVariable("UMX_SCREENSHOT_DIR");
-        if (!folder.isEmpty())
-            dialog.grab().save(QDir(folder).filePath(russian ? QStringLiteral("picker_ru.png")
-                                                             : QStringLiteral("picker_en.png")));
+        saveScreenshot(&dialog, russian ? QStringLiteral("picker_ru.png") : QStringLiteral("picker_en.png"));
     }
     umxi18n::setLanguage(2);
 }

@@ -5,12 +5,22 @@
 #include <gtest/gtest.h>
 
 #include <QTest>
+#include <QMouseEvent>
 #include <QWheelEvent>
 
 #include <optional>
 #include <utility>
 
 namespace {
+
+// A move of the mouse without buttons, delivered whether or not the widget
+// is on a screen.
+void moveMouse(QWidget* widget, QPointF position)
+{
+    QMouseEvent move(QEvent::MouseMove, position, widget->mapToGlobal(position), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(widget, &move);
+}
 
 TEST(PickerWidgets, FieldClampsItsMarginAndIgnoresOtherButtons)
 {
@@ -71,13 +81,13 @@ TEST(PickerWidgets, PreviewOffersRestoreOnlyOverTheBeforeHalf)
     preview.after = Qt::blue;
     int restores = 0;
     preview.restoreClicked = [&restores] { ++restores; };
-    QTest::mouseMove(&preview, QPoint(50, 40));
+    moveMouse(&preview, QPointF(50, 40));
     EXPECT_TRUE(preview.hover);
     EXPECT_FALSE(preview.toolTip().isEmpty());
     QTest::mousePress(&preview, Qt::LeftButton, {}, QPoint(50, 40));
     QTest::mousePress(&preview, Qt::LeftButton, {}, QPoint(170, 40));
     EXPECT_EQ(restores, 1);
-    QTest::mouseMove(&preview, QPoint(170, 40));
+    moveMouse(&preview, QPointF(170, 40));
     EXPECT_FALSE(preview.hover);
     EXPECT_TRUE(preview.toolTip().isEmpty());
 }

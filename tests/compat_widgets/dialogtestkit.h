@@ -45,6 +45,16 @@ inline void registerTestControlNames()
     RegisterControlName(kIdMissing, "IDC_NOT_IN_ANY_LAYOUT");
 }
 
+// A control of a test layout at its place.
+template <typename T>
+T *place(QWidget *parent, const char *name, QRect geometry)
+{
+    auto *widget = new T(parent);
+    widget->setObjectName(QString::fromLatin1(name));
+    widget->setGeometry(geometry);
+    return widget;
+}
+
 // Runs action on the modal dialog as soon as it is up; DoModal is then
 // called by the test itself.
 inline void whenModalShown(std::function<void(QDialog *)> action)

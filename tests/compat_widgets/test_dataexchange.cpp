@@ -39,38 +39,29 @@ QByteArray bytes(std::initializer_list<int> values)
     return out;
 }
 
-template <typename T>
-T *addControl(QWidget *dialog, const char *name, QRect geometry)
-{
-    auto *control = new T(dialog);
-    control->setObjectName(QString::fromLatin1(name));
-    control->setGeometry(geometry);
-    return control;
-}
-
 // The radio group's tab order runs 1, 3, 2 against the order of creation.
 void buildControls(QWidget *dialog)
 {
-    addControl<QLineEdit>(dialog, "IDC_EDIT", {10, 10, 120, 24});
-    addControl<QLabel>(dialog, "IDC_LABEL", {10, 40, 120, 24});
-    addControl<QCheckBox>(dialog, "IDC_CHECK", {10, 70, 120, 24});
+    place<QLineEdit>(dialog, "IDC_EDIT", {10, 10, 120, 24});
+    place<QLabel>(dialog, "IDC_LABEL", {10, 40, 120, 24});
+    place<QCheckBox>(dialog, "IDC_CHECK", {10, 70, 120, 24});
     auto *group = new QButtonGroup(dialog);
     QRadioButton *radios[3];
     for (int i = 0; i < 3; ++i) {
         const std::string name = "IDC_RADIO" + std::to_string(i + 1);
-        radios[i] = addControl<QRadioButton>(dialog, name.c_str(), {10 + 40 * i, 100, 40, 24});
+        radios[i] = place<QRadioButton>(dialog, name.c_str(), {10 + 40 * i, 100, 40, 24});
         group->addButton(radios[i]);
     }
     QWidget::setTabOrder(radios[0], radios[2]);
     QWidget::setTabOrder(radios[2], radios[1]);
     for (int i = 0; i < 3; ++i) {
         const std::string name = "IDC_SOLO" + std::to_string(i + 1);
-        addControl<QRadioButton>(dialog, name.c_str(), {10 + 40 * i, 130, 40, 24})->setAutoExclusive(false);
+        place<QRadioButton>(dialog, name.c_str(), {10 + 40 * i, 130, 40, 24})->setAutoExclusive(false);
     }
-    addControl<QPlainTextEdit>(dialog, "IDC_PLAIN", {10, 160, 120, 40});
-    addControl<QPushButton>(dialog, "IDC_APPLY_NOW", {140, 10, 80, 24});
-    addControl<QProgressBar>(dialog, "IDC_PROGRESS", {140, 40, 80, 24});
-    addControl<QPushButton>(dialog, "IDOK", {140, 200, 80, 24});
+    place<QPlainTextEdit>(dialog, "IDC_PLAIN", {10, 160, 120, 40});
+    place<QPushButton>(dialog, "IDC_APPLY_NOW", {140, 10, 80, 24});
+    place<QProgressBar>(dialog, "IDC_PROGRESS", {140, 40, 80, 24});
+    place<QPushButton>(dialog, "IDOK", {140, 200, 80, 24});
 }
 
 struct Registrations

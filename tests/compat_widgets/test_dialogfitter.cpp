@@ -33,15 +33,6 @@ struct Registrations
 };
 const Registrations g_registrations;
 
-template <typename T>
-T *place(QWidget *parent, const char *name, QRect geometry)
-{
-    auto *widget = new T(parent);
-    widget->setObjectName(QString::fromLatin1(name));
-    widget->setGeometry(geometry);
-    return widget;
-}
-
 // A dialog built from a layout of the test's own and shown once.
 class FitterTest : public ::testing::Test
 {

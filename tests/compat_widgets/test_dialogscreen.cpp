@@ -3,6 +3,7 @@
 #include "cdialog.h"
 #include "cpropertypage.h"
 #include "cpropertysheet.h"
+#include "guitestenvironment.h"
 #include "dialogtestkit.h"
 #include "umxi18n.h"
 #include "umxtheme.h"
@@ -115,9 +116,7 @@ QSize showPrintForm(bool russian, const char *file)
     whenModalShown([&](QDialog *w) {
         QCoreApplication::processEvents();
         editSize = w->findChild<QLineEdit *>("IDC_EDIT")->size();
-        const QString folder = qEnvironmentVariable("UMX_SCREENSHOT_DIR");
-        if (!folder.isEmpty())
-            w->grab().save(QDir(folder).filePath(QString::fromLatin1(file)));
+        saveScreenshot(w, QString::fromLatin1(file));
         dialog.EndDialog(IDOK);
     });
     dialog.DoModal();
@@ -150,9 +149,7 @@ QStringList showSheet(bool russian, const char *file)
         shown << w->windowTitle() << tabs->tabText(0) << tabs->tabText(1);
         // The page was fitted to the texts of the language shown.
         shown << QString::number(tabs->widget(0)->findChild<QLineEdit *>("IDC_EDIT")->width() > 130);
-        const QString folder = qEnvironmentVariable("UMX_SCREENSHOT_DIR");
-        if (!folder.isEmpty())
-            w->grab().save(QDir(folder).filePath(QString::fromLatin1(file)));
+        saveScreenshot(w, QString::fromLatin1(file));
         w->reject();
     });
     sheet.DoModal();

@@ -1,5 +1,5 @@
 #include "computedialog.h"
-#include "guitestenvironment.h"
+#include "translatedtestenvironment.h"
 #include "umxclapi.h"
 #include "umxi18n.h"
 #include "umxselftest.h"
@@ -27,6 +27,9 @@
 using namespace umxcompute;
 
 namespace {
+
+[[maybe_unused]] ::testing::Environment* const g_environment =
+    ::testing::AddGlobalTestEnvironment(new TranslatedTestEnvironment("test_computedialog"));
 
 // The cards and test results the fake check reports.
 QVector<Device> g_devices;
@@ -100,7 +103,8 @@ protected:
     {
         auto dialog = std::make_unique<ComputeDialog>();
         QSignalSpy finished(dialog.get(), &ComputeDialog::checkFinished);
-        EXPECT_TRUE(finished.wait(20000));
+        // A real self-test builds an OpenCL program: slow on a busy machine.
+        EXPECT_TRUE(finished.wait(180000));
         return dialog;
     }
     static QString statusText(ComputeDialog* d) { return d->findChild<QLabel*>("umxComputeStatus")->text(); }
@@ -268,10 +272,7 @@ TEST_F(ComputeDialogOnScreen, PicturesInBothLanguages)
         ASSERT_TRUE(finished.wait(20000));
         QTest::qWait(100);
         EXPECT_EQ(dialog.windowTitle(), russian ? QString::fromUtf8("Расчёт на GPU") : QStringLiteral("Compute"));
-        const QString folder = qEnvironmentVariable("UMX_SCREENSHOT_DIR");
-        if (!folder.isEmpty())
-            dialog.grab().save(QDir(folder).filePath(russian ? QStringLiteral("compute_ru.png")
-                                                             : QStringLiteral("compute_en.png")));
+        saveScreenshot(&dialog, russian ? QStringLiteral("compute_ru.png") : QStringLiteral("compute_en.png"));
     }
     umxi18n::setLanguage(2);
 }

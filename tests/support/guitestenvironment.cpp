@@ -1,6 +1,8 @@
 #include "guitestenvironment.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QWidget>
 #include <QTemporaryDir>
 
 GuiTestEnvironment::GuiTestEnvironment(const char* programName)
@@ -33,4 +35,11 @@ void GuiTestEnvironment::TearDown()
 QString testHome()
 {
     return QString::fromLocal8Bit(qgetenv("HOME"));
+}
+
+void saveScreenshot(QWidget* widget, const QString& fileName)
+{
+    const QString folder = qEnvironmentVariable("UMX_SCREENSHOT_DIR");
+    if (!folder.isEmpty() && widget)
+        widget->grab().save(QDir(folder).filePath(fileName));
 }

@@ -38,3 +38,9 @@ private:
 
 // The private HOME of this test run.
 QString testHome();
+
+class QWidget;
+
+// With UMX_SCREENSHOT_DIR set, the widget's picture is saved there under the
+// file name, for a person to look at; otherwise nothing happens.
+void saveScreenshot(QWidget* widget, const QString& fileName);
