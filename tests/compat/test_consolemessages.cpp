@@ -1,6 +1,10 @@
 // Message boxes of a program without a graphical application: the text goes
 // to standard error and the box's default answer comes back.
 #include "afxmessagebox.h"
+#include "cwnd.h"
+#include "postmessage.h"
+
+#include <QCoreApplication>
 
 #include <gtest/gtest.h>
 
@@ -31,6 +35,14 @@ TEST(ConsoleMessages, BoxesPrintTheirTextAndGiveTheDefaultAnswer)
     testing::internal::CaptureStderr();
     DefaultMessageHook("\xCF\xF0\xE8\xE2\xE5\xF2");
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "\xCF\xF0\xE8\xE2\xE5\xF2\n") << "the bytes as they are";
+}
+
+TEST(ConsoleMessages, PostWithoutAnApplicationIsRefused)
+{
+    if (QCoreApplication::instance())
+        GTEST_SKIP() << "an application was made by an earlier test of this process";
+    CWnd window;
+    EXPECT_FALSE(PostMessage(&window, 0x0401, 1, 2));
 }
 
 }  // namespace

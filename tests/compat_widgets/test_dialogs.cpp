@@ -285,6 +285,28 @@ TEST(Dialogs, ModelessDialogIsMadeOnceAndDestroyedLater)
     EXPECT_TRUE(widget.isNull());
 }
 
+class OwnCreateDialog : public TestDialog
+{
+public:
+    using TestDialog::TestDialog;
+    using CDialog::Create;
+    BOOL Create(UINT nIDTemplate, CWnd *pParentWnd) override
+    {
+        createdWith.push_back(nIDTemplate);
+        return CDialog::Create(nIDTemplate, pParentWnd);
+    }
+    std::vector<UINT> createdWith;
+};
+
+TEST(Dialogs, CreateByNameRunsTheClassesOwnCreateWithIdZero)
+{
+    OwnCreateDialog dialog(kDlgBasic);
+    EXPECT_TRUE(dialog.Create("IDD_ANY_NAME"));
+    EXPECT_EQ(dialog.createdWith, std::vector<UINT>{0u});
+    EXPECT_NE(dialog.GetSafeHwnd(), nullptr) << "the stored id was used";
+    dialog.DestroyWindow();
+}
+
 TEST(Dialogs, ModelessWidgetDiesWithItsDialog)
 {
     QPointer<QDialog> widget;
