@@ -27,22 +27,30 @@ enum : UINT {
 
 inline void registerTestControlNames()
 {
-    RegisterControlName(IDOK, "IDOK");
-    RegisterControlName(IDCANCEL, "IDCANCEL");
-    RegisterControlName(kIdEdit, "IDC_EDIT");
-    RegisterControlName(kIdLabel, "IDC_LABEL");
-    RegisterControlName(kIdCheck, "IDC_CHECK");
-    RegisterControlName(kIdRadio, "IDC_RADIO1");
-    RegisterControlName(kIdRadio + 1, "IDC_RADIO2");
-    RegisterControlName(kIdRadio + 2, "IDC_RADIO3");
-    RegisterControlName(kIdPlain, "IDC_PLAIN");
-    RegisterControlName(kIdCombo, "IDC_COMBO");
-    RegisterControlName(kIdApplyButton, "IDC_APPLY_NOW");
-    RegisterControlName(kIdProgress, "IDC_PROGRESS");
-    RegisterControlName(kIdSoloRadio, "IDC_SOLO1");
-    RegisterControlName(kIdSoloRadio + 1, "IDC_SOLO2");
-    RegisterControlName(kIdSoloRadio + 2, "IDC_SOLO3");
-    RegisterControlName(kIdMissing, "IDC_NOT_IN_ANY_LAYOUT");
+    const struct
+    {
+        UINT id;
+        const char *name;
+    } names[] = {
+        {IDOK, "IDOK"},
+        {IDCANCEL, "IDCANCEL"},
+        {kIdEdit, "IDC_EDIT"},
+        {kIdLabel, "IDC_LABEL"},
+        {kIdCheck, "IDC_CHECK"},
+        {kIdRadio, "IDC_RADIO1"},
+        {kIdRadio + 1, "IDC_RADIO2"},
+        {kIdRadio + 2, "IDC_RADIO3"},
+        {kIdPlain, "IDC_PLAIN"},
+        {kIdCombo, "IDC_COMBO"},
+        {kIdApplyButton, "IDC_APPLY_NOW"},
+        {kIdProgress, "IDC_PROGRESS"},
+        {kIdSoloRadio, "IDC_SOLO1"},
+        {kIdSoloRadio + 1, "IDC_SOLO2"},
+        {kIdSoloRadio + 2, "IDC_SOLO3"},
+        {kIdMissing, "IDC_NOT_IN_ANY_LAYOUT"},
+    };
+    for (const auto &entry : names)
+        RegisterControlName(entry.id, entry.name);
 }
 
 // A control of a test layout at its place.

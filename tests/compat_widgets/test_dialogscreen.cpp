@@ -30,36 +30,21 @@ constexpr UINT kDlgPrintForm = 501;
 void buildHuge(QWidget *dialog)
 {
     // The content's last pixel at (1191, 891): a content of 1200 x 900.
-    auto *panel = new QLabel(QStringLiteral("Recent File"), dialog);
-    panel->setGeometry(0, 0, 1192, 892);
-    auto *ok = new QPushButton(QStringLiteral("OK"), dialog);
-    ok->setObjectName(QStringLiteral("IDOK"));
-    ok->setGeometry(1000, 850, 90, 30);
+    place<QLabel>(dialog, "IDC_LABEL", {0, 0, 1192, 892})->setText(QStringLiteral("Recent File"));
+    place<QPushButton>(dialog, "IDOK", {1000, 850, 90, 30})->setText(QStringLiteral("OK"));
 }
 
 // Sized for the English texts; the Russian ones are longer.
 void buildPrintForm(QWidget *dialog)
 {
     dialog->setWindowTitle(QStringLiteral("Print Setup"));
-    auto *icon = new QLabel(dialog);
-    icon->setGeometry(10, 12, 32, 32);
-    auto *group = new QGroupBox(QStringLiteral("Print"), dialog);
-    group->setGeometry(50, 6, 230, 92);
-    auto *recent = new QLabel(QStringLiteral("Recent File"), dialog);
-    recent->setObjectName(QStringLiteral("IDC_LABEL"));
-    recent->setGeometry(60, 28, 76, 20);
-    auto *edit = new QLineEdit(QStringLiteral("filter.sig"), dialog);
-    edit->setObjectName(QStringLiteral("IDC_EDIT"));
-    edit->setGeometry(140, 26, 130, 24);
-    auto *preview = new QCheckBox(QStringLiteral("Print Preview"), dialog);
-    preview->setObjectName(QStringLiteral("IDC_CHECK"));
-    preview->setGeometry(60, 60, 110, 22);
-    auto *ok = new QPushButton(QStringLiteral("OK"), dialog);
-    ok->setObjectName(QStringLiteral("IDOK"));
-    ok->setGeometry(110, 108, 80, 26);
-    auto *cancel = new QPushButton(QStringLiteral("Print"), dialog);
-    cancel->setObjectName(QStringLiteral("IDCANCEL"));
-    cancel->setGeometry(200, 108, 80, 26);
+    place<QLabel>(dialog, "icon", {10, 12, 32, 32});
+    place<QGroupBox>(dialog, "group", {50, 6, 230, 92})->setTitle(QStringLiteral("Print"));
+    place<QLabel>(dialog, "IDC_LABEL", {60, 28, 76, 20})->setText(QStringLiteral("Recent File"));
+    place<QLineEdit>(dialog, "IDC_EDIT", {140, 26, 130, 24})->setText(QStringLiteral("filter.sig"));
+    place<QCheckBox>(dialog, "IDC_CHECK", {60, 60, 110, 22})->setText(QStringLiteral("Print Preview"));
+    place<QPushButton>(dialog, "IDOK", {110, 108, 80, 26})->setText(QStringLiteral("OK"));
+    place<QPushButton>(dialog, "IDCANCEL", {200, 108, 80, 26})->setText(QStringLiteral("Print"));
 }
 
 struct Registrations
