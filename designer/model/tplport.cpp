@@ -1,6 +1,7 @@
 #include "tplport.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace tpl {
 
@@ -39,6 +40,14 @@ int nearestSide(bool leftOrRight, double xMin, double xMax, double yMin, double 
     if (leftOrRight)
         return c > (xMin + xMax) / 2 ? 1 : 0;
     return c <= (yMin + yMax) / 2 ? 3 : 2;
+}
+
+ModeBand singleModeBand(double aperture, double eps)
+{
+    // A medium without a sensible eps is taken as nearly vacuum-thin.
+    const double s = eps > 0 ? std::sqrt(eps) : 0.001;
+    const double low = 299.792458 / (2 * aperture * s);
+    return {low, 2 * low};
 }
 
 } // namespace tpl

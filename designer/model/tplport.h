@@ -41,4 +41,13 @@ bool isLeftOrRight(int side);
 // The port side nearest to coordinate c (Y for left/right ports, else X).
 int nearestSide(bool leftOrRight, double xMin, double xMax, double yMin, double yMax, double c);
 
+// Cut-off frequencies in GHz of the first two modes (H10, H20) of a guide as
+// wide as the aperture (mm) and filled with eps: between them only one lives.
+struct ModeBand
+{
+    double low = 0.0;
+    double high = 0.0;
+};
+ModeBand singleModeBand(double aperture, double eps = 1.0);
+
 } // namespace tpl

@@ -92,10 +92,9 @@ void checkCutoff(const Project &project, const Port &port, const QString &name, 
     const double a = port.apertureTo - port.apertureFrom;
     if (!band.valid || !(a > 0) || port.waveType != 0)
         return;
-    const double eps = project.portEps(port);
-    const double s = eps > 0 ? std::sqrt(eps) : 0.001;
-    const double fc10 = 299.792458 / (2 * a * s);
-    const double fc20 = 2 * fc10;
+    const ModeBand modes = singleModeBand(a, project.portEps(port));
+    const double fc10 = modes.low;
+    const double fc20 = modes.high;
     if (band.high > fc20) {
         issues.warnings.append(fill(
             ::tr("полоса сигнала %1 (до %2 ГГц) выше отсечки H20 (%3 ГГц при апертуре %4 мм): "

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QPointF>
+
 // Kinds of CanvasSelection::kind.
 struct SelectionKind
 {
@@ -18,4 +20,12 @@ struct CanvasSelection
         return kind == o.kind && id == o.id && part == o.part;
     }
     bool operator!=(const CanvasSelection &o) const { return !(*this == o); }
+};
+
+// One grip of the selection: codes 0-7 rectangle, 0-3 circle, 100 + i vertex,
+// 200/201 port aperture ends, 300 rotation.
+struct CanvasHandle
+{
+    QPointF point; // mm
+    int code = -1;
 };

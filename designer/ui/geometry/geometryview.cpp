@@ -2,12 +2,11 @@
 
 #include "appsettings.h"
 #include "canvasgeometry.h"
+#include "canvaspainting.h"
 #include "language.h"
 #include "modelnames.h"
-#include "palettes.h"
 #include "tplproject.h"
 
-#include <QFontMetricsF>
 #include <QGraphicsScene>
 #include <QPainter>
 #include <QResizeEvent>
@@ -17,20 +16,10 @@
 
 namespace {
 
-const QColor kBackground(10, 14, 22);
-
 // Zoom stays within these multiples of the fitted scale, so the rulers and
 // the grid stay short at any zoom.
 constexpr double kMinZoom = 1e-3;
 constexpr double kMaxZoom = 1e4;
-
-QFont smallerFont(const QFont &base)
-{
-    QFont f = base;
-    const double size = base.pointSizeF() > 0 ? base.pointSizeF() : 9.0;
-    f.setPointSizeF(std::max(7.0, size - 1.5));
-    return f;
-}
 
 } // namespace
 
@@ -47,7 +36,7 @@ GeometryView::GeometryView(QWidget *parent)
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setMouseTracking(true);
     setFrameShape(QFrame::NoFrame);
-    setBackgroundBrush(kBackground);
+    setBackgroundBrush(canvascolors::background);
     setFocusPolicy(Qt::StrongFocus);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     setMinimumSize(240, 180);
@@ -407,7 +396,7 @@ void GeometryView::updateHint()
 
 void GeometryView::drawBackground(QPainter *painter, const QRectF &rect)
 {
-    painter->fillRect(rect, kBackground);
+    painter->fillRect(rect, canvascolors::background);
     if (!project)
         return;
     const double s = viewScale();
@@ -427,131 +416,4 @@ void GeometryView::drawBackground(QPainter *painter, const QRectF &rect)
     painter->setBrush(QColor(19, 26, 40, 120));
     painter->drawRect(QRectF(project->xMin, project->yMin, project->xMax - project->xMin,
                              project->yMax - project->yMin));
-}
-
-void GeometryView::drawForeground(QPainter *painter, const QRectF &)
-{
-    if (!project)
-        return;
-    paintEpsFills(painter);
-    if (readOnly)
-        return;
-    painter->save();
-    painter->resetTransform();
-    paintColorBar(painter);
-    paintRulers(painter);
-    painter->restore();
-}
-
-void GeometryView::paintEpsFills(QPainter *painter)
-{
-    if (!appSettings().epsGradient)
-        return;
-    for (const tpl::Shape &shape : project->shapes) {
-        const EpsImageEntry *e = epsImage(shape);
-        if (!e)
-            continue;
-        painter->save();
-        painter->setClipPath(shapePath(shape), Qt::IntersectClip);
-        // Row 0 is the top of the box: draw upright in device space.
-        const QRectF box(e->box[0], e->box[1], e->box[2], e->box[3]);
-        const QRectF device = painter->transform().mapRect(box);
-        painter->resetTransform();
-        painter->drawImage(device, e->image);
-        painter->restore();
-    }
-}
-
-void GeometryView::paintColorBar(QPainter *painter)
-{
-    const AppSettings &settings = appSettings();
-    if (!project || !settings.epsColorBar || project->shapes.isEmpty())
-        return;
-    double lo = 0.0, hi = 0.0;
-    if (!epsImages.valueRange(project, settings.palette, &lo, &hi))
-        return;
-    const QFont font = smallerFont(this->font());
-    const QFontMetricsF fm(font);
-    const int W = viewport()->width() - 1;
-    const int H = viewport()->height() - 1;
-    const double lw = std::max(fm.horizontalAdvance(QStringLiteral("00.000")), 44.0);
-    if (!(H - 25 > 107))
-        return;
-    const double t = 48;
-    const double b = H - 26;
-    const double l = W - 27 - lw;
-    const double r = W - 12 - lw;
-    painter->setFont(font);
-    painter->setPen(Qt::NoPen);
-    painter->setBrush(QColor(10, 14, 22, 215));
-    painter->drawRoundedRect(QRectF(l - 8, t - 22, lw + 30, b - t + 35), 8, 8);
-    const int span = int(b - t);
-    // One crisp pixel row a value; antialiased lines would blur into the panel.
-    painter->setRenderHint(QPainter::Antialiasing, false);
-    for (int i = 0; i <= span; ++i) {
-        painter->setPen(paletteColor(settings.palette, 1.0 - double(i) / std::max(span, 1)));
-        painter->drawLine(QPointF(l, t + i), QPointF(r, t + i));
-    }
-    painter->setPen(QPen(QColor(36, 48, 73), 1));
-    painter->setBrush(Qt::NoBrush);
-    painter->drawRect(QRectF(l, t, r - l, b - t));
-    painter->setRenderHint(QPainter::Antialiasing, true);
-    painter->setPen(QColor(159, 176, 200));
-    painter->drawText(QRectF(QPointF(l - 8, t - 20), QPointF(l + lw + 21, t - 5)), Qt::AlignCenter,
-                      QStringLiteral("eps"));
-    painter->setPen(QColor(231, 238, 247));
-    const double fh = fm.height();
-    const std::array<double, 5> values = colorBarValues(lo, hi);
-    for (int k = 0; k < 5; ++k) {
-        const double y = b - int((b - t) * k * 0.25);
-        painter->drawText(QRectF(QPointF(r + 5, y - fh / 2), QPointF(r + lw + 4, y - fh / 2 + fh - 1)),
-                          Qt::AlignLeft | Qt::AlignVCenter, QString::asprintf("%.3g", values[k]));
-    }
-}
-
-void GeometryView::paintRulers(QPainter *painter)
-{
-    const double s = viewScale();
-    if (!(s > 0.0))
-        return;
-    const double u = tpl::unitToMm(units, 1.0);
-    const double T = rulerTickStep(u, s) * u;
-    const QFont font = smallerFont(this->font());
-    painter->setFont(font);
-    const int width = viewport()->width();
-    const int height = viewport()->height();
-    painter->setPen(Qt::NoPen);
-    painter->setBrush(QColor(19, 26, 40, 232));
-    painter->drawRect(QRectF(0, 0, width, 22));
-    painter->drawRect(QRectF(0, 22, 22, height - 22));
-
-    const QPointF a = mapToScene(QPoint(0, 0));
-    const QPointF c = mapToScene(QPoint(width, height));
-    const double xFrom = std::min(a.x(), c.x()), xTo = std::max(a.x(), c.x());
-    const double yFrom = std::min(a.y(), c.y()), yTo = std::max(a.y(), c.y());
-    const QTransform toDevice = viewportTransform();
-    painter->setPen(QColor(159, 176, 200));
-    for (double x : stepPositions(xFrom, xTo, T)) {
-        const double X = toDevice.map(QPointF(x, 0)).x();
-        if (X <= 21)
-            continue;
-        painter->drawLine(QPointF(X, 17), QPointF(X, 21));
-        painter->drawText(QRectF(QPointF(X - 40, 1), QPointF(X + 39, 16)), Qt::AlignCenter,
-                          QString::number(x / u, 'g', 6));
-    }
-    const double fh = QFontMetricsF(font).height();
-    for (double y : stepPositions(yFrom, yTo, T)) {
-        const double Y = toDevice.map(QPointF(0, y)).y();
-        if (Y <= 21)
-            continue;
-        painter->drawLine(QPointF(17, Y), QPointF(21, Y));
-        painter->save();
-        painter->translate(15, Y);
-        painter->rotate(-90);
-        painter->drawText(QRectF(QPointF(-40, -fh), QPointF(39, -1)), Qt::AlignCenter,
-                          QString::number(y / u, 'g', 6));
-        painter->restore();
-    }
-    painter->setPen(QColor(108, 125, 151));
-    painter->drawText(QRectF(QPointF(2, 2), QPointF(20, 20)), Qt::AlignCenter, tpl::unitName(units));
 }

@@ -64,6 +64,27 @@ public:
     QList<QPointF> arcThroughPoints(QPointF pointer) const;
     tpl::Shape *findShape(int id) const;
 
+    tpl::Port *findPort(int id) const;
+
+    // Selection and direct edits.
+    QList<int> selectedIds() const;
+    void selectIds(const QList<int> &ids);
+    CanvasSelection pickAt(QPoint viewPos) const;
+    QList<CanvasHandle> handles() const;
+    int handleAt(QPoint viewPos) const;
+    QPointF rotationHandlePoint() const;
+    void dragHandleTo(QPointF p);
+    void beginRotation();
+    void rotateTo(QPointF p);
+    void moveSelection(QPointF delta);
+    void filletSelected(double radius);
+    void finishDrawing();
+    // What the cursor tip would show now: gesture, notice, snap and eps lines.
+    QString tipText();
+    // The gesture text followed by the notice, the snap label and the eps
+    // under the cursor, each on its own line.
+    QString tipLines(QString text);
+
     SnapResult snap(QPointF scenePos, bool withObjects) const;
     QPointF snapPoint(QPointF scenePos) const;
     QPointF snapAt(QPoint viewPos);
@@ -85,6 +106,12 @@ signals:
 protected:
     void wheelEvent(QWheelEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void leaveEvent(QEvent *event) override;
     void drawBackground(QPainter *painter, const QRectF &rect) override;
     void drawForeground(QPainter *painter, const QRectF &rect) override;
 
@@ -94,9 +121,24 @@ protected:
     void cancelDrawing();
     void updateSceneRect();
     void updateHint();
-    void paintEpsFills(QPainter *painter);
+    void paintShape(QPainter *painter, const tpl::Shape &shape);
+    void paintWallSides(QPainter *painter, const tpl::Shape &shape, bool selected);
+    void paintPort(QPainter *painter, const tpl::Port &port);
+    void paintDimensions(QPainter *painter, const tpl::Shape &shape);
+    void paintHandles(QPainter *painter);
+    void paintRotationPreview(QPainter *painter);
+    void paintFeedback(QPainter *painter);
+    // Draws the gesture in progress when given a painter; returns its tip text.
+    QString paintGesture(QPainter *painter);
+    void paintTip(QPainter *painter, QPoint devicePos, const QString &text);
     void paintColorBar(QPainter *painter);
     void paintRulers(QPainter *painter);
+    void pressSelect(QMouseEvent *event, QPointF p);
+    void releaseDrag();
+    void placePort(QPointF end);
+    tpl::Shape newShape(const QString &baseName) const;
+    QPointF toDevice(QPointF scenePoint) const;
+    QPointF toScene(QPointF devicePoint) const;
     // Scales the view by factor within the zoom bounds.
     void zoomBy(double factor);
 

@@ -1,0 +1,51 @@
+#pragma once
+
+// Colours and small layout rules of the canvas painting, free of the widget
+// so they can be checked without a display.
+
+#include <QColor>
+#include <QList>
+#include <QPoint>
+#include <QRectF>
+#include <QString>
+
+class QPainter;
+
+namespace tpl {
+struct Shape;
+} // namespace tpl
+
+namespace canvascolors {
+const QColor background(10, 14, 22);
+const QColor plasmaN(255, 92, 208);
+const QColor plasmaB(92, 168, 255);
+const QColor plasmaY(192, 92, 255);
+const QColor sigmaHatch(255, 159, 67);
+const QColor activePort(92, 224, 138);
+const QColor passivePort(255, 107, 107);
+const QColor accent(227, 179, 65);
+const QColor label(52, 227, 196);
+const QColor removed(108, 125, 151);
+const QColor text(231, 238, 247);
+} // namespace canvascolors
+
+QColor materialColor(int material);
+// Plasma N, then B, then Y or sigma, then the material.
+QColor shapeBaseColor(const tpl::Shape &shape);
+
+enum class HatchDirection { Falling, Rising };
+// Diagonal lines across the box, cut to it; falling lines keep x + y, rising
+// ones x - y.
+void drawHatch(QPainter *painter, double x0, double x1, double y0, double y1, double step, const QColor &colour,
+               HatchDirection direction);
+
+// The angles of a rotation sweep that the preview draws: every k-th one
+// (k = 1 below 16 angles, else n / 8), zero angles left out.
+QList<double> rotationPreviewAngles(const QList<double> &angles);
+
+// Box of the cursor tip for a text block of textSize at the cursor c: above
+// right of it, flipped left near the right edge and below near the top.
+QRectF tipBox(QPoint c, QSizeF textSize, int viewportWidth);
+
+// "wave goes right" and so on, for the side a port sits on.
+QString waveDirectionText(int side);

@@ -1,0 +1,431 @@
+#include "geometryview.h"
+
+#include "canvasgeometry.h"
+#include "language.h"
+#include "tplproject.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScrollBar>
+
+#include <cmath>
+
+namespace {
+
+QPoint roundedPos(const QMouseEvent *event)
+{
+    return event->position().toPoint();
+}
+
+} // namespace
+
+tpl::Shape GeometryView::newShape(const QString &baseName) const
+{
+    tpl::Shape s;
+    s.id = nextFreeId();
+    s.name = nextShapeName(baseName);
+    s.eps = 1.0;
+    return s;
+}
+
+void GeometryView::mousePressEvent(QMouseEvent *event)
+{
+    if (readOnly) {
+        event->ignore();
+        return;
+    }
+    if (!project) {
+        QGraphicsView::mousePressEvent(event);
+        return;
+    }
+    setFocus(Qt::MouseFocusReason);
+    shiftHeld = event->modifiers() & Qt::ShiftModifier;
+    if (event->button() == Qt::MiddleButton
+        || (event->button() == Qt::LeftButton && (event->modifiers() & Qt::AltModifier))) {
+        panning = true;
+        panAnchor = roundedPos(event);
+        setCursor(Qt::ClosedHandCursor);
+        event->accept();
+        return;
+    }
+    if (event->button() == Qt::RightButton && !points.isEmpty()) {
+        finishDrawing();
+        event->accept();
+        return;
+    }
+    if (event->button() != Qt::LeftButton) {
+        QGraphicsView::mousePressEvent(event);
+        return;
+    }
+    const QPointF p = snapAt(roundedPos(event));
+    snappedPoint = cursorPoint = p;
+    cursorInside = true;
+    notice.clear();
+    switch (tool) {
+    case Select:
+        pressSelect(event, p);
+        break;
+    case Rectangle:
+    case Circle:
+        dragging = true;
+        dragAnchor = p;
+        break;
+    case Sector:
+        if (!sectorSpanPhase) {
+            dragging = true;
+            dragAnchor = p;
+            break;
+        }
+        {
+            double sweep = std::atan2(p.y() - sectorCentre.y(), p.x() - sectorCentre.x()) - sectorStart;
+            while (sweep <= 0)
+                sweep += 2 * M_PI;
+            const double start = sectorStart < 0 ? sectorStart + 2 * M_PI : sectorStart;
+            tpl::Shape s = newShape(::tr("Сектор", "Sector"));
+            s.kind = 1;
+            s.centre = sectorCentre;
+            s.outerRadius = sectorRadius;
+            s.startAngle = start;
+            s.endAngle = start + sweep;
+            sectorSpanPhase = false;
+            addShape(s);
+            updateHint();
+        }
+        break;
+    case Line:
+    case Polygon:
+        points << p;
+        updateHint();
+        viewport()->update();
+        break;
+    case Arc:
+        if (points.size() >= 2) {
+            finishDrawing();
+        } else {
+            points << p;
+            updateHint();
+            viewport()->update();
+        }
+        break;
+    case Port:
+        dragAnchor = p;
+        portSide = portSideForDrag(p, p);
+        dragging = true;
+        break;
+    }
+    event->accept();
+}
+
+void GeometryView::pressSelect(QMouseEvent *event, QPointF p)
+{
+    const int c = handleAt(roundedPos(event));
+    if (c >= 0) {
+        activeHandle = c;
+        editedId = selection.id;
+        if (c >= 100 && c < 200) {
+            setSelection({SelectionKind::Vertex, selection.id, c - 100});
+            emit aboutToEdit();
+        } else {
+            emit aboutToEdit();
+            if (c == 300)
+                beginRotation();
+        }
+        return;
+    }
+    const CanvasSelection hit = pickAt(roundedPos(event));
+    if (event->modifiers() & Qt::ControlModifier) {
+        if (hit.kind == SelectionKind::Shape || hit.kind == SelectionKind::Side) {
+            QList<int> ids = selectedIds();
+            if (ids.contains(hit.id))
+                ids.removeAll(hit.id);
+            else
+                ids << hit.id;
+            selectIds(ids);
+        }
+        return;
+    }
+    if (multiSelection.size() >= 2 && hit.kind != SelectionKind::None && multiSelection.contains(hit.id)) {
+        selection = hit;
+        emit selectionChanged();
+    } else {
+        setSelection(hit);
+    }
+    if (hit.kind != SelectionKind::None) {
+        moving = true;
+        editedId = hit.id;
+        moveAnchor = p;
+        emit aboutToEdit();
+    }
+}
+
+void GeometryView::mouseMoveEvent(QMouseEvent *event)
+{
+    if (readOnly) {
+        event->ignore();
+        return;
+    }
+    if (!project) {
+        QGraphicsView::mouseMoveEvent(event);
+        return;
+    }
+    if (panning) {
+        const QPoint now = roundedPos(event);
+        horizontalScrollBar()->setValue(horizontalScrollBar()->value() + panAnchor.x() - now.x());
+        verticalScrollBar()->setValue(verticalScrollBar()->value() + panAnchor.y() - now.y());
+        panAnchor = now;
+        event->accept();
+        return;
+    }
+    shiftHeld = event->modifiers() & Qt::ShiftModifier;
+    snappedPoint = snapAt(roundedPos(event));
+    cursorPoint = snappedPoint;
+    if (shiftHeld) {
+        const bool hasPoints = !points.isEmpty() && (tool == Line || tool == Polygon || tool == Arc);
+        if (hasPoints || dragging)
+            cursorPoint = snapPoint(constrainTo45(hasPoints ? points.last() : dragAnchor, snappedPoint));
+    }
+    cursorInside = true;
+    emit cursorMoved(cursorPoint);
+    if (activeHandle == 300) {
+        rotateTo(cursorPoint);
+    } else if (activeHandle >= 0) {
+        dragHandleTo(cursorPoint);
+    } else if (moving) {
+        moveSelection(cursorPoint - moveAnchor);
+        moveAnchor = cursorPoint;
+    } else {
+        viewport()->update();
+        QGraphicsView::mouseMoveEvent(event);
+        return;
+    }
+    viewport()->update();
+    event->accept();
+}
+
+void GeometryView::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (readOnly) {
+        event->ignore();
+        return;
+    }
+    if (panning) {
+        panning = false;
+        setCursor(tool == Select ? Qt::ArrowCursor : Qt::CrossCursor);
+        event->accept();
+        return;
+    }
+    if (event->button() != Qt::LeftButton || !project) {
+        QGraphicsView::mouseReleaseEvent(event);
+        return;
+    }
+    if (activeHandle >= 0) {
+        tpl::Shape *shape = findShape(selection.id);
+        if (shape && shape->kind == 0 && selection.kind != SelectionKind::Port) {
+            if (shape->x1 > shape->x2) {
+                std::swap(shape->x1, shape->x2);
+                std::swap(shape->sides[1], shape->sides[3]);
+            }
+            if (shape->y1 > shape->y2) {
+                std::swap(shape->y1, shape->y2);
+                std::swap(shape->sides[0], shape->sides[2]);
+            }
+        }
+        activeHandle = -1;
+        editedId = -1;
+        notifyEdited();
+        emit selectionChanged();
+    } else if (moving) {
+        moving = false;
+        editedId = -1;
+        notifyEdited();
+    } else if (dragging) {
+        releaseDrag();
+    } else {
+        QGraphicsView::mouseReleaseEvent(event);
+        return;
+    }
+    event->accept();
+}
+
+void GeometryView::releaseDrag()
+{
+    dragging = false;
+    const double h = gridStep();
+    const QPointF e = cursorPoint;
+    switch (tool) {
+    case Rectangle: {
+        const QRectF r = QRectF(dragAnchor, e).normalized();
+        if (r.width() < h || r.height() < h)
+            break;
+        tpl::Shape s = newShape(::tr("Прямоугольник", "Rectangle"));
+        s.kind = 0;
+        s.x1 = r.left();
+        s.x2 = r.right();
+        s.y1 = r.top();
+        s.y2 = r.bottom();
+        addShape(s);
+        break;
+    }
+    case Circle: {
+        const double r = QLineF(dragAnchor, e).length();
+        if (r < h)
+            break;
+        tpl::Shape s = newShape(::tr("Круг", "Circle"));
+        s.kind = 1;
+        s.centre = dragAnchor;
+        s.outerRadius = r;
+        s.startAngle = 0;
+        s.endAngle = 2 * M_PI;
+        addShape(s);
+        break;
+    }
+    case Sector: {
+        const double r = QLineF(dragAnchor, e).length();
+        if (r >= h) {
+            sectorRadius = r;
+            sectorCentre = dragAnchor;
+            sectorStart = std::atan2(e.y() - dragAnchor.y(), e.x() - dragAnchor.x());
+            sectorSpanPhase = true;
+            updateHint();
+        }
+        break;
+    }
+    case Port:
+        placePort(e);
+        break;
+    default:
+        break;
+    }
+    viewport()->update();
+}
+
+void GeometryView::placePort(QPointF e)
+{
+    portSide = portSideForDrag(dragAnchor, e);
+    const bool alongY = tpl::isLeftOrRight(portSide);
+    double from = alongY ? dragAnchor.y() : dragAnchor.x();
+    double to = alongY ? e.y() : e.x();
+    if (to < from)
+        std::swap(from, to);
+    if (to - from < gridStep())
+        return;
+    tpl::Port port;
+    port.id = nextFreeId();
+    port.name = nextPortName();
+    port.amp = 1.0;
+    port.pulseDuration = 1.0;
+    port.eps = 1.0;
+    port.epsFromMedium = true;
+    port.apertureFrom = from;
+    port.apertureTo = to;
+    port.ownPlanePos = true;
+    port.planePos = alongY ? std::clamp(dragAnchor.x(), project->xMin, project->xMax)
+                           : std::clamp(dragAnchor.y(), project->yMin, project->yMax);
+    port.side = tpl::nearestSide(alongY, project->xMin, project->xMax, project->yMin, project->yMax, port.planePos);
+    port.active = tpl::activePorts(*project).isEmpty();
+    emit aboutToEdit();
+    project->ports.append(port);
+    selection = {SelectionKind::Port, port.id, -1};
+    notifyEdited();
+    emit selectionChanged();
+}
+
+void GeometryView::finishDrawing()
+{
+    if (!project || points.isEmpty())
+        return;
+    for (int i = int(points.size()) - 1; i >= 1; --i) {
+        if (QLineF(points[i - 1], points[i]).length() < 1e-9)
+            points.removeAt(i);
+    }
+    if (tool == Arc) {
+        if (points.size() < 2) {
+            cancelDrawing();
+            return;
+        }
+        const QList<QPointF> arc = arcThroughPoints(cursorPoint);
+        points.clear();
+        if (arc.size() < 2) {
+            cancelDrawing();
+            return;
+        }
+        tpl::Shape s = newShape(::tr("Дуга", "Arc"));
+        s.kind = 3;
+        s.vertices = arc;
+        addShape(s);
+        updateHint();
+        return;
+    }
+    const bool polygon = tool == Polygon;
+    if (points.size() < (polygon ? 3 : 2)) {
+        cancelDrawing();
+        return;
+    }
+    tpl::Shape s = newShape(polygon ? ::tr("Контур", "Polygon") : ::tr("Линия", "Line"));
+    s.kind = polygon ? 2 : 3;
+    s.vertices = points;
+    points.clear();
+    addShape(s);
+    updateHint();
+}
+
+void GeometryView::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (readOnly) {
+        event->ignore();
+        return;
+    }
+    if (!points.isEmpty()) {
+        finishDrawing();
+        event->accept();
+        return;
+    }
+    if (tool == Select && project) {
+        const CanvasSelection hit = pickAt(roundedPos(event));
+        if (hit.kind != SelectionKind::None) {
+            setSelection(hit);
+            emit editRequested(hit.id);
+        }
+        event->accept();
+        return;
+    }
+    QGraphicsView::mouseDoubleClickEvent(event);
+}
+
+void GeometryView::keyPressEvent(QKeyEvent *event)
+{
+    if (readOnly) {
+        event->ignore();
+        return;
+    }
+    switch (event->key()) {
+    case Qt::Key_Escape:
+        if (!points.isEmpty() || sectorSpanPhase || dragging)
+            cancelDrawing();
+        else
+            setSelection({});
+        event->accept();
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (!points.isEmpty()) {
+            finishDrawing();
+            event->accept();
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    QGraphicsView::keyPressEvent(event);
+}
+
+void GeometryView::leaveEvent(QEvent *event)
+{
+    cursorInside = false;
+    snapTarget = QPointF();
+    snapped = false;
+    snapLabel.clear();
+    viewport()->update();
+    QGraphicsView::leaveEvent(event);
+}
