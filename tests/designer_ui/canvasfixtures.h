@@ -1,6 +1,9 @@
 #pragma once
 
+#include "geometryview.h"
 #include "tplproject.h"
+
+#include <QCoreApplication>
 
 #include <QList>
 #include <QPointF>
@@ -51,4 +54,13 @@ inline tpl::Shape formulaShape(tpl::Shape s, const QString &formula)
     s.epsProfile = true;
     s.epsFormula = formula;
     return s;
+}
+
+// Shown, so the viewport has its size before the view is fitted.
+inline void showWith(GeometryView &view, tpl::Project &project, QSize size)
+{
+    view.resize(size);
+    view.setProject(&project);
+    view.show();
+    QCoreApplication::processEvents();
 }

@@ -20,15 +20,6 @@ public:
     using GeometryView::multiSelection;
 };
 
-// Shown, so the viewport has its size before the view is fitted.
-void showWith(GeometryView &view, tpl::Project &project, QSize size)
-{
-    view.resize(size);
-    view.setProject(&project);
-    view.show();
-    QCoreApplication::processEvents();
-}
-
 TEST(GeometryView, ThumbnailShowsTheBackgroundAtItsCorner)
 {
     const tpl::Project project;
