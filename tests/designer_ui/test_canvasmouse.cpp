@@ -1,0 +1,181 @@
+#include "canvasfixtures.h"
+#include "geometryview.h"
+#include "language.h"
+
+#include <QMouseEvent>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Drives the real canvas with mouse events on its viewport; snapping off so
+// that positions are the pixels given.
+class CanvasMouse : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        project.shapes << rectShape(1, "A", 20, 10, 100, 60) << rectShape(2, "B", 60, 20, 140, 50);
+        tpl::Port port;
+        port.id = 3;
+        port.name = QStringLiteral("Port 1");
+        port.side = 0;
+        port.apertureFrom = 20;
+        port.apertureTo = 50;
+        port.active = true;
+        project.ports << port;
+        showWith(view, project, QSize(800, 400));
+        view.fitToDomain();
+        view.setSnapEnabled(false);
+    }
+
+    QPoint at(QPointF mm) const { return view.viewportTransform().map(mm).toPoint(); }
+    QPointF mm(QPoint device) const { return view.viewportTransform().inverted().map(QPointF(device)); }
+    QWidget *surface() { return view.viewport(); }
+
+    void press(QPoint p, Qt::KeyboardModifiers m = Qt::NoModifier)
+    {
+        QTest::mousePress(surface(), Qt::LeftButton, m, p);
+    }
+    void moveTo(QPoint p, Qt::KeyboardModifiers m = Qt::NoModifier)
+    {
+        QMouseEvent e(QEvent::MouseMove, QPointF(p), surface()->mapToGlobal(QPointF(p)), Qt::NoButton,
+                      Qt::LeftButton, m);
+        QCoreApplication::sendEvent(surface(), &e);
+    }
+    void release(QPoint p, Qt::KeyboardModifiers m = Qt::NoModifier)
+    {
+        QTest::mouseRelease(surface(), Qt::LeftButton, m, p);
+    }
+    void drag(QPoint from, QPoint to, Qt::KeyboardModifiers m = Qt::NoModifier)
+    {
+        press(from, m);
+        moveTo((from + to) / 2, m);
+        moveTo(to, m);
+        release(to, m);
+    }
+    // Pairs of aboutToEdit and projectEdited since the last call.
+    std::pair<int, int> edits()
+    {
+        const std::pair<int, int> n(int(before.count()), int(after.count()));
+        before.clear();
+        after.clear();
+        return n;
+    }
+
+    tpl::Project project;
+    GeometryView view;
+    QSignalSpy before{&view, &GeometryView::aboutToEdit};
+    QSignalSpy after{&view, &GeometryView::projectEdited};
+};
+
+const std::pair<int, int> onePair(1, 1);
+const std::pair<int, int> noEdit(0, 0);
+
+TEST_F(CanvasMouse, ClickSelectsTheTopShapeAndEmptySpaceClears)
+{
+    press(at({80, 35}));
+    release(at({80, 35}));
+    EXPECT_EQ(view.currentSelection(), (CanvasSelection{SelectionKind::Shape, 2, -1}));
+    EXPECT_EQ(edits(), onePair);
+    press(at({200, 70}));
+    release(at({200, 70}));
+    EXPECT_EQ(view.currentSelection().kind, int(SelectionKind::None));
+    EXPECT_EQ(edits(), noEdit);
+}
+
+TEST_F(CanvasMouse, CtrlClicksGatherAGroupThatMovesAsOne)
+{
+    press(at({30, 30}));
+    release(at({30, 30}));
+    QTest::mouseClick(surface(), Qt::LeftButton, Qt::ControlModifier, at({120, 35}));
+    EXPECT_EQ(view.selectedIds(), (QList<int>{1, 2}));
+    // Ports and empty space do nothing under Ctrl.
+    QTest::mouseClick(surface(), Qt::LeftButton, Qt::ControlModifier, at({0, 35}));
+    QTest::mouseClick(surface(), Qt::LeftButton, Qt::ControlModifier, at({200, 70}));
+    EXPECT_EQ(view.selectedIds(), (QList<int>{1, 2}));
+    edits();
+
+    const QPoint from = at({120, 35});
+    drag(from, from + QPoint(40, 0));
+    const double dx = mm(from + QPoint(40, 0)).x() - mm(from).x();
+    EXPECT_EQ(view.selectedIds(), (QList<int>{1, 2}));
+    EXPECT_NEAR(project.shapes[0].x1, 20 + dx, 1e-9);
+    EXPECT_NEAR(project.shapes[1].x1, 60 + dx, 1e-9);
+    EXPECT_EQ(edits(), onePair);
+
+    QTest::mouseClick(surface(), Qt::LeftButton, Qt::ControlModifier, at({150, 35}));
+    EXPECT_EQ(view.selectedIds(), (QList<int>{1}));
+}
+
+TEST_F(CanvasMouse, CornerDragResizesAndAReversedBoxIsNormalisedWithItsSides)
+{
+    QTest::mouseClick(surface(), Qt::LeftButton, Qt::NoModifier, at({120, 35}));
+    edits();
+    const QPoint corner = at({140, 50});
+    drag(corner, corner + QPoint(30, -20));
+    const QPointF end = mm(corner + QPoint(30, -20));
+    EXPECT_NEAR(project.shapes[1].x2, end.x(), 1e-9);
+    EXPECT_NEAR(project.shapes[1].y2, end.y(), 1e-9);
+    EXPECT_EQ(project.shapes[1].x1, 60);
+    EXPECT_EQ(edits(), onePair);
+
+    // Corner 0 dragged past corner 2: the box turns the right way again and
+    // the removed left side becomes the right one.
+    tpl::Shape &b = project.shapes[1];
+    b.x2 = 140;
+    b.y2 = 50;
+    b.sides[3].present = false;
+    drag(at({60, 20}), at({180, 70}));
+    EXPECT_LT(b.x1, b.x2);
+    EXPECT_LT(b.y1, b.y2);
+    EXPECT_EQ(b.x1, 140);
+    EXPECT_EQ(b.y1, 50);
+    EXPECT_FALSE(b.sides[1].present);
+    EXPECT_TRUE(b.sides[3].present);
+    EXPECT_EQ(edits(), onePair);
+}
+
+TEST_F(CanvasMouse, PortMovedAcrossTheMiddleFlipsItsSide)
+{
+    QTest::mouseClick(surface(), Qt::LeftButton, Qt::NoModifier, at({0, 35}));
+    EXPECT_EQ(view.currentSelection(), (CanvasSelection{SelectionKind::Port, 3, -1}));
+    edits();
+    drag(at({0, 35}), at({200, 35}));
+    const tpl::Port &p = project.ports[0];
+    EXPECT_EQ(p.side, 1);
+    EXPECT_TRUE(p.ownPlanePos);
+    EXPECT_NEAR(p.planePos, mm(at({200, 35})).x() - mm(at({0, 35})).x(), 1e-9);
+    EXPECT_NEAR(p.apertureTo - p.apertureFrom, 30, 1e-9);
+    EXPECT_EQ(edits(), onePair);
+    // Beyond the domain the plane stays on its edge.
+    drag(at({200, 35}), at({300, 35}));
+    EXPECT_EQ(p.planePos, 240);
+}
+
+TEST_F(CanvasMouse, RotatingARectangleMakesAPolygonWithTheNotice)
+{
+    setEnglish(true);
+    QTest::mouseClick(surface(), Qt::LeftButton, Qt::NoModifier, at({120, 35}));
+    edits();
+    const QPoint grip = at(view.rotationHandlePoint());
+    press(grip);
+    const tpl::Shape &b = project.shapes[1];
+    ASSERT_EQ(b.kind, 2);
+    ASSERT_EQ(b.vertices.size(), 4);
+    EXPECT_TRUE(view.tipText().contains(
+        QStringLiteral("the rectangle became a polygon: the task language keeps it axis-aligned")));
+    // A quarter turn counter-clockwise, rounded to 15 degrees under Shift.
+    const QPointF pivot(100, 35);
+    moveTo(at(pivot + QPointF(-30, 2)), Qt::ShiftModifier);
+    release(at(pivot + QPointF(-30, 2)), Qt::ShiftModifier);
+    // (60, 20) lies at (-40, -15) from the pivot, and goes to (15, -40).
+    EXPECT_NEAR(b.vertices[0].x(), 115, 1e-9);
+    EXPECT_NEAR(b.vertices[0].y(), -5, 1e-9);
+    EXPECT_EQ(edits(), onePair);
+    setEnglish(false);
+}
+
+} // namespace
