@@ -1,15 +1,20 @@
-// Per-move cost of the canvas on a project of 3000 shapes: one snap plus one
+// Cost of the canvas on a project of 3000 shapes: per move, one snap plus one
 // pick (the topmost shape under the pointer) and one lookup by block number
-// at a random point, averaged over many points. Prints figures only.
+// at a random point, averaged over many points; then full paints of a
+// 1920 x 1080 canvas into an offscreen image. Prints figures only.
 
 #include "canvasgeometry.h"
 #include "canvassnap.h"
+#include "geometryview.h"
 #include "tplproject.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QTransform>
 
 #include <cmath>
+#include <algorithm>
 #include <cstdio>
 #include <random>
 
@@ -28,6 +33,7 @@ tpl::Project bigProject(int count, std::mt19937 &rng)
         tpl::Shape s;
         s.id = i + 1;
         s.name = QStringLiteral("Shape %1").arg(i + 1);
+        s.material = (i / 3) % 5; // every material and one unknown value
         const QPointF c(x(rng), y(rng));
         const double r = size(rng);
         switch (i % 3) {
@@ -60,8 +66,35 @@ tpl::Project bigProject(int count, std::mt19937 &rng)
 
 } // namespace
 
-int main()
+// Milliseconds of the fastest and the median of several full paints.
+void benchPaint(tpl::Project project)
 {
+    GeometryView view;
+    view.setAttribute(Qt::WA_DontShowOnScreen);
+    view.resize(1920, 1080);
+    view.setProject(&project);
+    view.show();
+    QCoreApplication::processEvents();
+    view.fitToDomain();
+    view.setSelection({SelectionKind::Shape, project.shapes.first().id, -1});
+    QImage image(view.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+    std::vector<double> ms;
+    QElapsedTimer timer;
+    for (int i = 0; i < 15; ++i) {
+        timer.start();
+        view.viewport()->render(&image);
+        ms.push_back(timer.nsecsElapsed() / 1e6);
+    }
+    std::sort(ms.begin(), ms.end());
+    std::printf("  full paint at %dx%d: fastest %.1f ms, median %.1f ms (aim: under 40)\n", image.width(),
+                image.height(), ms.front(), ms[ms.size() / 2]);
+}
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     std::mt19937 rng(12345);
     const int shapes = 3000;
     const tpl::Project project = bigProject(shapes, rng);
@@ -106,5 +139,6 @@ int main()
     std::printf("  find by id     %8.1f us\n", findNs / rounds / 1e3);
     std::printf("  snap + pick + find %6.1f us a point (aim: under 1000)\n",
                 (snapNs + pickNs + findNs) / rounds / 1e3);
+    benchPaint(project);
     return 0;
 }

@@ -128,8 +128,18 @@ void GeometryView::paintShape(QPainter *painter, const tpl::Shape &shape)
     const QPen outline = selected ? cosmeticPen(c, 3) : wall ? cosmeticPen(c, 1.9) : cosmeticPen(withAlpha(c, 150), 1);
     const QPainterPath path = shapePath(shape);
 
+    if (!wall && !gradient) {
+        // The antialiased outline covers the fill's edge; an aliased fill
+        // keeps a canvas of thousands of shapes quick to repaint.
+        const bool smooth = painter->testRenderHint(QPainter::Antialiasing);
+        painter->setRenderHint(QPainter::Antialiasing, false);
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(withAlpha(c, 62));
+        painter->drawPath(path);
+        painter->setRenderHint(QPainter::Antialiasing, smooth);
+    }
     painter->setPen(outline);
-    painter->setBrush(wall || gradient ? QBrush(Qt::NoBrush) : QBrush(withAlpha(c, 62)));
+    painter->setBrush(Qt::NoBrush);
     if (shape.kind == 0 && wall)
         paintWallSides(painter, shape, selected);
     else
@@ -144,8 +154,6 @@ void GeometryView::paintShape(QPainter *painter, const tpl::Shape &shape)
             painter->resetTransform();
             painter->drawImage(device, e->image);
             painter->restore();
-            painter->setPen(outline);
-            painter->setBrush(Qt::NoBrush);
             painter->drawPath(path);
         }
     }
