@@ -10,14 +10,6 @@ namespace {
 
 constexpr double kCapturePixels = 11.0;
 
-bool fuzzyEqual(double a, double b)
-{
-    const double d = std::abs(a - b);
-    if (a == 0.0 || b == 0.0)
-        return d <= 1e-12;
-    return d <= 1e-12 * std::min(std::abs(a), std::abs(b));
-}
-
 // Keeps the nearest candidate; a later one only when strictly closer.
 struct Nearest
 {
@@ -134,6 +126,14 @@ bool boxOutOfReach(const Nearest &n, const tpl::Shape &s)
 }
 
 } // namespace
+
+bool fuzzyEqual(double a, double b)
+{
+    const double d = std::abs(a - b);
+    if (a == 0.0 || b == 0.0)
+        return d <= 1e-12;
+    return d <= 1e-12 * std::min(std::abs(a), std::abs(b));
+}
 
 SnapResult snapToTargets(const SnapContext &context, QPointF p, bool withObjects)
 {

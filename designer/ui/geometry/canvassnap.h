@@ -32,3 +32,6 @@ SnapResult snapToTargets(const SnapContext &context, QPointF p, bool withObjects
 // The vector from anchor to p turned to the nearest multiple of 45 degrees,
 // its length kept.
 QPointF constrainTo45(QPointF anchor, QPointF p);
+
+// Equal to 12 significant digits; exactly zero against a zero.
+bool fuzzyEqual(double a, double b);

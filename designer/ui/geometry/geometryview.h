@@ -79,6 +79,11 @@ public:
     void moveSelection(QPointF delta);
     void filletSelected(double radius);
     void finishDrawing();
+    void deleteSelected();
+    void duplicateSelected();
+    // Joins polylines and polygons into one shape; the message says what was
+    // done or why not.
+    bool mergeShapes(const QList<int> &ids, QString *message);
     // What the cursor tip would show now: gesture, notice, snap and eps lines.
     QString tipText();
     // The gesture text followed by the notice, the snap label and the eps
@@ -112,6 +117,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void leaveEvent(QEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
     void drawBackground(QPainter *painter, const QRectF &rect) override;
     void drawForeground(QPainter *painter, const QRectF &rect) override;
 
@@ -137,6 +143,8 @@ protected:
     void releaseDrag();
     void placePort(QPointF end);
     tpl::Shape newShape(const QString &baseName) const;
+    // Drops every reference to deleted shapes or ports from the run plan.
+    void forgetIds(const QList<int> &ids);
     QPointF toDevice(QPointF scenePoint) const;
     QPointF toScene(QPointF devicePoint) const;
     // Scales the view by factor within the zoom bounds.

@@ -406,6 +406,11 @@ void GeometryView::keyPressEvent(QKeyEvent *event)
             setSelection({});
         event->accept();
         return;
+    case Qt::Key_Backspace:
+    case Qt::Key_Delete:
+        deleteSelected();
+        event->accept();
+        return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
         if (!points.isEmpty()) {
