@@ -178,4 +178,119 @@ TEST_F(CanvasMouse, RotatingARectangleMakesAPolygonWithTheNotice)
     setEnglish(false);
 }
 
+// An empty domain at exactly 10 pixels a millimetre, DELTA 1 mm.
+class DrawingMouse : public CanvasMouse
+{
+protected:
+    void SetUp() override
+    {
+        CanvasMouse::SetUp();
+        project.shapes.clear();
+        project.ports.clear();
+        view.setTransform(QTransform::fromScale(10, -10));
+        view.centerOn(120, 40);
+        setEnglish(true);
+    }
+    void TearDown() override { setEnglish(false); }
+};
+
+TEST_F(DrawingMouse, RectangleBelowOneGridStepIsNotDrawn)
+{
+    view.setTool(GeometryView::Rectangle);
+    const QPoint from = at({100, 40});
+    ASSERT_EQ(mm(from), QPointF(100, 40));
+    drag(from, from + QPoint(9, -9));
+    EXPECT_TRUE(project.shapes.isEmpty());
+    EXPECT_EQ(edits(), noEdit);
+    drag(from, from + QPoint(10, -10));
+    ASSERT_EQ(project.shapes.size(), 1);
+    EXPECT_EQ(project.shapes[0].name, QStringLiteral("Rectangle 1"));
+    EXPECT_EQ(project.shapes[0].x1, 100);
+    EXPECT_EQ(project.shapes[0].x2, 101);
+    EXPECT_EQ(edits(), onePair);
+    // Dragged from the top right corner it is stored the right way round.
+    drag(at({140, 60}), at({130, 50}));
+    ASSERT_EQ(project.shapes.size(), 2);
+    EXPECT_EQ(project.shapes[1].name, QStringLiteral("Rectangle 2"));
+    EXPECT_LT(project.shapes[1].x1, project.shapes[1].x2);
+    EXPECT_LT(project.shapes[1].y1, project.shapes[1].y2);
+}
+
+TEST_F(DrawingMouse, FirstPortIsActiveAndTheNextPassive)
+{
+    view.setTool(GeometryView::Port);
+    drag(at({10, 20}), at({10, 50}));
+    drag(at({230, 20}), at({230, 50}));
+    // A press without a drag makes nothing.
+    drag(at({120, 2}), at({120, 2}));
+    ASSERT_EQ(project.ports.size(), 2);
+    EXPECT_TRUE(project.ports[0].active);
+    EXPECT_EQ(project.ports[0].side, 0);
+    EXPECT_EQ(project.ports[0].name, QStringLiteral("Port 1"));
+    EXPECT_FALSE(project.ports[1].active);
+    EXPECT_EQ(project.ports[1].side, 1);
+    EXPECT_EQ(project.ports[1].planePos, 230);
+    EXPECT_NEAR(project.ports[1].apertureTo - project.ports[1].apertureFrom, 30, 1e-9);
+    EXPECT_TRUE(project.ports[1].epsFromMedium);
+    EXPECT_EQ(project.ports[1].signal.f1, 3.0);
+    EXPECT_EQ(project.ports[1].signal.f2, 4.8);
+    EXPECT_EQ(project.ports[1].signal.dur, 40.0);
+    EXPECT_EQ(edits(), std::make_pair(2, 2));
+}
+
+TEST_F(DrawingMouse, DoubleClickFinishesAPolygonWithoutRepeatedPoints)
+{
+    view.setTool(GeometryView::Polygon);
+    QTest::mouseClick(surface(), Qt::LeftButton, Qt::NoModifier, at({100, 20}));
+    QTest::mouseClick(surface(), Qt::LeftButton, Qt::NoModifier, at({140, 20}));
+    QTest::mouseClick(surface(), Qt::LeftButton, Qt::NoModifier, at({120, 50}));
+    // A double click is a second press at the same spot, then the double click.
+    press(at({120, 50}));
+    release(at({120, 50}));
+    QTest::mouseDClick(surface(), Qt::LeftButton, Qt::NoModifier, at({120, 50}));
+    ASSERT_EQ(project.shapes.size(), 1);
+    EXPECT_EQ(project.shapes[0].kind, 2);
+    EXPECT_EQ(project.shapes[0].vertices, (QList<QPointF>{{100, 20}, {140, 20}, {120, 50}}));
+    EXPECT_EQ(project.shapes[0].name, QStringLiteral("Polygon 1"));
+    EXPECT_EQ(edits(), onePair);
+}
+
+TEST_F(DrawingMouse, DeletedIdsLeaveVariantsRotationAndExcitation)
+{
+    project.shapes << rectShape(1, "A", 10, 10, 20, 20) << rectShape(2, "B", 30, 10, 40, 20);
+    tpl::Variant variant;
+    variant.disabledShapes = {2};
+    project.variants = {variant, variant};
+    project.rotatedShapes = {2};
+    view.setSelection({SelectionKind::Shape, 2, -1});
+    QTest::keyClick(&view, Qt::Key_Delete);
+    view.setTool(GeometryView::Rectangle);
+    drag(at({50, 10}), at({60, 20}));
+    ASSERT_EQ(project.shapes.last().id, 2);
+    for (const tpl::Variant &v : project.variants)
+        EXPECT_FALSE(v.disabledShapes.contains(2));
+    EXPECT_FALSE(project.rotatedShapes.contains(2));
+
+    view.setTool(GeometryView::Port);
+    drag(at({10, 30}), at({10, 60}));
+    const int portId = project.ports.last().id;
+    project.excitedPorts = {portId};
+    view.setTool(GeometryView::Select);
+    view.setSelection({SelectionKind::Port, portId, -1});
+    QTest::keyClick(&view, Qt::Key_Backspace);
+    EXPECT_TRUE(project.ports.isEmpty());
+    view.setTool(GeometryView::Port);
+    drag(at({10, 30}), at({10, 60}));
+    EXPECT_EQ(project.ports.last().id, portId);
+    EXPECT_FALSE(project.excitedPorts.contains(portId));
+
+    // A group delete clears its ids too.
+    project.shapes << rectShape(7, "C", 70, 10, 80, 20);
+    project.variants[0].disabledShapes = {1, 7};
+    view.selectIds({1, 7});
+    view.deleteSelected();
+    EXPECT_TRUE(project.variants[0].disabledShapes.isEmpty());
+    EXPECT_EQ(project.shapes.size(), 1);
+}
+
 } // namespace
