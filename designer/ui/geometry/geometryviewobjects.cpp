@@ -81,25 +81,21 @@ void GeometryView::deleteSelected()
     }
     emit aboutToEdit();
     const int id = selection.id;
-    for (int i = 0; i < project->shapes.size(); ++i) {
-        if (project->shapes[i].id == id) {
-            project->shapes.removeAt(i);
-            forgetIds({id});
-            selection = {};
-            notifyEdited();
-            emit selectionChanged();
-            return;
+    const auto removeFrom = [&](auto &list) {
+        for (int i = 0; i < list.size(); ++i) {
+            if (list[i].id == id) {
+                list.removeAt(i);
+                return true;
+            }
         }
-    }
-    for (int i = 0; i < project->ports.size(); ++i) {
-        if (project->ports[i].id == id) {
-            project->ports.removeAt(i);
-            forgetIds({id});
-            selection = {};
-            notifyEdited();
-            emit selectionChanged();
-            return;
-        }
+        return false;
+    };
+    if (removeFrom(project->shapes) || removeFrom(project->ports)) {
+        forgetIds({id});
+        selection = {};
+        notifyEdited();
+        emit selectionChanged();
+        return;
     }
     notifyEdited();
 }
