@@ -1,0 +1,125 @@
+// A project exported, read back from its task files and written again
+// gives the same task texts: opening a task must not change it.
+#include "exportfixtures.h"
+#include "readerfixtures.h"
+
+#include "projectexport.h"
+#include "taskfiles.h"
+#include "taskreader.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QTemporaryDir>
+
+namespace {
+
+// The first line where two texts part, for a readable failure.
+QString firstDifference(const QString &a, const QString &b)
+{
+    const QStringList x = a.split(QLatin1Char('\n'));
+    const QStringList y = b.split(QLatin1Char('\n'));
+    for (qsizetype i = 0; i < std::max(x.size(), y.size()); ++i) {
+        if (x.value(i) != y.value(i)) {
+            return QStringLiteral("line %1:\n  written: %2\n  again:   %3")
+                .arg(i + 1)
+                .arg(x.value(i), y.value(i));
+        }
+    }
+    return QString();
+}
+
+tpl::Project plasmaWithB()
+{
+    tpl::Project p = fixture::guide("pls", {10});
+    p.kernel = 1;
+    tpl::Shape s = fixture::wall(5, "plasma", 80, 20, 120, 60);
+    s.material = 3;
+    s.nOn = true;
+    s.nValue = 1e18;
+    s.bOn = true;
+    s.bValue = 0.25;
+    p.shapes << s;
+    return p;
+}
+
+tpl::Project epsMaps()
+{
+    tpl::Project p = fixture::guide("maps", {10, 11});
+    tpl::Shape fromFile = fixture::wall(5, "sheet", 40, 20, 60, 60);
+    fromFile.material = 3;
+    fromFile.epsProfile = true;
+    fromFile.epsFromFile = true;
+    fromFile.epsFile = QStringLiteral("sheet");
+    p.shapes << fromFile << fixture::formulaLens(6, "lens", "lensmap", 100, 140);
+    tpl::Shape block = fixture::wall(7, "block", 160, 20, 180, 60);
+    block.material = 3;
+    block.eps = 4.5;
+    p.shapes << block;
+    return p;
+}
+
+tpl::Project sigPort()
+{
+    tpl::Project p = fixture::guide("wide", {9});
+    tpl::Port &in = p.ports[0];
+    in.signalSource = 1;
+    in.signal.kind = 3;
+    in.signal.f1 = 9;
+    in.signal.width = 0.2;
+    p.ports << fixture::port(3, "out", 1, false);
+    return p;
+}
+
+struct Row
+{
+    const char *what;
+    tpl::Project project;
+};
+
+QList<Row> rows()
+{
+    return {
+        {"one step", fixture::guide("one", {10})},
+        {"three frequencies as step macros", fixture::guide("flt", {9.5, 10, 10.5})},
+        {"variants by excited ports", fixture::variants({9, 10})},
+        {"rotation after a reference step", fixture::rotation({0, 30, 60, 90})},
+        {"pipeline parts", fixture::pipeline()},
+        {"plasma with magnetisation", plasmaWithB()},
+        {"eps from a file, a formula and a constant", epsMaps()},
+        {"a port fed from a signal file", sigPort()},
+    };
+}
+
+TEST(RoundTrip, ExportedTasksReadBackAndWriteTheSameText)
+{
+    for (bool english : {true, false}) {
+        reader::Language language(english);
+        for (const Row &row : rows()) {
+            SCOPED_TRACE(std::string(row.what) + (english ? " (en)" : " (ru)"));
+            QTemporaryDir folder;
+            const tpl::ExportResult exported = tpl::exportProject(folder.path(), row.project, {});
+            ASSERT_TRUE(exported.ok) << exported.error.toStdString();
+            const QList<tpl::TaskFile> tasks = tpl::buildTaskFiles(row.project);
+            ASSERT_FALSE(tasks.isEmpty());
+            for (const tpl::TaskFile &task : tasks) {
+                SCOPED_TRACE(task.name.toStdString());
+                const tpl::ReadResult read =
+                    tpl::readTaskFile(QDir(folder.path()).filePath(task.name + ".tpl"));
+                EXPECT_EQ(read.errors, QStringList());
+                EXPECT_EQ(read.messages, QStringList());
+                EXPECT_EQ(read.project.name, task.name);
+                EXPECT_EQ(read.project.shapes.size(), row.project.shapes.size());
+                EXPECT_EQ(read.project.ports.size(), row.project.ports.size());
+                EXPECT_EQ(read.project.frequencies, task.frequencies);
+                const QList<tpl::TaskFile> again = tpl::buildTaskFiles(read.project);
+                ASSERT_EQ(again.size(), 1);
+                EXPECT_EQ(firstDifference(task.taskText, again.first().taskText), QString());
+                EXPECT_EQ(firstDifference(task.stepText, again.first().stepText), QString());
+                EXPECT_EQ(again.first().stepFileName, task.stepFileName);
+            }
+        }
+    }
+}
+
+} // namespace
