@@ -21,6 +21,10 @@ struct StepOutcome
 {
     double frequency = 0;   // Hz, as the kernel read the step
     std::string error;      // empty when the step got its grid
+    int nX = 0;
+    int nY = 0;
+    long long nodes = 0;
+    int blocks = 0;
 };
 
 struct Prepared
@@ -62,6 +66,10 @@ inline Prepared prepareEveryStep(const QString &taskPath)
             node.StartRun();
             node.InitStep();
         }
+        outcome.nX = node.GetnX();
+        outcome.nY = node.GetnY();
+        outcome.nodes = node.GetNumNode();
+        outcome.blocks = node.GetBlockCount();
         if (node.IsError()) {
             outcome.error = node.GetError();
         } else if (node.GetNumNode() <= 0 || node.GetnX() <= 1 || node.GetnY() <= 1

@@ -4,7 +4,10 @@
 #include "gridpreparehelpers.h"
 
 #include "sampleset.h"
+#include "projectexport.h"
 #include "sampletaskwriter.h"
+#include "taskfiles.h"
+#include "taskreader.h"
 #include "tplproject.h"
 #include "umxkernelmode.h"
 
@@ -109,6 +112,57 @@ TEST_P(GeneratedTask, EveryStepAboveThePortCutoffGetsAGrid)
 }
 
 INSTANTIATE_TEST_SUITE_P(Umxgen, GeneratedTask, ::testing::ValuesIn(generatedCases()),
+                         [](const ::testing::TestParamInfo<int> &info) {
+                             return testName(referenceSet().at(info.param)().name.toStdString());
+                         });
+
+// --- The generator's tasks opened in the designer and written again ---------
+
+class ReopenedTask : public ::testing::TestWithParam<int>
+{
+};
+
+// Opening a generated task and writing it again must give the kernel the
+// same steps on the same grids.
+TEST_P(ReopenedTask, ReadsBackAndWritesTheSameStepsAndGrids)
+{
+    const tpl::Project project = referenceSet().at(GetParam())();
+    if (project.kernel != (umxmode::kHMode ? 0 : 1))
+        GTEST_SKIP() << project.name.toStdString() << " is a task of the other kernel mode";
+    QTemporaryDir written;
+    QTemporaryDir again;
+    ASSERT_TRUE(writeSampleTask(project, written.path()));
+    for (const tpl::TaskFile &task : tpl::buildTaskFiles(project)) {
+        SCOPED_TRACE(task.name.toStdString());
+        const QString path = written.filePath(task.name + QStringLiteral(".tpl"));
+        const tpl::ReadResult read = tpl::readTaskFile(path);
+        ASSERT_EQ(read.errors, QStringList());
+        EXPECT_EQ(read.project.stepCount(), project.partCount() > 1 ? int(task.frequencies.size())
+                                                                    : project.stepCount());
+        const tpl::ExportResult exported = tpl::exportProject(again.path(), read.project, {});
+        ASSERT_TRUE(exported.ok) << exported.error.toStdString();
+
+        const Prepared first = prepareEveryStep(path);
+        const Prepared second =
+            prepareEveryStep(again.filePath(read.project.name + QStringLiteral(".tpl")));
+        EXPECT_EQ(second.taskError, first.taskError);
+        ASSERT_EQ(second.steps, first.steps);
+        ASSERT_EQ(second.outcomes.size(), first.outcomes.size());
+        for (size_t i = 0; i < first.outcomes.size(); ++i) {
+            SCOPED_TRACE(i + 1);
+            const StepOutcome &a = first.outcomes[i];
+            const StepOutcome &b = second.outcomes[i];
+            EXPECT_EQ(b.frequency, a.frequency);
+            EXPECT_EQ(b.error, a.error);
+            EXPECT_EQ(b.nX, a.nX);
+            EXPECT_EQ(b.nY, a.nY);
+            EXPECT_EQ(b.nodes, a.nodes);
+            EXPECT_EQ(b.blocks, a.blocks);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Umxgen, ReopenedTask, ::testing::ValuesIn(generatedCases()),
                          [](const ::testing::TestParamInfo<int> &info) {
                              return testName(referenceSet().at(info.param)().name.toStdString());
                          });
