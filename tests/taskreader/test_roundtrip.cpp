@@ -71,6 +71,20 @@ tpl::Project sigPort()
     return p;
 }
 
+// Fields at every angle but not in the reference step, or at the first
+// angle only; a fixed axis away from the object's centre.
+tpl::Project rotationWithFields(int fieldExport, bool reference, bool fixedPivot)
+{
+    tpl::Project p = fixture::rotation({0, 45, 90});
+    p.fieldExport = fieldExport;
+    p.referenceStep = reference;
+    if (fixedPivot) {
+        p.autoPivot = false;
+        p.pivot = QPointF(100, 30);
+    }
+    return p;
+}
+
 struct Row
 {
     const char *what;
@@ -84,6 +98,9 @@ QList<Row> rows()
         {"three frequencies as step macros", fixture::guide("flt", {9.5, 10, 10.5})},
         {"variants by excited ports", fixture::variants({9, 10})},
         {"rotation after a reference step", fixture::rotation({0, 30, 60, 90})},
+        {"rotation with fields at every step", rotationWithFields(2, true, false)},
+        {"rotation with fields once", rotationWithFields(1, true, false)},
+        {"rotation without reference about a fixed axis", rotationWithFields(1, false, true)},
         {"pipeline parts", fixture::pipeline()},
         {"plasma with magnetisation", plasmaWithB()},
         {"eps from a file, a formula and a constant", epsMaps()},
