@@ -12,6 +12,12 @@ void addLineWarning(QStringList &list, int line, const QString &text)
     list.append(check::fill(tr("строка %1: %2", "line %1: %2"), {QString::number(line), text}));
 }
 
+void addWarning(QStringList &list, const char *russian, const char *english,
+                const QStringList &args)
+{
+    list.append(check::fill(tr(russian, english), args));
+}
+
 double ReaderContext::evaluate(int line, const QString &name, const QString &text, int angleMode,
                                double fallback) const
 {

@@ -33,5 +33,8 @@ struct ReaderContext
 
 // Appends "line %1: %2".
 void addLineWarning(QStringList &list, int line, const QString &text);
+// Appends the text of the current language with its %n filled in.
+void addWarning(QStringList &list, const char *russian, const char *english,
+                const QStringList &args = {});
 
 } // namespace tpl

@@ -1,8 +1,8 @@
 #include "stepfolding.h"
 
-#include "checktext.h"
 #include "commentnames.h"
 #include "language.h"
+#include "readercontext.h"
 #include "shapegeometry.h"
 #include "tplnumbers.h"
 
@@ -98,12 +98,6 @@ Groups groupLists(QList<QList<int>> lists)
         g.ofStep.append(int(i));
     }
     return g;
-}
-
-void warn(QStringList &messages, const char *russian, const char *english,
-          const QStringList &args = {})
-{
-    messages.append(check::fill(tr(russian, english), args));
 }
 
 // Block numbers shared by shapes and ports: a clashing one gets the next
@@ -203,7 +197,7 @@ Folded foldShapesAndPorts(const QList<StepModel> &models, const FoldNames &names
     }
 
     for (auto it = numbers.shapeClashes.cbegin(); it != numbers.shapeClashes.cend(); ++it) {
-        warn(messages,
+        addWarning(messages,
              "номер блока %1 занят %2 разными фигурами — всем, кроме первой, выданы свободные "
              "номера. На расчёт это не влияет: номер блока произвольный, важна лишь уникальность",
              "block number %1 is used by %2 different shapes - all but the first were given free "
@@ -212,7 +206,7 @@ Folded foldShapesAndPorts(const QList<StepModel> &models, const FoldNames &names
              {QString::number(it.key()), QString::number(it.value() + 1)});
     }
     for (auto it = numbers.portClashes.cbegin(); it != numbers.portClashes.cend(); ++it) {
-        warn(messages,
+        addWarning(messages,
              "номер блока %1 занят и фигурой, и входом (%2 раза) — входу выдан свободный номер",
              "block number %1 is used both by a shape and by a port (%2 times) - the port was "
              "given a free number",
@@ -232,7 +226,7 @@ void foldExcitation(const QList<QList<int>> &activeOfStep, Project &project,
             for (const QList<int> &list : groups.lists)
                 project.excitedPorts.append(list.first());
         } else {
-            warn(messages,
+            addWarning(messages,
                  "шаги отличаются набором активных входов, но не по одному входу на шаг — очередь "
                  "возбуждений не восстановлена, взят первый шаг",
                  "the steps differ in the set of active ports, but not one port per step - the "
@@ -290,7 +284,7 @@ QString foldVariants(const QList<StepModel> &models, const Folded &f, const Fold
     } else {
         for (qsizetype i = 0; i < tags.size(); ++i)
             tags[i] = QStringLiteral("v%1").arg(i + 1);
-        warn(messages,
+        addWarning(messages,
              "шаги считают разные наборы фигур; имена файлов не дают понять, как называются "
              "варианты — им выданы метки v1, v2, …",
              "the steps compute different sets of shapes; the file names do not tell what the "
@@ -325,7 +319,7 @@ int fieldExportOf(const QList<StepModel> &models, const SweepHeader *rotation,
         return 1;
     if (withReference && m == n - 1 && !models.first().fields)
         return 2;
-    warn(messages,
+    addWarning(messages,
          "поля выгружаются на %1 шагах из %2 — модель знает только «нигде», «на первом» и «на "
          "всех», выбрано «на всех»",
          "fields are exported at %1 of %2 steps - the model knows only \"nowhere\", \"only at the "
@@ -371,7 +365,7 @@ void foldOutputs(const QList<StepModel> &models, const SweepHeader *rotation,
         if (firstMatrix->sMatrixNoWindow) {
             project.sMatrixLimitWideband = false;
             if (!project.hasSignalFiles()) {
-                warn(messages,
+                addWarning(messages,
                      "SMATRIX без окна T_min; T_max законен только при входе с файлом сигнала — в "
                      "одночастотном режиме ядро такой шаг отвергнет. При сохранении будет "
                      "записано окно со страницы «Вывод данных»",
@@ -395,7 +389,7 @@ void foldOutputs(const QList<StepModel> &models, const SweepHeader *rotation,
     }
 
     if (project.signalFile.isEmpty()) {
-        warn(messages, "в #OUTPUT не нашлось строки FILE — имя файла сигналов пусто",
+        addWarning(messages, "в #OUTPUT не нашлось строки FILE — имя файла сигналов пусто",
              "#OUTPUT has no FILE line - the signal file name is empty");
     }
 }

@@ -1,8 +1,8 @@
 #include "taskreader.h"
 
-#include "checktext.h"
 #include "commentnames.h"
 #include "language.h"
+#include "readercontext.h"
 #include "macroexpansion.h"
 #include "sectionparser.h"
 #include "shapegeometry.h"
@@ -19,12 +19,6 @@
 namespace tpl {
 
 namespace {
-
-void warn(QStringList &messages, const char *russian, const char *english,
-          const QStringList &args = {})
-{
-    messages.append(check::fill(tr(russian, english), args));
-}
 
 // Block and variant names of the task text and of the files it includes:
 // the comments are gone from the expanded text.
@@ -88,14 +82,14 @@ void takeBox(const ParsedParm &parm, Project &project, QStringList &messages)
     project.runTime = parm.timeEnd;
     project.canvasUnit = parm.lengthUnit;
     if (!parm.timeUnitSet) {
-        warn(messages,
+        addWarning(messages,
              "TIME_UNIT не задан. Ядро по умолчанию понимает секунды, редактор принял "
              "наносекунды — проверьте время счёта",
              "TIME_UNIT is not set. By default the kernel assumes seconds, the editor assumed "
              "nanoseconds - check the run time");
     }
     if (std::fabs(parm.timeStart) > 1e-9) {
-        warn(messages,
+        addWarning(messages,
              "начало счёта TIME = %1 нс не равно нулю — модель хранит только конец счёта",
              "the start of the run TIME = %1 ns is not zero - the model stores only the end of "
              "the run",
@@ -124,7 +118,7 @@ bool restoreRotation(const SweepHeader &h, QList<StepModel> &models, QStringList
     const qsizetype n = models.size();
     const int r = h.referenceStep ? 1 : 0;
     if (n != h.angles.size() + r) {
-        warn(messages,
+        addWarning(messages,
              "в шапке записан поворот объекта на %1 углов, а шагов в файле %2 — поворот не "
              "восстановлен, шаги прочитаны как есть",
              "the header records an object rotation by %1 angles, but the file has %2 steps - "
@@ -150,7 +144,7 @@ void settlePortEps(Project &project, QStringList &messages)
             port.epsFromMedium = true;
             port.eps = 1;
             if (medium != 1) {
-                warn(messages,
+                addWarning(messages,
                      "вход «%1» стоит в среде eps = %2, а параметр W (добавка eps-1) в файле "
                      "пуст — вход согласован с вакуумом. При сохранении будет записана добавка %3",
                      "port '%1' is in a medium with eps = %2, but the W parameter (eps-1 "
@@ -197,7 +191,7 @@ ReadResult parseTaskText(const QString &source, const QString &folder, bool appl
         return result;
     }
     if (!endSeen) {
-        warn(result.messages, "в файле нет #EOF — ядро такой файл не примет",
+        addWarning(result.messages, "в файле нет #EOF — ядро такой файл не примет",
              "the file has no #EOF - the kernel will not accept such a file");
     }
     if (steps.isEmpty()) {
@@ -215,7 +209,7 @@ ReadResult parseTaskText(const QString &source, const QString &folder, bool appl
         models.append(topologyToModel(context, step));
         xMode = xMode || models.last().needsXMode;
         if (!sameBox(step.parm, project)) {
-            warn(result.messages,
+            addWarning(result.messages,
                  "шаг в строке %1 считает другую область или другой шаг сетки — модель хранит "
                  "одну коробку на всё задание, взяты параметры первого шага",
                  "the step at line %1 computes a different domain or a different grid step - "
@@ -234,7 +228,7 @@ ReadResult parseTaskText(const QString &source, const QString &folder, bool appl
     settlePortEps(project, result.messages);
     const int count = project.stepCount();
     if (count != steps.size()) {
-        warn(result.messages,
+        addWarning(result.messages,
              "в файле %1 шагов, а из разобранной модели получится %2 — часть различий между "
              "шагами модель не выражает",
              "the file has %1 steps, but the parsed model will give %2 - the model cannot "
