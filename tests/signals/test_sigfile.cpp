@@ -1,5 +1,6 @@
 #include "cp1251.h"
 #include "language.h"
+#include "languageguard.h"
 #include "sigfile.h"
 #include "textfiles.h"
 #include "waveform.h"
@@ -14,16 +15,6 @@
 #include <cmath>
 
 namespace {
-
-class LanguageGuard
-{
-public:
-    explicit LanguageGuard(bool english) : m_saved(isEnglish()) { setEnglish(english); }
-    ~LanguageGuard() { setEnglish(m_saved); }
-
-private:
-    bool m_saved;
-};
 
 tpl::Port filePort(int id, const tpl::Signal &signal, bool active = true)
 {

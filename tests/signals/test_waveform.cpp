@@ -1,4 +1,5 @@
 #include "language.h"
+#include "languageguard.h"
 #include "waveform.h"
 
 #include <gtest/gtest.h>
@@ -18,16 +19,6 @@ tpl::Signal make(int kind)
 }
 
 // Restores the process-wide language after a test changes it.
-class LanguageGuard
-{
-public:
-    explicit LanguageGuard(bool english) : m_saved(isEnglish()) { setEnglish(english); }
-    ~LanguageGuard() { setEnglish(m_saved); }
-
-private:
-    bool m_saved;
-};
-
 double valueAt(const tpl::Signal &s, double t)
 {
     const tpl::Formula f = tpl::signalFormula(s);
