@@ -89,6 +89,18 @@ int64_t cellIndex(double v, double t)
     return int64_t(c);
 }
 
+double automaticTolerance(const MeshBounds &b)
+{
+    double scaled = 1e-7 * b.diagonal();
+    if (!std::isfinite(scaled)) {
+        // A model spanning most of the double range: an infinite tolerance
+        // would merge every vertex, so scale before taking differences.
+        const double k = 1e-7;
+        scaled = std::hypot(k * b.maxX - k * b.minX, k * b.maxY - k * b.minY, k * b.maxZ - k * b.minZ);
+    }
+    return std::max(scaled, 1e-12);
+}
+
 } // namespace
 
 void weldVertices(Mesh &mesh, double tolerance)
@@ -99,7 +111,7 @@ void weldVertices(Mesh &mesh, double tolerance)
 
     double t = tolerance;
     if (!(t > 0.0))
-        t = std::max(1e-7 * meshBounds(mesh).diagonal(), 1e-12);
+        t = automaticTolerance(meshBounds(mesh));
     const double t2 = t * t;
 
     std::vector<int32_t> remap(n, -1);
