@@ -40,6 +40,7 @@ void expectConsistent(const LoadedModel &m, const char *what, bool read = false)
 TEST(DamagedInput, ReadersAndWeldingSurviveEveryCase)
 {
     const float inf = std::numeric_limits<float>::infinity();
+    static const char kNulAndSlashes[] = "v 0 0 0\0\nf / // ///\nf 1/ /2 3\n";
     const QByteArray good = binaryStl({{0, 0, 0, 1, 0, 0, 0, 1, 0}, {0, 0, 0, 0, 1, 0, 0, 0, 1}});
     struct Case {
         const char *what;
@@ -63,7 +64,7 @@ TEST(DamagedInput, ReadersAndWeldingSurviveEveryCase)
                                    "f 9223372036854775807 1 2\nf -9223372036854775807 1 2\nf 1 2 3\n"},
         {"obj huge coordinates", true, "v 1e300 0 0\nv -1e300 1e300 0\nv 1.7e308 -1.7e308 1\nf 1 2 3\n"},
         {"obj binary junk", true, good + "\nf 1 2 3\n"},
-        {"obj nul bytes and lone slashes", true, QByteArray("v 0 0 0\0\nf / // ///\nf 1/ /2 3\n", 36)},
+        {"obj nul bytes and lone slashes", true, QByteArray(kNulAndSlashes, sizeof kNulAndSlashes - 1)},
     };
     for (const Case &c : cases) {
         LoadedModel m = c.obj ? readObj(c.data, "m", QString()) : readStl(c.data, "m");
