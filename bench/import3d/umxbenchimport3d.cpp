@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 
 namespace {
 
@@ -67,25 +68,34 @@ int main()
         }
     }
 
+    // Processor time beside the wall clock: on a machine other programs keep
+    // busy the wall clock says little about the code.
+    auto cpuMs = [] { return 1000.0 * double(std::clock()) / CLOCKS_PER_SEC; };
     QElapsedTimer timer;
     timer.start();
+    double cpu0 = cpuMs();
     const import3d::LoadedModel model = import3d::loadModelFile(path);
     const double loadMs = timer.nsecsElapsed() / 1e6;
+    const double loadCpu = cpuMs() - cpu0;
     if (!model.error.isEmpty()) {
         std::fprintf(stderr, "load failed: %s\n", qPrintable(model.error));
         return 1;
     }
 
     timer.restart();
+    cpu0 = cpuMs();
     import3d::Mesh working = model.mesh;
     import3d::scaleMesh(working, 1.0);
     import3d::weldVertices(working);
     const double weldMs = timer.nsecsElapsed() / 1e6;
+    const double weldCpu = cpuMs() - cpu0;
 
     std::printf("3-D import: binary STL of %zu triangles\n", model.mesh.triangles.size());
-    std::printf("  load            %8.1f ms  (%zu vertices)\n", loadMs, model.mesh.vertices.size());
-    std::printf("  copy+scale+weld %8.1f ms  (%zu vertices, %zu triangles kept)\n", weldMs,
+    std::printf("                  wall ms    cpu ms\n");
+    std::printf("  load            %8.1f  %8.1f  (%zu vertices)\n", loadMs, loadCpu, model.mesh.vertices.size());
+    std::printf("  copy+scale+weld %8.1f  %8.1f  (%zu vertices, %zu triangles kept)\n", weldMs, weldCpu,
                 working.vertices.size(), working.triangles.size());
-    std::printf("  total           %8.1f ms  (target under 2000 ms on one core)\n", loadMs + weldMs);
+    std::printf("  total           %8.1f  %8.1f  (target under 2000 ms on one core)\n", loadMs + weldMs,
+                loadCpu + weldCpu);
     return 0;
 }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_map>
 
 namespace import3d {
 
@@ -54,25 +53,103 @@ void scaleMesh(Mesh &mesh, double factor)
 namespace {
 
 struct CellKey {
-    int64_t ix, iy, iz;
+    int64_t ix = 0, iy = 0, iz = 0;
     bool operator==(const CellKey &o) const { return ix == o.ix && iy == o.iy && iz == o.iz; }
-};
-
-struct CellKeyHash {
-    size_t operator()(const CellKey &k) const
-    {
-        // Wrapping arithmetic: unsigned, so overflow is defined.
-        const uint64_t h = (uint64_t(k.ix) * 73856093u) ^ (uint64_t(k.iy) * 19349663u)
-                         ^ (uint64_t(k.iz) * 83492791u);
-        return size_t(h);
-    }
 };
 
 // Kept vertices of one cell, as a list threaded through nextInCell so they
 // are walked in the order they were added.
 struct CellList {
-    int32_t first;
-    int32_t last;
+    int32_t first = -1;
+    int32_t last = -1;
+};
+
+// Open addressing keyed by cell: a node-based map costs an allocation per
+// cell, which dominates welding a million-triangle model. Most of the 27
+// lookups per vertex are for empty cells; a small bit map of the hashes in
+// use answers those without touching the table.
+class CellTable {
+public:
+    explicit CellTable(size_t vertexCount)
+    {
+        size_t bits = 1024;
+        while (bits < 4 * vertexCount)
+            bits *= 2;
+        m_used.assign(bits / 64, 0);
+        m_usedMask = bits - 1;
+        resize(1024);
+    }
+
+    const CellList *find(const CellKey &key) const
+    {
+        const uint64_t h = hash(key);
+        if (!(m_used[(h & m_usedMask) / 64] & (uint64_t(1) << (h & 63))))
+            return nullptr;
+        for (size_t i = slot(h);; i = (i + 1) & m_mask) {
+            const Slot &s = m_slots[i];
+            if (s.list.first < 0)
+                return nullptr;
+            if (s.key == key)
+                return &s.list;
+        }
+    }
+
+    // The cell's list, empty (first < 0) when the cell is new.
+    CellList &findOrAdd(const CellKey &key)
+    {
+        if (2 * (m_count + 1) > m_slots.size())
+            resize(2 * m_slots.size());
+        const uint64_t h = hash(key);
+        m_used[(h & m_usedMask) / 64] |= uint64_t(1) << (h & 63);
+        for (size_t i = slot(h);; i = (i + 1) & m_mask) {
+            Slot &s = m_slots[i];
+            if (s.list.first < 0) {
+                s.key = key;
+                ++m_count;
+                return s.list;
+            }
+            if (s.key == key)
+                return s.list;
+        }
+    }
+
+private:
+    struct Slot {
+        CellKey key;
+        CellList list;
+    };
+
+    static uint64_t hash(const CellKey &k)
+    {
+        // Wrapping arithmetic: unsigned, so overflow is defined.
+        return (uint64_t(k.ix) * 73856093u) ^ (uint64_t(k.iy) * 19349663u) ^ (uint64_t(k.iz) * 83492791u);
+    }
+
+    // The table's own mixing, so nearby cells spread over the slots.
+    size_t slot(uint64_t h) const { return size_t((h * 0x9E3779B97F4A7C15ull) >> 20) & m_mask; }
+
+    // Called before a new cell is added; lists being filled are not moved
+    // while a caller holds one.
+    void resize(size_t capacity)
+    {
+        std::vector<Slot> old = std::move(m_slots);
+        m_slots.assign(capacity, Slot{});
+        m_mask = capacity - 1;
+        for (const Slot &s : old) {
+            if (s.list.first < 0)
+                continue;
+            size_t i = slot(hash(s.key));
+            while (m_slots[i].list.first >= 0)
+                i = (i + 1) & m_mask;
+            m_slots[i] = s;
+        }
+    }
+
+    std::vector<Slot> m_slots;
+    size_t m_mask = 0;
+    size_t m_count = 0;
+    std::vector<uint64_t> m_used;
+    size_t m_usedMask = 0;
 };
 
 // floor(v / t) as a cell index; coordinates far beyond the tolerance share
@@ -119,8 +196,7 @@ void weldVertices(Mesh &mesh, double tolerance)
     kept.reserve(n);
     std::vector<int32_t> nextInCell;
     nextInCell.reserve(n);
-    std::unordered_map<CellKey, CellList, CellKeyHash> cells;
-    cells.reserve(n);
+    CellTable cells(n);
 
     for (size_t i = 0; i < n; ++i) {
         const Vec3 &v = mesh.vertices[i];
@@ -130,10 +206,10 @@ void weldVertices(Mesh &mesh, double tolerance)
         for (int64_t dx = -1; dx <= 1 && match < 0; ++dx) {
             for (int64_t dy = -1; dy <= 1 && match < 0; ++dy) {
                 for (int64_t dz = -1; dz <= 1 && match < 0; ++dz) {
-                    const auto it = cells.find({cell.ix + dx, cell.iy + dy, cell.iz + dz});
-                    if (it == cells.end())
+                    const CellList *list = cells.find({cell.ix + dx, cell.iy + dy, cell.iz + dz});
+                    if (!list)
                         continue;
-                    for (int32_t k = it->second.first; k >= 0; k = nextInCell[size_t(k)]) {
+                    for (int32_t k = list->first; k >= 0; k = nextInCell[size_t(k)]) {
                         const Vec3 &p = kept[size_t(k)];
                         const double ex = p.x - v.x, ey = p.y - v.y, ez = p.z - v.z;
                         if (ex * ex + ey * ey + ez * ez <= t2) {
@@ -149,11 +225,12 @@ void weldVertices(Mesh &mesh, double tolerance)
             match = static_cast<int32_t>(kept.size());
             kept.push_back(v);
             nextInCell.push_back(-1);
-            auto [it, inserted] = cells.try_emplace(cell, CellList{match, match});
-            if (!inserted) {
-                nextInCell[size_t(it->second.last)] = match;
-                it->second.last = match;
-            }
+            CellList &list = cells.findOrAdd(cell);
+            if (list.first < 0)
+                list.first = match;
+            else
+                nextInCell[size_t(list.last)] = match;
+            list.last = match;
         }
         remap[i] = match;
     }
