@@ -4,9 +4,11 @@
 
 #include "gridtesthelpers.h"
 #include "umxqzhrectnode.h"
+#include "umxsmatrixfile.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -25,6 +27,7 @@ struct WaveguideTask
 {
     int length = 120;
     int width = 20;
+    double delta = 1;  // grid step in mm; the right port stands one step past the length
     double frequency = 12;
     double runTime = 2.5;
     std::string signal = "exp(-((t-0.8)/0.25)^2)";
@@ -42,9 +45,11 @@ struct WaveguideTask
         char parm[1024];
         std::snprintf(parm, sizeof parm,
                       "#STEP\n#PARM\nLONG_UNIT mm;\nTIME_UNIT ns;\nFREQ_UNIT GHz;\n"
-                      "X_MIN 0;\nX_MAX %d;\nY_MIN 0;\nY_MAX %d;\nDELTA 1;\nTIME 0; %.17g;\nFREQ %.17g;\n#END_PARM\n",
-                      length, top + 2, runTime, frequency);
-        const std::string end = std::to_string(length + 1);
+                      "X_MIN 0;\nX_MAX %d;\nY_MIN 0;\nY_MAX %d;\nDELTA %g;\nTIME 0; %.17g;\nFREQ %.17g;\n#END_PARM\n",
+                      length, top + 2, delta, runTime, frequency);
+        char endText[32];
+        std::snprintf(endText, sizeof endText, "%g", length + delta);
+        const std::string end = endText;
         std::string text = parm;
         text += "#TOPOLOGY\n";
         text += "BLOCK 1;\nRECT_STAT METAL; 0; " + end + "; 0; 2;\nEND_B\n";
@@ -65,6 +70,43 @@ struct WaveguideTask
         return text;
     }
 };
+
+// A guide fed with a steady tone for just over 100 ns, its S-matrix taken
+// over the last nanosecond: there the time column, printed with 7 digits by
+// default, is a few per cent of a step off. slab: a BLOCK body filling the
+// guide, or empty.
+inline WaveguideTask LongSteadyGuide(double delta, const std::string &slab)
+{
+    WaveguideTask guide;
+    guide.length = 30;
+    guide.delta = delta;
+    guide.runTime = 101;
+    guide.signal = "1";
+    guide.extraOutput = "SMATRIX wg; 12; 100; 101;\n";
+    if (!slab.empty()) {
+        guide.extraBlocks = "BLOCK 5;\n" + slab + "\nEND_B\n";
+        guide.extraBlockCount = 1;
+    }
+    return guide;
+}
+
+// |S11|² + |S21|² and |S21| of the left port's column of a one-frequency
+// two-port S-matrix file; both -1 when the file is not that.
+struct ThroughWave
+{
+    double power = -1;
+    double s21 = -1;
+};
+
+inline ThroughWave ReadThroughWave(const std::string &sMatrix)
+{
+    SmtFileData data;
+    if (ReadSMatrixFile(sMatrix.c_str(), data) != 0 || data.FrequencyCount() != 1 || data.layouts[0].Dimension() != 2)
+        return {};
+    const SmtComplex &s11 = data.matrices[0][0];
+    const SmtComplex &s21 = data.matrices[0][2];
+    return {s11.re * s11.re + s11.im * s11.im + s21.re * s21.re + s21.im * s21.im, std::hypot(s21.re, s21.im)};
+}
 
 inline std::string ReadBytes(const std::string &path)
 {

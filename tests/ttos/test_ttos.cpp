@@ -74,7 +74,7 @@ TEST(TtoS, KnownSinusoidsGiveTheirComplexSColumnInTheFile)
     }
 }
 
-TEST(TtoS, AnIncidentPhasorOfOneLeavesTheOutgoingPhasorsUndivided)
+TEST(TtoS, AnIncidentPhasorOfOneGivesTheOutgoingPhasorsThemselves)
 {
     TempFolder folder;
     const std::vector<PortWave> ports = {{Sine(1.0, 0.0), Sine(0.3, 0.7)}, {Zero(), Sine(0.9, -0.2)}};
@@ -85,6 +85,76 @@ TEST(TtoS, AnIncidentPhasorOfOneLeavesTheOutgoingPhasorsUndivided)
     const SmtComplex *column = conversion.GetMatrix().GetS();
     EXPECT_NEAR(column[0].re, 0.3 * std::cos(0.7), 1e-6);
     EXPECT_NEAR(column[1].im, 0.9 * std::sin(-0.2), 1e-6);
+}
+
+// Late in a long run the default time column (7 digits) is off by a few
+// per cent of a step; S must still come out to the last digits, because
+// the times are the step numbers times one step.
+TEST(TtoS, SevenDigitTimesLateInALongRunStillGiveSToNineDigits)
+{
+    const double freq = 20e9, dt = 1.179327168316672e-12;  // the kernel's step at 0.5 mm
+    const double w = 2 * M_PI * freq;
+    auto sine = [w](double a, double phi) { return [=](double t) { return a * std::sin(w * t + phi); }; };
+    struct Case
+    {
+        const char *what;
+        PortWave incident;
+        std::function<double(double)> outgoing;
+        SmtComplex expected;
+    };
+    const Case cases[] = {
+        {"the tone itself comes back", {sine(1, 0), Zero()}, sine(1, 0), SmtComplex{1, 0}},
+        {"a known ratio", {sine(1, 0), Zero()}, sine(0.6, 0.8), Phasor(0.6, 0.8)},
+        {"a known ratio over an incident phasor other than one", {sine(1.7, -0.4), Zero()}, sine(0.6, 0.8),
+         Phasor(0.6 / 1.7, 1.2)},
+    };
+    ttostest::RowTimes times;
+    times.firstRow = 85000;  // about 100 ns
+    times.format = "%15.7g";
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder folder;
+        const std::vector<PortWave> ports = {c.incident, {Zero(), c.outgoing}};
+        const std::string t = folder.Write("dev.t", SignalFile(freq, ports, 600, dt, {}, times));
+        CUmxTtoS conversion;
+        conversion.Convert(t.c_str(), folder.Path("dev.s").c_str(), (times.firstRow + 50) * dt,
+                           (times.firstRow + 550) * dt, freq);
+        ASSERT_FALSE(conversion.IsError()) << conversion.GetError();
+        const SmtComplex &s21 = conversion.GetMatrix().GetS()[1];
+        EXPECT_NEAR(s21.re, c.expected.re, 1e-9);
+        EXPECT_NEAR(s21.im, c.expected.im, 1e-9);
+    }
+}
+
+// Step numbers that do not make one line with the times (joined runs, a
+// hand-made file) leave the printed times in charge.
+TEST(TtoS, StepNumbersThatDoNotFollowTheTimesLeaveThePrintedTimes)
+{
+    struct Case
+    {
+        const char *what;
+        std::function<int(int)> stepOf;
+    };
+    const Case cases[] = {
+        {"numbers restarting every 150 rows", [](int i) { return i % 150; }},
+        {"one number on every row", [](int) { return 7; }},
+        {"numbers running backwards", [](int i) { return 1000 - i; }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder folder;
+        ttostest::RowTimes times;
+        times.stepOf = c.stepOf;
+        const std::vector<PortWave> ports = {{Sine(1.0, 0.3), Zero()}, {Zero(), Sine(0.5, -0.9)}};
+        const std::string t = folder.Write("dev.t", SignalFile(kFreq, ports, 600, kDt, {}, times));
+        CUmxTtoS conversion;
+        conversion.Convert(t.c_str(), folder.Path("dev.s").c_str(), 0.1e-9, 0.5e-9, kFreq);
+        ASSERT_FALSE(conversion.IsError()) << conversion.GetError();
+        const SmtComplex expected = Phasor(0.5, -1.2);
+        const SmtComplex &s21 = conversion.GetMatrix().GetS()[1];
+        EXPECT_NEAR(s21.re, expected.re, 1e-6);
+        EXPECT_NEAR(s21.im, expected.im, 1e-6);
+    }
 }
 
 TEST(TtoS, AWindowBeforeTheWaveArrivesWarnsAndStillWritesTheColumn)

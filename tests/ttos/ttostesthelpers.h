@@ -65,11 +65,20 @@ struct PortWave
     std::function<double(double)> uo;
 };
 
+// How the rows of a synthetic .t are numbered and their times printed.
+struct RowTimes
+{
+    int firstRow = 0;
+    const char *format = "%24.17g";  // the kernel's own default is "%15.7g"
+    // The step number written for row index i; empty: firstRow + i.
+    std::function<int(int)> stepOf;
+};
+
 // A .t file as the kernel writes it: header lines, optional wideband lines,
 // then rows of nT, t and block number, Up, Uo per port (CR LF line ends, no
-// final line break).
+// final line break). Row n is at time (firstRow + n) dt.
 inline std::string SignalFile(double freq, const std::vector<PortWave> &ports, int rows, double dt,
-                              const std::vector<std::string> &extraHeader = {})
+                              const std::vector<std::string> &extraHeader = {}, const RowTimes &times = {})
 {
     char buffer[256];
     std::string text = "#UMX_GraphicsOutputSignalFile FormVer2.0 2000 \r\n!File name x.t\r\n";
@@ -78,9 +87,12 @@ inline std::string SignalFile(double freq, const std::vector<PortWave> &ports, i
     text += "#UMX_GROTS_InpNum -2\r\n!nT\tnBlock\tUp\tUo";
     for (const std::string &line : extraHeader)
         text += "\r\n" + line;
-    for (int n = 0; n < rows; ++n) {
+    for (int i = 0; i < rows; ++i) {
+        const int n = times.firstRow + i;
         const double t = n * dt;
-        std::snprintf(buffer, sizeof buffer, "\r\n%9d%24.17g", n, t);
+        std::snprintf(buffer, sizeof buffer, "\r\n%9d", times.stepOf ? times.stepOf(i) : n);
+        text += buffer;
+        std::snprintf(buffer, sizeof buffer, times.format, t);
         text += buffer;
         for (size_t p = 0; p < ports.size(); ++p) {
             std::snprintf(buffer, sizeof buffer, "%4d%24.17g%24.17g", static_cast<int>(p + 3), ports[p].up(t),

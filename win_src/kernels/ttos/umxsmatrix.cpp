@@ -23,6 +23,46 @@ bool IsFinite(double v)
     return !std::isnan(v) && std::fabs(v) <= 1.7976931348623157e308;
 }
 
+// The straight line t = t0 + nT dT through the (nT, t) of a file's rows.
+// The time column holds only the digits of its print format (7 by
+// default), which late in a long run is a few per cent of a step; the
+// conversion takes consecutive samples one step apart, so that error goes
+// straight into the phasors. The kernel's times are the step number times
+// one fixed step, and a least-squares line through every row recovers them
+// to far better than the printed digits. Running means keep the sums exact
+// enough over a million rows.
+class CStepTimeLine
+{
+public:
+    void Add(int nT, double t)
+    {
+        ++m_nRows;
+        const double dn = nT - m_dMeanN;
+        m_dMeanN += dn / m_nRows;
+        m_dMeanT += (t - m_dMeanT) / m_nRows;
+        m_dCovariance += dn * (t - m_dMeanT);
+        m_dVarianceN += dn * (nT - m_dMeanN);
+    }
+    // False when the rows do not make a line with a positive step.
+    bool Fit()
+    {
+        if (m_nRows < 2 || !(m_dVarianceN > 0))
+            return false;
+        m_dStep = m_dCovariance / m_dVarianceN;
+        return m_dStep > 0 && IsFinite(m_dStep);
+    }
+    double Step() const { return m_dStep; }
+    double TimeOf(int nT) const { return m_dMeanT + (nT - m_dMeanN) * m_dStep; }
+
+private:
+    long long m_nRows = 0;
+    double m_dMeanN = 0;
+    double m_dMeanT = 0;
+    double m_dCovariance = 0;
+    double m_dVarianceN = 0;
+    double m_dStep = 0;
+};
+
 }  // namespace
 
 bool IsDataRow(const char *line)
@@ -250,25 +290,44 @@ void CUmxSMatrix::ReadSignals()
     if (!file)
         return SetError("Error when open file {%s}", name);
     std::vector<char> line(kLineBuffer);
+    std::vector<int> steps(static_cast<size_t>(nPoint));
+    CStepTimeLine timeLine;
+    bool timeLineHolds = true;
     int stored = 0;
-    while (stored < nPoint && !nError && std::fgets(line.data(), kLineBuffer, file)) {
+    // Rows after the window still serve the line of times.
+    while (!nError && std::fgets(line.data(), kLineBuffer, file)) {
         if (!IsDataRow(line.data()))
             continue;
         int nT = 0;
         double t = 0;
         if (std::sscanf(line.data(), "%d%lg", &nT, &t) != 2) {
-            SetError("Can't read time in file {%s}", name);
+            if (stored < nPoint)
+                SetError("Can't read time in file {%s}", name);
+            timeLineHolds = false;
             break;
         }
-        if (!WindowHolds(t))
+        timeLine.Add(nT, t);
+        if (stored == nPoint || !WindowHolds(t))
             continue;
         pdTime[stored] = t;
+        steps[stored] = nT;
         ReadSignalLine(stored * nInput * 2, line.data());
         ++stored;
     }
     std::fclose(file);
     if (!nError && stored < nPoint)
         SetError("Error when read file {%s}", name);
+    if (nError || !timeLineHolds || !timeLine.Fit())
+        return;
+    // Printed times more than a quarter step off the line mean rows that
+    // are not one run of one step (joined files, a changed step): then the
+    // printed times stay.
+    for (int i = 0; i < nPoint; ++i) {
+        if (!(std::fabs(pdTime[i] - timeLine.TimeOf(steps[i])) <= 0.25 * timeLine.Step()))
+            return;
+    }
+    for (int i = 0; i < nPoint; ++i)
+        pdTime[i] = timeLine.TimeOf(steps[i]);
 }
 
 void CUmxSMatrix::ReadSignalLine(int position, const char *row)
@@ -501,12 +560,12 @@ void CUmxSMatrix::MakeSMatrix()
         return SetError("No incident wave (Up) of the excited input %d in the window Tmin=%lg; Tmax=%lg in file {%s}",
                         e + 1, Tmin, Tmax, name);
 
-    if ((p.re - 1) * (p.re - 1) + p.im * p.im >= 1e-6) {
-        const double norm = p.re * p.re + p.im * p.im;
-        for (int k = 0; k < nInput; ++k) {
-            const double a = pdS[k].re, b = pdS[k].im;
-            pdS[k] = SmtComplex{(a * p.re + b * p.im) / norm, (b * p.re - a * p.im) / norm};
-        }
+    // Always divided, even by a P next to 1: whatever error the estimate
+    // shares between the incident and the outgoing waves cancels only here.
+    const double norm = p.re * p.re + p.im * p.im;
+    for (int k = 0; k < nInput; ++k) {
+        const double a = pdS[k].re, b = pdS[k].im;
+        pdS[k] = SmtComplex{(a * p.re + b * p.im) / norm, (b * p.re - a * p.im) / norm};
     }
 
     // Pairs of zero samples: the wave had not arrived when the window began.
