@@ -9,6 +9,9 @@
 #include <csignal>
 #include <cstring>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using ttostest::ReadBytes;
 using ttostest::TempFolder;
@@ -225,6 +228,36 @@ TEST(SMatrixFile, AWriteThatFailsHalfWayKeepsTheColumnsMergedEarlier)
     EXPECT_EQ(folder.Entries(), std::vector<std::string>{"dev.s"});
 }
 
+TEST(SMatrixFile, AFirstMergeThatFailsLeavesNoFileBehind)
+{
+    TempFolder folder;
+    struct rlimit old;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = old;
+    small.rlim_cur = 100;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const int result = Merge(folder.Path("dev.s"), 1, 2, 1e9);
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, previous);
+    EXPECT_EQ(result, -1);
+    EXPECT_TRUE(folder.Entries().empty());
+}
+
+// Opening a FIFO for reading would wait for a writer for ever.
+TEST(SMatrixFile, NamesThatAreNotRegularFilesAreRefusedAtOnce)
+{
+    TempFolder folder;
+    const std::string fifo = folder.Path("fifo.s");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string zero = folder.Path("zero.s");
+    ASSERT_EQ(symlink("/dev/zero", zero.c_str()), 0);
+    for (const std::string &path : {fifo, zero}) {
+        EXPECT_EQ(Merge(path, 1, 2, 1e9), -2) << path;
+        EXPECT_EQ(MergeSMatrixFiles(path.c_str(), path.c_str()), -2) << path;
+    }
+}
+
 TEST(SMatrixFile, FilesMergeOnlyWithMatchingHeaders)
 {
     TempFolder folder;
@@ -249,4 +282,51 @@ TEST(SMatrixFile, FilesMergeOnlyWithMatchingHeaders)
     EXPECT_EQ(HeadersMatch(data.headers, other.headers), 0);
     other.headers.push_back(other.headers[0]);
     EXPECT_EQ(HeadersMatch(data.headers, other.headers), -1);
+}
+
+// Two kernels filling the two columns of one file at the same moment: each
+// read-merge-write holds the file, so neither drops the other's column,
+// whether the file is new or grows by a frequency.
+TEST(SMatrixFile, TwoProcessesMergingAtOnceKeepEveryColumn)
+{
+    const double frequencies[] = {10e9, 12e9, 11e9, 10e9};
+    for (int round = 0; round < 25; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        TempFolder folder;
+        const std::string path = folder.Path("shared.s");
+        int start[2];
+        ASSERT_EQ(pipe(start), 0);
+        pid_t children[2];
+        for (int j = 1; j <= 2; ++j) {
+            const pid_t pid = fork();
+            ASSERT_GE(pid, 0);
+            if (pid == 0) {
+                close(start[1]);
+                char go;
+                int failed = read(start[0], &go, 1) != 0;
+                for (double f : frequencies)
+                    failed |= Merge(path, j, 2, f) != 0;
+                _exit(failed);
+            }
+            children[j - 1] = pid;
+        }
+        close(start[0]);
+        close(start[1]);  // both children start together
+        for (pid_t child : children) {
+            int status = 0;
+            ASSERT_EQ(waitpid(child, &status, 0), child);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        }
+        SmtFileData data;
+        ASSERT_EQ(ReadSMatrixFile(path.c_str(), data), 0);
+        ASSERT_EQ(data.FrequencyCount(), 3);
+        for (int k = 0; k < 3; ++k) {
+            for (int j = 0; j < 2; ++j) {
+                const std::vector<SmtComplex> expected = Column(2, j + 1);
+                for (int i = 0; i < 2; ++i)
+                    EXPECT_EQ(At(data, k, i, j).re, expected[i].re) << "frequency " << k << ", column " << j + 1;
+            }
+        }
+        EXPECT_EQ(folder.Entries(), std::vector<std::string>{"shared.s"});
+    }
 }

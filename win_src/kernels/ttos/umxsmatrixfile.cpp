@@ -5,14 +5,18 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <limits.h>
+#include <fcntl.h>
 #include <new>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the .s layout is written as host bytes");
@@ -145,6 +149,96 @@ std::string ExistingPath(const char *fileName)
     if (length <= 0)
         return fileName;
     return std::string(target, static_cast<size_t>(length));
+}
+
+// An exclusive advisory lock on an S-matrix file for one whole
+// read-merge-write: two kernels merging columns into one file must not both
+// read the old file and then each drop the other's column. The merge
+// renames a new file over the old one, so a waiter that gets the lock of
+// the old file sees that it no longer has that name and locks the new one.
+// A file made here only to hold the lock goes again when nothing was
+// written into it.
+class CSmtMergeLock
+{
+public:
+    explicit CSmtMergeLock(const std::string &path);
+    ~CSmtMergeLock();
+    CSmtMergeLock(const CSmtMergeLock &) = delete;
+    CSmtMergeLock &operator=(const CSmtMergeLock &) = delete;
+
+    // 0 locked; -1 no lock (folder not writable, waited too long); -2 the
+    // name is not a regular file.
+    int Result() const { return m_nResult; }
+
+private:
+    bool SameFile(int fd) const;
+
+    std::string m_sPath;
+    int m_nFd = -1;
+    int m_nResult = -1;
+    bool m_bCreated = false;
+};
+
+// A merge takes milliseconds; a lock held this long belongs to a program
+// that hangs.
+const int kMergeLockWaitMs = 120000;
+
+CSmtMergeLock::CSmtMergeLock(const std::string &path) : m_sPath(path)
+{
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(kMergeLockWaitMs);
+    for (;;) {
+        bool created = false;
+        // Never blocking: a FIFO under the name must not hang the kernel.
+        int fd = open(m_sPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0 && errno == ENOENT) {
+            fd = open(m_sPath.c_str(), O_RDONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            if (fd < 0 && errno == EEXIST)
+                continue;
+            created = fd >= 0;
+        }
+        if (fd < 0)
+            return;
+        struct stat info;
+        if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+            close(fd);
+            m_nResult = -2;
+            return;
+        }
+        int locked;
+        while ((locked = flock(fd, LOCK_EX | LOCK_NB)) != 0 && (errno == EWOULDBLOCK || errno == EINTR)
+               && Clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        if (locked != 0) {
+            close(fd);
+            return;
+        }
+        if (!SameFile(fd)) {
+            close(fd);
+            continue;
+        }
+        m_nFd = fd;
+        m_bCreated = created;
+        m_nResult = 0;
+        return;
+    }
+}
+
+bool CSmtMergeLock::SameFile(int fd) const
+{
+    struct stat held, named;
+    return fstat(fd, &held) == 0 && stat(m_sPath.c_str(), &named) == 0 && held.st_dev == named.st_dev
+           && held.st_ino == named.st_ino;
+}
+
+CSmtMergeLock::~CSmtMergeLock()
+{
+    if (m_nFd < 0)
+        return;
+    struct stat info;
+    if (m_bCreated && fstat(m_nFd, &info) == 0 && info.st_size == 0 && SameFile(m_nFd))
+        unlink(m_sPath.c_str());
+    close(m_nFd);
 }
 
 SmtHeaderRecord DefaultHeader(const char *fileName)
@@ -491,6 +585,9 @@ int MergeSMatrixFiles(const char *fileNameA, const char *fileNameB)
 {
     if (!fileNameA || std::strlen(fileNameA) > kMaxNameLength)
         return -1;
+    CSmtMergeLock lock(ExistingPath(fileNameA));
+    if (lock.Result() != 0)
+        return lock.Result();
     SmtFileData a, b;
     int result = ReadSMatrixFile(fileNameA, a);
     if (result)
@@ -503,12 +600,19 @@ int MergeSMatrixFiles(const char *fileNameA, const char *fileNameB)
     return MergeData(fileNameA, a, b);
 }
 
-int MergeSMatrixColumn(int column, const char *fileName, const SmtComplex *values, int n, double frequency)
+namespace {
+
+// onlyNotComputed: an element another run has computed keeps its value.
+int MergeColumn(int column, const char *fileName, const SmtComplex *values, int n, double frequency,
+                bool onlyNotComputed)
 {
     if (n < 1 || n > kSmtMaxPorts || column < 1 || column > n || !values || !fileName)
         return -1;
     if (std::strlen(fileName) > kMaxNameLength || !(frequency > 0))
         return -1;
+    CSmtMergeLock lock(ExistingPath(fileName));
+    if (lock.Result() != 0)
+        return lock.Result();
     SmtFileData data;
     if (ReadSMatrixFile(fileName, data) != 0) {
         if (IsNonEmptyFile(fileName))
@@ -532,8 +636,11 @@ int MergeSMatrixColumn(int column, const char *fileName, const SmtComplex *value
             if (layout.n[p] != 1)
                 return -1;
         }
-        for (int i = 0; i < n; ++i)
-            data.matrices[k][static_cast<size_t>(i) * m + column - 1] = values[i];
+        for (int i = 0; i < n; ++i) {
+            SmtComplex &element = data.matrices[k][static_cast<size_t>(i) * m + column - 1];
+            if (!onlyNotComputed || (element.re == kSmtNotComputed && element.im == kSmtNotComputed))
+                element = values[i];
+        }
         matched = true;
     }
     if (matched)
@@ -541,4 +648,16 @@ int MergeSMatrixColumn(int column, const char *fileName, const SmtComplex *value
     SmtFileData fresh;
     MakeOneColumn(fresh, column, fileName, values, n, frequency);
     return MergeData(fileName, data, fresh);
+}
+
+}  // namespace
+
+int MergeSMatrixColumn(int column, const char *fileName, const SmtComplex *values, int n, double frequency)
+{
+    return MergeColumn(column, fileName, values, n, frequency, false);
+}
+
+int FillSMatrixColumn(int column, const char *fileName, const SmtComplex *values, int n, double frequency)
+{
+    return MergeColumn(column, fileName, values, n, frequency, true);
 }

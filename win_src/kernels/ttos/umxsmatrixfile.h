@@ -8,7 +8,8 @@
 // non-empty file that cannot be read); -3 no memory for the frequency arrays.
 //
 // The frequency table is process-wide: S-matrix file operations of one
-// process must not overlap.
+// process must not overlap. Between processes, every read-merge-write holds
+// an exclusive advisory lock (flock) on the file.
 #pragma once
 
 #include <string>
@@ -72,6 +73,8 @@ struct SmtFileData
 
 // Puts column j (from 1) of n values into the file at frequency f (Hz).
 int MergeSMatrixColumn(int column, const char *fileName, const SmtComplex *values, int n, double frequency);
+// As MergeSMatrixColumn, but only into elements that no run has computed.
+int FillSMatrixColumn(int column, const char *fileName, const SmtComplex *values, int n, double frequency);
 
 // Writes the block of the current frequency of the table; at current index 0
 // the file is created with its header first.
