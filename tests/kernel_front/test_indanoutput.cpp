@@ -294,16 +294,71 @@ TEST(OutputSection, SMatrixCallsNeverClaimAResultTheyDidNotMake)
     CUmxQZH_IndanTopology empty;
     EXPECT_EQ(output.WriteZeroSMatrix(empty.GetBlockList()), 0);
     EXPECT_FALSE(FileExists(sMatrix));
-    // A failed step still leaves its frequency in the file, as zeros.
+    // A failed step still leaves its frequency in the file, as zeros in the
+    // column of the port it excites (the second; the first only listens).
     EXPECT_EQ(output.WriteZeroSMatrix(ports.GetBlockList()), 1);
     SmtFileData data;
     ASSERT_EQ(ReadSMatrixFile(sMatrix.c_str(), data), 0);
     ASSERT_EQ(data.FrequencyCount(), 1);
     EXPECT_NEAR(data.frequencies.dFreq[0], 30 * kGHz, 1e-3);
     ASSERT_EQ(data.matrices[0].size(), 4u);
-    for (const SmtComplex &element : data.matrices[0])
-        EXPECT_TRUE(element.re == 0 && element.im == 0);
+    for (int e = 0; e < 4; ++e) {
+        const SmtComplex &element = data.matrices[0][e];
+        const double expected = e % 2 == 1 ? 0 : kSmtNotComputed;
+        EXPECT_TRUE(element.re == expected && element.im == expected) << "element " << e;
+    }
     // Without a signal file there is no column to claim.
     EXPECT_EQ(output.CalculateSMatrix(), -1);
     EXPECT_EQ(std::string(output.GetSMatrixErrorText()), "S-matrix: Can't open file {" + folder.File("res.t") + "}");
+}
+
+// A failed step of a multi-step task must not wipe the columns its sibling
+// steps computed at the same frequency.
+TEST(OutputSection, AFailedStepZeroesOnlyItsOwnColumn)
+{
+    CUmxLibError status;
+    auto param = MakeParam(DomainLines(), status);
+    const double kNot = kSmtNotComputed;
+    struct Case
+    {
+        const char *what;
+        const char *firstSignal;
+        const char *secondSignal;
+        double after[4];  // row-major: S11, S12, S21, S22
+    };
+    // Before the failed step the file holds S11 = 0.1, S21 = 0.2 and S22 =
+    // 0.3; S12 is not computed.
+    const Case cases[] = {
+        {"the first port excites", "1", "0", {0, kNot, 0, 0.3}},
+        {"the second port excites", "0", "sin(t)", {0.1, 0, 0.2, 0}},
+        {"no port excites: zeros only where no step computed", "0", "", {0.1, 0, 0.2, 0.3}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        CUmxQZH_IndanTopology topology;
+        topology.SetParam(param.get());
+        topology.AddBlock((std::string("BLOCK 1;\nINPUT_X ; 10; 90; 0; 1; ") + c.firstSignal + "; 0;\n").c_str(), status);
+        topology.AddBlock((std::string("BLOCK 2;\nINPUT_X ; 10; 90; 0; 1; ") + c.secondSignal + "; 0;\n").c_str(), status);
+        ASSERT_FALSE(status.IsError()) << status.GetError();
+
+        TempFolder folder;
+        const std::string sMatrix = folder.File("sm.s");
+        const SmtComplex first[2] = {{0.1, 0}, {0.2, 0}};
+        const SmtComplex second[2] = {{kNot, kNot}, {0.3, 0}};
+        ASSERT_EQ(MergeSMatrixColumn(1, sMatrix.c_str(), first, 2, 30 * kGHz), 0);
+        ASSERT_EQ(MergeSMatrixColumn(2, sMatrix.c_str(), second, 2, 30 * kGHz), 0);
+
+        CUmxQZH_IndanOutput output;
+        const std::string fileLine = "FILE " + folder.File("res") + ";";
+        const std::string sMatrixLine = "SMATRIX " + sMatrix + "; 30; 1; 2;";
+        ASSERT_EQ(ParseOutput(output, {fileLine.c_str(), sMatrixLine.c_str()}), "");
+        EXPECT_EQ(output.WriteZeroSMatrix(topology.GetBlockList()), 1);
+
+        SmtFileData data;
+        ASSERT_EQ(ReadSMatrixFile(sMatrix.c_str(), data), 0);
+        ASSERT_EQ(data.FrequencyCount(), 1);
+        ASSERT_EQ(data.matrices[0].size(), 4u);
+        for (int e = 0; e < 4; ++e)
+            EXPECT_EQ(data.matrices[0][e].re, c.after[e]) << "element " << e;
+    }
 }

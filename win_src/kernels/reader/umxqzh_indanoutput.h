@@ -49,8 +49,10 @@ public:
     // After a run: the S-matrix from the port-signal file. 0 when nothing
     // was asked or it was computed, -1 when the error text is set.
     int CalculateSMatrix();
-    // After a failed step: zero columns for every port at the S-matrix
-    // frequency. 1 written, 0 nothing to write, -1 a write failed.
+    // After a failed step: zeros at the S-matrix frequency in the columns
+    // of the ports the step excites (a signal other than empty or 0), or,
+    // when it excites none, in every element no step has computed. 1
+    // written, 0 nothing to write, -1 a write failed.
     int WriteZeroSMatrix(const CUmxQZH_BlockList *blocks);
 
     const CUmxLibError &GetStatus() const { return m_Status; }
