@@ -151,3 +151,68 @@ TEST(OutputFiles, WriteErrorsSurfaceAtFlushAndClose)
 }
 
 }  // namespace
+
+namespace {
+
+// A FILE name that meets a file not written by the kernel ("../" in the
+// name, a name reused) must fail the step and leave that file as it was;
+// the kernel's own files from an earlier run, and empty ones, are replaced.
+TEST(OutputFiles, SignalAndTopologyFilesReplaceOnlyTheirOwnKind)
+{
+    const char *const foreign = "results of last week\r\n1 2 3\r\n";
+    struct Case
+    {
+        const char *what;
+        const char *signalBytes;    // null: no file
+        const char *topologyBytes;  // null: no file
+        bool topology;              // TOPOLOGY output on
+        const char *refused;        // ".t" or ".tt": the file named in the error; null: the step runs
+    };
+    const Case cases[] = {
+        {"a foreign signal file", foreign, nullptr, false, ".t"},
+        {"an empty signal file", "", nullptr, false, nullptr},
+        {"a signal file of an earlier run", "#UMX_GraphicsOutputSignalFile FormVer2.0 2000 \r\n!nT", nullptr, false,
+         nullptr},
+        {"a foreign topology file with the topology on", nullptr, foreign, true, ".tt"},
+        {"a foreign topology file with the topology off", nullptr, foreign, false, nullptr},
+        {"a topology file of an earlier run", nullptr, "#UMX_TopologyOutputFile FormVer2.0 2000\r\n", true, nullptr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder folder;
+        runtest::WaveguideTask guide;
+        guide.runTime = 0.05;
+        if (c.topology)
+            guide.extraOutput = "TOPOLOGY;\n";
+        const std::string task = folder.Write("wg.tpl", guide.Text());
+        const std::string base = FolderOf(task) + "/wg";
+        if (c.signalBytes)
+            folder.Write("wg.t", c.signalBytes);
+        if (c.topologyBytes)
+            folder.Write("wg.tt", c.topologyBytes);
+        const std::string topologyBefore = c.topologyBytes ? ReadBytes(base + ".tt") : "";
+
+        CUmxQZHRectNode node;
+        runtest::LoadAndRun(node, task);
+        if (!c.refused) {
+            EXPECT_FALSE(node.IsError()) << node.GetError();
+            EXPECT_EQ(ReadBytes(base + ".t").rfind("#UMX_GraphicsOutputSignalFile", 0), 0u);
+            if (c.topologyBytes && !c.topology) {
+                EXPECT_EQ(ReadBytes(base + ".tt"), topologyBefore);
+            }
+            continue;
+        }
+        const std::string refused = base + c.refused;
+        const std::string kind = std::string(c.refused) == ".t" ? "port-signal" : "topology";
+        const std::string mark =
+            std::string(c.refused) == ".t" ? "#UMX_GraphicsOutputSignalFile" : "#UMX_TopologyOutputFile";
+        ASSERT_TRUE(node.IsError());
+        EXPECT_EQ(std::string(node.GetError()),
+                  "Can't open output file for write data. Can't open file " + refused + ": it is not a " + kind
+                      + " file of this program (it does not begin with \"" + mark
+                      + "\") and is left as it is - choose another FILE name");
+        EXPECT_EQ(ReadBytes(refused), foreign);
+    }
+}
+
+}  // namespace

@@ -24,6 +24,9 @@ struct sFieldFileHeader
     int nAccuracy = 8;  // bytes per value: the kernel writes doubles
 };
 
+// The first bytes of every topology file (.tt).
+constexpr char kTopologyFileMark[] = "#UMX_TopologyOutputFile";
+
 // Header lines 1 to 11; the last key has no line end (row 0 opens with one).
 std::string FieldFileHeaderText(const sFieldFileHeader &header);
 

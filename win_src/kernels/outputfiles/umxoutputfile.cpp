@@ -10,6 +10,7 @@
 #include <ctime>
 #include <mutex>
 #include <sys/file.h>
+#include <vector>
 
 namespace {
 
@@ -145,6 +146,29 @@ std::string OpenFileErrorText(const char *name, int errorNumber)
                           "same FILE?) or is read-only",
                           shown);
     return FormatText("Can't open file %s: %s", shown, SystemErrorText(errorNumber).c_str());
+}
+
+bool MayReplaceOutputFile(const char *name, const char *header, bool specialAllowed)
+{
+    if (!name || !header)
+        return true;
+    bool special = false;
+    FILE *file = OpenInputFileNoCase(name, "rb", &special);
+    if (!file)
+        return special ? specialAllowed : true;
+    const size_t length = std::strlen(header);
+    std::vector<char> head(length + 1);
+    const size_t got = std::fread(head.data(), 1, length, file);
+    const bool empty = got == 0 && std::feof(file);
+    std::fclose(file);
+    return empty || (got == length && std::memcmp(head.data(), header, length) == 0);
+}
+
+std::string ForeignFileErrorText(const char *name, const char *kind, const char *header)
+{
+    return FormatText("Can't open file %s: it is not a %s file of this program (it does not begin with \"%s\") and "
+                      "is left as it is - choose another FILE name",
+                      name ? name : "", kind ? kind : "", header ? header : "");
 }
 
 std::string OutputWriteErrorText(const char *name, int errorNumber)

@@ -12,6 +12,8 @@
 #include <string>
 
 constexpr int kOutputFileSlots = 16;
+// The first bytes of every port-signal file (.t).
+constexpr char kSignalFileMark[] = "#UMX_GraphicsOutputSignalFile";
 
 // Sleeps that long, resuming after a signal; nothing for 0 or less.
 void SleepMs(int ms);
@@ -23,6 +25,16 @@ FILE *OpenFileRetry(const char *name, const char *mode, int *errorNumber = nullp
 std::string OpenFileErrorText(const char *name, int errorNumber);
 // A write, flush or close of an output stream that failed.
 std::string OutputWriteErrorText(const char *name, int errorNumber);
+
+// Whether a writer may replace the file of that name: it is absent, empty
+// or begins with `header` (the writer's own first bytes). A device or pipe
+// under the name counts as the user's chosen output when the writer writes
+// in place (specialAllowed); a writer that renames a new file over its
+// target must refuse it.
+bool MayReplaceOutputFile(const char *name, const char *header, bool specialAllowed);
+// The open failure for a file MayReplaceOutputFile refused; kind names what
+// the writer writes ("port-signal").
+std::string ForeignFileErrorText(const char *name, const char *kind, const char *header);
 
 // The busy-file retry window in ms; tests shorten it.
 void SetOpenRetryWindowMs(int ms);

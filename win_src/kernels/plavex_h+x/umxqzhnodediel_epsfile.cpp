@@ -42,21 +42,6 @@ bool StartsWith(const char *text, const char *prefix)
     return std::strncmp(text, prefix, std::strlen(prefix)) == 0;
 }
 
-// A task may name any path for a map it writes: a file that is there and
-// is not a map is somebody else's and stays as it is.
-bool MayReplace(const char *name)
-{
-    bool special = false;
-    FILE *file = OpenInputFileNoCase(name, "rb", &special);
-    if (!file)
-        return !special;
-    char line[kEpsMagicLength + 1];
-    const size_t got = std::fread(line, 1, kEpsMagicLength, file);
-    const bool empty = got == 0 && std::feof(file);
-    std::fclose(file);
-    return empty || (got == kEpsMagicLength && std::memcmp(line, kEpsMagic, kEpsMagicLength) == 0);
-}
-
 bool PutRecord(FILE *file, double value, int32_t index)
 {
     unsigned char bytes[12];
@@ -128,7 +113,10 @@ const CUmxLibError &CUmxQZHNodeDiel::WriteEpsFile(CUmxQZH_BlockList *block, cons
         m_Status.SetError(FormatText("Block %d is too big for eps file: %.0f nodes", m_nBlock, points));
         return m_Status;
     }
-    if (!MayReplace(name)) {
+    // A task may name any path for a map it writes: a file that is there
+    // and is not a map is somebody else's and stays as it is, and a device
+    // or pipe is never renamed over.
+    if (!MayReplaceOutputFile(name, kEpsMagic, false)) {
         m_Status.SetError(OpenFileErrorText(name, EEXIST));
         return m_Status;
     }

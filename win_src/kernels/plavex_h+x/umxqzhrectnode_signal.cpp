@@ -2,6 +2,7 @@
 // where each port's incident signal comes from, and the start of every row.
 #include "umxqzhrectnode.h"
 
+#include "umxfieldfile.h"
 #include "umxoutputfile.h"
 #include "umxoutputformat.h"
 
@@ -46,8 +47,14 @@ void CUmxQZHRectNode::OpenSignalFile()
         m_Error.SetErrorText("Output field file name is NULL");
         return;
     }
+    // A FILE name may hit a file that is not ours ("../" in it, a name
+    // reused): neither the signal file nor the topology file replaces one.
     std::string openError;
-    FILE *file = OpenOutputFile(name, "w", &openError);
+    if (!MayReplaceOutputFile(name, kSignalFileMark, true))
+        openError = ForeignFileErrorText(name, "port-signal", kSignalFileMark);
+    else if (output.GetTopologyOutput() && !MayReplaceOutputFile(topologyName, kTopologyFileMark, true))
+        openError = ForeignFileErrorText(topologyName, "topology", kTopologyFileMark);
+    FILE *file = openError.empty() ? OpenOutputFile(name, "w", &openError) : nullptr;
     if (!file) {
         m_Error.SetError(FormatText("Can't open output file for write data. %s", openError.c_str()));
         return;
@@ -55,8 +62,10 @@ void CUmxQZHRectNode::OpenSignalFile()
     // No field or topology file of an earlier run may stay beside the new
     // signal file.
     std::remove(fieldName);
-    std::remove(topologyName);
-    std::fputs("#UMX_GraphicsOutputSignalFile FormVer2.0 2000 ", file);
+    if (MayReplaceOutputFile(topologyName, kTopologyFileMark, false))
+        std::remove(topologyName);
+    std::fputs(kSignalFileMark, file);
+    std::fputs(" FormVer2.0 2000 ", file);
     std::fprintf(file, "\n!File name %s", name);
     std::fprintf(file, "\n#UMX_GROTS_Freq %lg", m_Param.GetFreq());
     std::fprintf(file, "\n#UMX_GROTS_InpNum %d", -2);

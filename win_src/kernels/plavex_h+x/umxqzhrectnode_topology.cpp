@@ -3,6 +3,7 @@
 #include "umxqzhrectnode.h"
 
 #include "umxfieldfile.h"
+#include "umxoutputfile.h"
 #include "umxoutputformat.h"
 #include "umxstatustext.h"
 
@@ -45,7 +46,7 @@ void CUmxQZHRectNode::PutTopology()
         blocks = "#BlockListBegin\n#BlockListEnd";
     PutStatusMessage("Put Topology");
 
-    std::string out = "#UMX_TopologyOutputFile FormVer2.0 2000\r\n";
+    std::string out = std::string(kTopologyFileMark) + " FormVer2.0 2000\r\n";
     out += blocks;
     out += "\r\n";
     out += FormatText("#UMXGROFLD_nT %d\r\n", m_nT);
@@ -107,6 +108,13 @@ void CUmxQZHRectNode::PutTopology()
     }
 
     const char *name = m_Indan.GetOutput().GetTopologyName();
+    // A step whose topology file would replace a foreign file has failed
+    // already when it opened its signal file; this is the topology
+    // switched on while the step runs.
+    if (!MayReplaceOutputFile(name, kTopologyFileMark, true)) {
+        PutStatusMessage(ForeignFileErrorText(name, "topology", kTopologyFileMark).c_str());
+        return;
+    }
     FILE *file = OpenFieldFile(name, "wb");
     if (!file)
         return;
