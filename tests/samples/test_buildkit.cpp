@@ -2,7 +2,8 @@
 // the step, snap and sweep rules, the adders and their block numbers, and
 // the number texts of the datasheet rows.
 #include "buildkit.h"
-#include "language.h"
+
+#include "samplestesthelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -10,22 +11,7 @@
 
 using namespace tpl::samples;
 
-namespace {
-
-// Restores the designer's language after a test changes it.
-class LanguageGuard
-{
-public:
-    explicit LanguageGuard(bool english) : m_saved(isEnglish()) { setEnglish(english); }
-    ~LanguageGuard() { setEnglish(m_saved); }
-    LanguageGuard(const LanguageGuard &) = delete;
-    LanguageGuard &operator=(const LanguageGuard &) = delete;
-
-private:
-    bool m_saved;
-};
-
-} // namespace
+using samplestest::LanguageGuard;
 
 TEST(BuildKit, AFreshTaskHasTheDefaultDomainRunAndOutputs)
 {

@@ -1,7 +1,8 @@
 // The waveguide and substrate tables: their rows and choice texts in both
 // languages, and the rule that picks a cross-section for a frequency.
-#include "language.h"
 #include "standards.h"
+
+#include "samplestesthelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -9,21 +10,7 @@
 
 using namespace tpl::samples;
 
-namespace {
-
-class LanguageGuard
-{
-public:
-    explicit LanguageGuard(bool english) : m_saved(isEnglish()) { setEnglish(english); }
-    ~LanguageGuard() { setEnglish(m_saved); }
-    LanguageGuard(const LanguageGuard &) = delete;
-    LanguageGuard &operator=(const LanguageGuard &) = delete;
-
-private:
-    bool m_saved;
-};
-
-} // namespace
+using samplestest::LanguageGuard;
 
 TEST(WaveguideStandards, TablesHoldTheRowsAndCalculatedBandsInBothLanguages)
 {
