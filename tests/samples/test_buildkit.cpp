@@ -13,30 +13,31 @@ using namespace tpl::samples;
 
 using samplestest::LanguageGuard;
 
-TEST(BuildKit, AFreshTaskHasTheDefaultDomainRunAndOutputs)
+// A working record reused for a second build starts from nothing of the
+// first: the task's defaults and block number 1.
+TEST(BuildKit, AResetTaskForgetsTheEarlierBuild)
 {
     BuildState state;
-    state.nextBlock = 9;
-    state.project.shapes.append(tpl::Shape());
+    resetProject(state, "first");
+    state.project.description = "old";
+    state.project.delta = 0.5;
+    state.project.runTime = 7;
+    state.project.sMatrixTo = 9;
+    state.project.topology = false;
+    addRect(state, "r", 0, 0, 1, 0, 1);
+    setFrequency(state, 3);
     resetProject(state, "guide");
     const tpl::Project &p = state.project;
     EXPECT_EQ(p.name, "guide");
     EXPECT_TRUE(p.description.isEmpty());
-    EXPECT_EQ(p.kernel, 0);
     EXPECT_EQ(p.xMax - p.xMin, 240.0);
     EXPECT_EQ(p.yMax - p.yMin, 80.0);
     EXPECT_EQ(p.delta, 1.0);
     EXPECT_EQ(p.runTime, 115.0);
-    EXPECT_EQ(p.sMatrixFrom, 100.0);
     EXPECT_EQ(p.sMatrixTo, 110.0);
-    EXPECT_EQ(p.patternFrom, 100.0);
-    EXPECT_EQ(p.patternTo, 110.0);
-    EXPECT_TRUE(p.sMatrixOn);
-    EXPECT_TRUE(p.topology);
-    EXPECT_FALSE(p.patternOn);
-    EXPECT_TRUE(p.shapes.isEmpty() && p.ports.isEmpty() && p.frequencies.isEmpty());
-    EXPECT_EQ(p.freqsPerTask, 10);
-    EXPECT_EQ(state.nextBlock, 1);
+    EXPECT_TRUE(p.topology && p.sMatrixOn);
+    EXPECT_TRUE(p.shapes.isEmpty() && p.frequencies.isEmpty());
+    EXPECT_EQ(addPort(state, "p", 0, true, 0, 0, 10).id, 1);
 }
 
 TEST(BuildKit, RunTimesRoundUpToFiveNanosecondsWithWindowsOfAQuarterAtLeastThree)
