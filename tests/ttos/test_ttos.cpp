@@ -123,6 +123,10 @@ TEST(TtoS, SevenDigitTimesLateInALongRunStillGiveSToNineDigits)
         const SmtComplex &s21 = conversion.GetMatrix().GetS()[1];
         EXPECT_NEAR(s21.re, c.expected.re, 1e-9);
         EXPECT_NEAR(s21.im, c.expected.im, 1e-9);
+        // Readers of the samples still get the times as printed.
+        char printed[32];
+        std::snprintf(printed, sizeof printed, "%15.7g", (times.firstRow + 50) * dt);
+        EXPECT_EQ(conversion.GetMatrix().GetTime()[0], std::strtod(printed, nullptr));
     }
 }
 

@@ -126,6 +126,7 @@ void CUmxSMatrix::FreeArrays()
     pdTsignal = nullptr;
     delete[] pdTime;
     pdTime = nullptr;
+    m_PhasorTimes.clear();
 }
 
 void CUmxSMatrix::FreeS()
@@ -326,8 +327,14 @@ void CUmxSMatrix::ReadSignals()
         if (!(std::fabs(pdTime[i] - timeLine.TimeOf(steps[i])) <= 0.25 * timeLine.Step()))
             return;
     }
+    m_PhasorTimes.resize(static_cast<size_t>(nPoint));
     for (int i = 0; i < nPoint; ++i)
-        pdTime[i] = timeLine.TimeOf(steps[i]);
+        m_PhasorTimes[i] = timeLine.TimeOf(steps[i]);
+}
+
+double CUmxSMatrix::PhasorTime(int i) const
+{
+    return m_PhasorTimes.empty() ? pdTime[i] : m_PhasorTimes[i];
 }
 
 void CUmxSMatrix::ReadSignalLine(int position, const char *row)
@@ -449,7 +456,7 @@ void CUmxSMatrix::TtoSOne(int k)
     for (int i = 0; i + 1 < nPoint; ++i) {
         const double y1 = pdTsignal[2 * (static_cast<size_t>(i) * nInput + k) + 1];
         const double y2 = pdTsignal[2 * (static_cast<size_t>(i + 1) * nInput + k) + 1];
-        usable += AddPhasor(sum, y1, pdTime[i], y2, pdTime[i + 1]);
+        usable += AddPhasor(sum, y1, PhasorTime(i), y2, PhasorTime(i + 1));
     }
     if (usable == 0)
         return SetError("TtoSOne: input %d in file {%s}", k, name);
@@ -550,7 +557,7 @@ void CUmxSMatrix::MakeSMatrix()
     for (int i = 0; nPoint >= 2 && i + 1 < nPoint; ++i) {
         const double y1 = pdTsignal[2 * (static_cast<size_t>(i) * nInput + e)];
         const double y2 = pdTsignal[2 * (static_cast<size_t>(i + 1) * nInput + e)];
-        usable += AddPhasor(p, y1, pdTime[i], y2, pdTime[i + 1]);
+        usable += AddPhasor(p, y1, PhasorTime(i), y2, PhasorTime(i + 1));
     }
     if (usable > 0) {
         p.re /= usable;

@@ -6,6 +6,7 @@
 #include "umxsmatrixfile.h"
 
 #include <string>
+#include <vector>
 
 class CUmxSMatrix
 {
@@ -55,6 +56,7 @@ public:
     double GetFreq() const { return FREQ; }
     // Element k of the column; null before the column is made.
     const SmtComplex *GetS() const { return pdS; }
+    // The times as the .t prints them.
     const double *GetTime() const { return pdTime; }
     // Up of input k at sample i is [2 (i nInput + k)], Uo the next value.
     const double *GetSignals() const { return pdTsignal; }
@@ -66,6 +68,9 @@ private:
     // False, with the error set under the caller's name, when the column or
     // the signals are missing.
     bool CheckArrays(const char *caller);
+    // The time of sample i for the phasor estimate: from its step number
+    // where the rows allow, else as printed.
+    double PhasorTime(int i) const;
 
     int nLineInSMatrix = -1;
     std::string SFileName;
@@ -81,6 +86,8 @@ private:
     int nError = 0;
     int nInput = 0;
     int nPoint = 0;
+    // Sample times from the step numbers; empty: the printed times serve.
+    std::vector<double> m_PhasorTimes;
 };
 
 // The lines of a port-signal file (.t), as every reader of it sees them: at
