@@ -151,13 +151,11 @@ std::string ExistingPath(const char *fileName)
     return std::string(target, static_cast<size_t>(length));
 }
 
-// An exclusive advisory lock on an S-matrix file for one whole
-// read-merge-write: two kernels merging columns into one file must not both
-// read the old file and then each drop the other's column. The merge
-// renames a new file over the old one, so a waiter that gets the lock of
-// the old file sees that it no longer has that name and locks the new one.
-// A file made here only to hold the lock goes again when nothing was
-// written into it.
+// An exclusive advisory lock for one whole read-merge-write of an S-matrix
+// file: two kernels merging columns into one file must not both read the
+// old file and then each drop the other's column. The merge renames a new
+// file over the old one, so the lock is held on the folder, which stays
+// the same inode: merges into the files of one folder take turns.
 class CSmtMergeLock
 {
 public:
@@ -166,79 +164,51 @@ public:
     CSmtMergeLock(const CSmtMergeLock &) = delete;
     CSmtMergeLock &operator=(const CSmtMergeLock &) = delete;
 
-    // 0 locked; -1 no lock (folder not writable, waited too long); -2 the
-    // name is not a regular file.
+    // 0 locked; -1 no lock (no folder, waited too long); -2 the name is
+    // there but not a regular file.
     int Result() const { return m_nResult; }
 
 private:
-    bool SameFile(int fd) const;
-
-    std::string m_sPath;
     int m_nFd = -1;
     int m_nResult = -1;
-    bool m_bCreated = false;
 };
 
 // A merge takes milliseconds; a lock held this long belongs to a program
 // that hangs.
 const int kMergeLockWaitMs = 120000;
 
-CSmtMergeLock::CSmtMergeLock(const std::string &path) : m_sPath(path)
+CSmtMergeLock::CSmtMergeLock(const std::string &path)
 {
-    using Clock = std::chrono::steady_clock;
-    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(kMergeLockWaitMs);
-    for (;;) {
-        bool created = false;
-        // Never blocking: a FIFO under the name must not hang the kernel.
-        int fd = open(m_sPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0 && errno == ENOENT) {
-            fd = open(m_sPath.c_str(), O_RDONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-            if (fd < 0 && errno == EEXIST)
-                continue;
-            created = fd >= 0;
-        }
-        if (fd < 0)
-            return;
-        struct stat info;
-        if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-            close(fd);
-            m_nResult = -2;
-            return;
-        }
-        int locked;
-        while ((locked = flock(fd, LOCK_EX | LOCK_NB)) != 0 && (errno == EWOULDBLOCK || errno == EINTR)
-               && Clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        if (locked != 0) {
-            close(fd);
-            return;
-        }
-        if (!SameFile(fd)) {
-            close(fd);
-            continue;
-        }
-        m_nFd = fd;
-        m_bCreated = created;
-        m_nResult = 0;
+    // A FIFO or device under the name would hang the reader or be renamed
+    // over.
+    struct stat info;
+    if (stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+        m_nResult = -2;
         return;
     }
-}
-
-bool CSmtMergeLock::SameFile(int fd) const
-{
-    struct stat held, named;
-    return fstat(fd, &held) == 0 && stat(m_sPath.c_str(), &named) == 0 && held.st_dev == named.st_dev
-           && held.st_ino == named.st_ino;
+    const size_t slash = path.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(kMergeLockWaitMs);
+    int locked;
+    while ((locked = flock(fd, LOCK_EX | LOCK_NB)) != 0 && (errno == EWOULDBLOCK || errno == EINTR)
+           && Clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    if (locked != 0) {
+        close(fd);
+        return;
+    }
+    m_nFd = fd;
+    m_nResult = 0;
 }
 
 CSmtMergeLock::~CSmtMergeLock()
 {
-    if (m_nFd < 0)
-        return;
-    struct stat info;
-    if (m_bCreated && fstat(m_nFd, &info) == 0 && info.st_size == 0 && SameFile(m_nFd))
-        unlink(m_sPath.c_str());
-    close(m_nFd);
+    if (m_nFd >= 0)
+        close(m_nFd);
 }
 
 SmtHeaderRecord DefaultHeader(const char *fileName)
