@@ -36,7 +36,7 @@ QString commentSafe(QString text)
 
 bool rotationSweepApplies(const Project &project)
 {
-    return project.rotationOn && !project.rotatedShapes.isEmpty() && !project.angles.isEmpty();
+    return project.isRotationSweep();
 }
 
 StepSpec referenceStepSpec(const Project &project)

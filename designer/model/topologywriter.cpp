@@ -20,8 +20,7 @@ QList<TopologyBlock> writeTopology(const Project &project, bool comments, const 
     for (const Port &port : project.ports)
         counter = std::max(counter, port.id);
 
-    const bool rotation =
-        project.rotationOn && !project.rotatedShapes.isEmpty() && !project.angles.isEmpty();
+    const bool rotation = project.isRotationSweep();
 
     QList<TopologyBlock> blocks;
     for (const Shape &shape : project.shapes) {

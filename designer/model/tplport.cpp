@@ -1,5 +1,7 @@
 #include "tplport.h"
 
+#include "mediumformulas.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -46,7 +48,7 @@ ModeBand singleModeBand(double aperture, double eps)
 {
     // A medium without a sensible eps is taken as nearly vacuum-thin.
     const double s = eps > 0 ? std::sqrt(eps) : 0.001;
-    const double low = 299.792458 / (2 * aperture * s);
+    const double low = kLightMmGhz / (2 * aperture * s);
     return {low, 2 * low};
 }
 

@@ -7,15 +7,6 @@
 
 namespace tpl {
 
-namespace {
-
-bool isRotationSweep(const Project &p)
-{
-    return p.rotationOn && !p.rotatedShapes.isEmpty() && !p.angles.isEmpty();
-}
-
-} // namespace
-
 int Project::nextFreeId() const
 {
     int largest = 0;
@@ -35,9 +26,14 @@ int Project::portNumber(int id) const
     return 0;
 }
 
+bool Project::isRotationSweep() const
+{
+    return rotationOn && !rotatedShapes.isEmpty() && !angles.isEmpty();
+}
+
 int Project::stepCount() const
 {
-    if (isRotationSweep(*this))
+    if (isRotationSweep())
         return static_cast<int>(angles.size()) + (referenceStep ? 1 : 0);
     const qsizetype v = std::max<qsizetype>(1, variants.size());
     const qsizetype e = std::max<qsizetype>(1, excitedPorts.size());
@@ -58,7 +54,7 @@ int Project::partCount() const
 
 bool Project::usesMacroSteps() const
 {
-    return frequencies.size() > 1 || isRotationSweep(*this);
+    return frequencies.size() > 1 || isRotationSweep();
 }
 
 QPointF Project::rotationPivot() const

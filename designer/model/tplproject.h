@@ -62,6 +62,8 @@ struct Project
     int nextFreeId() const;
     int portNumber(int id) const;
     int stepCount() const;
+    // Rotation on, with shapes to turn and angles to turn them by.
+    bool isRotationSweep() const;
 
     // Pattern window and settling (physics checks; times in ns, lengths in mm).
     // Whether the window, which the kernel stretches to whole periods of

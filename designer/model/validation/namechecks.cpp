@@ -47,11 +47,6 @@ QString shownCharacter(QChar c)
     return QString(c);
 }
 
-bool isRotationSweep(const Project &p)
-{
-    return p.rotationOn && !p.rotatedShapes.isEmpty() && !p.angles.isEmpty();
-}
-
 } // namespace
 
 void checkFileNameCharacters(QStringList &errors, const QString &name, const QString &what,
@@ -83,7 +78,7 @@ void checkTaskName(const Project &project, Issues &issues)
     const bool parts = project.partCount() > 1;
     // A part of a split task holds freqsPerTask frequencies (the last one
     // possibly fewer), so its steps are macros exactly when that is above 1.
-    const bool macros = isRotationSweep(project)
+    const bool macros = project.isRotationSweep()
         || (parts ? project.freqsPerTask > 1 : project.frequencies.size() > 1);
     bool derivedSig = false;
     for (const Port &port : project.ports) {

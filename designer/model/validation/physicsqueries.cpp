@@ -1,5 +1,6 @@
 #include "physicsqueries.h"
 
+#include "mediumformulas.h"
 #include "tplproject.h"
 
 #include <algorithm>
@@ -9,7 +10,6 @@ namespace tpl {
 
 namespace {
 
-constexpr double kLightMmPerNs = 299.792458;
 // 2 pi less 1e-9: a wider span is a whole circle or ring.
 constexpr double kWholeCircle = 6.283185306179586;
 constexpr int kMaxWindowTries = 1000;
@@ -148,7 +148,7 @@ double Project::settleTime() const
         epsMax = std::max(epsMax, s.eps);
     }
     const double diagonal = std::hypot(project.xMax - project.xMin, project.yMax - project.yMin);
-    return start + diagonal * std::sqrt(epsMax) / kLightMmPerNs;
+    return start + diagonal * std::sqrt(epsMax) / kLightMmGhz;
 }
 
 QList<QPointF> shapeGridPoints(const Shape &shape, double step)

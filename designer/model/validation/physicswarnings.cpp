@@ -3,6 +3,7 @@
 #include "checktext.h"
 #include "formula.h"
 #include "language.h"
+#include "mediumformulas.h"
 #include "modelnames.h"
 #include "physicsqueries.h"
 #include "shapegeometry.h"
@@ -19,11 +20,6 @@ using check::hasPlasma;
 using check::isBlank;
 
 namespace {
-
-// Plasma frequency per square root of N (m^-3), in GHz after dividing by 1e9.
-constexpr double kPlasmaFactor = 8.9788;
-// Cyclotron frequency per tesla, GHz.
-constexpr double kCyclotronGhzPerTesla = 27.9925;
 
 QString g(double value)
 {
@@ -53,11 +49,6 @@ Band computationBand(const Project &project)
     return band;
 }
 
-double plasmaFrequency(double n)
-{
-    return kPlasmaFactor * std::sqrt(n) / 1e9;
-}
-
 // Resonances of the plasma edge layer: with the full and with the halved B
 // over the halved N. Both 0 unless N and B are plain numbers.
 struct EdgeFrequencies
@@ -72,8 +63,8 @@ EdgeFrequencies edgeFrequencies(const Shape &s)
     if (!s.nOn || !s.bOn || !isBlank(s.nFormula) || !isBlank(s.bFormula) || s.hasPlasmaFromFile()
         || !(s.nValue > 0))
         return e;
-    const double fp = plasmaFrequency(s.nValue);
-    const double fc = kCyclotronGhzPerTesla * s.bValue;
+    const double fp = plasmaFrequencyGhz(s.nValue);
+    const double fc = cyclotronFrequencyGhz(s.bValue);
     e.full = std::sqrt(fc * fc + fp * fp / 2);
     e.half = std::sqrt(fc * fc / 4 + fp * fp / 2);
     return e;
@@ -81,7 +72,7 @@ EdgeFrequencies edgeFrequencies(const Shape &s)
 
 bool rotatesInSweep(const Project &project, const Shape &shape)
 {
-    return project.rotationOn && !project.rotatedShapes.isEmpty() && !project.angles.isEmpty()
+    return project.isRotationSweep()
         && project.rotatedShapes.contains(shape.id);
 }
 
@@ -319,7 +310,7 @@ void checkPlasmaAtWalls(const Project &project, double h, Issues &issues)
             if (!s.nOn || !(s.nValue > 0) || !isBlank(s.nFile) || !isBlank(s.nFormula)
                 || !(f0 > 0) || !anyPointIn(wallPoints(w, 2, h), s, h))
                 continue;
-            const double ratio = plasmaFrequency(s.nValue) / f0;
+            const double ratio = plasmaFrequencyGhz(s.nValue) / f0;
             const double eps = 1 - ratio * ratio;
             if (eps < 0) {
                 issues.warnings.append(fill(

@@ -298,7 +298,7 @@ void checkFrequencyTags(const Project &project, Issues &issues)
     // Frequency tags name the result files only outside a rotation sweep and
     // only in a task with several frequencies; each pipeline part is a task
     // of its own, with its own file names.
-    if (project.rotationOn && !project.rotatedShapes.isEmpty() && !project.angles.isEmpty())
+    if (project.isRotationSweep())
         return;
     const qsizetype n = project.frequencies.size();
     const qsizetype perTask = project.partCount() > 1 ? project.freqsPerTask : n;

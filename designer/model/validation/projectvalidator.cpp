@@ -210,11 +210,6 @@ void checkOutputFileNames(const Project &p, Issues &issues)
                         ::tr("диаграмма направленности", "radiation pattern"), p.patternOn);
 }
 
-bool isRotationSweep(const Project &p)
-{
-    return p.rotationOn && !p.rotatedShapes.isEmpty() && !p.angles.isEmpty();
-}
-
 void checkPipeline(const Project &p, Issues &issues)
 {
     if (!p.splitTasks)
@@ -229,7 +224,7 @@ void checkPipeline(const Project &p, Issues &issues)
                  "%1 frequencies per task, but the package takes at most %2. Take at most %2"),
             {QString::number(perTask), QString::number(kMaxFrequenciesPerTask)}));
     }
-    if (isRotationSweep(p)) {
+    if (p.isRotationSweep()) {
         issues.errors.append(::tr(
             "конвейер делит сетку частот, а при повороте объекта частота одна: делить нечего. "
             "Выключите одно из двух",

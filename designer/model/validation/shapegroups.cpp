@@ -34,7 +34,7 @@ void checkBlockNumber(QStringList &errors, QSet<int> &used, int number, const QS
 
 bool rotatesInSweep(const Project &project, const Shape &shape)
 {
-    return project.rotationOn && !project.rotatedShapes.isEmpty() && !project.angles.isEmpty()
+    return project.isRotationSweep()
         && project.rotatedShapes.contains(shape.id);
 }
 
