@@ -101,6 +101,7 @@ CalculatorDialog::CalculatorDialog(QWidget *parent)
     plasmaForm->addRow(xMode_);
 
     auto *content = new QWidget;
+    content_ = content;
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(waveguide);
@@ -115,6 +116,7 @@ CalculatorDialog::CalculatorDialog(QWidget *parent)
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close);
     buttons->button(QDialogButtonBox::Close)->setText(::tr("Закрыть", "Close"));
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    buttons_ = buttons;
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(scroll, 1);
@@ -135,6 +137,16 @@ CalculatorDialog::CalculatorDialog(QWidget *parent)
     updateMedium();
     updatePlasma(true);
     theme::fitToScreen(this);
+}
+
+QSize CalculatorDialog::sizeHint() const
+{
+    const QSize content = content_->sizeHint();
+    const QMargins m = layout()->contentsMargins();
+    const int w = content.width() + m.left() + m.right() + 24;  // and a scroll bar
+    const int h = content.height() + buttons_->sizeHint().height() + layout()->spacing() + m.top()
+        + m.bottom();
+    return QDialog::sizeHint().expandedTo(QSize(w, h));
 }
 
 void CalculatorDialog::updateWaveguide(bool fromWidth)

@@ -14,11 +14,17 @@ class CalculatorDialog : public QDialog
 public:
     explicit CalculatorDialog(QWidget *parent = nullptr);
 
+    // Room for all three groups, so fitting to the screen shows them unscrolled
+    // wherever the screen is tall enough.
+    QSize sizeHint() const override;
+
 private:
     void updateWaveguide(bool fromWidth);
     void updateMedium();
     void updatePlasma(bool fromDensity);
 
+    QWidget *content_ = nullptr;
+    QWidget *buttons_ = nullptr;
     QDoubleSpinBox *width_ = nullptr;
     QDoubleSpinBox *fillingEps_ = nullptr;
     QDoubleSpinBox *h10_ = nullptr;
