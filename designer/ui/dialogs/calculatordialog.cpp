@@ -3,6 +3,7 @@
 #include "language.h"
 #include "mediumformulas.h"
 #include "tplnumbers.h"
+#include "tplport.h"
 #include "umxtheme.h"
 
 #include <QDialogButtonBox>
@@ -154,19 +155,20 @@ void CalculatorDialog::updateWaveguide(bool fromWidth)
     if (busy_)
         return;
     QScopedValueRollback<bool> guard(busy_, true);
+    // The field's own minimum keeps eps above zero, where n is sqrt(eps).
     const double eps = fillingEps_->value();
-    const double n = eps > 1e-6 ? std::sqrt(eps) : 0.001;
+    const double n = std::sqrt(eps);
     double a = 0;
     if (fromWidth) {
         a = std::max(width_->value(), 1e-9);
-        h10_->setValue(tpl::h10CutoffGhz(a, n));
+        h10_->setValue(tpl::singleModeBand(a, eps).low);
     } else {
         const double f = std::max(h10_->value(), 1e-9);
         // The width the cut-off asks for: the same formula solved for a.
-        a = tpl::h10CutoffGhz(f, n);
+        a = tpl::singleModeBand(f, eps).low;
         width_->setValue(a);
     }
-    h20_->setValue(2 * tpl::h10CutoffGhz(a, n));
+    h20_->setValue(tpl::singleModeBand(a, eps).high);
     hint_->setText(
         ::tr("Держите диапазон МЕЖДУ отсечками: ниже H10 волна не распространяется, выше H20 порт "
              "многомодовый, и S-матрица там не имеет смысла. Диэлектрическое заполнение снижает "
