@@ -1,3 +1,4 @@
+#include "colorscales.h"
 #include "fieldrhiview.h"
 #include "fieldscene.h"
 #include "renderenvironment.h"
@@ -286,10 +287,8 @@ TEST(XvfbFieldView, ReliefWithMeshAndOutlines)
     scene.field.heightScale = 0.3f;
     scene.field.values = values;
     scene.field.valuesStamp = 1;
-    QImage palette(256, 1, QImage::Format_RGBA8888);
-    for (int k = 0; k < 256; ++k)
-        palette.setPixelColor(k, 0, QColor::fromHsvF(0.66 * (1.0 - k / 255.0), 0.9, 1.0));
-    scene.field.palette = palette;
+    scene.field.palette =
+        umxflux::scaleImage(umxflux::ScaleWave, umxflux::legacyLevelColors(), 256);
     scene.field.paletteStamp = 1;
     scene.field.meshColor = QColor(20, 20, 20, 160);
     const ColorVertex corners[] = {{-0.6f, -0.3f, 0.0f, 1, 1, 0, 1},
