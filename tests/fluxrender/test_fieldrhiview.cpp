@@ -199,8 +199,12 @@ TEST_F(NullFieldView, LostDeviceMakesAndSendsEverythingAgain)
 
 TEST(FieldView, WithoutASceneOnlySpritesAreDrawn)
 {
+    // Views take the API chosen at start-up.
+    const RhiWidget::Api previous = umxflux::startupRhiApi;
+    umxflux::startupRhiApi = RhiWidget::Api::Null;
     FieldRhiView view;
-    view.setApi(RhiWidget::Api::Null);
+    umxflux::startupRhiApi = previous;
+    EXPECT_EQ(view.api(), RhiWidget::Api::Null);
     std::vector<SpriteItem> sprites(1);
     sprites[0].image = filledSprite(QSize(4, 4), Qt::blue);
     sprites[0].width = sprites[0].height = 4;

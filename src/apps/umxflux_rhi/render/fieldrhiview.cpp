@@ -76,6 +76,7 @@ struct FieldRhiView::Gpu {
 
 FieldRhiView::FieldRhiView(QWidget* parent) : RhiWidget(parent), gpu_(std::make_unique<Gpu>())
 {
+    setApi(startupRhiApi);
     setSampleCount(4);
     setClearColor(kClearColour);
     setMouseTracking(false);

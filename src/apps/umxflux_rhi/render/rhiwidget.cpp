@@ -13,6 +13,8 @@
 
 namespace umxflux {
 
+RhiWidget::Api startupRhiApi = RhiWidget::Api::OpenGL;
+
 struct RhiWidget::State {
     Api api = Api::OpenGL;
     int requestedSamples = 1;

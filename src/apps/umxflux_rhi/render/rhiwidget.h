@@ -79,4 +79,8 @@ private:
     std::unique_ptr<State> d;
 };
 
+// The API every field view is made with: OpenGL until the program's start-up
+// chooses otherwise, before any window exists.
+extern RhiWidget::Api startupRhiApi;
+
 } // namespace umxflux
