@@ -269,6 +269,16 @@ TEST(XvfbFieldView, FlatGridFromTheTopWithASprite)
     const QColor sprite = image.pixelColor(int(20 * dpr), int(20 * dpr));
     EXPECT_TRUE(near(sprite, QColor(0, 255, 0))) << sprite.name().toStdString();
     EXPECT_EQ(image.pixelColor(int(35 * dpr), int(20 * dpr)), kClear) << "right of the sprite";
+
+    // A palette of another size and layout still colours by its own ends,
+    // channels in place.
+    QImage small(2, 1, QImage::Format_ARGB32);
+    small.setPixelColor(0, 0, QColor(200, 30, 30));
+    small.setPixelColor(1, 0, QColor(30, 60, 220));
+    scene.field.palette = small;
+    ++scene.field.paletteStamp;
+    const QColor resampled = view.grabFramebuffer().pixelColor(w / 2, h / 2);
+    EXPECT_TRUE(near(resampled, QColor(30, 60, 220), 3)) << resampled.name().toStdString();
 }
 
 // A picture to look at: a relief with its coarse mesh, a block outline and a label.

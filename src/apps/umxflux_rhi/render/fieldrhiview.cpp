@@ -260,6 +260,22 @@ QRhiGraphicsPipeline* newPipeline(QRhi* rhi, const char* program,
     return pipeline;
 }
 
+// The textures are RGBA8: an image in another layout would arrive with its
+// channels swapped, and a palette of another size would be copied past the
+// 256 x 1 texture.
+QImage asPalette(const QImage& palette)
+{
+    QImage image = palette.convertToFormat(QImage::Format_RGBA8888);
+    if (image.size() != QSize(256, 1))
+        image = image.scaled(256, 1, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return image;
+}
+
+QImage asSprite(const QImage& sprite)
+{
+    return sprite.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+}
+
 quint32 byteSize(std::size_t bytes) { return quint32(std::max<std::size_t>(bytes, 4)); }
 
 } // namespace
@@ -416,7 +432,7 @@ void FieldRhiView::render(QRhiCommandBuffer* cb)
                                  std::uint64_t& uploaded) {
             if (layer.palette.isNull() || layer.paletteStamp == uploaded)
                 return;
-            batch->uploadTexture(texture, layer.palette);
+            batch->uploadTexture(texture, asPalette(layer.palette));
             uploaded = layer.paletteStamp;
             ++lastFrame_.textureUploads;
         };
@@ -484,7 +500,7 @@ void FieldRhiView::render(QRhiCommandBuffer* cb)
                 if (!slot.set)
                     slot.set.reset(newSpriteSet(rhi, g.spriteUniforms.get(), slot.texture.get(),
                                                 g.spriteSampler.get()));
-                batch->uploadTexture(slot.texture.get(), item.image);
+                batch->uploadTexture(slot.texture.get(), asSprite(item.image));
                 slot.stamp = item.stamp;
                 ++lastFrame_.textureUploads;
             }
