@@ -53,6 +53,22 @@ public:
     double XUnitFactor() const { return ::XUnitFactor(nXType); }
     PlotMapping Mapping() const;
 
+    void UmxBuildMessageMap(MfcMessageMap &map) override;
+    void OnInitialUpdate() override;
+    void OnTimer(UINT nIDEvent) override;
+    void SaveViewSettings();
+    // The view's ranges and automatic flags into the document, saved, redrawn.
+    void StoreRangesAndRedraw();
+    // New ranges from the current ones (see umxsmatviewcommands.cpp).
+    void ZoomBy(double xFactor, double yFactor);
+    void ShiftBy(double xFraction, double yFraction);
+    void ToggleAutoX();
+    void ToggleAutoY();
+    void OnViewResizewindow();
+    void OnViewGraphics();
+    void OnViewHome();
+    void OnViewEnd();
+
     void OnPrepareDC(CDC *pDC, CPrintInfo *pInfo = nullptr) override;
     void OnDraw(CDC *pDC) override;
     virtual void BeforeDraw(CDC *) {}
