@@ -31,6 +31,7 @@
 #include <QMetaObject>
 #include <QStatusBar>
 #include <QToolBar>
+#include <QToolButton>
 
 namespace {
 
@@ -290,9 +291,14 @@ void MainWindow::createToolBar()
         QAction *action = m_commands.value(entry.id);
         if (!action)
             action = addCommandAction(entry.id, QString::fromLatin1(entry.tip));
-        action->setIcon(theme::toolbarIcon(QString::fromLatin1(entry.name)));
+        const QIcon icon = theme::toolbarIcon(QString::fromLatin1(entry.name));
+        action->setIcon(icon);
         action->setToolTip(QString::fromLatin1(entry.tip));
         m_toolBar->addAction(action);
+        // A command without a picture still shows what it does.
+        if (icon.isNull() || icon.availableSizes().isEmpty())
+            if (auto *button = qobject_cast<QToolButton *>(m_toolBar->widgetForAction(action)))
+                button->setToolButtonStyle(Qt::ToolButtonTextOnly);
     }
 }
 
