@@ -46,6 +46,16 @@ for s in "$out"/tasks/*.s; do
     echo "== S-matrix $s"
     "$build/bin/umx_smatrix_print" "$s" || true
 done
+# The signal viewer on the guide's port signals: it writes the graph
+# document beside them (offscreen, closed after a few seconds).
+signal="$out/tasks/$task.t"
+if [ -x "$build/bin/umxsig" ] && [ -f "$signal" ]; then
+    echo
+    echo "== umxsig $task.t (offscreen): the graph document it writes"
+    (cd "$out/tasks" && QT_QPA_PLATFORM=offscreen HOME="$out/home" XDG_CONFIG_HOME="$out/home/.config" \
+        XDG_RUNTIME_DIR="$out/home" timeout 5 "$here/$build/bin/umxsig" "$task.t") >/dev/null 2>&1 || true
+    [ -f "$out/tasks/$task.tos" ] && head -n 3 "$out/tasks/$task.tos"
+fi
 echo
 echo "Results of $task and $h_task (port signals .t, S-matrix .s, timing reports): $out/tasks"
 exit "$status"
