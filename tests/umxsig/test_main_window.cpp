@@ -6,23 +6,49 @@
 #include "mainwindow.h"
 #include "umxsmatdoc.h"
 #include "umxsmatview.h"
-#include "viewerdialogs.h"
+#include "cwinapp.h"
 #include "dialogregistry.h"
+#include "viewerdialogs.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QFontDatabase>
+#include <QFontDialog>
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <functional>
 #include <memory>
 
 namespace {
 
 using graphtest::TempFolder;
+
+// Answers the next modal dialog the code under test opens.
+class ModalAnswer
+{
+public:
+    explicit ModalAnswer(std::function<void(QWidget *)> answer)
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this, answer] {
+            if (QWidget *modal = QApplication::activeModalWidget()) {
+                m_timer.stop();
+                answer(modal);
+            }
+        });
+        m_timer.start(20);
+    }
+
+private:
+    QTimer m_timer;
+};
 
 // A window in a fresh folder, which is the current folder while it lives.
 class ViewerWindow : public ::testing::Test
@@ -66,14 +92,12 @@ TEST_F(ViewerWindow, SignalFileOpensItsGraphDocumentInAMaximisedWindow)
 TEST_F(ViewerWindow, MissingPathWarnsAndOpensNothing)
 {
     QString shown;
-    QTimer watcher;
-    QObject::connect(&watcher, &QTimer::timeout, [&shown] {
-        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-            shown = box->text();
-            box->accept();
-        }
+    ModalAnswer answer([&shown](QWidget *modal) {
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        ASSERT_NE(box, nullptr);
+        shown = box->text();
+        box->accept();
     });
-    watcher.start(20);
     const QString missing = QString::fromStdString(folder.Path("absent.t"));
     window->openDocument(missing);
     EXPECT_EQ(shown, QStringLiteral("File not found:\n") + missing);
@@ -128,6 +152,67 @@ TEST_F(ViewerWindow, ZoomInStoresNarrowedRangesAndClearsAutomaticFlags)
     EXPECT_DOUBLE_EQ(saved.doc.Ymax, 0.75);
     EXPECT_EQ(saved.doc.nAFlagX, 0);
     EXPECT_EQ(saved.doc.nAFlagY, 0);
+}
+
+TEST_F(ViewerWindow, FontChosenWithTheFontCommandIsInTheSavedDocument)
+{
+    window->openDocument(QString::fromStdString(folder.Write("run.t", graphtest::NumberedSignal(1, 10))));
+    const QStringList families = QFontDatabase::families();
+    ASSERT_FALSE(families.isEmpty());
+    const QString family = families.last();
+    ModalAnswer answer([&family](QWidget *modal) {
+        auto *fonts = qobject_cast<QFontDialog *>(modal);
+        ASSERT_NE(fonts, nullptr);
+        QFont pick(family);
+        pick.setPointSize(14);
+        pick.setItalic(true);
+        fonts->setCurrentFont(pick);
+        fonts->accept();
+    });
+    Trigger(ID_CONFIG_FONT);
+
+    graphtest::LoadedDocument saved(folder.Path("run.tos"));
+    EXPECT_STREQ(saved.doc.sDrawTextFont.lfFaceName, family.toLatin1().left(LF_FACESIZE - 1).constData());
+    EXPECT_EQ(saved.doc.sDrawTextFont.lfHeight, -14);
+    EXPECT_EQ(saved.doc.sDrawTextFont.lfItalic, 1);
+}
+
+TEST_F(ViewerWindow, RewrittenDataFileIsReloadedByTheFollowTimer)
+{
+    const std::string signal = folder.Write("run.t", graphtest::NumberedSignal(1, 10));
+    window->openDocument(QString::fromStdString(signal));
+    CUMXSMATView *view = window->documents().front()->view;
+    ASSERT_EQ(view->Curves.front().Count, 10);
+
+    folder.Write("run.t", graphtest::NumberedSignal(1, 25));
+    // Past the file system's clock step, so the change is seen.
+    std::filesystem::last_write_time(signal, std::filesystem::last_write_time(signal) + std::chrono::seconds(5));
+    view->OnTimer(2);
+    EXPECT_EQ(view->Curves.front().Count, 10) << "only the follow timer reloads";
+    view->OnTimer(1);
+    EXPECT_EQ(view->Curves.front().Count, 25);
+}
+
+TEST_F(ViewerWindow, StoredViewportIsKeptWithoutARefit)
+{
+    const struct
+    {
+        const char *stored;
+        int right;
+        int bottom;
+        int fit;
+    } cases[] = {{"12000 15000", 12000, 15000, 0}, {"12000", 18000, 18000, 1}, {"", 18000, 18000, 1}};
+    for (const auto &c : cases) {
+        AfxGetApp()->WriteProfileString("#UMXGROTS", "#INIWNDVIEWPORT", c.stored);
+        window->openDocument(QString::fromStdString(folder.Write("run.t", graphtest::NumberedSignal(1, 10))));
+        const CUMXSMATView *view = window->documents().back()->view;
+        EXPECT_EQ(view->PlotRight, c.right) << c.stored;
+        EXPECT_EQ(view->PlotBottom, c.bottom) << c.stored;
+        EXPECT_EQ(view->FitOnFirstDraw, c.fit) << c.stored;
+    }
+    AfxGetApp()->WriteProfileString("#UMXGROTS", "#INIWNDVIEWPORT", "");
+    QApplication::processEvents();
+    EXPECT_EQ(window->documents().front()->view->PlotRight, 12000) << "the first paint keeps a stored viewport";
 }
 
 TEST(ViewerDialogs, EveryControlNameOfTheTableIsRegistered)

@@ -68,6 +68,8 @@ public:
     void OnViewGraphics();
     void OnViewHome();
     void OnViewEnd();
+    // Stores face, height, weight and italic of the chosen font.
+    void OnConfigFont();
 
     void OnPrepareDC(CDC *pDC, CPrintInfo *pInfo = nullptr) override;
     void OnDraw(CDC *pDC) override;

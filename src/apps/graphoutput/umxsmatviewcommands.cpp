@@ -4,6 +4,7 @@
 #include "umxsmatview.h"
 
 #include "ccmdui.h"
+#include "cfontdialog.h"
 #include "cwinapp.h"
 #include "graphcommandids.h"
 #include "mfcmessagemap.h"
@@ -11,6 +12,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -47,6 +49,7 @@ void CUMXSMATView::UmxBuildMessageMap(MfcMessageMap &map)
             doc->Save();
         Recalculate();
     };
+    map.commands[ID_CONFIG_FONT] = [this] { OnConfigFont(); };
     map.commands[ID_VIEW_ZOOM_ZOOMP] = [this] { ZoomBy(0.5, 0.5); };
     map.commands[ID_VIEW_ZOOM_ZOOMXP] = [this] { ZoomBy(0.5, 1.0); };
     map.commands[ID_VIEW_ZOOM_ZOOMYP] = [this] { ZoomBy(1.0, 0.5); };
@@ -251,4 +254,25 @@ void CUMXSMATView::OnViewEnd()
     Xmax = end * XUnitFactor();
     Xmin = Xmax - width;
     StoreRangesAndRedraw();
+}
+
+void CUMXSMATView::OnConfigFont()
+{
+    CUMXSMATDoc *doc = GetDocument();
+    if (!doc)
+        return;
+    LOGFONT font = doc->sDrawTextFont;
+    CFontDialog dialog(&font, 0x101, nullptr, nullptr);
+    dialog.m_color = static_cast<COLORREF>(doc->sDrawTextColor);
+    if (dialog.DoModal() != IDOK)
+        return;
+    doc->sDrawTextColor = dialog.GetColor();
+    // The chosen font itself goes back too, or the command would change nothing.
+    LOGFONT &kept = doc->sDrawTextFont;
+    std::memcpy(kept.lfFaceName, dialog.m_lf.lfFaceName, sizeof kept.lfFaceName);
+    kept.lfHeight = dialog.m_lf.lfHeight;
+    kept.lfWeight = dialog.m_lf.lfWeight;
+    kept.lfItalic = dialog.m_lf.lfItalic;
+    doc->Save();
+    Recalculate();
 }
