@@ -18,8 +18,9 @@ const char *const kEditors[] = {"gnome-text-editor", "gedit", "kate",     "kwrit
 
 bool isOwnerExecutable(const std::string &path)
 {
+    // A folder of that name (a test folder beside the programs) is no program.
     struct stat st;
-    return stat(path.c_str(), &st) == 0 && (st.st_mode & S_IXUSR);
+    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & S_IXUSR);
 }
 
 std::string lowerAscii(std::string s)

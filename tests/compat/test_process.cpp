@@ -209,6 +209,16 @@ TEST(ProgramResolution, OtherNamesPreferThisProgramsFolderElsePath)
     unlink((folder + beside).c_str());
 }
 
+TEST(ProgramResolution, AFolderBesideTheProgramsIsNotTakenForOne)
+{
+    const std::string folder = ExecutableFolder();
+    ASSERT_FALSE(folder.empty());
+    const std::string name = "umxcompatfolder" + std::to_string(getpid());
+    ASSERT_EQ(mkdir((folder + name).c_str(), 0755), 0);
+    EXPECT_EQ(ResolveProgramPath(name + ".exe"), name);
+    rmdir((folder + name).c_str());
+}
+
 TEST(ProcessStart, MissingProgramFailsAndLeavesNoZombie)
 {
     PROCESS_INFORMATION info;
