@@ -154,6 +154,30 @@ TEST_F(ViewerWindow, ZoomInStoresNarrowedRangesAndClearsAutomaticFlags)
     EXPECT_EQ(saved.doc.nAFlagY, 0);
 }
 
+TEST_F(ViewerWindow, HomeAndEndMoveTheXWindowToTheCurvesOnlyWithoutAutomaticX)
+{
+    window->openDocument(QString::fromStdString(folder.Write("run.t", graphtest::NumberedSignal(1, 10))));
+    CUMXSMATView *view = window->documents().front()->view;
+    ASSERT_EQ(view->nXType, 0);
+    const struct
+    {
+        int command;
+        int autoX;
+        double xmin;
+        double xmax;
+    } cases[] = {{ID_VIEW_TRANSLATE_CHANGEXMAXXMIN_END, 0, 7, 9},
+                 {ID_VIEW_TRANSLATE_CHANGEXMAXXMIN_HOME, 0, 0, 2},
+                 {ID_VIEW_TRANSLATE_CHANGEXMAXXMIN_END, 1, 3, 5}};
+    for (const auto &c : cases) {
+        view->Xmin = 3;
+        view->Xmax = 5;
+        view->nAFlagX = c.autoX;
+        Trigger(c.command);
+        EXPECT_DOUBLE_EQ(view->Xmin, c.xmin) << c.command << " auto " << c.autoX;
+        EXPECT_DOUBLE_EQ(view->Xmax, c.xmax) << c.command << " auto " << c.autoX;
+    }
+}
+
 TEST_F(ViewerWindow, FontChosenWithTheFontCommandIsInTheSavedDocument)
 {
     window->openDocument(QString::fromStdString(folder.Write("run.t", graphtest::NumberedSignal(1, 10))));

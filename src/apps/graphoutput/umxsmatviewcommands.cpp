@@ -207,6 +207,27 @@ void CUMXSMATView::OnViewGraphics()
     Recalculate();
 }
 
+// The smallest or largest of one value over the drawn curves that have samples
+// and x values; false without such a curve.
+namespace {
+
+template <class Value, class Better>
+bool OverDrawnCurves(const CUMXSMATDoc &doc, Value value, Better better, double &result)
+{
+    bool found = false;
+    for (const GraphRecord &curve : doc.Graphs) {
+        if (curve.DrawFlag == 0 || curve.Count < 1 || curve.X.empty())
+            continue;
+        const double v = value(curve);
+        if (!found || better(v, result))
+            result = v;
+        found = true;
+    }
+    return found;
+}
+
+}  // namespace
+
 void CUMXSMATView::OnViewHome()
 {
     const CUMXSMATDoc *doc = GetDocument();
@@ -216,16 +237,10 @@ void CUMXSMATView::OnViewHome()
     if (nXType == 0) {
         Xmin = 0.0;
     } else {
-        bool found = false;
         double start = 0.0;
-        for (const GraphRecord &curve : doc->Graphs) {
-            if (curve.DrawFlag == 0 || curve.Count < 1 || curve.X.empty())
-                continue;
-            if (!found || curve.X[0] < start)
-                start = curve.X[0];
-            found = true;
-        }
-        if (!found)
+        if (!OverDrawnCurves(
+                *doc, [](const GraphRecord &curve) { return curve.X[0]; },
+                [](double a, double b) { return a < b; }, start))
             return;
         Xmin = start * XUnitFactor();
     }
@@ -239,17 +254,14 @@ void CUMXSMATView::OnViewEnd()
     if (nAFlagX != 0 || !doc)
         return;
     const double width = Xmax - Xmin;
-    bool found = false;
+    const bool samples = nXType == 0;
     double end = 0.0;
-    for (const GraphRecord &curve : doc->Graphs) {
-        if (curve.DrawFlag == 0 || curve.Count < 1 || curve.X.empty())
-            continue;
-        const double last = nXType == 0 ? curve.Count - 1 : curve.X[static_cast<size_t>(curve.Count - 1)];
-        if (!found || last > end)
-            end = last;
-        found = true;
-    }
-    if (!found)
+    if (!OverDrawnCurves(
+            *doc,
+            [samples](const GraphRecord &curve) {
+                return samples ? curve.Count - 1 : curve.X[static_cast<size_t>(curve.Count - 1)];
+            },
+            [](double a, double b) { return a > b; }, end))
         return;
     Xmax = end * XUnitFactor();
     Xmin = Xmax - width;
