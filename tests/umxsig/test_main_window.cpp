@@ -107,7 +107,7 @@ TEST_F(ViewerWindow, MissingPathWarnsAndOpensNothing)
 TEST_F(ViewerWindow, WithoutADocumentOnlyNewOpenAboutAndExitAreEnabled)
 {
     const int alwaysOn[] = {ID_FILE_NEW, ID_FILE_OPEN, ID_APP_ABOUT, ID_APP_EXIT};
-    for (int id : {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_CLOSE, ID_FILE_SAVE, ID_FILE_PRINT, ID_APP_ABOUT, ID_APP_EXIT,
+    for (int id : std::initializer_list<int>{ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_CLOSE, ID_FILE_SAVE, ID_FILE_PRINT, ID_APP_ABOUT, ID_APP_EXIT,
                    ID_VIEW_ZOOM_ZOOMP, ID_VIEW_TRANSLATE_CHANGEXMAXXMIN_END, ID_CONFIG_FONT, ID_EDIT_TOSMATRIX}) {
         const bool expected = std::find(std::begin(alwaysOn), std::end(alwaysOn), id) != std::end(alwaysOn);
         ASSERT_NE(window->commandAction(id), nullptr) << id;

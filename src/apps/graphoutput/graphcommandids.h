@@ -2,6 +2,8 @@
 // message map and the viewer programs' windows.
 #pragma once
 
+#include "afxcommandids.h"
+
 enum GraphCommandId : int
 {
     ID_EDIT_EDIT = 32771,
@@ -33,15 +35,4 @@ enum GraphCommandId : int
     ID_VIEW_ZOOM_ZOOMYP = 32824,
     ID_VIEW_TRANSLATE_CHANGEXMAXXMIN_HOME = 32825,
     ID_VIEW_TRANSLATE_CHANGEXMAXXMIN_END = 32826,
-    ID_FILE_NEW = 57600,
-    ID_FILE_OPEN = 57601,
-    ID_FILE_CLOSE = 57602,
-    ID_FILE_SAVE = 57603,
-    ID_FILE_SAVE_AS = 57604,
-    ID_FILE_PRINT_SETUP = 57606,
-    ID_FILE_PRINT = 57607,
-    ID_FILE_PRINT_DIRECT = 57608,
-    ID_FILE_PRINT_PREVIEW = 57609,
-    ID_APP_ABOUT = 57664,
-    ID_APP_EXIT = 57665,
 };

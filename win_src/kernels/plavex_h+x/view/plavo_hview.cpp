@@ -102,7 +102,7 @@ void CPlavo_HView::UmxBuildMessageMap(MfcMessageMap &map)
     if (!doc)
         return;
     const auto whenIdle = [doc](CCmdUI *ui) { ui->Enable(doc->IsIdle()); };
-    for (UINT id : {ID_RUN_RUN, ID_RUN_SKIPSTEP, ID_RUN_BACKSTEP, ID_RUN_RESTARTALL, ID_RUN_STARTSTEP,
+    for (UINT id : std::initializer_list<UINT>{ID_RUN_RUN, ID_RUN_SKIPSTEP, ID_RUN_BACKSTEP, ID_RUN_RESTARTALL, ID_RUN_STARTSTEP,
                     ID_RUN_RESTARTSTEP, ID_FILE_CLOSE})
         map.updateHandlers[id] = whenIdle;
     map.updateHandlers[ID_RUN_STOP] = [doc](CCmdUI *ui) { ui->Enable(!doc->IsIdle()); };

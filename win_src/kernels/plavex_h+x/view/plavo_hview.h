@@ -3,6 +3,7 @@
 // kernel's settings in the private profile.
 #pragma once
 
+#include "afxcommandids.h"
 #include "cscrollview.h"
 #include "gditypes.h"
 #include "mfctypes.h"
@@ -42,17 +43,6 @@ enum
     ID_VIEW_DIRECTIONALPATTERN = 32818,
     ID_CONFIG_VIEWER_DIRECTIONALPATTERN = 32820,
     ID_CONFIG_DIRECTIONALPATTERN = 32821,
-    ID_FILE_NEW = 57600,
-    ID_FILE_OPEN = 57601,
-    ID_FILE_CLOSE = 57602,
-    ID_FILE_SAVE = 57603,
-    ID_FILE_SAVE_AS = 57604,
-    ID_FILE_PRINT_SETUP = 57606,
-    ID_FILE_PRINT = 57607,
-    ID_FILE_PRINT_DIRECT = 57608,
-    ID_FILE_PRINT_PREVIEW = 57609,
-    ID_APP_ABOUT = 57664,
-    ID_APP_EXIT = 57665,
 };
 
 class UmxPlavoScrollView : public CScrollView
