@@ -193,6 +193,56 @@ SignalTraits signalKindTraits(int kind)
     return knownKind(kind) ? kTraits[kind] : SignalTraits();
 }
 
+Signal defaultSignal(int kind)
+{
+    Signal s; // the base values are the record's defaults
+    s.kind = kind;
+    switch (kind) {
+    case ToneComb:
+        s.tones = 4;
+        s.f1 = 2.0;
+        s.f2 = 3.2;
+        s.dur = 3.0;
+        break;
+    case Chirp:
+        s.f1 = 0.7;
+        s.f2 = 4.0;
+        s.dur = 3.0;
+        break;
+    case SineBurst:
+        s.periods = 3;
+        s.f1 = 1.5;
+        break;
+    case RfPulse:
+    case VideoPulse:
+    case Monocycle:
+        s.width = 0.35;
+        break;
+    case Trapezoid:
+        s.dur = 1.2;
+        s.rise = 0.4;
+        s.fall = 0.4;
+        break;
+    case Sawtooth:
+    case Triangle:
+    case SquareWave:
+        s.dur = 2.5;
+        s.f1 = 1.2;
+        break;
+    case CustomFormula:
+        s.expr = QStringLiteral("exp(-t)*sin(2*3.14159265*2.5*t)");
+        s.dur = 3.0;
+        break;
+    case CustomTable:
+        s.table = {{0.0, 0.0}, {0.4, 0.9}, {0.8, 0.2}, {1.2, 0.55},
+                   {1.6, -0.7}, {2.0, -0.15}, {2.4, -0.5}, {2.8, 0.0}};
+        break;
+    default:
+        break;
+    }
+    return s;
+}
+
 QString signalKindName(int kind)
 {
     if (!knownKind(kind))

@@ -28,6 +28,10 @@ struct SignalTraits
 double kernelTimeStep(double delta);
 
 SignalTraits signalKindTraits(int kind);
+
+// A typical waveform of the kind, as the gallery pictures it and new ports
+// start from. Kinds outside 0..11 keep the base values with the number.
+Signal defaultSignal(int kind);
 QString signalKindName(int kind);
 QString signalKindDescription(int kind);
 

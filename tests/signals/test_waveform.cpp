@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -443,6 +445,91 @@ TEST(Waveform, ToneLimitWarningOnlyAboveNinetyNineTones)
                                 "99 — больше не умеют ни диаграмма направленности, ни "
                                 "постобработка.\n\nВ задание пойдут первые 99 (1…50 ГГц), "
                                 "остальные 2 отброшены. Сам сигнал не тронут: точки взяты все."));
+}
+
+// The gallery pictures and new ports start from these; every field the row
+// does not override keeps the base value.
+TEST(Waveform, PresetOfEveryKindIsTheBaseWithItsOverrides)
+{
+    auto base = [](int kind) {
+        tpl::Signal s;
+        s.kind = kind;
+        s.amp = 1;
+        s.start = 0;
+        s.dur = 40;
+        s.f1 = 3;
+        s.f2 = 4.8;
+        s.tones = 10;
+        s.periods = 1;
+        s.width = 0.2;
+        s.rise = 0.05;
+        s.fall = 0.05;
+        s.expr.clear();
+        s.table.clear();
+        s.freqTones.clear();
+        return s;
+    };
+    struct PresetCase
+    {
+        int kind;
+        void (*edit)(tpl::Signal &);
+    };
+    const PresetCase cases[] = {
+        {0, [](tpl::Signal &s) { s.tones = 4; s.f1 = 2; s.f2 = 3.2; s.dur = 3; }},
+        {1, [](tpl::Signal &s) { s.f1 = 0.7; s.f2 = 4.0; s.dur = 3; }},
+        {2, [](tpl::Signal &s) { s.periods = 3; s.f1 = 1.5; }},
+        {3, [](tpl::Signal &s) { s.width = 0.35; }},
+        {4, [](tpl::Signal &s) { s.width = 0.35; }},
+        {5, [](tpl::Signal &s) { s.width = 0.35; }},
+        {6, [](tpl::Signal &s) { s.dur = 1.2; s.rise = 0.4; s.fall = 0.4; }},
+        {7, [](tpl::Signal &s) { s.dur = 2.5; s.f1 = 1.2; }},
+        {8, [](tpl::Signal &s) { s.dur = 2.5; s.f1 = 1.2; }},
+        {9, [](tpl::Signal &s) { s.dur = 2.5; s.f1 = 1.2; }},
+        {10, [](tpl::Signal &s) { s.expr = "exp(-t)*sin(2*3.14159265*2.5*t)"; s.dur = 3; }},
+        {11, [](tpl::Signal &s) {
+             s.table = {{0, 0}, {0.4, 0.9}, {0.8, 0.2}, {1.2, 0.55},
+                        {1.6, -0.7}, {2.0, -0.15}, {2.4, -0.5}, {2.8, 0}};
+         }},
+        {12, [](tpl::Signal &) {}},
+        {-1, [](tpl::Signal &) {}},
+    };
+    for (const PresetCase &c : cases) {
+        tpl::Signal want = base(c.kind);
+        c.edit(want);
+        const tpl::Signal got = tpl::defaultSignal(c.kind);
+        EXPECT_EQ(got.kind, want.kind);
+        EXPECT_EQ(got.amp, want.amp) << c.kind;
+        EXPECT_EQ(got.start, want.start) << c.kind;
+        EXPECT_EQ(got.dur, want.dur) << c.kind;
+        EXPECT_EQ(got.f1, want.f1) << c.kind;
+        EXPECT_EQ(got.f2, want.f2) << c.kind;
+        EXPECT_EQ(got.tones, want.tones) << c.kind;
+        EXPECT_EQ(got.periods, want.periods) << c.kind;
+        EXPECT_EQ(got.width, want.width) << c.kind;
+        EXPECT_EQ(got.rise, want.rise) << c.kind;
+        EXPECT_EQ(got.fall, want.fall) << c.kind;
+        EXPECT_EQ(got.expr, want.expr) << c.kind;
+        EXPECT_EQ(got.table, want.table) << c.kind;
+        EXPECT_EQ(got.freqTones, want.freqTones) << c.kind;
+    }
+}
+
+TEST(Waveform, EveryPresetHasAVisibleWaveOverItsSpan)
+{
+    EXPECT_EQ(tpl::defaultSignal(11).timeSpan(), std::make_pair(0.0, 2.8));
+    const auto burst = tpl::defaultSignal(2).timeSpan();
+    EXPECT_EQ(burst.first, 0.0);
+    EXPECT_DOUBLE_EQ(burst.second, 2.0);
+    EXPECT_TRUE(tpl::signalFormula(tpl::defaultSignal(10)).ok);
+    for (int kind = 0; kind < 12; ++kind) {
+        const tpl::Signal s = tpl::defaultSignal(kind);
+        const auto [t0, t1] = s.timeSpan();
+        EXPECT_GT(t1, t0) << kind;
+        double peak = 0;
+        for (int i = 0; i <= 400; ++i)
+            peak = std::max(peak, std::fabs(valueAt(s, t0 + i * (t1 - t0) / 400)));
+        EXPECT_GT(peak, 0.1) << kind;
+    }
 }
 
 } // namespace
