@@ -24,11 +24,12 @@ demo: build
 
 # Kernel speed against the machine's memory bandwidth, graph reading and
 # drawing speed, the designer canvas's per-move work on a large project,
-# the pattern of a large emitter array, S-parameter reading speed, the
-# field viewer's file reading and its frames on a large grid, and loading and
-# welding a large 3-D model (not part of the tests).
+# the signal preview's sampling, transform and paint, the pattern of a large
+# emitter array, S-parameter reading speed, the field viewer's file reading
+# and its frames on a large grid, and loading and welding a large 3-D model
+# (not part of the tests).
 bench: configure
-	@cmake --build $(BUILD_DIR) --parallel $(JOBS) --target umx_bench_kernel_x umx_bench_kernel_h umx_bench_graphoutput umx_bench_designer umx_bench_patview umx_bench_smatview umx_bench_fluxdata umx_bench_fluxrender umx_bench_import3d
+	@cmake --build $(BUILD_DIR) --parallel $(JOBS) --target umx_bench_kernel_x umx_bench_kernel_h umx_bench_graphoutput umx_bench_designer umx_bench_signals umx_bench_patview umx_bench_smatview umx_bench_fluxdata umx_bench_fluxrender umx_bench_import3d
 	@$(BUILD_DIR)/bin/umx_bench_kernel_x
 	@echo
 	@$(BUILD_DIR)/bin/umx_bench_kernel_h
@@ -36,6 +37,8 @@ bench: configure
 	@$(BUILD_DIR)/bin/umx_bench_graphoutput
 	@echo
 	@$(BUILD_DIR)/bin/umx_bench_designer
+	@echo
+	@$(BUILD_DIR)/bin/umx_bench_signals
 	@echo
 	@$(BUILD_DIR)/bin/umx_bench_patview
 	@echo
