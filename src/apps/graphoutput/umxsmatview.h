@@ -70,6 +70,23 @@ public:
     void OnViewEnd();
     // Stores face, height, weight and italic of the chosen font.
     void OnConfigFont();
+    void OnConfigColorGraphics();
+    // One of the document's four colours, chosen in the colour dialog.
+    void OnConfigColor(long long CUMXSMATDoc::*color);
+    void OnConfigEditor();
+    void OnFileSaveAs();
+    void OnEditAddcharacteristics();
+
+    void OnLButtonDown(UINT nFlags, POINT point) override;
+    void OnLButtonUp(UINT nFlags, POINT point) override;
+    void OnLButtonDblClk(UINT nFlags, POINT point) override;
+    void OnRButtonDown(UINT nFlags, POINT point) override;
+    void OnMouseMove(UINT nFlags, POINT point) override;
+    // The host's point in logical units of the prepared client context.
+    POINT LogicalPoint(POINT point);
+    // Strictly inside the plot rectangle.
+    bool InsidePlot(POINT logical) const;
+    void InvalidateLogicalRect(const long long rect[4]);
 
     void OnPrepareDC(CDC *pDC, CPrintInfo *pInfo = nullptr) override;
     void OnDraw(CDC *pDC) override;

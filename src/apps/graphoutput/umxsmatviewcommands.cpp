@@ -49,7 +49,15 @@ void CUMXSMATView::UmxBuildMessageMap(MfcMessageMap &map)
             doc->Save();
         Recalculate();
     };
+    map.commands[ID_FILE_SAVE_AS] = [this] { OnFileSaveAs(); };
+    map.commands[ID_EDIT_ADDCHARACTERISTICS] = [this] { OnEditAddcharacteristics(); };
+    map.commands[ID_CONFIG_EDITOR] = [this] { OnConfigEditor(); };
     map.commands[ID_CONFIG_FONT] = [this] { OnConfigFont(); };
+    map.commands[ID_CONFIG_COLORPOINT] = [this] { OnConfigColor(&CUMXSMATDoc::sDrawPointColor); };
+    map.commands[ID_CONFIG_COLOR_AXIS] = [this] { OnConfigColor(&CUMXSMATDoc::sDrawAxiesColor); };
+    map.commands[ID_CONFIG_COLOR_GRID] = [this] { OnConfigColor(&CUMXSMATDoc::sDrawGridColor); };
+    map.commands[ID_CONFIG_COLOR_BACKGROUND] = [this] { OnConfigColor(&CUMXSMATDoc::sDrawBckgrdColor); };
+    map.commands[ID_CONFIG_COLOR_GRAPHICS] = [this] { OnConfigColorGraphics(); };
     map.commands[ID_VIEW_ZOOM_ZOOMP] = [this] { ZoomBy(0.5, 0.5); };
     map.commands[ID_VIEW_ZOOM_ZOOMXP] = [this] { ZoomBy(0.5, 1.0); };
     map.commands[ID_VIEW_ZOOM_ZOOMYP] = [this] { ZoomBy(1.0, 0.5); };

@@ -460,6 +460,9 @@ void MainWindow::onCommand(int id)
         return;
     }
     if (window && DispatchCommand(window->view, static_cast<UINT>(id))) {
+        // The host paints the background itself: a new background colour
+        // shows only when the host has it too.
+        window->host->setBackgroundColor(legacyColor(window->document->sDrawBckgrdColor));
         updateCommandUi();
         window->host->viewport()->update();
         return;

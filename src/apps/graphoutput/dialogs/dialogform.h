@@ -1,0 +1,25 @@
+// Pieces of the graph viewers' dialog forms: every form is placed by
+// geometry, at a fixed size with an 8-point font, its controls named by the
+// object names the control ids are registered under. Texts are English; the
+// kit's dictionary turns them Russian at run time.
+#pragma once
+
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+class QWidget;
+
+// Names the form (a name given earlier stays), titles it and fixes its size.
+void SetupDialogForm(QWidget *dialog, const char *objectName, const char *title, int width, int height);
+
+// A label aligned left and vertically centred.
+QLabel *AddFormLabel(QWidget *dialog, const char *name, const char *text, int x, int y, int w, int h);
+QPushButton *AddFormButton(QWidget *dialog, const char *name, const char *text, int x, int y, int w, int h,
+                           bool isDefault = false);
+QRadioButton *AddFormRadio(QWidget *dialog, const char *name, const char *text, int x, int y, int w, int h);
+QGroupBox *AddFormGroupBox(QWidget *dialog, const char *name, const char *text, int x, int y, int w, int h);
+
+// Tab order along the named controls of the form, which is also the order
+// in which a radio group counts its buttons.
+void SetFormTabOrder(QWidget *dialog, const char *const *names, int count);
