@@ -3,7 +3,9 @@
 // into the saved graph document.
 #include "graphcommandids.h"
 #include "graphtesthelpers.h"
+#include "modalanswer.h"
 #include "mainwindow.h"
+#include "viewerwindowfixture.h"
 #include "umxsmatdoc.h"
 #include "umxsmatview.h"
 #include "cwinapp.h"
@@ -30,50 +32,6 @@
 namespace {
 
 using graphtest::TempFolder;
-
-// Answers the next modal dialog the code under test opens.
-class ModalAnswer
-{
-public:
-    explicit ModalAnswer(std::function<void(QWidget *)> answer)
-    {
-        QObject::connect(&m_timer, &QTimer::timeout, [this, answer] {
-            if (QWidget *modal = QApplication::activeModalWidget()) {
-                m_timer.stop();
-                answer(modal);
-            }
-        });
-        m_timer.start(20);
-    }
-
-private:
-    QTimer m_timer;
-};
-
-// A window in a fresh folder, which is the current folder while it lives.
-class ViewerWindow : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        m_previous = QDir::currentPath();
-        QDir::setCurrent(QString::fromStdString(folder.Path("")));
-        window = std::make_unique<MainWindow>();
-        window->show();
-    }
-    void TearDown() override
-    {
-        window.reset();
-        QDir::setCurrent(m_previous);
-    }
-    void Trigger(int id) { window->commandAction(id)->trigger(); }
-
-    TempFolder folder;
-    std::unique_ptr<MainWindow> window;
-
-private:
-    QString m_previous;
-};
 
 TEST_F(ViewerWindow, SignalFileOpensItsGraphDocumentInAMaximisedWindow)
 {

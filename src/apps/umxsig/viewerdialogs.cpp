@@ -1,7 +1,6 @@
 #include "viewerdialogs.h"
 
 #include "dialogregistry.h"
-#include "graphstyleforms.h"
 #include "graphstylecontrols.h"
 #include "idd_aboutbox.h"
 
@@ -126,8 +125,7 @@ void RegisterViewerDialogs()
     // The graph-parameters, curve-list and export forms (130 to 132) come
     // first, where those dialogs are built.
     RegisterDialogLayout(100, SetupLayout_IDD_ABOUTBOX);
-    RegisterDialogLayout(IDD_DIALOGBARCOLORH, SetupLayout_IDD_DIALOGBARCOLORH);
-    RegisterDialogLayout(IDD_DIALOGGRPARALL, SetupLayout_IDD_DIALOGGRPARALL);
+    RegisterGraphStyleDialogs();
     for (const ControlRun &run : kControlRuns) {
         for (unsigned i = 0; i < run.count; ++i) {
             const std::string name =

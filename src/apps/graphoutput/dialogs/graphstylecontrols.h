@@ -40,17 +40,35 @@ inline constexpr unsigned IDD_DIALOGGRPARALL = 137;
 // "Default" of the graph-styles form.
 inline constexpr unsigned IDOK2 = 3;
 
-// The curve-style form: its buttons, and the samples beside the line types
-// and the widths.
-inline constexpr unsigned IDC_GREDIT_SFILENAME2 = 1049;   // "Color"
-inline constexpr unsigned IDC_GREDIT_INP2_20 = 1129;      // "Solid", first line type
-inline constexpr unsigned IDC_RADIO2 = 1130;              // "Dash"
-inline constexpr unsigned IDC_GREDIT_MOD2_1 = 1131;       // "Dot"
-inline constexpr unsigned IDC_GREDIT_MOD2_2 = 1132;       // "DashDot"
-inline constexpr unsigned IDC_GREDIT_SFILENAME9 = 1056;   // "DashDotDot"
-inline constexpr unsigned IDC_GREDIT_SFILENAME10 = 1057;  // width 1, first width
-inline constexpr unsigned kFirstWiderWidthId = 1058;      // widths 2 to 5: 1058 to 1061
+// The curve-style form: "Color", the line-type and the width buttons, and
+// the samples beside them.
+inline constexpr unsigned IDC_GREDIT_SFILENAME2 = 1049;  // "Color"
 inline constexpr int kStyleWidthCount = 5;
+
+struct StyleRadio
+{
+    unsigned id;
+    const char *name;
+    const char *text;
+    int x, y, w;
+};
+
+// Line types in the order of their indices, which are the pen styles.
+inline constexpr StyleRadio kLineTypeRadios[5] = {
+    {1129, "IDC_GREDIT_INP2_20", "Solid", 72, 24, 80},
+    {1130, "IDC_RADIO2", "Dash", 72, 44, 78},
+    {1131, "IDC_GREDIT_MOD2_1", "Dot", 72, 65, 77},
+    {1132, "IDC_GREDIT_MOD2_2", "DashDot", 72, 88, 80},
+    {1056, "IDC_GREDIT_SFILENAME9", "DashDotDot", 72, 111, 81},
+};
+// Widths 1 to 5.
+inline constexpr StyleRadio kWidthRadios[kStyleWidthCount] = {
+    {1057, "IDC_GREDIT_SFILENAME10", "", 239, 24, 50},
+    {1058, "IDC_GREDIT_SFILENAME11", "", 239, 44, 50},
+    {1059, "IDC_GREDIT_SFILENAME12", "", 239, 65, 50},
+    {1060, "IDC_GREDIT_SFILENAME13", "", 239, 88, 50},
+    {1061, "IDC_GREDIT_SFILENAME14", "", 239, 111, 50},
+};
 
 struct StyleSample
 {
@@ -76,6 +94,10 @@ inline constexpr StyleSample kStyleSamples[] = {
 };
 
 class CDialog;
+
+// The two forms and the names of their controls, for a viewer that has no
+// control table of its own; a viewer that has one registers the same names.
+void RegisterGraphStyleDialogs();
 
 // A line from (0, 0) to (30, 0) along the top of the sample control, width 1
 // for every style but solid.

@@ -1,6 +1,7 @@
 #include "graphstyleforms.h"
 
 #include "dialogform.h"
+#include "dialogregistry.h"
 #include "graphstylecontrols.h"
 
 #include <QButtonGroup>
@@ -48,53 +49,52 @@ void SetupLayout_IDD_DIALOGGRPARALL(QWidget *dialog)
     lineTypes->setObjectName(QStringLiteral("buttonGroup_4"));
 
     AddFormGroupBox(dialog, "IDC_STATIC_2", "Width", 168, 5, 129, 125);
-    struct Radio
-    {
-        const char *name;
-        const char *text;
-        int x, y, w;
+    const auto addRadios = [dialog](const StyleRadio (&radios)[kStyleWidthCount], QButtonGroup *group) {
+        for (int i = kStyleWidthCount - 1; i >= 0; --i) {
+            const StyleRadio &r = radios[i];
+            group->addButton(AddFormRadio(dialog, r.name, r.text, r.x, r.y, r.w, 16));
+        }
     };
-    const Radio widthRadios[] = {
-        {"IDC_GREDIT_SFILENAME14", "", 239, 111, 50}, {"IDC_GREDIT_SFILENAME13", "", 239, 88, 50},
-        {"IDC_GREDIT_SFILENAME12", "", 239, 65, 50},  {"IDC_GREDIT_SFILENAME11", "", 239, 44, 50},
-        {"IDC_GREDIT_SFILENAME10", "", 239, 24, 50},
+    const auto addSamples = [dialog](int first) {
+        for (int i = kStyleWidthCount - 1; i >= 0; --i) {
+            const StyleSample &sample = kStyleSamples[first + i];
+            AddFormLabel(dialog, sample.name, "", sample.x, sample.y, kSampleWidth, kSampleHeight);
+        }
     };
-    for (const Radio &radio : widthRadios)
-        widths->addButton(AddFormRadio(dialog, radio.name, radio.text, radio.x, radio.y, radio.w, 16));
-    for (int i = kStyleWidthCount - 1; i >= 0; --i) {
-        const StyleSample &sample = kStyleSamples[kStyleWidthCount + i];
-        AddFormLabel(dialog, sample.name, "", sample.x, sample.y, kSampleWidth, kSampleHeight);
-    }
-
+    addRadios(kWidthRadios, widths);
+    addSamples(kStyleWidthCount);
     AddFormGroupBox(dialog, "IDC_STATIC", "Style", 2, 5, 159, 125);
-    const Radio typeRadios[] = {
-        {"IDC_GREDIT_SFILENAME9", "DashDotDot", 72, 111, 81}, {"IDC_GREDIT_MOD2_2", "DashDot", 72, 88, 80},
-        {"IDC_GREDIT_MOD2_1", "Dot", 72, 65, 77},             {"IDC_RADIO2", "Dash", 72, 44, 78},
-        {"IDC_GREDIT_INP2_20", "Solid", 72, 24, 80},
-    };
-    for (const Radio &radio : typeRadios)
-        lineTypes->addButton(AddFormRadio(dialog, radio.name, radio.text, radio.x, radio.y, radio.w, 16));
-    for (int i = kStyleWidthCount - 1; i >= 0; --i) {
-        const StyleSample &sample = kStyleSamples[i];
-        AddFormLabel(dialog, sample.name, "", sample.x, sample.y, kSampleWidth, kSampleHeight);
-    }
+    addRadios(kLineTypeRadios, lineTypes);
+    addSamples(0);
 
     AddFormButton(dialog, "IDC_GREDIT_SFILENAME2", "Color", 317, 29, 51, 18);
     AddFormButton(dialog, "IDCANCEL", "Cancel", 305, 83, 75, 23);
     AddFormButton(dialog, "IDOK", "OK", 305, 57, 75, 23, true);
 
-    const char *const order[] = {"IDOK",
-                                 "IDCANCEL",
-                                 "IDC_GREDIT_SFILENAME2",
-                                 "IDC_GREDIT_INP2_20",
-                                 "IDC_RADIO2",
-                                 "IDC_GREDIT_MOD2_1",
-                                 "IDC_GREDIT_MOD2_2",
-                                 "IDC_GREDIT_SFILENAME9",
-                                 "IDC_GREDIT_SFILENAME10",
-                                 "IDC_GREDIT_SFILENAME11",
-                                 "IDC_GREDIT_SFILENAME12",
-                                 "IDC_GREDIT_SFILENAME13",
-                                 "IDC_GREDIT_SFILENAME14"};
+    const char *order[3 + 2 * kStyleWidthCount] = {"IDOK", "IDCANCEL", "IDC_GREDIT_SFILENAME2"};
+    for (int i = 0; i < kStyleWidthCount; ++i) {
+        order[3 + i] = kLineTypeRadios[i].name;
+        order[3 + kStyleWidthCount + i] = kWidthRadios[i].name;
+    }
     SetFormTabOrder(dialog, order, static_cast<int>(std::size(order)));
+}
+
+void RegisterGraphStyleDialogs()
+{
+    RegisterDialogLayout(IDD_DIALOGBARCOLORH, SetupLayout_IDD_DIALOGBARCOLORH);
+    RegisterDialogLayout(IDD_DIALOGGRPARALL, SetupLayout_IDD_DIALOGGRPARALL);
+    RegisterControlName(IDOK, "IDOK");
+    RegisterControlName(IDCANCEL, "IDCANCEL");
+    RegisterControlName(IDOK2, "IDOK2");
+    RegisterControlName(IDC_GREDIT_SFILENAME2, "IDC_GREDIT_SFILENAME2");
+    for (const GraphStyleRow &row : kGraphStyleRows) {
+        RegisterControlName(row.sampleId, row.sampleName);
+        RegisterControlName(row.changeId, row.changeName);
+    }
+    for (const StyleSample &sample : kStyleSamples)
+        RegisterControlName(sample.id, sample.name);
+    for (int i = 0; i < kStyleWidthCount; ++i) {
+        RegisterControlName(kLineTypeRadios[i].id, kLineTypeRadios[i].name);
+        RegisterControlName(kWidthRadios[i].id, kWidthRadios[i].name);
+    }
 }

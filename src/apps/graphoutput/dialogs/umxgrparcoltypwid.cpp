@@ -6,6 +6,8 @@
 #include "graphstylecontrols.h"
 #include "mfcmessagemap.h"
 
+#include <iterator>
+
 CUmxGrParColTypWid::CUmxGrParColTypWid(CWnd *pParentWnd) : CDialog(IDD_DIALOGGRPARALL, pParentWnd)
 {
 }
@@ -15,9 +17,9 @@ CUmxGrParColTypWid::~CUmxGrParColTypWid() = default;
 void CUmxGrParColTypWid::UmxBuildMessageMap(MfcMessageMap &map)
 {
     map.commands[IDC_GREDIT_SFILENAME2] = [this] { OnColor(); };
-    map.commands[IDC_GREDIT_INP2_20] = [this] { OnSolid(); };
-    for (UINT id : {IDC_RADIO2, IDC_GREDIT_MOD2_1, IDC_GREDIT_MOD2_2, IDC_GREDIT_SFILENAME9})
-        map.commands[id] = [this] { OnBrokenLine(); };
+    map.commands[kLineTypeRadios[0].id] = [this] { OnSolid(); };
+    for (size_t i = 1; i < std::size(kLineTypeRadios); ++i)
+        map.commands[kLineTypeRadios[i].id] = [this] { OnBrokenLine(); };
 }
 
 int CUmxGrParColTypWid::DoModal()
@@ -44,8 +46,8 @@ BOOL CUmxGrParColTypWid::OnInitDialog()
 void CUmxGrParColTypWid::DoDataExchange(CDataExchange *pDX)
 {
     CDialog::DoDataExchange(pDX);
-    DDX_Radio(pDX, IDC_GREDIT_INP2_20, LineTypeIndex);
-    DDX_Radio(pDX, IDC_GREDIT_SFILENAME10, WidthIndex);
+    DDX_Radio(pDX, static_cast<int>(kLineTypeRadios[0].id), LineTypeIndex);
+    DDX_Radio(pDX, static_cast<int>(kWidthRadios[0].id), WidthIndex);
 }
 
 void CUmxGrParColTypWid::OnOK()
@@ -86,6 +88,6 @@ void CUmxGrParColTypWid::OnBrokenLine()
 
 void CUmxGrParColTypWid::EnableWiderWidths()
 {
-    for (int k = 0; k < kStyleWidthCount - 1; ++k)
-        GetDlgItem(static_cast<int>(kFirstWiderWidthId) + k)->EnableWindow(LineTypeIndex == 0);
+    for (int k = 1; k < kStyleWidthCount; ++k)
+        GetDlgItem(static_cast<int>(kWidthRadios[k].id))->EnableWindow(LineTypeIndex == 0);
 }

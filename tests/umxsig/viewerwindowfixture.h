@@ -1,0 +1,39 @@
+// umxsig's main window in a fresh folder, which is the current folder while
+// the window lives.
+#pragma once
+
+#include "graphcommandids.h"
+#include "graphtesthelpers.h"
+#include "mainwindow.h"
+
+#include <QAction>
+#include <QDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+class ViewerWindow : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_previous = QDir::currentPath();
+        QDir::setCurrent(QString::fromStdString(folder.Path("")));
+        window = std::make_unique<MainWindow>();
+        window->show();
+    }
+    void TearDown() override
+    {
+        window.reset();
+        QDir::setCurrent(m_previous);
+    }
+    void Trigger(int id) { window->commandAction(id)->trigger(); }
+
+    graphtest::TempFolder folder;
+    std::unique_ptr<MainWindow> window;
+
+private:
+    QString m_previous;
+};
+
