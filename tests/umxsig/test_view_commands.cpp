@@ -122,6 +122,8 @@ TEST_F(ViewCommands, ColourCommandsStoreTheChosenColour)
         shade += 0x10;
     }
     EXPECT_EQ(doc->Graphs.front().PointColor, 0x103412) << "the point colour goes into every curve";
+    EXPECT_EQ(window->documents().front()->host->backgroundColor(), QColor(0x12, 0x34, 0x40))
+        << "the window shows the new background at once";
 
     const std::string before = Saved();
     ModalAnswer cancel([](QWidget *modal) { qobject_cast<QDialog *>(modal)->reject(); });
