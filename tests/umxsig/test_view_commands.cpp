@@ -18,6 +18,7 @@
 #include <QAbstractButton>
 #include <QFileDialog>
 #include <QLabel>
+#include <QScrollBar>
 #include <QTest>
 
 #include <cstdlib>
@@ -250,6 +251,23 @@ TEST_F(ViewMouse, RubberBandZoomsTheAxesItSpansAtLeastTenPercentOf)
             EXPECT_NEAR(saved.doc.Ymax, c.ymax, 0.01);
         }
     }
+}
+
+TEST_F(ViewMouse, RubberBandOnAScrolledViewZoomsWhatItShows)
+{
+    window->resize(700, 450);
+    QApplication::processEvents();
+    MfcViewWidget *host = window->documents().front()->host;
+    ASSERT_GE(host->verticalScrollBar()->maximum(), 4);
+    host->verticalScrollBar()->setValue(host->verticalScrollBar()->maximum());
+    host->horizontalScrollBar()->setValue(host->horizontalScrollBar()->maximum());
+    QApplication::processEvents();
+    Band({2, 0.2}, {8, 0.8});
+    LoadedDocument saved(folder.Path("run.tos"));
+    EXPECT_NEAR(saved.doc.Xmin, 2, 0.05);
+    EXPECT_NEAR(saved.doc.Xmax, 8, 0.05);
+    EXPECT_NEAR(saved.doc.Ymin, 0.2, 0.01);
+    EXPECT_NEAR(saved.doc.Ymax, 0.8, 0.01);
 }
 
 TEST_F(ViewMouse, DoubleClickInsideTurnsAutomaticRangesOnOutsideRefitsAndKeepsTheViewport)
