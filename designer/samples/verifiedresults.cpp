@@ -1,0 +1,116 @@
+#include "verifiedresults.h"
+
+#include "language.h"
+
+namespace tpl::samples {
+
+namespace {
+
+// The case a row was computed for, after its frequency.
+enum Case { NoCase, ShortCircuit, FlatAbsorber, Wedge };
+
+struct RunRow
+{
+    const char *frequency;  // GHz, as written
+    Case kase;
+    const char *magnitudes;  // dB of S11, S21, ... separated by blanks, signs kept
+};
+
+struct Run
+{
+    const char *id;
+    const char *date;
+    int nodesX, nodesY;
+    const char *step;  // mm
+    int time;          // ns
+    int steps;
+    QList<RunRow> rows;
+};
+
+// Ordered by id.
+const Run kRuns[] = {
+    {"wg_bend", "2026-10-26", 175, 175, "0.5715", 20, 21,
+     {{"8.2", NoCase, "-18.5 -0.1"}, {"10.3", NoCase, "-39.2 -0.0"}, {"10.51", NoCase, "-52.8 0.0"},
+      {"12.4", NoCase, "-24.0 -0.0"}}},
+    {"wg_filter", "2026-10-26", 359, 54, "0.47625", 25, 31,
+     {{"9", NoCase, "0.0 -54.1"}, {"10", NoCase, "-0.8 -7.6"}, {"10.13", NoCase, "-8.6 -0.6"},
+      {"11", NoCase, "-0.0 -22.9"}}},
+    {"wg_iris", "2026-10-26", 264, 46, "0.5715", 20, 21,
+     {{"8.2", NoCase, "-1.0 -6.9"}, {"10.3", NoCase, "-2.5 -3.6"}, {"12.4", NoCase, "-4.4 -2.0"}}},
+    {"wg_load", "2026-10-26", 333, 46, "0.5715", 20, 33,
+     {{"8.2", ShortCircuit, "-0.0"}, {"10.3", ShortCircuit, "-0.0"}, {"12.4", ShortCircuit, "-0.0"},
+      {"8.2", FlatAbsorber, "-12.1"}, {"10.3", FlatAbsorber, "-17.8"}, {"12.4", FlatAbsorber, "-21.8"},
+      {"8.2", Wedge, "-7.2"}, {"10.3", Wedge, "-11.1"}, {"12.4", Wedge, "-14.5"}}},
+    {"wg_post", "2026-10-26", 396, 66, "0.381", 20, 21,
+     {{"8.2", NoCase, "-0.3 -12.4"}, {"10.3", NoCase, "-0.8 -7.9"}, {"12.4", NoCase, "-1.6 -5.1"}}},
+    {"wg_section", "2026-10-26", 198, 46, "0.5715", 15, 21,
+     {{"8.2", NoCase, "-91.1 0.0"}, {"10.3", NoCase, "-100.3 0.0"}, {"11.77", NoCase, "-111.5 0.0"},
+      {"12.4", NoCase, "-107.1 0.0"}}},
+    {"wg_step", "2026-10-26", 258, 46, "0.5715", 20, 42,
+     {{"8.49", NoCase, "-13.7 -0.2"}, {"10.44", NoCase, "-22.9 -0.0"}, {"12.4", NoCase, "-27.9 -0.0"}}},
+    {"wg_tee", "2026-10-26", 304, 175, "0.5715", 20, 33,
+     {{"8.2", NoCase, "-9.1 -2.6 -4.8"}, {"10.3", NoCase, "-13.6 -1.9 -5.0"}, {"12.4", NoCase, "-11.0 -0.5 -14.1"}}},
+    {"wg_window", "2026-10-26", 284, 46, "0.5715", 20, 21,
+     {{"8.2", NoCase, "-6.7 -1.1"}, {"10.09", NoCase, "-46.4 -0.0"}, {"10.3", NoCase, "-28.0 -0.0"},
+      {"12.4", NoCase, "-9.3 -0.5"}}},
+};
+
+QString caseText(Case kase)
+{
+    switch (kase) {
+    case ShortCircuit:
+        return tr(" (короткое замыкание)", " (short circuit)");
+    case FlatAbsorber:
+        return tr(" (плоский поглотитель)", " (flat absorber)");
+    case Wedge:
+        return tr(" (клин)", " (wedge)");
+    case NoCase:
+        break;
+    }
+    return QString();
+}
+
+InfoRow rowText(const RunRow &row)
+{
+    const QString label = tr("%1 ГГц", "%1 GHz").arg(QLatin1String(row.frequency)) + caseText(row.kase);
+    QStringList values;
+    const QStringList magnitudes = QString::fromLatin1(row.magnitudes).split(QLatin1Char(' '));
+    for (int i = 0; i < magnitudes.size(); ++i)
+        values.append(QStringLiteral("|S%1| %2").arg(QString::number(i + 1) + QLatin1Char('1'), magnitudes[i])
+                      + tr(" дБ", " dB"));
+    return {label, values.join(QStringLiteral(", "))};
+}
+
+} // namespace
+
+QList<VerifiedRun> buildVerifiedResults()
+{
+    QList<VerifiedRun> table;
+    for (const Run &run : kRuns) {
+        VerifiedRun v;
+        v.id = QString::fromLatin1(run.id);
+        v.date = QString::fromLatin1(run.date);
+        v.grid = tr("сетка %1x%2, шаг %3 мм, TIME %4 нс, шагов %5", "grid %1x%2, step %3 mm, TIME %4 ns, steps %5")
+                     .arg(run.nodesX)
+                     .arg(run.nodesY)
+                     .arg(QLatin1String(run.step))
+                     .arg(run.time)
+                     .arg(run.steps);
+        for (const RunRow &row : run.rows)
+            v.rows.append(rowText(row));
+        table.append(v);
+    }
+    return table;
+}
+
+const QList<VerifiedRun> &verifiedResults()
+{
+    if (isEnglish()) {
+        static const QList<VerifiedRun> english = buildVerifiedResults();
+        return english;
+    }
+    static const QList<VerifiedRun> russian = buildVerifiedResults();
+    return russian;
+}
+
+} // namespace tpl::samples
