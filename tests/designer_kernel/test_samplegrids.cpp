@@ -1,0 +1,116 @@
+// The built-in samples exported as the samples page saves them and loaded
+// by the computation object of their kernel mode: every step gets the
+// grid the sample was built on.
+#include "gridpreparehelpers.h"
+
+#include "projectexport.h"
+#include "registry.h"
+#include "tplproject.h"
+#include "umxkernelmode.h"
+
+#include <gtest/gtest.h>
+
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+using namespace gridprepare;
+
+namespace {
+
+struct SampleCase
+{
+    std::string id;
+    std::string label;  // test name part
+    tpl::samples::Values values;
+};
+
+std::vector<SampleCase> sampleCases()
+{
+    std::vector<SampleCase> cases;
+    for (const tpl::samples::Sample &s : tpl::samples::all())
+        cases.push_back({s.id.toStdString(), "defaults", {}});
+    // Values that change the geometry or the grid, each with a short sweep.
+    const int gostRow = 30, wr10 = 21;
+    cases.push_back({"wg_section", "filled_short", {{"eps", 2}, {"len", 1}, {"n", 3}}});
+    cases.push_back({"wg_section", "gost_row", {{"std", gostRow}, {"n", 2}}});
+    cases.push_back({"wg_iris", "asymmetric_thick", {{"sym", 0}, {"d", 0.3}, {"t", 0.2}, {"n", 2}}});
+    cases.push_back({"wg_post", "offset_thick", {{"off", -0.3}, {"dia", 0.4}, {"n", 2}}});
+    cases.push_back({"wg_window", "quarter_alumina", {{"eps", 9.8}, {"thick", 0.5}, {"n", 2}}});
+    cases.push_back({"wg_filter", "order7_low_edge", {{"order", 7}, {"f0", 8.5}, {"fbw", 2}, {"n", 3}}});
+    cases.push_back({"wg_filter", "order1_wide", {{"order", 1}, {"fbw", 15}, {"n", 2}}});
+    cases.push_back({"wg_step", "wider", {{"ratio", 1.4}}});
+    cases.push_back({"wg_bend", "square_wr10", {{"cut", 0}, {"std", wr10}, {"n", 2}}});
+    cases.push_back({"wg_tee", "wr10", {{"std", wr10}, {"n", 2}}});
+    cases.push_back({"wg_load", "short_wedge", {{"wedge", 0.3}, {"n", 2}}});
+    return cases;
+}
+
+const std::vector<SampleCase> &cases()
+{
+    static const std::vector<SampleCase> list = sampleCases();
+    return list;
+}
+
+class SampleTask : public ::testing::TestWithParam<size_t>
+{
+};
+
+} // namespace
+
+TEST_P(SampleTask, ExportsAndEveryStepGetsTheGridItWasBuiltOn)
+{
+    const SampleCase &c = cases().at(GetParam());
+    const tpl::samples::Sample *sample = tpl::samples::find(QString::fromStdString(c.id));
+    ASSERT_NE(sample, nullptr);
+    if (sample->kernel != (umxmode::kHMode ? 0 : 1))
+        GTEST_SKIP() << c.id << " is a task of the other kernel mode";
+    const tpl::samples::Build built = tpl::samples::build(*sample, c.values);
+    const tpl::Project &p = built.project;
+
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const tpl::ExportResult exported = tpl::exportProject(folder.path(), p, built.companions);
+    ASSERT_TRUE(exported.ok) << exported.error.toStdString();
+    EXPECT_EQ(exported.files, tpl::exportFileNames(p, built.companions));
+
+    const Prepared prepared = prepareEveryStep(folder.filePath(p.name + QStringLiteral(".tpl")));
+    ASSERT_EQ(prepared.failures(), std::string());
+    EXPECT_EQ(prepared.steps, p.stepCount());
+    const long cellsX = std::lround((p.xMax - p.xMin) / p.delta);
+    const long cellsY = std::lround((p.yMax - p.yMin) / p.delta);
+    // At its defaults the sample is the one whose kernel run the samples
+    // page shows: same grid.
+    if (c.values.isEmpty()) {
+        const tpl::samples::VerifiedRun *run = tpl::samples::verifiedEntry(*sample);
+        ASSERT_NE(run, nullptr);
+        const QRegularExpressionMatch grid = QRegularExpression("(\\d+)x(\\d+)").match(run->grid);
+        ASSERT_TRUE(grid.hasMatch()) << run->grid.toStdString();
+        EXPECT_EQ(grid.captured(1).toLong(), cellsX);
+        EXPECT_EQ(grid.captured(2).toLong(), cellsY);
+    }
+    // Steps run variant by variant; a variant leaves its excluded shapes out.
+    const int perVariant = p.stepCount() / std::max(1, int(p.variants.size()));
+    for (size_t i = 0; i < prepared.outcomes.size(); ++i) {
+        SCOPED_TRACE("step " + std::to_string(i + 1));
+        int blocks = int(p.shapes.size() + p.ports.size());
+        if (!p.variants.isEmpty())
+            blocks -= int(p.variants.at(int(i) / perVariant).disabledShapes.size());
+        const StepOutcome &step = prepared.outcomes[i];
+        // The kernel adds a row of nodes beyond each edge of the domain.
+        EXPECT_EQ(step.nX, cellsX + 2);
+        EXPECT_EQ(step.nY, cellsY + 2);
+        EXPECT_EQ(step.blocks, blocks);
+        EXPECT_NEAR(step.frequency, 1e9 * p.frequencies.at(int(i) % p.frequencies.size()), 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Samples, SampleTask, ::testing::Range<size_t>(0, cases().size()),
+                         [](const ::testing::TestParamInfo<size_t> &info) {
+                             const SampleCase &c = cases().at(info.param);
+                             return testName(c.id + "_" + c.label);
+                         });
