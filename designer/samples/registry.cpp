@@ -1,6 +1,7 @@
 #include "registry.h"
 
 #include "language.h"
+#include "perlanguage.h"
 #include "waveguidesamples.h"
 
 namespace tpl::samples {
@@ -35,22 +36,12 @@ QList<Sample> buildSamples()
 
 const QList<Category> &categories()
 {
-    if (isEnglish()) {
-        static const QList<Category> english = buildCategories();
-        return english;
-    }
-    static const QList<Category> russian = buildCategories();
-    return russian;
+    return perLanguage<buildCategories>();
 }
 
 const QList<Sample> &all()
 {
-    if (isEnglish()) {
-        static const QList<Sample> english = buildSamples();
-        return english;
-    }
-    static const QList<Sample> russian = buildSamples();
-    return russian;
+    return perLanguage<buildSamples>();
 }
 
 const Sample *find(const QString &id)

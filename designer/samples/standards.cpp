@@ -1,6 +1,7 @@
 #include "standards.h"
 
 #include "language.h"
+#include "perlanguage.h"
 
 #include <cmath>
 
@@ -80,13 +81,7 @@ double WaveguideStandard::cutoffH10() const
 
 const QList<WaveguideStandard> &waveguideStandards()
 {
-    // Each language's table is made once, on its first use.
-    if (isEnglish()) {
-        static const QList<WaveguideStandard> english = makeStandards();
-        return english;
-    }
-    static const QList<WaveguideStandard> russian = makeStandards();
-    return russian;
+    return perLanguage<makeStandards>();
 }
 
 int defaultStandard()
@@ -138,12 +133,7 @@ QStringList standardChoices()
 
 const QList<Substrate> &substrates()
 {
-    if (isEnglish()) {
-        static const QList<Substrate> english = makeSubstrates();
-        return english;
-    }
-    static const QList<Substrate> russian = makeSubstrates();
-    return russian;
+    return perLanguage<makeSubstrates>();
 }
 
 QStringList substrateChoices()

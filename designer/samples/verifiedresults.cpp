@@ -1,6 +1,7 @@
 #include "verifiedresults.h"
 
 #include "language.h"
+#include "perlanguage.h"
 
 namespace tpl::samples {
 
@@ -105,12 +106,7 @@ QList<VerifiedRun> buildVerifiedResults()
 
 const QList<VerifiedRun> &verifiedResults()
 {
-    if (isEnglish()) {
-        static const QList<VerifiedRun> english = buildVerifiedResults();
-        return english;
-    }
-    static const QList<VerifiedRun> russian = buildVerifiedResults();
-    return russian;
+    return perLanguage<buildVerifiedResults>();
 }
 
 } // namespace tpl::samples

@@ -56,17 +56,22 @@ int wholeValue(const Values &values, const QString &key)
     return static_cast<int>(values.value(key));
 }
 
+void setGuideDomain(BuildState &state, const WaveguideSetup &setup, double width, double height)
+{
+    Project &p = state.project;
+    p.delta = setup.step;
+    p.xMin = 0;
+    p.xMax = width;
+    p.yMin = 0;
+    p.yMax = height;
+}
+
 void startStraightGuide(BuildState &state, const WaveguideSetup &setup, const QString &name, double length,
                         const QString &captionStart)
 {
     resetProject(state, name);
-    Project &p = state.project;
-    p.delta = setup.step;
-    p.xMin = 0;
-    p.xMax = length;
-    p.yMin = 0;
-    p.yMax = setup.a + 6 * setup.step;
-    p.description = waveguideCaption(captionStart, setup);
+    setGuideDomain(state, setup, length, setup.a + 6 * setup.step);
+    state.project.description = waveguideCaption(captionStart, setup);
     addWalls(state, tr("волновод", "waveguide"), 0, length, setup.y0, setup.y1);
 }
 
@@ -76,7 +81,7 @@ void addThroughPorts(BuildState &state, const WaveguideSetup &setup)
     addPort(state, tr("вход 2", "port 2"), 1, false, 0, setup.y0, setup.y1);
 }
 
-void finishStraightGuide(BuildState &state, const WaveguideSetup &setup, int n, double length)
+void finishBandSweep(BuildState &state, const WaveguideSetup &setup, int n, double length)
 {
     const WaveguideStandard &s = setup.standard;
     setFrequencySweep(state, n, s.fLow, s.fHigh);

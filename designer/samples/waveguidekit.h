@@ -31,6 +31,8 @@ QList<InfoRow> standardInfoRows(const WaveguideSetup &setup);
 // Whole-number parameters are read truncated toward zero, a missing key as 0.
 int wholeValue(const Values &values, const QString &key);
 
+// DELTA = the setup's step, domain 0..width by 0..height.
+void setGuideDomain(BuildState &state, const WaveguideSetup &setup, double width, double height);
 // Reset to the task `name` on the setup's grid with a straight guide domain
 // 0..length by 0..a + 6 steps, the caption as description and the two
 // walls over 0..length.
@@ -39,9 +41,9 @@ void startStraightGuide(BuildState &state, const WaveguideSetup &setup, const QS
 // Port 1 on the left, active, and port 2 on the right, both over the
 // channel.
 void addThroughPorts(BuildState &state, const WaveguideSetup &setup);
-// n frequencies over the standard's band, S-matrix out, run time from the
-// length at the lowest frequency.
-void finishStraightGuide(BuildState &state, const WaveguideSetup &setup, int n, double length);
+// n frequencies over the standard's band, S-matrix out, run time for a
+// wave path of `length` at the lowest frequency.
+void finishBandSweep(BuildState &state, const WaveguideSetup &setup, int n, double length);
 
 // A waveguide registry entry: category, H-mode kernel, the standards line
 // as source, the how-to-compute paragraph after the description and "std"

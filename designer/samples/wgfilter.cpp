@@ -66,17 +66,12 @@ Build buildWgFilter(const Values &values)
     const double length = snap(centres.first() + centres.last(), step);
 
     BuildState state;
-    resetProject(state, QStringLiteral("filter"));
-    Project &p = state.project;
-    p.delta = step;
-    p.xMax = length;
-    p.yMax = a + 6 * step;
-    p.description = tr("Фильтр Чебышёва %1-го порядка на индуктивных диафрагмах: f0 = %2 ГГц, полоса %3 %. "
+    startStraightGuide(state, setup, QStringLiteral("filter"), length, QString());
+    state.project.description = tr("Фильтр Чебышёва %1-го порядка на индуктивных диафрагмах: f0 = %2 ГГц, полоса %3 %. "
                        "Волновод %4.",
                        "Chebyshev filter of order %1 on inductive irises: f0 = %2 GHz, bandwidth %3 %. "
                        "Waveguide %4.")
                         .arg(QString::number(n), numberText(f0, 4), numberText(100 * w, 3), setup.standard.name);
-    addWalls(state, tr("волновод", "waveguide"), 0, length, setup.y0, setup.y1);
     for (int i = 0; i <= n; ++i) {
         const double jaw = (a - windows[i]) / 2;
         const double c = centres[i];

@@ -24,16 +24,6 @@ double armLength(const WaveguideSetup &setup)
     return snap(2 * guideWavelength(setup.a, setup.centre, 1), setup.step);
 }
 
-void setDomain(BuildState &state, const WaveguideSetup &setup, double width, double height)
-{
-    Project &p = state.project;
-    p.delta = setup.step;
-    p.xMin = 0;
-    p.xMax = width;
-    p.yMin = 0;
-    p.yMax = height;
-}
-
 } // namespace
 
 Build buildWgStep(const Values &values)
@@ -53,7 +43,7 @@ Build buildWgStep(const Values &values)
 
     BuildState state;
     resetProject(state, QStringLiteral("step"));
-    setDomain(state, setup, 2 * b, wide + 6 * step);
+    setGuideDomain(state, setup, 2 * b, wide + 6 * step);
     state.project.description =
         waveguideCaption(tr("Ступенька по ширине волновода", "Step in waveguide width"), setup);
     addPolyline(state, tr("нижняя стенка", "bottom wall"), 0,
@@ -92,7 +82,7 @@ Build buildWgBend(const Values &values)
 
     BuildState state;
     resetProject(state, QStringLiteral("bend"));
-    setDomain(state, setup, corner + 3 * step, y1 + arm);
+    setGuideDomain(state, setup, corner + 3 * step, y1 + arm);
     state.project.description =
         waveguideCaption(tr("H-изгиб 90 град. со срезанным углом", "H-bend 90 deg. with a mitred corner"), setup);
     QList<QPointF> outer = {{0, y0}};
@@ -105,9 +95,7 @@ Build buildWgBend(const Values &values)
     addPolyline(state, tr("внутренняя стенка", "inner wall"), 0, {{0, y1}, {arm, y1}, {arm, y1 + arm}});
     addPort(state, tr("вход 1", "port 1"), 0, true, 0, y0, y1);
     addPort(state, tr("вход 2", "port 2"), 2, false, 0, arm, corner);
-    setFrequencySweep(state, wholeValue(values, "n"), setup.standard.fLow, setup.standard.fHigh);
-    setOutputs(state, true, false);
-    setRunTime(state, estimateRunTime(2 * arm + a, setup.standard.fLow, setup.cutoff, 0));
+    finishBandSweep(state, setup, wholeValue(values, "n"), 2 * arm + a);
 
     QList<InfoRow> rows = standardInfoRows(setup);
     rows.append({tr("Срез угла", "Corner mitre"),
@@ -131,7 +119,7 @@ Build buildWgTee(const Values &values)
 
     BuildState state;
     resetProject(state, QStringLiteral("tee"));
-    setDomain(state, setup, width, y1 + arm);
+    setGuideDomain(state, setup, width, y1 + arm);
     state.project.description = waveguideCaption(tr("H-плоскостной тройник", "H-plane tee"), setup);
     addPolyline(state, tr("нижняя стенка", "bottom wall"), 0, {{0, y0}, {width / 2, y0}, {width, y0}});
     addPolyline(state, tr("стенка слева от ответвления", "wall left of the branch"), 0,
@@ -142,9 +130,7 @@ Build buildWgTee(const Values &values)
     p.excitedPorts = {addPort(state, tr("вход 1", "port 1"), 0, true, 0, y0, y1).id,
                       addPort(state, tr("вход 2", "port 2"), 1, false, 0, y0, y1).id,
                       addPort(state, tr("вход 3 (ответвление)", "port 3 (branch)"), 2, false, 0, arm, arm + a).id};
-    setFrequencySweep(state, wholeValue(values, "n"), setup.standard.fLow, setup.standard.fHigh);
-    setOutputs(state, true, false);
-    setRunTime(state, estimateRunTime(width + arm, setup.standard.fLow, setup.cutoff, 0));
+    finishBandSweep(state, setup, wholeValue(values, "n"), width + arm);
 
     QList<InfoRow> rows = standardInfoRows(setup);
     rows.append({tr("Плечи", "Arms"), tr("по %1", "%1 each").arg(mmText(arm))});
@@ -171,7 +157,7 @@ Build buildWgLoad(const Values &values)
 
     BuildState state;
     resetProject(state, QStringLiteral("load"));
-    setDomain(state, setup, end + 3 * step, a + 6 * step);
+    setGuideDomain(state, setup, end + 3 * step, a + 6 * step);
     state.project.description =
         waveguideCaption(tr("Нагрузка волновода: короткое замыкание, плоский поглотитель и клин",
                             "Waveguide termination: short circuit, flat absorber and wedge"),
@@ -188,9 +174,7 @@ Build buildWgLoad(const Values &values)
         {tr("плоский поглотитель", "flat absorber"), QStringLiteral("flat"), {shortId, wedgeId}},
         {tr("клин", "wedge"), QStringLiteral("wedge"), {absorberId}},
     };
-    setFrequencySweep(state, wholeValue(values, "n"), setup.standard.fLow, setup.standard.fHigh);
-    setOutputs(state, true, false);
-    setRunTime(state, estimateRunTime(end + 3 * step, setup.standard.fLow, setup.cutoff, 0));
+    finishBandSweep(state, setup, wholeValue(values, "n"), end + 3 * step);
 
     QList<InfoRow> rows = standardInfoRows(setup);
     rows.append({tr("Клин", "Wedge"), tr("длина %1 (%2 λв)", "length %1 (%2 lambda_g)")

@@ -96,7 +96,7 @@ Build buildWgIris(const Values &values)
     if (symmetric)
         addRect(state, tr("диафрагма, верхняя щека", "iris, upper jaw"), 0, x1, x2, setup.y1 - jaw, setup.y1);
     addThroughPorts(state, setup);
-    finishStraightGuide(state, setup, wholeValue(values, "n"), length);
+    finishBandSweep(state, setup, wholeValue(values, "n"), length);
 
     QList<InfoRow> rows = standardInfoRows(setup);
     rows.append({tr("Окно d (по сетке)", "Window d (on the grid)"),
@@ -134,7 +134,7 @@ Build buildWgPost(const Values &values)
     startStraightGuide(state, setup, QStringLiteral("post"), length, tr("Индуктивный штырь", "Inductive post"));
     addCircle(state, tr("штырь", "post"), 0, centre, diameter / 2);
     addThroughPorts(state, setup);
-    finishStraightGuide(state, setup, wholeValue(values, "n"), length);
+    finishBandSweep(state, setup, wholeValue(values, "n"), length);
 
     QList<InfoRow> rows = standardInfoRows(setup);
     rows.append({tr("Диаметр штыря", "Post diameter"),
@@ -173,7 +173,7 @@ Build buildWgWindow(const Values &values)
                        tr("Диэлектрическое окно (полуволновая пластина)", "Dielectric window (half-wave plate)"));
     addDielectricRect(state, tr("пластина", "plate"), eps, x1, x1 + thickness, setup.y0, setup.y1);
     addThroughPorts(state, setup);
-    finishStraightGuide(state, setup, wholeValue(values, "n"), length);
+    finishBandSweep(state, setup, wholeValue(values, "n"), length);
 
     QList<InfoRow> rows = standardInfoRows(setup);
     rows.append({tr("Пластина", "Plate"),
