@@ -67,11 +67,10 @@ Build buildWgFilter(const Values &values)
 
     BuildState state;
     startStraightGuide(state, setup, QStringLiteral("filter"), length, QString());
-    state.project.description = tr("Фильтр Чебышёва %1-го порядка на индуктивных диафрагмах: f0 = %2 ГГц, полоса %3 %. "
-                       "Волновод %4.",
-                       "Chebyshev filter of order %1 on inductive irises: f0 = %2 GHz, bandwidth %3 %. "
-                       "Waveguide %4.")
-                        .arg(QString::number(n), numberText(f0, 4), numberText(100 * w, 3), setup.standard.name);
+    state.project.description =
+        tr("Фильтр Чебышёва %1-го порядка на индуктивных диафрагмах: f0 = %2 ГГц, полоса %3 %. Волновод %4.",
+           "Chebyshev filter of order %1 on inductive irises: f0 = %2 GHz, bandwidth %3 %. Waveguide %4.")
+            .arg(QString::number(n), numberText(f0, 4), numberText(100 * w, 3), setup.standard.name);
     for (int i = 0; i <= n; ++i) {
         const double jaw = (a - windows[i]) / 2;
         const double c = centres[i];

@@ -182,7 +182,8 @@ Build buildWgLoad(const Values &values)
     for (double f : {setup.standard.fLow, setup.centre, setup.standard.fHigh}) {
         const double q = wavelength(f) / guideWavelength(a, f, 1);
         rows.append({tr("Плоский поглотитель, %1 ГГц", "Flat absorber, %1 GHz").arg(numberText(f, 4)),
-                     tr("|S11| = (1 - λ/λв)/(1 + λ/λв) = %1", "|S11| = (1 - lambda/lambda_g)/(1 + lambda/lambda_g) = %1")
+                     tr("|S11| = (1 - λ/λв)/(1 + λ/λв) = %1",
+                        "|S11| = (1 - lambda/lambda_g)/(1 + lambda/lambda_g) = %1")
                          .arg(dbText((1 - q) / (1 + q)))});
     }
     rows.append({tr("Короткое замыкание", "Short circuit"), tr("|S11| = 1 (0 дБ)", "|S11| = 1 (0 dB)")});

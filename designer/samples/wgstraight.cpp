@@ -68,9 +68,10 @@ Build buildWgSection(const Values &values)
                      .arg(mmText(length), numberText(length / lambda, 3), numberText(fM, 4))});
     rows.append({tr("Ожидаемо", "Expected"),
                  tr("|S11| = 0, |S21| = 1 во всей полосе", "|S11| = 0, |S21| = 1 over the whole band")});
-    QStringList notes = {tr("Стенки — металл толщиной в шаг сетки, как в авторских заданиях. Шаг сетки a/40 = %1 мм.",
-                            "The walls are metal one grid step thick, as in the author's tasks. Grid step a/40 = %1 mm.")
-                             .arg(numberText(setup.step, 4))};
+    QStringList notes = {
+        tr("Стенки — металл толщиной в шаг сетки, как в авторских заданиях. Шаг сетки a/40 = %1 мм.",
+           "The walls are metal one grid step thick, as in the author's tasks. Grid step a/40 = %1 mm.")
+            .arg(numberText(setup.step, 4))};
     return makeResult(state, std::move(rows), std::move(notes));
 }
 
@@ -210,7 +211,8 @@ Sample wgSectionSample()
            "band itself. The permittivity in the port cross-section is set to the same value; otherwise the "
            "port would be mismatched."),
         {numberParam(QStringLiteral("len"), tr("Длина", "Length"), tr("λв", "lambda_g"), 1,
-                     tr("В длинах волны в волноводе на середине полосы", "In guide wavelengths at the middle of the band"),
+                     tr("В длинах волны в волноводе на середине полосы",
+                        "In guide wavelengths at the middle of the band"),
                      3, 0.5, 20, 0.5),
          numberParam(QStringLiteral("eps"), tr("Заполнение, eps", "Filling, eps"), QString(), 2,
                      tr("1 — пустой волновод", "1 = empty waveguide"), 1, 1, 12, 0.1),

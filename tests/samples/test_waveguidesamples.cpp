@@ -104,7 +104,8 @@ TEST_F(WaveguideSamples, CaptionAndStandardRowsInBothLanguages)
 
     samplestest::LanguageGuard russian(false);
     const WaveguideSetup ru = waveguideSetup(defaultStandard(), 40);
-    EXPECT_EQ(waveguideCaption("Отрезок волновода", ru), "Отрезок волновода. Волновод WR-90 / R100, a = 22.86 мм, H10.");
+    EXPECT_EQ(waveguideCaption("Отрезок волновода", ru),
+              "Отрезок волновода. Волновод WR-90 / R100, a = 22.86 мм, H10.");
     EXPECT_EQ(standardInfoRows(ru)[1].value, "22.86 x 10.16 мм");
     EXPECT_EQ(standardInfoRows(ru)[2].value, "8.2 - 12.4 ГГц");
     EXPECT_TRUE(standardInfoRows(waveguideSetup(gost, 40))[2].value.endsWith(" ГГц (расчётная)"));
@@ -266,7 +267,8 @@ TEST_F(WaveguideSamples, WindowIsHalfAGuideWavelengthOfDielectricInTheMiddle)
     EXPECT_EQ(Cells(plate->x2 - plate->x1, p.delta), 20);
     EXPECT_EQ(RowValue(b, "Plate"), "eps = 2.1, thickness 11.43 mm (1.02 lambda_g/2 in the dielectric at 10.3 GHz)");
     const double gamma = std::abs(slabReflection(22.86, 2.1, 0, 11.43, 10.3));
-    EXPECT_EQ(RowValue(b, "Exact, 10.3 GHz"), QStringLiteral("|S11| = %1 (%2)").arg(dbText(gamma), numberText(gamma, 3)));
+    EXPECT_EQ(RowValue(b, "Exact, 10.3 GHz"),
+              QStringLiteral("|S11| = %1 (%2)").arg(dbText(gamma), numberText(gamma, 3)));
     for (const tpl::Port &port : p.ports) {
         EXPECT_EQ(port.eps, 1);
         EXPECT_TRUE(port.epsFromMedium);
