@@ -288,6 +288,26 @@ TEST(SliceMesh, CylinderAndRingGiveTheirPolygons)
     expectRegularPolygon(r.bodies[0].loops[outerFirst ? 1 : 0], 24, 6);
 }
 
+TEST(SliceMesh, EdgePointIsTheSameBitsWhicheverTriangleReachesItFirst)
+{
+    Mesh forward;
+    addPrism(forward, regularPolygon(17, 7.3), -1.1, 2.9);
+    Mesh backward = forward;
+    // Every edge now first met from the triangle that walks it the other way.
+    std::reverse(backward.triangles.begin(), backward.triangles.end());
+    auto sortedPoints = [](const Mesh &m) {
+        const MeshSection s = sliceMesh(m, SlicePlane::XZ, 0.37);
+        std::vector<std::pair<double, double>> points;
+        for (const QPointF &p : s.bodies.at(0).loops.at(0).points)
+            points.emplace_back(p.x(), p.y());
+        std::sort(points.begin(), points.end());
+        return points;
+    };
+    const auto a = sortedPoints(forward);
+    EXPECT_FALSE(a.empty());
+    EXPECT_TRUE(a == sortedPoints(backward));   // exact, not within a tolerance
+}
+
 // Joining by keys alone, on hand-made segment lists: keys 1..6 stand for
 // section points of the same number.
 TEST(ChainSegments, ShortReturnsSelfTouchingLoopsAndBranchesLoseNoSegment)
