@@ -27,9 +27,9 @@ demo: build
 # the signal preview's sampling, transform and paint, the pattern of a large
 # emitter array, S-parameter reading speed, the field viewer's file reading
 # and its frames on a large grid, and loading and welding a large 3-D model
-# (not part of the tests).
+# and one section pass through it (not part of the tests).
 bench: configure
-	@cmake --build $(BUILD_DIR) --parallel $(JOBS) --target umx_bench_kernel_x umx_bench_kernel_h umx_bench_graphoutput umx_bench_designer umx_bench_signals umx_bench_patview umx_bench_smatview umx_bench_fluxdata umx_bench_fluxrender umx_bench_import3d
+	@cmake --build $(BUILD_DIR) --parallel $(JOBS) --target umx_bench_kernel_x umx_bench_kernel_h umx_bench_graphoutput umx_bench_designer umx_bench_signals umx_bench_patview umx_bench_smatview umx_bench_fluxdata umx_bench_fluxrender umx_bench_import3d umx_bench_import3d_section
 	@$(BUILD_DIR)/bin/umx_bench_kernel_x
 	@echo
 	@$(BUILD_DIR)/bin/umx_bench_kernel_h
@@ -49,6 +49,8 @@ bench: configure
 	@$(BUILD_DIR)/bin/umx_bench_fluxrender
 	@echo
 	@$(BUILD_DIR)/bin/umx_bench_import3d
+	@echo
+	@$(BUILD_DIR)/bin/umx_bench_import3d_section
 
 clean:
 	rm -rf $(BUILD_DIR)
