@@ -75,6 +75,11 @@ QList<Ring> splitConvex(const QList<Ring> &rings)
     std::vector<SweepEdge> edges;
     double largest = 0.0;
     for (const Ring &ring : rings) {
+        // A point at infinity or NaN has no place in a sweep (and would
+        // break its sorting): such a ring fills nothing.
+        if (!std::all_of(ring.begin(), ring.end(),
+                         [](const QPointF &p) { return std::isfinite(p.x()) && std::isfinite(p.y()); }))
+            continue;
         const qsizetype n = ring.size();
         for (qsizetype i = 0; i < n; ++i) {
             const QPointF &p = ring.at(i);

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 using namespace import3d;
 
@@ -78,6 +79,8 @@ TEST(SplitConvex, KnownPieces)
         {"one abscissa only", {{{1, 0}, {1, 5}, {1, 2}}}, {}},
         {"sliver below the least area", {{{0, 0}, {1, 0}, {2, 1e-25}}}, {}},
         {"a side back and forth fills nothing", {{{0, 0}, {4, 1}}}, {}},
+        {"a ring with a point at infinity fills nothing, the others still split",
+         {{{0, 0}, {HUGE_VAL, 0}, {1, 1}}, rectangle(0, 0, 1, 1), {{0, 0}, {NAN, 0}, {1, 1}}}, {rectangle(0, 0, 1, 1)}},
     };
     for (const Row &r : rows) {
         SCOPED_TRACE(r.name);
