@@ -2,6 +2,7 @@
 #include "sectionmeshes.h"
 #include "sectionsimplify.h"
 #include "shapegeometry.h"
+#include "tplshape.h"
 
 #include <QVariant>
 
@@ -14,20 +15,12 @@ using tpl::SlicePlane;
 
 namespace {
 
-struct Box2 {
-    double xMin, xMax, yMin, yMax;
-};
-
-Box2 bounds(const QList<QPointF> &points)
+tpl::Box bounds(const QList<QPointF> &points)
 {
-    Box2 b{points[0].x(), points[0].x(), points[0].y(), points[0].y()};
-    for (const QPointF &p : points) {
-        b.xMin = std::min(b.xMin, p.x());
-        b.xMax = std::max(b.xMax, p.x());
-        b.yMin = std::min(b.yMin, p.y());
-        b.yMax = std::max(b.yMax, p.y());
-    }
-    return b;
+    tpl::Shape outline;
+    outline.kind = 2;
+    outline.vertices = points;
+    return outline.box();
 }
 
 // Box 10 x 20 x 10 from the origin.
@@ -92,7 +85,7 @@ TEST(SliceMesh, BoxSectionTable)
         double offset;
         bool cut;
         double area;
-        Box2 box;
+        tpl::Box box;
     };
     const Row rows[] = {
         {"XY mid-height", SlicePlane::XY, 5, true, 200, {0, 10, 0, 20}},
@@ -123,11 +116,11 @@ TEST(SliceMesh, BoxSectionTable)
         EXPECT_TRUE(loop.closed);
         ASSERT_EQ(loop.points.size(), 4);
         EXPECT_DOUBLE_EQ(std::abs(tpl::polygonSignedArea(loop.points)), r.area);
-        const Box2 b = bounds(loop.points);
-        EXPECT_EQ(b.xMin, r.box.xMin);
-        EXPECT_EQ(b.xMax, r.box.xMax);
-        EXPECT_EQ(b.yMin, r.box.yMin);
-        EXPECT_EQ(b.yMax, r.box.yMax);
+        const tpl::Box b = bounds(loop.points);
+        EXPECT_EQ(b.xFrom, r.box.xFrom);
+        EXPECT_EQ(b.xTo, r.box.xTo);
+        EXPECT_EQ(b.yFrom, r.box.yFrom);
+        EXPECT_EQ(b.yTo, r.box.yTo);
     }
 }
 
@@ -158,8 +151,8 @@ TEST(SliceMesh, TriangleInThePlaneAddsNothingAndAnEdgeInThePlaneOccursOnce)
     EXPECT_FALSE(loop.closed);
     EXPECT_EQ(s.openLoops, 1);
     ASSERT_EQ(loop.points.size(), 2);
-    EXPECT_EQ(bounds(loop.points).xMin, 0.0);
-    EXPECT_EQ(bounds(loop.points).xMax, 1.0);
+    EXPECT_EQ(bounds(loop.points).xFrom, 0.0);
+    EXPECT_EQ(bounds(loop.points).xTo, 1.0);
 }
 
 TEST(SliceMesh, ApexTouchingThePlaneGivesAZeroSizeLoopThatSimplifiesToOnePoint)

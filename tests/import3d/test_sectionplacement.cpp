@@ -1,4 +1,4 @@
-#include "language.h"
+#include "languageguard.h"
 #include "meshsection.h"
 #include "sectionmeshes.h"
 #include "sectionplacement.h"
@@ -22,16 +22,6 @@ tpl::Shape polygon(const QList<QPointF> &vertices)
     s.vertices = vertices;
     return s;
 }
-
-class LanguageGuard
-{
-public:
-    explicit LanguageGuard(bool english) : m_was(isEnglish()) { setEnglish(english); }
-    ~LanguageGuard() { setEnglish(m_was); }
-
-private:
-    bool m_was;
-};
 
 } // namespace
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "language.h"
+#include "languageguard.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,16 +12,7 @@
 
 namespace reader {
 
-// Sets the message language for one scope.
-class Language
-{
-public:
-    explicit Language(bool english) : m_saved(isEnglish()) { setEnglish(english); }
-    ~Language() { setEnglish(m_saved); }
-
-private:
-    bool m_saved;
-};
+using Language = LanguageGuard;
 
 // A task folder with files written as they are given.
 class Folder
