@@ -75,6 +75,9 @@ TEST(SplitConvex, KnownPieces)
          {rectangle(0, 0, 1, 1), rectangle(5, 0, 6, 2)}},
         {"abscissas closer than the tolerance: the thin slab is bridged",
          {{{0, 0}, {1, 0}, {2, 0}, {2, 2}, {1 + 1e-13, 2}, {0, 2}}}, {rectangle(0, 0, 2, 2)}},
+        {"self-touching ring: two squares meeting at a corner",
+         {{{0, 0}, {1, 0}, {1, 1}, {2, 1}, {2, 2}, {1, 2}, {1, 1}, {0, 1}}},
+         {rectangle(0, 0, 1, 1), rectangle(1, 1, 2, 2)}},
         {"no rings", {}, {}},
         {"one abscissa only", {{{1, 0}, {1, 5}, {1, 2}}}, {}},
         {"sliver below the least area", {{{0, 0}, {1, 0}, {2, 1e-25}}}, {}},
@@ -116,6 +119,12 @@ TEST(SplitConvex, SectionsOfPrismsAndRingsSplitIntoSoundPieces)
     addPrism(cylinder, regularPolygon(40, 10), 0, 2);
     Mesh ring;
     addRing(ring, 24, 10, 6, 0, 2);
+    Mesh touching;   // two boxes meeting along one vertical edge, welded
+    addPrism(touching, rectangle(0, 0, 1, 1), 0, 1);
+    addPrism(touching, rectangle(1, 1, 2, 2), 0, 1);
+    touching.bodies[0].triangleCount += touching.bodies[1].triangleCount;
+    touching.bodies.pop_back();
+    weldVertices(touching);
     const Row rows[] = {
         {"L prism", l, {}, 2, 3},
         {"L prism mirrored and turned", l, {1, true, QPointF(50, 40)}, 2, 3},
@@ -124,6 +133,7 @@ TEST(SplitConvex, SectionsOfPrismsAndRingsSplitIntoSoundPieces)
         {"ring: outer and inner loop", ring, {}, -1, regularPolygonArea(24, 10) - regularPolygonArea(24, 6)},
         {"ring mirrored", ring, {2, true, QPointF(100, 30)}, -1,
          regularPolygonArea(24, 10) - regularPolygonArea(24, 6)},
+        {"boxes touching along an edge", touching, {}, 2, 2},
     };
     for (const Row &r : rows) {
         SCOPED_TRACE(r.name);

@@ -223,6 +223,37 @@ TEST(SliceMesh, BodiesAreCutIndependentlyAndUncutBodiesLeaveNoEntry)
     EXPECT_DOUBLE_EQ(areas, 3.0);
 }
 
+TEST(SliceMesh, SolidTouchingItselfAlongAnEdgeGivesClosedLoopsThatLoseNothing)
+{
+    // Two unit boxes meeting along the vertical edge x = y = 1, welded into
+    // one body: four segments meet at that edge's key. Whether the walk
+    // passes it twice or closes at it depends on where it starts.
+    Mesh m;
+    addPrism(m, rectangle(0, 0, 1, 1), 0, 1);
+    addPrism(m, rectangle(1, 1, 2, 2), 0, 1);
+    m.bodies[0].triangleCount += m.bodies[1].triangleCount;
+    m.bodies.pop_back();
+    weldVertices(m);
+    ASSERT_EQ(m.vertices.size(), 14u);
+
+    MeshSection s = sliceMesh(m, SlicePlane::XY, 0.5);
+    ASSERT_EQ(s.bodies.size(), 1);
+    EXPECT_EQ(s.openLoops, 0);
+    simplifySection(s, simplifyTolerance(0.01));
+    int corners = 0;
+    int touches = 0;
+    double area = 0;
+    for (const SectionLoop &loop : s.bodies[0].loops) {
+        EXPECT_TRUE(loop.closed);
+        corners += int(loop.points.size());
+        touches += int(std::count(loop.points.begin(), loop.points.end(), QPointF(1, 1)));
+        area += std::abs(tpl::polygonSignedArea(loop.points));
+    }
+    EXPECT_EQ(corners, 8);
+    EXPECT_EQ(touches, 2);
+    EXPECT_DOUBLE_EQ(area, 2.0);
+}
+
 TEST(SliceMesh, DegenerateTrianglesBadIndicesAndOverlongRangesAreSkipped)
 {
     Mesh m = box();
