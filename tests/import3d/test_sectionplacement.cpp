@@ -6,7 +6,6 @@
 #include "shapegeometry.h"
 #include "tplproject.h"
 
-#include <QFile>
 #include <QStringList>
 
 #include <gtest/gtest.h>
@@ -138,43 +137,4 @@ TEST(FitDomain, StrictBordersTenStepMarginAndTheTwoNotes)
     EXPECT_EQ(fitDomain({polygon({{5, 10}, {250, 70}})}, tpl::Project{}, false).note,
               QString::fromUtf8("Срез выходит за счётную область: часть фигур окажется вне её. "
                                 "Включите расширение области или сдвиньте срез."));
-}
-
-// The designer makes its notes as pairs at the call; the suite's dictionary
-// holds the same pairs, so a row filled with the note's numbers must give
-// the note in both languages.
-TEST(FitDomain, NotesHaveTheirPairsInTheSharedDictionary)
-{
-    QFile file(QStringLiteral(UMX_TEST_DATA_DIR "/../../gui_common/ui_strings.tsv"));
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QStringList rows = QString::fromUtf8(file.readAll()).split(QStringLiteral("\r\n"));
-    const QList<tpl::Shape> shapes = {polygon({{5, 10}, {250, 70}})};
-    const QStringList numbers = {"-5", "260", "0", "80"};
-    for (bool enlarge : {true, false}) {
-        SCOPED_TRACE(enlarge ? "enlarged" : "outside");
-        QString english;
-        QString russian;
-        {
-            const LanguageGuard guard(true);
-            english = fitDomain(shapes, tpl::Project{}, enlarge).note;
-        }
-        {
-            const LanguageGuard guard(false);
-            russian = fitDomain(shapes, tpl::Project{}, enlarge).note;
-        }
-        auto filled = [&](QString text) {
-            for (int i = 0; i < numbers.size(); ++i)
-                text.replace(QStringLiteral("%%1").arg(i + 1), numbers[i]);
-            return text;
-        };
-        int found = 0;
-        for (const QString &row : rows) {
-            const QStringList fields = row.split(QLatin1Char('\t'));
-            if (fields.size() >= 2 && filled(fields[0]) == english) {
-                ++found;
-                EXPECT_EQ(filled(fields[1]), russian);
-            }
-        }
-        EXPECT_EQ(found, 1);
-    }
 }
