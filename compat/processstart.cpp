@@ -136,15 +136,21 @@ std::string ResolveProgramPath(const char *name)
 BOOL CreateProcess(LPCSTR lpApplicationName, LPSTR lpCommandLine, LPVOID, LPVOID, BOOL, DWORD, LPVOID,
                    LPCSTR lpCurrentDirectory, LPSTARTUPINFO, LPPROCESS_INFORMATION lpProcessInformation)
 {
-    if (lpProcessInformation)
-        std::memset(lpProcessInformation, 0, sizeof *lpProcessInformation);
-
     std::vector<std::string> args;
     if (lpApplicationName && *lpApplicationName)
         args.push_back(lpApplicationName);
     for (std::string &arg : SplitCommandLine(lpCommandLine))
         args.push_back(std::move(arg));
-    if (args.empty())
+    return CreateProcessWithArguments(args, lpCurrentDirectory, lpProcessInformation);
+}
+
+BOOL CreateProcessWithArguments(const std::vector<std::string> &arguments, LPCSTR lpCurrentDirectory,
+                                LPPROCESS_INFORMATION lpProcessInformation)
+{
+    if (lpProcessInformation)
+        std::memset(lpProcessInformation, 0, sizeof *lpProcessInformation);
+    std::vector<std::string> args = arguments;
+    if (args.empty() || args[0].empty())
         return FALSE;
     args[0] = ResolveProgramPath(args[0]);
 

@@ -37,6 +37,12 @@ BOOL CreateProcess(LPCSTR lpApplicationName, LPSTR lpCommandLine, LPVOID lpProce
                    LPCSTR lpCurrentDirectory, LPSTARTUPINFO lpStartupInfo,
                    LPPROCESS_INFORMATION lpProcessInformation);
 
+// The same start from a ready argument list: arguments[0] is the program,
+// resolved as above; the others reach it unchanged, so nothing in them can
+// add arguments or change what is started.
+BOOL CreateProcessWithArguments(const std::vector<std::string> &arguments, LPCSTR lpCurrentDirectory,
+                                LPPROCESS_INFORMATION lpProcessInformation);
+
 // Maps a program name to something that runs here: a path that exists as
 // given, a Windows editor to a text editor in PATH (else "xdg-open"), a
 // legacy suite name to today's, a program beside this one, else the

@@ -287,6 +287,36 @@ TEST(ProcessStart, ClosingProcessAndThreadHandlesLeavesThemAlone)
     EXPECT_TRUE(eventually([&] { return processState(static_cast<pid_t>(info.dwProcessId)) == '\0'; }));
 }
 
+TEST(ProcessStart, ArgumentListReachesTheProgramUnchanged)
+{
+    TempDir work;
+    const std::vector<std::string> awkward = {"a \"quoted\" name.t", "$(touch injected)", "`touch injected`",
+                                              "\"", "", "two  blanks"};
+    std::vector<std::string> args = {"sh", "-c", "for a in \"$@\"; do printf '%s|' \"$a\"; done > out.txt", "sh"};
+    args.insert(args.end(), awkward.begin(), awkward.end());
+    PROCESS_INFORMATION info{};
+    ASSERT_EQ(CreateProcessWithArguments(args, work.path.c_str(), &info), TRUE);
+    EXPECT_TRUE(eventually([&] { return processState(static_cast<pid_t>(info.dwProcessId)) == '\0'; }));
+    EXPECT_EQ(readText(work.file("out.txt")), "a \"quoted\" name.t|$(touch injected)|`touch injected`|\"||two  blanks|");
+    EXPECT_NE(access(work.file("injected").c_str(), F_OK), 0) << "an argument was run as a command";
+}
+
+TEST(ProcessStart, ArgumentListResolvesTheProgramAndFailsLikeTheCommandLine)
+{
+    TempDir work;
+    PROCESS_INFORMATION info;
+    std::memset(&info, 0x7F, sizeof info);
+    EXPECT_EQ(CreateProcessWithArguments({}, nullptr, &info), FALSE);
+    EXPECT_EQ(info.dwProcessId, 0ul);
+    EXPECT_EQ(CreateProcessWithArguments({""}, nullptr, nullptr), FALSE);
+    EXPECT_EQ(CreateProcessWithArguments({"umx-no-such-program-here"}, nullptr, nullptr), FALSE);
+    EXPECT_EQ(CreateProcessWithArguments({"true"}, "/no/such/folder", nullptr), FALSE);
+    // Legacy names still resolve: TRUE.EXE is the lower-cased true in PATH.
+    ASSERT_EQ(CreateProcessWithArguments({"TRUE.EXE", "ignored"}, work.path.c_str(), &info), TRUE);
+    EXPECT_TRUE(eventually([&] { return processState(static_cast<pid_t>(info.dwProcessId)) == '\0'; }));
+    EXPECT_EQ(zombieChildren(), std::vector<pid_t>{});
+}
+
 unsigned long long ticksOf(const FILETIME &t)
 {
     return (static_cast<unsigned long long>(t.dwHighDateTime) << 32) | t.dwLowDateTime;

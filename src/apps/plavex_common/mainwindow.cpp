@@ -2,7 +2,9 @@
 
 #include "app_info.h"
 #include "commandui.h"
+#include "computedialog.h"
 #include "cwinapp.h"
+#include "designerlauncher.h"
 #include "mainfrm.h"
 #include "messagehook.h"
 #include "mfcmessagemap.h"
@@ -15,6 +17,7 @@
 #include "umxrunoptions.h"
 #include "umxstatushost.h"
 #include "umxtheme.h"
+#include "viewprinting.h"
 #include "windowplacement.h"
 
 #include <QAction>
@@ -85,6 +88,8 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     setCentralWidget(m_mdiArea);
     connect(m_mdiArea, &QMdiArea::subWindowActivated, this, &MainWindow::onSubWindowActivated);
 
+    buildMenus();
+    buildToolBar();
     buildStatusBar();
 
     m_mainFrame = new CMainFrame;
@@ -180,9 +185,7 @@ void MainWindow::openDocument(const QString &path)
     entry->subWindow->showMaximized();
     m_documents.append(entry);
 
-    UmxRecentFiles recent;
-    recent.load();
-    recent.add(abs);
+    m_recentFiles->add(abs);
 
     entry->host->initialUpdate();
     updateCommandStates();
@@ -203,9 +206,33 @@ DocumentEntry *MainWindow::activeDocument() const
 
 void MainWindow::dispatchCommand(int id)
 {
-    if (id == ID_RUN_RUN || id == ID_RUN_STARTSTEP)
+    DocumentEntry *entry = activeDocument();
+    switch (id) {
+    case ID_FILE_PRINT:
+    case ID_FILE_PRINT_PREVIEW:
+        if (entry) {
+            const QString job = QString::fromLocal8Bit(entry->document->m_strTitle.c_str());
+            if (id == ID_FILE_PRINT)
+                printView(this, entry->view, job);
+            else
+                printPreviewView(this, entry->view, job);
+        }
+        return;
+    case ID_FILE_PRINT_SETUP:
+        printSetup(this);
+        return;
+    case ID_RUN_RUN:
+    case ID_RUN_STARTSTEP:
         beginRunProgress(id);
-    if (DocumentEntry *entry = activeDocument()) {
+        break;
+    case ID_EDIT_EDIT:
+        if (entry && editInDesigner(entry))
+            return;
+        break;
+    default:
+        break;
+    }
+    if (entry) {
         if (DispatchCommand(entry->view, static_cast<UINT>(id))) {
             entry->host->viewport()->update();
             updateCommandStates();
@@ -213,6 +240,9 @@ void MainWindow::dispatchCommand(int id)
         }
     }
     switch (id) {
+    case ID_FILE_NEW:
+        onNewDocument();
+        break;
     case ID_FILE_OPEN:
         onOpenDocument();
         break;
@@ -225,6 +255,16 @@ void MainWindow::dispatchCommand(int id)
     default:
         break;
     }
+}
+
+bool MainWindow::editInDesigner(const DocumentEntry *entry)
+{
+    const QString task = QString::fromLocal8Bit(entry->document->m_strPathName.c_str());
+    if (!task.endsWith(QStringLiteral(".tpl"), Qt::CaseInsensitive) || !QFileInfo(task).isFile())
+        return false;
+    if (locateDesigner(this, false).isEmpty())
+        return false;
+    return startDesigner(this, task);
 }
 
 void MainWindow::updateCommandStates()
@@ -240,7 +280,17 @@ void MainWindow::updateCommandStates()
             if (!isWindowCommand(it.key()) && !map.commands.count(static_cast<UINT>(it.key())))
                 it.value()->setEnabled(false);
     }
+    updateIndicators();
     updateProgress();
+}
+
+void MainWindow::onNewDocument() { startDesigner(this, QString()); }
+
+void MainWindow::onComputeSettings()
+{
+    ComputeDialog dialog(this);
+    if (dialog.exec() == QDialog::Accepted)
+        m_computeLabel->setText(umxcompute::statusText());
 }
 
 void MainWindow::onOpenDocument()

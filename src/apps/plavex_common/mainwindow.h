@@ -1,6 +1,6 @@
 // The kernel programs' top-level window: every open task is a sub-window
-// showing its view; commands go to the active view, and a status bar shows
-// the kernel's texts and the progress of a run.
+// showing its view; menu, toolbar and shortcut commands go to the active
+// view, and a status bar shows the kernel's texts and the progress of a run.
 #pragma once
 
 #include <QList>
@@ -19,8 +19,11 @@ class QCloseEvent;
 class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
+class QMenu;
 class QProgressBar;
 class QTimer;
+class QToolBar;
+class UmxRecentFiles;
 
 struct DocumentEntry
 {
@@ -44,6 +47,8 @@ public:
     void dispatchCommand(int id);
     void updateCommandStates();
     DocumentEntry *activeDocument() const;
+    // The launchers' toolbar pictures show whether their program runs.
+    void updateIndicators();
 
     void parseProgressText(int pane, const QString &text);
     void updateProgress();
@@ -56,15 +61,26 @@ public slots:
     // A stop signal: the runs stop as for the Stop command, then the
     // program closes without asking.
     void stopForSignal();
+    // Starts the designer without a task.
+    void onNewDocument();
     void onOpenDocument();
     void onCloseDocument();
     void onSubWindowActivated(QMdiSubWindow *subWindow);
+    void onComputeSettings();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // One action per command id, routed to dispatchCommand; a later action
+    // of the same id replaces the earlier one in the map.
+    QAction *addCommand(int id, const QString &text, const QString &shortcut = QString(), bool checkable = false);
+    void buildMenus();
+    void buildConfigMenu(QMenu *config);
+    void buildToolBar();
     void buildStatusBar();
+    // The designer opens a task file when it can be found without asking.
+    bool editInDesigner(const DocumentEntry *entry);
     bool confirmClose();
     void setStageState(const char *state);
 
@@ -80,6 +96,8 @@ private:
     QLabel *m_stageLabel = nullptr;
     QProgressBar *m_progressBar = nullptr;
     UmxProgress m_progress;
+    UmxRecentFiles *m_recentFiles = nullptr;
+    QToolBar *m_toolBar = nullptr;
     bool m_closingForSignal = false;
 };
 

@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <string>
+#include <vector>
 
 class CWinThread;
 
@@ -65,6 +66,22 @@ public:
     void SetPatternViewerName(std::string name) { m_sPatternViewer = std::move(name); }
     void SetSMatrixViewerName(std::string name) { m_sSMatrixViewer = std::move(name); }
 
+    // Starts arguments[0] with the other arguments in the task's folder (the
+    // kernel's own when the task has no folder); nonzero once started. The
+    // arguments travel as a list, never as one command line, so a file name
+    // cannot add arguments or change the program.
+    int LaunchProgram(const std::vector<std::string> &arguments);
+    // The program with the task file as its only argument.
+    int LaunchWithDocument(const char *program);
+    // The program with the file (the task's title when empty) as its only argument.
+    int LaunchWithFile(const char *program, const char *file);
+    // Each viewer with its result file, created empty first when it is
+    // missing, so that the viewer always finds one.
+    int ViewSignals();
+    int ViewField();
+    int ViewSMatrix();
+    int ViewDirectionalPattern();
+
     // Thread functions for AfxBeginThread; the parameter is the document.
     static UINT CalcOneStepThreadProc(LPVOID document);
     static UINT CalcAllStepsThreadProc(LPVOID document);
@@ -88,6 +105,7 @@ private:
     // The step failed: zero S-matrix columns; > 0 written, 0 none asked, < 0 failed.
     int WriteZeroColumns();
     std::string ReportFileName();
+    int ViewResultFile(const char *program, const char *file);
 
     std::string m_sPatternViewer;
     std::string m_sSMatrixViewer;

@@ -1,5 +1,6 @@
 #include "plavo_hview.h"
 
+#include "ccolordialog.h"
 #include "cclientdc.h"
 #include "ccmdui.h"
 #include "cdc.h"
@@ -30,7 +31,6 @@
 namespace {
 
 const char kSection[] = "Plavo_H Config";
-const size_t kMaxProgramName = 9999;
 
 std::string ReadKey(const char *key)
 {
@@ -43,15 +43,6 @@ std::string ReadKey(const char *key)
 void WriteKey(const char *key, const std::string &value)
 {
     AfxGetApp()->WriteProfileString(kSection, key, value.c_str());
-}
-
-// Longer names do not fit the key; they are cut rather than refused.
-std::string ProgramName(const char *name)
-{
-    std::string text = name ? name : "";
-    if (text.size() > kMaxProgramName)
-        text.resize(kMaxProgramName);
-    return text;
 }
 
 std::string Decimal(long value) { return std::to_string(value); }
@@ -97,6 +88,18 @@ void CPlavo_HView::UmxBuildMessageMap(MfcMessageMap &map)
     map.commands[ID_CONFIG_AUTORUN] = [this] { OnConfigAutorun(); };
     map.commands[ID_CONFIG_DIRECTIONALPATTERN] = [this] { OnConfigDirectionalPattern(); };
     map.commands[ID_FILE_SAVE_AS] = [this] { OnFileSaveAs(); };
+    map.commands[ID_CONFIG_COLOR_BACKGROUND] = [this] { OnConfigColorBackground(); };
+    map.commands[ID_EDIT_EDIT] = [this] { OnEditEdit(); };
+    map.commands[ID_VIEW_OUTPUT] = [this] { OnViewOutput(); };
+    map.commands[ID_VIEW_FIELD_1] = [this] { OnViewField1(); };
+    map.commands[ID_CONFIG_SMATRIX] = [this] { OnConfigSmatrix(); };
+    map.commands[ID_VIEW_DIRECTIONALPATTERN] = [this] { OnViewDirectionalPattern(); };
+    map.commands[ID_CONFIG_EDITOR] = [this] { OnConfigEditor(); };
+    map.commands[ID_CONFIG_VIEWER_OUTPUTSIGNAL] = [this] { OnConfigViewerOutputSignal(); };
+    map.commands[ID_CONFIG_VIEWER_FIELD] = [this] { OnConfigViewerField(); };
+    map.commands[ID_CONFIG_VIEWER_SMATRIX] = [this] { OnConfigViewerSmatrix(); };
+    map.commands[ID_CONFIG_VIEWER_DIRECTIONALPATTERN] = [this] { OnConfigViewerDirectionalPattern(); };
+    map.commands[ID_CONFIG_SETUP] = [this] { ResolveExternalPrograms(); };
 
     CPlavo_HDoc *doc = GetDocument();
     if (!doc)
@@ -147,10 +150,12 @@ void CPlavo_HView::OnInitialUpdate()
 {
     const SIZE size{18000, 18000};
     SetScrollSizes(MM_HIMETRIC, size, size, size);
+    ResolveExternalPrograms();
     ReadSettings();
     ShowStepInfo();
     CPlavo_HDoc *doc = GetDocument();
     if (IsAutoFieldDisplay()) {
+        ResolveExternalPrograms();
         SaveSettings();
         doc->SetFieldOutput(1);
     }
@@ -348,6 +353,17 @@ void CPlavo_HView::OnConfigSound()
 void CPlavo_HView::OnConfigAutorun() { ToggleAutoRun(); }
 
 void CPlavo_HView::OnConfigDirectionalPattern() { GetDocument()->ExportToDirectionalPattern(); }
+
+void CPlavo_HView::OnConfigColorBackground()
+{
+    CColorDialog dialog(m_BackgroundColor);
+    if (dialog.DoModal() != IDOK)
+        return;
+    m_BackgroundColor = dialog.GetColor();
+    SaveSettings();
+    Invalidate();
+    UpdateWindow();
+}
 
 void CPlavo_HView::OnFileSaveAs()
 {

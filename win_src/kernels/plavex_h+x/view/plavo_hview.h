@@ -1,6 +1,6 @@
 // The view of one kernel task: draws its background and carries every task
-// command of the window (runs, steps, output switches, Save As) and the
-// kernel's settings in the private profile.
+// command of the window (runs, steps, output switches, Save As, the editor
+// and the viewers) and the kernel's settings in the private profile.
 #pragma once
 
 #include "afxcommandids.h"
@@ -15,6 +15,10 @@ class CPlavo_HDoc;
 // Kernel command ids.
 enum
 {
+    ID_EDIT_COPY = 57634,
+    ID_EDIT_CUT = 57635,
+    ID_EDIT_PASTE = 57637,
+    ID_EDIT_UNDO = 57643,
     ID_EDIT_EDIT = 32771,
     ID_RUN_RUN = 32773,
     ID_RUN_STOP = 32774,
@@ -79,6 +83,23 @@ public:
     void OnConfigAutorun();
     void OnConfigDirectionalPattern();
     void OnFileSaveAs();
+    void OnConfigColorBackground();
+
+    // The editor and the viewers: start the program of the purpose; when it
+    // cannot start, say so and let the user choose it (not started again).
+    void OnEditEdit();
+    void OnViewOutput();
+    void OnViewField1();
+    void OnConfigSmatrix();
+    void OnViewDirectionalPattern();
+    // Choose the program of a purpose with a file dialog.
+    void OnConfigEditor();
+    void OnConfigViewerOutputSignal();
+    void OnConfigViewerField();
+    void OnConfigViewerSmatrix();
+    void OnConfigViewerDirectionalPattern();
+    // Every empty program name gets its default.
+    void ResolveExternalPrograms();
 
     // Copies the task file to target and makes target the document's file.
     // False, with the old name kept, when both name one file or the copy
@@ -92,6 +113,19 @@ public:
     COLORREF GetBackgroundColor() const { return m_BackgroundColor; }
 
 private:
+    enum ExternalPurpose
+    {
+        PURPOSE_EDITOR,
+        PURPOSE_SIGNAL_VIEWER,
+        PURPOSE_FIELD_VIEWER,
+        PURPOSE_SMATRIX_VIEWER,
+        PURPOSE_PATTERN_VIEWER,
+    };
+    // Longer names do not fit the profile key; they are cut rather than refused.
+    static std::string ProgramName(const char *name);
+    void StartExternal(ExternalPurpose purpose);
+    void ChooseExternal(ExternalPurpose purpose);
+
     COLORREF m_BackgroundColor = 0;
     int m_bBusy = 0;
 };
