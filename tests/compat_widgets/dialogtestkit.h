@@ -1,15 +1,11 @@
 #pragma once
 
-// Control names and layouts shared by the dialog tests, and a way to act on
-// a modal dialog while DoModal runs.
+// Control names and layouts shared by the dialog tests.
 
 #include "dialogregistry.h"
+#include "modalwatch.h"
 
-#include <QApplication>
-#include <QDialog>
-#include <QTimer>
-
-#include <functional>
+#include <QWidget>
 
 // Control ids of the test layouts.
 enum : UINT {
@@ -61,21 +57,4 @@ T *place(QWidget *parent, const char *name, QRect geometry)
     widget->setObjectName(QString::fromLatin1(name));
     widget->setGeometry(geometry);
     return widget;
-}
-
-// Runs action on the modal dialog as soon as it is up; DoModal is then
-// called by the test itself.
-inline void whenModalShown(std::function<void(QDialog *)> action)
-{
-    auto *poll = new QTimer;
-    poll->setInterval(5);
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, action] {
-        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-        if (!dialog || !dialog->isVisible())
-            return;
-        poll->stop();
-        poll->deleteLater();
-        action(dialog);
-    });
-    poll->start();
 }

@@ -1,6 +1,8 @@
 // umx_qzx run unattended as run scripts run it: the console lines, the exit
 // codes of good, failing and missing tasks, and the timing report beside
 // the task. Settings go to a temporary home.
+#include "guidetask.h"
+
 #include <gtest/gtest.h>
 
 #include <QDeadlineTimer>
@@ -22,32 +24,6 @@
 #include <vector>
 
 namespace {
-
-// A guide 10 mm wide between two metal walls with a port at each end; below
-// 15 GHz the ports are under cutoff and the step fails.
-std::string GuideStep(double frequency, double time = 0.1, double delta = 1)
-{
-    char text[1400];
-    std::snprintf(text, sizeof text,
-                  "#STEP\n#PARM\nLONG_UNIT mm;\nTIME_UNIT ns;\nFREQ_UNIT GHz;\nX_MIN 0;\nX_MAX 12;\nY_MIN 0;\n"
-                  "Y_MAX 14;\nDELTA %g;\nTIME 0; %g;\nFREQ %g;\n#END_PARM\n#TOPOLOGY\n"
-                  "BLOCK 1;\nRECT_STAT METAL; 0; 13; 0; 2;\nEND_B\n"
-                  "BLOCK 2;\nRECT_STAT METAL; 0; 13; 12; 15;\nEND_B\n"
-                  "BLOCK 3;\nINPUT_X ; 0; 10; 0; 1000; 1; 0; ;\nEND_B\n"
-                  "BLOCK 4;\nINPUT_X ; 0; 10; 0; 1000; 0; 0; ;\nEND_B\n"
-                  "#END_TOPOLOGY\n#LINK_LIST\nT 1; 0; 0;\nT 2; 0; 0;\nT 3; 0; 2;\nT 4; 13; 2;\n#END_LINK\n"
-                  "#OUTPUT\nFILE guide;\nSMATRIX sm; %g; 0.06; 0.1;\n#END_OUTPUT\n#END_STEP\n",
-                  delta, time, frequency, frequency);
-    return text;
-}
-
-std::string Task(const std::vector<double> &frequencies, double time = 0.1, double delta = 1)
-{
-    std::string text = "! guide\n";
-    for (double f : frequencies)
-        text += GuideStep(f, time, delta);
-    return text + "#EOF\n";
-}
 
 struct RunResult
 {
@@ -121,8 +97,8 @@ std::vector<std::string> Prefixed(const std::vector<std::string> &lines)
 TEST_F(UnattendedRunTest, ConsoleLinesAndExitCodesFollowTheTaskOutcome)
 {
     const std::string cutoff = "Frequency 1e+10 is below cutoff of port (width 0.01)";
-    const QString good = Write("good.tpl", Task({20, 22}));
-    const QString failing = Write("failing.tpl", Task({10, 22}));
+    const QString good = Write("good.tpl", GuideTask({20, 22}));
+    const QString failing = Write("failing.tpl", GuideTask({10, 22}));
     const struct
     {
         const char *name;
@@ -162,7 +138,7 @@ TEST_F(UnattendedRunTest, ConsoleLinesAndExitCodesFollowTheTaskOutcome)
 
 TEST_F(UnattendedRunTest, TimeSwitchWritesTheReportBesideTheTaskAndOnlyThen)
 {
-    const QString task = Write("guide.tpl", Task({20}));
+    const QString task = Write("guide.tpl", GuideTask({20}));
     const QString report = m_dir.filePath("guide.timing_X_linux64.txt");
 
     RunResult result = Run({task, "/Arb"});
@@ -230,7 +206,7 @@ bool HasSignal(unsigned long long mask, int number)
 // preprocessed copy beside the task.
 TEST_F(UnattendedRunTest, StopSignalsEndTheRunAsTheUsersStop)
 {
-    const QString task = Write("long.tpl", Task({20}, 1e6));
+    const QString task = Write("long.tpl", GuideTask({20}, 1e6));
     const struct
     {
         const char *name;
@@ -267,7 +243,7 @@ TEST_F(UnattendedRunTest, StopSignalsEndTheRunAsTheUsersStop)
 
 TEST_F(UnattendedRunTest, SecondSignalEndsTheProgramAtOnceAndRemovesTheCopy)
 {
-    const QString task = Write("long.tpl", Task({20}, 1e6));
+    const QString task = Write("long.tpl", GuideTask({20}, 1e6));
     QProcess process;
     Start(process, {task, "/Arb"});
     std::string out;
@@ -285,7 +261,7 @@ TEST_F(UnattendedRunTest, SecondSignalEndsTheProgramAtOnceAndRemovesTheCopy)
 // SIGTERM and SIGHUP are caught even when they came ignored.
 TEST_F(UnattendedRunTest, InheritedIgnoredSigintStaysIgnored)
 {
-    const QString task = Write("long.tpl", Task({20}, 1e6));
+    const QString task = Write("long.tpl", GuideTask({20}, 1e6));
     QProcess process;
     Start(process, {task, "/Arb"}, [] {
         std::signal(SIGINT, SIG_IGN);
@@ -312,7 +288,7 @@ TEST_F(UnattendedRunTest, InheritedIgnoredSigintStaysIgnored)
 TEST_F(UnattendedRunTest, GridLargerThanTheMemoryIsRefusedWithTheFigures)
 {
     // The far port stands on the last node of the finer grid.
-    std::string text = Task({20}, 0.1, 0.001);
+    std::string text = GuideTask({20}, 0.1, 0.001);
     text.replace(text.find("T 4; 13; 2;"), 11, "T 4; 12.001; 2;");
     const QString task = Write("big.tpl", text);
     const rlim_t limit = rlim_t(3) << 30;

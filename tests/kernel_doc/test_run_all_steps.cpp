@@ -2,6 +2,7 @@
 // every console line of an unattended run, the exit code, the zero S-matrix
 // columns of a failed step, a stop, and the calculation-time report file.
 #include "cwinthread.h"
+#include "guidetask.h"
 #include "plavo_hdoc.h"
 #include "profilestore.h"
 #include "umxcalctimereport.h"
@@ -46,32 +47,6 @@ public:
 private:
     std::string m_path;
 };
-
-// A guide 10 mm wide and 12 mm long between two metal walls with a port at
-// each end; below 15 GHz the ports are under cutoff and the step fails.
-std::string GuideStep(double frequency)
-{
-    char text[1400];
-    std::snprintf(text, sizeof text,
-                  "#STEP\n#PARM\nLONG_UNIT mm;\nTIME_UNIT ns;\nFREQ_UNIT GHz;\nX_MIN 0;\nX_MAX 12;\nY_MIN 0;\n"
-                  "Y_MAX 14;\nDELTA 1;\nTIME 0; 0.1;\nFREQ %g;\n#END_PARM\n#TOPOLOGY\n"
-                  "BLOCK 1;\nRECT_STAT METAL; 0; 13; 0; 2;\nEND_B\n"
-                  "BLOCK 2;\nRECT_STAT METAL; 0; 13; 12; 15;\nEND_B\n"
-                  "BLOCK 3;\nINPUT_X ; 0; 10; 0; 1000; 1; 0; ;\nEND_B\n"
-                  "BLOCK 4;\nINPUT_X ; 0; 10; 0; 1000; 0; 0; ;\nEND_B\n"
-                  "#END_TOPOLOGY\n#LINK_LIST\nT 1; 0; 0;\nT 2; 0; 0;\nT 3; 0; 2;\nT 4; 13; 2;\n#END_LINK\n"
-                  "#OUTPUT\nFILE guide;\nSMATRIX sm; %g; 0.06; 0.1;\n#END_OUTPUT\n#END_STEP\n",
-                  frequency, frequency);
-    return text;
-}
-
-std::string Task(const std::vector<double> &frequencies)
-{
-    std::string text = "! guide\n";
-    for (double f : frequencies)
-        text += GuideStep(f);
-    return text + "#EOF\n";
-}
 
 std::vector<std::string> ConsoleLines(const std::string &out)
 {
@@ -148,13 +123,13 @@ TEST_F(RunAllStepsTest, ConsoleLinesAndExitCodesOfGoodFailingAndEmptyTasks)
         int exitCode;
         std::vector<std::string> lines;
     } cases[] = {
-        {"good", Task({20, 22}), 1, 0,
+        {"good", GuideTask({20, 22}), 1, 0,
          {"Steps: 2", "Step 1 of 2: start", "Step 1 of 2: done", "Step 2 of 2: start", "Step 2 of 2: done",
           "RESULT 0: OK - all steps are calculated"}},
-        {"from_step_2", Task({20, 22, 24}), 2, 0,
+        {"from_step_2", GuideTask({20, 22, 24}), 2, 0,
          {"Steps: 3", "Step 2 of 3: start", "Step 2 of 3: done", "Step 3 of 3: start", "Step 3 of 3: done",
           "RESULT 0: OK - all steps are calculated"}},
-        {"one_failing", Task({20, 10, 22}), 1, 2,
+        {"one_failing", GuideTask({20, 10, 22}), 1, 2,
          {"Steps: 3", "Step 1 of 3: start", "Step 1 of 3: done", "Step 2 of 3: start",
           "ERROR in calculation (step 2 of 3, 10 GHz): " + cutoff + " - the S-matrix of this step is zeros in the .s",
           "Step 3 of 3: start", "Step 3 of 3: done",
@@ -184,7 +159,7 @@ TEST_F(RunAllStepsTest, MoreThanTenFailedStepsAreListedAsTenAndAnEllipsis)
 {
     std::vector<double> frequencies(12, 10.0);
     frequencies.insert(frequencies.begin(), 20.0);
-    const std::string task = m_folder.Write("many.tpl", Task(frequencies));
+    const std::string task = m_folder.Write("many.tpl", GuideTask(frequencies));
     CPlavo_HDoc doc;
     const std::vector<std::string> lines = Run(doc, task);
     ASSERT_GE(lines.size(), 2u);
@@ -200,7 +175,7 @@ TEST_F(RunAllStepsTest, MoreThanTenFailedStepsAreListedAsTenAndAnEllipsis)
 
 TEST_F(RunAllStepsTest, AStopAtTheStartOfTheSecondStepEndsAsStopped)
 {
-    const std::string task = m_folder.Write("stop.tpl", Task({20, 22, 24}));
+    const std::string task = m_folder.Write("stop.tpl", GuideTask({20, 22, 24}));
     CPlavo_HDoc doc;
     g_stopDoc = &doc;
     g_stopText = "Start step 2";
@@ -216,7 +191,7 @@ TEST_F(RunAllStepsTest, AStopAtTheStartOfTheSecondStepEndsAsStopped)
 
 TEST_F(RunAllStepsTest, WithoutAutoRunNothingIsPrintedButTheExitCodeIsSet)
 {
-    const std::string task = m_folder.Write("quiet.tpl", Task({20}));
+    const std::string task = m_folder.Write("quiet.tpl", GuideTask({20}));
     CPlavo_HDoc doc;
     const std::vector<std::string> lines = Run(doc, task, "");
     EXPECT_TRUE(lines.empty());
@@ -226,7 +201,7 @@ TEST_F(RunAllStepsTest, WithoutAutoRunNothingIsPrintedButTheExitCodeIsSet)
 
 TEST_F(RunAllStepsTest, AOneStepRunAfterAFailedStepReadDoesNothing)
 {
-    const std::string task = m_folder.Write("one.tpl", Task({20}));
+    const std::string task = m_folder.Write("one.tpl", GuideTask({20}));
     CPlavo_HDoc doc;
     doc.m_strPathName = task;
     doc.NextStep();  // one step only: stays at 1
@@ -257,7 +232,7 @@ int ToMs(const std::string &duration)
 
 TEST_F(RunAllStepsTest, TheTimeSwitchWritesTheReportBesideTheTaskWithColumnSums)
 {
-    const std::string task = m_folder.Write("report.tpl", Task({20, 22}));
+    const std::string task = m_folder.Write("report.tpl", GuideTask({20, 22}));
     CPlavo_HDoc doc;
     Run(doc, task, " /Ar /Time");
     const std::string name = m_folder.Path() + (umxmode::kHMode ? "/report.timing_H_linux64.txt"
@@ -305,7 +280,7 @@ TEST_F(RunAllStepsTest, StopCalcEndsARunningThreadAndADocumentThatNeverRanReturn
     idle.StopCalc();
     EXPECT_TRUE(idle.IsIdle());
 
-    const std::string task = m_folder.Write("thread.tpl", Task({20, 22, 24}));
+    const std::string task = m_folder.Write("thread.tpl", GuideTask({20, 22, 24}));
     CPlavo_HDoc doc;
     doc.m_strPathName = task;
     CWinThread *thread = AfxBeginThread(&CPlavo_HDoc::CalcAllStepsThreadProc, &doc, 0, 0, CREATE_SUSPENDED);

@@ -1,0 +1,62 @@
+#pragma once
+
+// Acting on modal dialogs while the code under test runs them.
+
+#include <QApplication>
+#include <QDialog>
+#include <QList>
+#include <QPointer>
+#include <QTimer>
+
+#include <functional>
+
+// Runs action on the modal dialog as soon as it is up; DoModal is then
+// called by the test itself.
+inline void whenModalShown(std::function<void(QDialog *)> action)
+{
+    auto *poll = new QTimer;
+    poll->setInterval(5);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, action] {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        poll->stop();
+        poll->deleteLater();
+        action(dialog);
+    });
+    poll->start();
+}
+
+// While it lives, hands every modal dialog that comes up to the handler,
+// once each and in order (0, 1, ...); the handler closes it.
+class ModalWatch
+{
+public:
+    explicit ModalWatch(std::function<void(QDialog *, int)> handler) : m_handler(std::move(handler))
+    {
+        m_timer.setInterval(5);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { poll(); });
+        m_timer.start();
+    }
+    ModalWatch(const ModalWatch &) = delete;
+    ModalWatch &operator=(const ModalWatch &) = delete;
+
+    int count() const { return static_cast<int>(m_seen.size()); }
+
+private:
+    void poll()
+    {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        for (const QPointer<QDialog> &seen : m_seen)
+            if (seen == dialog)
+                return;
+        m_seen.append(dialog);
+        m_handler(dialog, count() - 1);
+    }
+
+    std::function<void(QDialog *, int)> m_handler;
+    QList<QPointer<QDialog>> m_seen;
+    QTimer m_timer;
+};
