@@ -1,7 +1,8 @@
 #pragma once
 
 // A stand-in for a program the code under test starts: a shell script that
-// records its working folder and its arguments, one a line.
+// records its working folder and its arguments, one a line. It needs no
+// PATH.
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -19,7 +20,7 @@ public:
         QFile script(path);
         if (script.open(QIODevice::WriteOnly)) {
             script.write("#!/bin/sh\n{ pwd; echo $#; for a in \"$@\"; do printf '%s\\n' \"$a\"; done; } > '" + part +
-                         "'\nmv '" + part + "' '" + log.toLocal8Bit() + "'\n");
+                         "'\n/bin/mv '" + part + "' '" + log.toLocal8Bit() + "'\n");
             script.close();
         }
         script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
