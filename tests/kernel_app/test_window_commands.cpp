@@ -6,6 +6,7 @@
 #include "designerlauncher.h"
 #include "fakeprogram.h"
 #include "guidetask.h"
+#include "guitestenvironment.h"
 #include "mainwindow.h"
 #include "messagehook.h"
 #include "modalwatch.h"
@@ -634,6 +635,37 @@ TEST_F(WindowCommandsTest, LauncherIconTurnsOnWhileItsProgramRunsAndOffAfterItEn
         m_window->updateIndicators();
         return smatrix->property("umxIndicator").toString() == QStringLiteral("off");
     }));
+}
+
+// Pictures for a person to look at, with UMX_SCREENSHOT_DIR set: the window
+// with a task open and the Config menu dropped down.
+class KernelWindowOnScreen : public WindowCommandsTest
+{
+protected:
+    void SetUp() override
+    {
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            GTEST_SKIP() << "needs an X screen";
+        WindowCommandsTest::SetUp();
+    }
+};
+
+TEST_F(KernelWindowOnScreen, ConfigMenuInBothLanguages)
+{
+    Open(QStringLiteral("guide.tpl"));
+    m_window->move(0, 0);
+    for (bool russian : {true, false}) {
+        umxi18n::setLanguage(russian ? 1 : 2);
+        QAction *config = m_window->menuBar()->actions().at(4);
+        m_window->activateWindow();
+        m_window->menuBar()->setActiveAction(config);
+        ASSERT_TRUE(eventually([config] { return config->menu()->isVisible(); }, 5000));
+        QTest::qWait(300);
+        EXPECT_EQ(config->text(), russian ? QString::fromUtf8("&Настройки") : QStringLiteral("&Config"));
+        saveScreenScreenshot(russian ? QStringLiteral("kernel_config_ru.png") : QStringLiteral("kernel_config_en.png"));
+        config->menu()->close();
+        QTest::qWait(100);
+    }
 }
 
 } // namespace

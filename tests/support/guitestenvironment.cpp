@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QPixmap>
+#include <QScreen>
 #include <QWidget>
 #include <QTemporaryDir>
 
@@ -42,4 +44,12 @@ void saveScreenshot(QWidget* widget, const QString& fileName)
     const QString folder = qEnvironmentVariable("UMX_SCREENSHOT_DIR");
     if (!folder.isEmpty() && widget)
         widget->grab().save(QDir(folder).filePath(fileName));
+}
+
+void saveScreenScreenshot(const QString& fileName)
+{
+    const QString folder = qEnvironmentVariable("UMX_SCREENSHOT_DIR");
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (!folder.isEmpty() && screen)
+        screen->grabWindow(0).save(QDir(folder).filePath(fileName));
 }

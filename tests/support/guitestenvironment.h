@@ -44,3 +44,6 @@ class QWidget;
 // With UMX_SCREENSHOT_DIR set, the widget's picture is saved there under the
 // file name, for a person to look at; otherwise nothing happens.
 void saveScreenshot(QWidget* widget, const QString& fileName);
+
+// The same for the whole screen, open menus and other pop-ups included.
+void saveScreenScreenshot(const QString& fileName);
