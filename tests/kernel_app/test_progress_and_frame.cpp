@@ -2,6 +2,7 @@
 // forwarding and its placement key, and the main window reached through
 // them with a task open.
 #include "cwinapp.h"
+#include "kernelwindowapp.h"
 #include "mainfrm.h"
 #include "mainwindow.h"
 #include "mfcviewwidget.h"
@@ -101,18 +102,7 @@ TEST(MainFrameTest, CloseMessageToAnyHandleReachesTheCallbackAndNothingElseDoes)
 class KernelWindowTest : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        static QTemporaryDir home;
-        qputenv("HOME", home.path().toLocal8Bit());
-        qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toLocal8Bit());
-        static int argc = 1;
-        static char name[] = "test_kernel_app";
-        static char *argv[] = {name, nullptr};
-        if (!qApp)
-            new QApplication(argc, argv);
-        AfxSetProfileName("umxkapptest");
-    }
+    static void SetUpTestSuite() { StartKernelWindowApplication("umxkapptest"); }
 
     static char *Profile(const char *key)
     {

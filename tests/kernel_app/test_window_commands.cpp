@@ -7,6 +7,7 @@
 #include "fakeprogram.h"
 #include "guidetask.h"
 #include "guitestenvironment.h"
+#include "kernelwindowapp.h"
 #include "mainwindow.h"
 #include "messagehook.h"
 #include "modalwatch.h"
@@ -78,15 +79,7 @@ class WindowCommandsTest : public ::testing::Test
 protected:
     static void SetUpTestSuite()
     {
-        static QTemporaryDir home;
-        qputenv("HOME", home.path().toLocal8Bit());
-        qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toLocal8Bit());
-        static int argc = 1;
-        static char name[] = "test_kernel_app";
-        static char *argv[] = {name, nullptr};
-        if (!qApp)
-            new QApplication(argc, argv);
-        AfxSetProfileName("umxkwindowtest");
+        StartKernelWindowApplication("umxkwindowtest");
         theme::setProgramId(QStringLiteral("plavex_x"));
         theme::install();
     }
