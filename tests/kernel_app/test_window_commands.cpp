@@ -44,6 +44,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <csignal>
 #include <cstdlib>
 #include <functional>
 #include <map>
@@ -362,6 +363,42 @@ TEST_F(WindowCommandsTest, OutputStartsTheStoredViewerInTheTaskFolderOnTheSignal
     EXPECT_TRUE(QFileInfo(folder + "/guide.t").isFile());
     EXPECT_EQ(QFileInfo(folder + "/guide.t").size(), 0);
     EXPECT_STREQ(entry->document->GetSMatrixViewerName(), "UMXSMAT.EXE") << "empty names get their defaults";
+}
+
+// Processes whose arguments include the file.
+QList<pid_t> ProcessesOn(const QString &file)
+{
+    QList<pid_t> pids;
+    for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool number = false;
+        const pid_t pid = static_cast<pid_t>(entry.toInt(&number));
+        QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(entry));
+        if (number && cmdline.open(QIODevice::ReadOnly) && cmdline.readAll().split('\0').contains(file.toLocal8Bit()))
+            pids << pid;
+    }
+    return pids;
+}
+
+TEST_F(WindowCommandsTest, OutputOpensTheRealSignalViewerOnTheSignalsOfARun)
+{
+    AfxGetApp()->WriteProfileString("Plavo_H Config", "ExternViewerName", UMXSIG_PATH);
+    DocumentEntry *entry = Open(QStringLiteral("guide.tpl"));
+    const QString signalFile = QFileInfo(m_dir.path()).canonicalFilePath() + "/guide.t";
+    m_window->dispatchCommand(ID_RUN_RUN);
+    ASSERT_TRUE(eventually([&] { return entry->document->IsIdle() && QFileInfo(signalFile).size() > 0; }, 60000))
+        << "the run wrote no signals";
+
+    m_window->dispatchCommand(ID_VIEW_OUTPUT);
+    // The viewer makes its graph document of the signals beside them.
+    QFile document(QFileInfo(signalFile).path() + "/guide.tos");
+    EXPECT_TRUE(eventually([&document] {
+        return document.open(QIODevice::ReadOnly) && document.readAll().contains("guide.t guide.t");
+    }, 30000));
+    document.close();
+    const QList<pid_t> viewers = ProcessesOn(signalFile);
+    EXPECT_EQ(viewers.size(), 1);
+    for (pid_t pid : viewers)
+        kill(pid, SIGTERM);
 }
 
 TEST_F(WindowCommandsTest, ViewerThatCannotStartPromptsThenOffersTheChoiceAndIsNotStartedAgain)
