@@ -1,0 +1,31 @@
+// Field files, topologies and panes for the pane tests. Panes render on the
+// Null backend under the offscreen platform and on OpenGL under Xvfb.
+#pragma once
+
+#include "fluxtesthelpers.h"
+
+#include "fieldpane.h"
+#include "viewsettings.h"
+
+#include <QString>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace panetest {
+
+using fluxtest::FrameSpec;
+
+// The frames one after another, as a ".frames" series holds them.
+std::string SeriesText(const std::vector<FrameSpec> &frames);
+
+// A topology without blocks on the grid that FrameSpec frames lie on,
+// holding the given ε map (row 0 first).
+std::string TopologyText(int nX, int nY, const std::vector<double> &eps);
+
+// A pane on a newly opened document, shown at a small size.
+std::unique_ptr<umxflux::FieldPane> OpenPane(const QString &path,
+                                             const umxflux::ViewSettings &settings = umxflux::ViewSettings());
+
+}  // namespace panetest
