@@ -1,0 +1,113 @@
+// A kernel run writes a field frame and its topology; a pane shows the frame
+// with the ε layer of that topology on one grid. With UMX_SCREENSHOT_DIR set
+// the pane is also saved as a picture in both languages.
+#include "panetesthelpers.h"
+
+#include "fieldtesthelpers.h"
+#include "guitestenvironment.h"
+#include "runtesthelpers.h"
+
+#include "fielddocument.h"
+#include "fieldrhiview.h"
+#include "topology.h"
+#include "umxi18n.h"
+
+#include <QGuiApplication>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+TEST(PaneKernelRoundTrip, KernelFrameAndItsTopologyShareTheGridOfThePane)
+{
+    fieldtest::HandshakeReset reset;
+    gridtest::EnvGuard env;
+    env.Set("UMX_GPU", nullptr);
+    gridtest::TempFolder folder;
+    runtest::WaveguideTask guide;
+    guide.length = 40;
+    guide.width = 24;
+    guide.delta = 0.5;
+    guide.runTime = 0.95;
+    guide.extraOutput = "FIELDS;\nTOPOLOGY;\n";
+    guide.extraBlocks = "BLOCK 5;\nRECT_STAT 4; 16; 30; 6; 20;\nEND_B\n";
+    guide.extraBlockCount = 1;
+    const std::string task = folder.Write("wg.tpl", guide.Text());
+    CUmxQZHRectNode node;
+    runtest::LoadAndRun(node, task);
+    ASSERT_FALSE(node.IsError()) << node.GetError();
+
+    umxflux::ViewSettings s;
+    s.eps.surface = true;
+    s.eps.opacity = 45;
+    auto pane = panetest::OpenPane(QString::fromStdString(fieldtest::Folder(task) + "/wg.ex"), s);
+    ASSERT_EQ(pane->frameCount(), 1) << qPrintable(pane->document->errorText());
+    ASSERT_TRUE(pane->hasTopology()) << qPrintable(pane->topologyMessage());
+    const int nX = node.GetnX();
+    const int nY = node.GetnY();
+    EXPECT_EQ(pane->gridNodesX, nX);
+    EXPECT_EQ(pane->gridNodesY, nY);
+    EXPECT_EQ(pane->scene.nx, nX);
+    EXPECT_EQ(pane->scene.ny, nY);
+    EXPECT_DOUBLE_EQ(pane->delta, 0.0005) << "the kernel writes lengths in metres";
+
+    // The field: the frame itself, its largest magnitude on the wave scale.
+    ASSERT_TRUE(pane->scene.field.shown);
+    EXPECT_EQ(pane->scene.field.values->data(), pane->currentFrame->values.data());
+    EXPECT_GT(pane->currentFrame->stats.absMax, 0) << "the pulse never reached the grid";
+    EXPECT_EQ(pane->fieldScaleKind, umxflux::ScaleWave);
+    EXPECT_EQ(pane->valueMax, pane->currentFrame->stats.absMax);
+
+    // The ε layer: the topology's map.
+    const std::vector<double> &eps = pane->document->topologyData().epsMap;
+    ASSERT_TRUE(pane->scene.eps.shown);
+    ASSERT_EQ(pane->scene.eps.values->size(), eps.size());
+    for (size_t k = 0; k < eps.size(); ++k)
+        ASSERT_EQ((*pane->scene.eps.values)[k], float(eps[k])) << k;
+    EXPECT_EQ(pane->epsMin, *std::min_element(eps.begin(), eps.end()));
+    EXPECT_EQ(pane->epsMax, *std::max_element(eps.begin(), eps.end()));
+    EXPECT_LT(pane->epsMin, pane->epsMax) << "the slab stands out of the free space";
+
+    pane->resize(900, 640);
+    for (const int language : {1, 2}) {
+        umxi18n::setLanguage(language);
+        saveScreenshot(pane.get(), language == 1 ? QStringLiteral("fieldpane_kernel_ru.png")
+                                                 : QStringLiteral("fieldpane_kernel_en.png"));
+    }
+    umxi18n::setLanguage(2);
+}
+
+// Under Xvfb the pane renders through OpenGL: the frame must show more than
+// the clear colour.
+TEST(XvfbPane, KernelFrameIsDrawn)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "needs a display with OpenGL";
+    fieldtest::HandshakeReset reset;
+    gridtest::EnvGuard env;
+    env.Set("UMX_GPU", nullptr);
+    gridtest::TempFolder folder;
+    runtest::WaveguideTask guide;
+    guide.length = 30;
+    guide.width = 20;
+    guide.runTime = 0.9;
+    guide.extraOutput = "FIELDS;\nTOPOLOGY;\n";
+    const std::string task = folder.Write("wg.tpl", guide.Text());
+    CUmxQZHRectNode node;
+    runtest::LoadAndRun(node, task);
+    ASSERT_FALSE(node.IsError()) << node.GetError();
+    auto pane = panetest::OpenPane(QString::fromStdString(fieldtest::Folder(task) + "/wg.ex"));
+    const QImage image = pane->grabImage();
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(pane->rhiView->backendName(), QStringLiteral("OpenGL"));
+    const QColor clear(10, 14, 22);
+    int drawn = 0;
+    for (int y = 0; y < image.height(); y += 4)
+        for (int x = 0; x < image.width(); x += 4)
+            drawn += image.pixelColor(x, y) != clear;
+    EXPECT_GT(drawn, image.width() * image.height() / 16 / 10) << "a tenth of the view at least";
+}
+
+}  // namespace
