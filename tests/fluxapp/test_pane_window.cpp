@@ -4,7 +4,11 @@
 
 #include "colorscales.h"
 #include "fielddocument.h"
+#include "fieldrhiview.h"
 #include "umxi18n.h"
+
+#include <QCoreApplication>
+#include <QMouseEvent>
 
 #include <gtest/gtest.h>
 
@@ -133,8 +137,10 @@ TEST(PaneWindow, WindowOfOneNodeIsAnErrorUntilTheLimitsAreReset)
     pane->setViewSettings(s);
     EXPECT_EQ(pane->windowError, QStringLiteral("number of point along Y axies < 2"));
 
-    pane->resetLimits();
-    pane->reread();
+    // A double click on the view resets the limits and reads the file again.
+    QMouseEvent click(QEvent::MouseButtonDblClick, QPointF(20, 20), pane->rhiView->mapToGlobal(QPointF(20, 20)),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(pane->rhiView, &click);
     EXPECT_TRUE(pane->windowError.isEmpty());
     EXPECT_TRUE(pane->settings.wholeX && pane->settings.wholeY);
     EXPECT_EQ(pane->scene.nx, 10);
@@ -237,13 +243,16 @@ TEST(PaneLimits, RangeAndScaleInForceFollowTheSettings)
 
 TEST(PaneLimits, AutomaticLimitsGrowOverFramesUnlessTakenPerFrame)
 {
+    // Column 0 lies outside the window: its 9 must never count, neither
+    // through the frames nor through the series statistics.
     fluxtest::Folder folder;
-    const QString path = folder.Write(
-        "run.frames", SeriesText({Grid(2, 2, {-1, 0, 0.5, 1}), Grid(2, 2, {0, 4, 0, 0}), Grid(2, 2, {0, 0, 0, 0.5})}));
-    ViewSettings s;
+    const QString path = folder.Write("run.frames", SeriesText({Grid(3, 2, {9, -1, 1, 9, 0.5, 0}),
+                                                                Grid(3, 2, {9, 0, 4, 9, 0, 0}),
+                                                                Grid(3, 2, {9, 0, 0, 9, 0, 0.5})}));
+    ViewSettings s = WindowX(1 * kDelta, 2 * kDelta);
     s.field.scaleKind = umxflux::ScaleWave;
     auto pane = OpenPane(path, s);
-    // No event loop runs, so the indexing worker's statistics never arrive.
+    EXPECT_EQ(pane->valueMax, 0.5);
     pane->setFrameIndex(0);
     EXPECT_EQ(pane->valueMax, 1);
     pane->setFrameIndex(1);
@@ -252,7 +261,20 @@ TEST(PaneLimits, AutomaticLimitsGrowOverFramesUnlessTakenPerFrame)
     EXPECT_EQ(pane->valueMin, -4);
     EXPECT_EQ(pane->valueMax, 4);
 
+    ViewSettings same = pane->settings;
+    same.heightScale = 3;
+    pane->setViewSettings(same);
+    EXPECT_EQ(pane->valueMax, 4) << "a change outside the range settings keeps the extremes";
+    ViewSettings other = pane->settings;
+    other.field.scaleKind = umxflux::ScaleGlow;
+    pane->setViewSettings(other);
+    other.field.scaleKind = umxflux::ScaleWave;
+    pane->setViewSettings(other);
+    EXPECT_EQ(pane->valueMax, 0.5) << "a new scale starts the extremes afresh";
+
+    pane->setFrameIndex(1);
     pane->toggleFlag(&pane->settings.zPerFrame);
+    pane->setFrameIndex(2);
     EXPECT_EQ(pane->valueMax, 0.5);
     pane->setFrameIndex(0);
     EXPECT_EQ(pane->valueMax, 1);
@@ -348,6 +370,18 @@ TEST_F(PaneEps, MissingOrForeignTopologyGivesTheMessageAndNoLayer)
         EXPECT_EQ(pane->epsMessage, c.message);
         EXPECT_EQ(pane->topologyMessage(), c.message);
     }
+}
+
+TEST_F(PaneEps, TopologyWrittenAfterOpeningIsDrawnAfterRereading)
+{
+    auto pane = Open("");
+    ASSERT_FALSE(pane->scene.eps.shown);
+    folder.Write("run.tt", TopologyText(3, 2, {1, 1, 1, 2, 2, 2}));
+    pane->reread();
+    EXPECT_TRUE(pane->hasTopology());
+    EXPECT_TRUE(pane->scene.eps.shown);
+    EXPECT_TRUE(pane->epsMessage.isEmpty());
+    EXPECT_EQ(pane->epsMax, 2);
 }
 
 TEST_F(PaneEps, PlasmaTypesNeedPlasmaMaps)
