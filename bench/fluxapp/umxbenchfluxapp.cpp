@@ -5,6 +5,7 @@
 #include "fielddocument.h"
 #include "fieldpane.h"
 #include "fieldrhiview.h"
+#include "umxfieldfile.h"
 #include "viewsettings.h"
 
 #include <QApplication>
@@ -18,6 +19,7 @@
 #include <cstdio>
 #include <ctime>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -41,14 +43,18 @@ bool writeSeries(const QString &path)
         return false;
     std::vector<float> row(kNodes);
     for (int n = 0; n < kFrames; ++n) {
-        char header[512];
-        const int length = std::snprintf(header, sizeof header,
-                                         "%s#UMX_GraphicsOutputFieldFile FormVer2.0 2000 \r\n#UMXGROFLD_nT %d\r\n"
-                                         "#UMXGROFLD_Time %g\r\n#UMXGROFLD_Delta 0.001\r\n#UMXGROFLD_Xmin 0\r\n"
-                                         "#UMXGROFLD_Ymin 0\r\n#UMXGROFLD_Accuracy 4\r\n#UMXGROFLD_LongUnit mm 0.001\r\n"
-                                         "#UMXGROFLD_TimeUnit ns 1e-09\r\n#UMXGROFLD_nX %d\r\n#UMXGROFLD_nY %d",
-                                         n == 0 ? "" : "\r\n", 100 * (n + 1), (n + 1) * 1e-12, kNodes, kNodes);
-        if (file.write(header, length) != length)
+        sFieldFileHeader h;
+        h.nT = 100 * (n + 1);
+        h.dTime = (n + 1) * 1e-12;
+        h.dDelta = 0.001;
+        h.sLongUnit = "mm";
+        h.dLongUnit = 0.001;
+        h.sTimeUnit = "ns";
+        h.dTimeUnit = 1e-9;
+        h.nX = h.nY = kNodes;
+        h.nAccuracy = 4;
+        const std::string header = (n == 0 ? "" : "\r\n") + FieldFileHeaderText(h);
+        if (file.write(header.data(), qint64(header.size())) != qint64(header.size()))
             return false;
         for (int j = 0; j < kNodes; ++j) {
             for (int i = 0; i < kNodes; ++i)
