@@ -20,6 +20,25 @@
 
 namespace {
 
+// Runs the X-mode kernel on the guide with field and topology output; the
+// path of the field file, empty after a failed run.
+std::string RunKernel(const gridtest::TempFolder &folder, runtest::WaveguideTask guide, int *nX = nullptr,
+                      int *nY = nullptr)
+{
+    guide.extraOutput = "FIELDS;\nTOPOLOGY;\n";
+    const std::string task = folder.Write("wg.tpl", guide.Text());
+    CUmxQZHRectNode node;
+    runtest::LoadAndRun(node, task);
+    EXPECT_FALSE(node.IsError()) << node.GetError();
+    if (node.IsError())
+        return {};
+    if (nX)
+        *nX = node.GetnX();
+    if (nY)
+        *nY = node.GetnY();
+    return fieldtest::Folder(task) + "/wg.ex";
+}
+
 TEST(PaneKernelRoundTrip, KernelFrameAndItsTopologyShareTheGridOfThePane)
 {
     fieldtest::HandshakeReset reset;
@@ -31,22 +50,18 @@ TEST(PaneKernelRoundTrip, KernelFrameAndItsTopologyShareTheGridOfThePane)
     guide.width = 24;
     guide.delta = 0.5;
     guide.runTime = 0.95;
-    guide.extraOutput = "FIELDS;\nTOPOLOGY;\n";
     guide.extraBlocks = "BLOCK 5;\nRECT_STAT 4; 16; 30; 6; 20;\nEND_B\n";
     guide.extraBlockCount = 1;
-    const std::string task = folder.Write("wg.tpl", guide.Text());
-    CUmxQZHRectNode node;
-    runtest::LoadAndRun(node, task);
-    ASSERT_FALSE(node.IsError()) << node.GetError();
+    int nX = 0, nY = 0;
+    const std::string frame = RunKernel(folder, guide, &nX, &nY);
+    ASSERT_FALSE(frame.empty());
 
     umxflux::ViewSettings s;
     s.eps.surface = true;
     s.eps.opacity = 45;
-    auto pane = panetest::OpenPane(QString::fromStdString(fieldtest::Folder(task) + "/wg.ex"), s);
+    auto pane = panetest::OpenPane(QString::fromStdString(frame), s);
     ASSERT_EQ(pane->frameCount(), 1) << qPrintable(pane->document->errorText());
     ASSERT_TRUE(pane->hasTopology()) << qPrintable(pane->topologyMessage());
-    const int nX = node.GetnX();
-    const int nY = node.GetnY();
     EXPECT_EQ(pane->gridNodesX, nX);
     EXPECT_EQ(pane->gridNodesY, nY);
     EXPECT_EQ(pane->scene.nx, nX);
@@ -93,12 +108,9 @@ TEST(XvfbPane, KernelFrameIsDrawn)
     guide.length = 30;
     guide.width = 20;
     guide.runTime = 0.9;
-    guide.extraOutput = "FIELDS;\nTOPOLOGY;\n";
-    const std::string task = folder.Write("wg.tpl", guide.Text());
-    CUmxQZHRectNode node;
-    runtest::LoadAndRun(node, task);
-    ASSERT_FALSE(node.IsError()) << node.GetError();
-    auto pane = panetest::OpenPane(QString::fromStdString(fieldtest::Folder(task) + "/wg.ex"));
+    const std::string frame = RunKernel(folder, guide);
+    ASSERT_FALSE(frame.empty());
+    auto pane = panetest::OpenPane(QString::fromStdString(frame));
     const QImage image = pane->grabImage();
     ASSERT_FALSE(image.isNull());
     EXPECT_EQ(pane->rhiView->backendName(), QStringLiteral("OpenGL"));
