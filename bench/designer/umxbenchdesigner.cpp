@@ -1,7 +1,8 @@
 // Cost of the canvas on a project of 3000 shapes: per move, one snap plus one
 // pick (the topmost shape under the pointer) and one lookup by block number
 // at a random point, averaged over many points; then full paints of a
-// 1920 x 1080 canvas into an offscreen image. Prints figures only.
+// 1920 x 1080 canvas into an offscreen image. Prints figures only; with
+// --paint, only the paints.
 
 #include "canvasgeometry.h"
 #include "canvassnap.h"
@@ -66,7 +67,9 @@ tpl::Project bigProject(int count, std::mt19937 &rng)
 
 } // namespace
 
-// Milliseconds of the fastest and the median of several full paints.
+// Milliseconds of full paints: right after the view changed (the grid
+// picture drawn anew) and plain repaints (the grid picture kept, every shape drawn again),
+// each the fastest and the median of several.
 void benchPaint(tpl::Project project)
 {
     GeometryView view;
@@ -78,16 +81,27 @@ void benchPaint(tpl::Project project)
     view.fitToDomain();
     view.setSelection({SelectionKind::Shape, project.shapes.first().id, -1});
     QImage image(view.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
-    std::vector<double> ms;
+    view.viewport()->render(&image); // fonts and caches warm up once
+    std::vector<double> zoomed, repaint;
     QElapsedTimer timer;
     for (int i = 0; i < 15; ++i) {
+        // Two pixels taller or back: nearly the same picture, a new view.
+        view.resize(1920, i % 2 ? 1080 : 1082);
+        QCoreApplication::processEvents();
+        image = QImage(view.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
         timer.start();
         view.viewport()->render(&image);
-        ms.push_back(timer.nsecsElapsed() / 1e6);
+        zoomed.push_back(timer.nsecsElapsed() / 1e6);
+        timer.start();
+        view.viewport()->render(&image);
+        repaint.push_back(timer.nsecsElapsed() / 1e6);
     }
-    std::sort(ms.begin(), ms.end());
-    std::printf("  full paint at %dx%d: fastest %.1f ms, median %.1f ms (aim: under 40)\n", image.width(),
-                image.height(), ms.front(), ms[ms.size() / 2]);
+    std::sort(zoomed.begin(), zoomed.end());
+    std::sort(repaint.begin(), repaint.end());
+    std::printf("  full paint at 1920x1080 (aim: under 40 ms)\n");
+    std::printf("    view changed   fastest %5.1f ms, median %5.1f ms\n", zoomed.front(), zoomed[zoomed.size() / 2]);
+    std::printf("    repaint        fastest %5.1f ms, median %5.1f ms\n", repaint.front(),
+                repaint[repaint.size() / 2]);
 }
 
 int main(int argc, char **argv)
@@ -102,6 +116,10 @@ int main(int argc, char **argv)
     const double scale = 1200.0 / 2000.0;
     const QTransform toDevice(scale, 0, 0, -scale, 0, 1000 * scale);
     const SnapContext context{&project, scale, true, -1};
+    if (app.arguments().contains(QStringLiteral("--paint"))) {
+        benchPaint(project);
+        return 0;
+    }
 
     std::uniform_real_distribution<double> x(0, 2000), y(0, 1000);
     std::uniform_int_distribution<int> id(1, shapes);

@@ -1,6 +1,7 @@
 #include "appsettings.h"
 #include "canvasfixtures.h"
 #include "canvasgeometry.h"
+#include "canvaspainting.h"
 #include "geometryview.h"
 #include "language.h"
 #include "palettes.h"
@@ -174,6 +175,62 @@ TEST(GeometryView, ColourBarNeedsRoom)
     EXPECT_LE(std::abs(tall.red() - top.red()) + std::abs(tall.green() - top.green()), 40);
     const QColor low = colourBarTop(133);
     EXPECT_GT(std::abs(low.red() - top.red()) + std::abs(low.green() - top.green()), 40);
+}
+
+TEST(ShapeOutsideView, SkipsOnlyWhatCannotReachTheView)
+{
+    const QRectF view(0, 0, 100, 50);
+    tpl::Shape arrow = rectShape(5, "a", 120, 10, 130, 20);
+    arrow.vx = -30; // the velocity arrow reaches back into the view
+    tpl::Shape negative = circleShape(6, "n", QPointF(-10, 25), -15);
+    tpl::Shape broken = rectShape(7, "b", qQNaN(), 0, 1000, 1000);
+    const struct
+    {
+        const char *what;
+        tpl::Shape shape;
+        bool outside;
+    } cases[] = {
+        {"inside", rectShape(1, "r", 10, 10, 20, 20), false},
+        {"across the left edge", rectShape(2, "r", -10, 10, 1, 20), false},
+        {"touching the right edge", rectShape(3, "r", 100, 10, 110, 20), false},
+        {"left of the view", rectShape(4, "r", -30, 10, -0.01, 20), true},
+        {"above the view", polyShape(8, "p", {{10, 51}, {20, 60}, {30, 55}}, true), true},
+        {"circle reaching in", circleShape(9, "c", QPointF(110, 25), 10.5), false},
+        {"circle beside the view", circleShape(10, "c", QPointF(111, 25), 10), true},
+        {"velocity arrow reaching in", arrow, false},
+        {"negative radius drawn by its size", negative, false},
+        {"undefined coordinates", broken, false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(shapeOutsideView(c.shape, view), c.outside) << c.what;
+}
+
+TEST(GeometryView, BackgroundFollowsTheDomainAndTheGrid)
+{
+    tpl::Project project;
+    project.delta = 1;
+    GeometryView view;
+    showWith(view, project, QSize(400, 240));
+    view.fitToDomain();
+    // A pixel in the domain's right part, clear of the grid lines' columns.
+    const QImage before = view.grab().toImage();
+    const QPointF farRight = view.mapFromScene(QPointF(230, 40));
+    const QPoint probe(int(farRight.x()), int(farRight.y()));
+    EXPECT_NE(before.pixelColor(probe), QColor(10, 14, 22));
+
+    // The domain shrinks behind the canvas's back, as a settings page does.
+    project.xMax = 120;
+    view.viewport()->update();
+    const QImage shrunk = view.grab().toImage();
+    EXPECT_NE(shrunk.pixelColor(probe), before.pixelColor(probe));
+
+    // Grid lines disappear when the grid is switched off.
+    const QImage withGrid = view.grab().toImage();
+    view.setGridVisible(false);
+    const QImage noGrid = view.grab().toImage();
+    EXPECT_NE(withGrid, noGrid);
+    view.setGridVisible(true);
+    EXPECT_EQ(view.grab().toImage(), withGrid);
 }
 
 } // namespace

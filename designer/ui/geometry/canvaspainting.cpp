@@ -31,6 +31,25 @@ QColor shapeBaseColor(const tpl::Shape &shape)
     return materialColor(shape.material);
 }
 
+bool shapeOutsideView(const tpl::Shape &shape, const QRectF &visible)
+{
+    tpl::Box b = shape.box();
+    if (shape.kind == 1) {
+        // A negative radius still draws a circle of its size.
+        const double r = std::abs(shape.outerRadius);
+        b = {shape.centre.x() - r, shape.centre.x() + r, shape.centre.y() - r, shape.centre.y() + r};
+    }
+    if (shape.vx != 0.0 || shape.vy != 0.0) {
+        const double cx = (b.xFrom + b.xTo) / 2 + shape.vx;
+        const double cy = (b.yFrom + b.yTo) / 2 + shape.vy;
+        b = {std::min(b.xFrom, cx), std::max(b.xTo, cx), std::min(b.yFrom, cy), std::max(b.yTo, cy)};
+    }
+    if (!(std::isfinite(b.xFrom) && std::isfinite(b.xTo) && std::isfinite(b.yFrom) && std::isfinite(b.yTo)))
+        return false;
+    return b.xTo < visible.left() || b.xFrom > visible.right() || b.yTo < visible.top()
+           || b.yFrom > visible.bottom();
+}
+
 void drawHatch(QPainter *painter, double x0, double x1, double y0, double y1, double step, const QColor &colour,
                HatchDirection direction)
 {

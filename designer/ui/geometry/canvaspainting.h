@@ -33,6 +33,11 @@ QColor materialColor(int material);
 // Plasma N, then B, then Y or sigma, then the material.
 QColor shapeBaseColor(const tpl::Shape &shape);
 
+// True when nothing of the shape (outline, hatching, velocity arrow) can
+// reach the visible scene rectangle, already widened by the pen margin.
+// Shapes with undefined coordinates are never skipped.
+bool shapeOutsideView(const tpl::Shape &shape, const QRectF &visible);
+
 enum class HatchDirection { Falling, Rising };
 // Diagonal lines across the box, cut to it; falling lines keep x + y, rising
 // ones x - y.

@@ -331,6 +331,25 @@ bool GeometryView::epsAt(QPointF point, double *value, QString *name)
     return epsImages.epsAt(project, point, appSettings().palette, value, name);
 }
 
+bool GeometryView::paintsViewport(const QPainter *painter) const
+{
+    // QGraphicsView::render into another picture maps the view elsewhere.
+    return painter->transform() == viewportTransform();
+}
+
+void GeometryView::clipToViewport(QPainter *painter) const
+{
+    // The raster engine draws thin lines straight into the pixels only under
+    // a rectangular clip of the painter's own; the widget's clip alone sends
+    // each pixel through the span blender.
+    if (!paintsViewport(painter))
+        return;
+    const QTransform world = painter->transform();
+    painter->resetTransform();
+    painter->setClipRect(viewport()->rect(), Qt::IntersectClip);
+    painter->setTransform(world);
+}
+
 void GeometryView::updateHint()
 {
     QString text;
@@ -396,9 +415,46 @@ void GeometryView::updateHint()
 
 void GeometryView::drawBackground(QPainter *painter, const QRectF &rect)
 {
-    painter->fillRect(rect, canvascolors::background);
-    if (!project)
+    clipToViewport(painter);
+    if (!project) {
+        painter->fillRect(rect, canvascolors::background);
         return;
+    }
+    if (!paintsViewport(painter)) {
+        paintBackgroundLayer(painter, rect);
+        return;
+    }
+    // The grid and the domain change only with the view or the domain, not
+    // with the shapes: kept as one picture of the whole viewport.
+    const QTransform world = painter->transform();
+    const BackgroundKey key{viewport()->size(), devicePixelRatio(), world, gridVisible, readOnly,
+                            project->delta, project->xMin, project->xMax, project->yMin, project->yMax};
+    if (backgroundImage.isNull() || !(key == backgroundKey)) {
+        backgroundImage = QImage(viewport()->size() * key.pixelRatio, QImage::Format_ARGB32_Premultiplied);
+        backgroundImage.setDevicePixelRatio(key.pixelRatio);
+        backgroundImage.fill(canvascolors::background);
+        QPainter layer(&backgroundImage);
+        layer.setRenderHints(painter->renderHints());
+        layer.setClipRect(QRect(QPoint(0, 0), viewport()->size()));
+        layer.setTransform(world);
+        paintBackgroundLayer(&layer, mapToScene(viewport()->rect()).boundingRect());
+        backgroundKey = key;
+    }
+    painter->resetTransform();
+    painter->drawImage(QPointF(0, 0), backgroundImage);
+    painter->setTransform(world);
+}
+
+bool GeometryView::BackgroundKey::operator==(const BackgroundKey &o) const
+{
+    return size == o.size && pixelRatio == o.pixelRatio && transform == o.transform && grid == o.grid
+           && readOnly == o.readOnly && delta == o.delta && xMin == o.xMin && xMax == o.xMax && yMin == o.yMin
+           && yMax == o.yMax;
+}
+
+void GeometryView::paintBackgroundLayer(QPainter *painter, const QRectF &rect)
+{
+    painter->fillRect(rect, canvascolors::background);
     const double s = viewScale();
     if (gridVisible && !readOnly && s > 0.0) {
         const double step = canvasGridStep(project->delta, s);

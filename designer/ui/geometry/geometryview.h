@@ -6,10 +6,12 @@
 #include "tplshape.h"
 
 #include <QGraphicsView>
+#include <QImage>
 #include <QList>
 #include <QPixmap>
 #include <QPointF>
 #include <QString>
+#include <QTransform>
 
 class QGraphicsScene;
 
@@ -127,6 +129,9 @@ protected:
     void cancelDrawing();
     void updateSceneRect();
     void updateHint();
+    bool paintsViewport(const QPainter *painter) const;
+    void clipToViewport(QPainter *painter) const;
+    void paintBackgroundLayer(QPainter *painter, const QRectF &rect);
     void paintShape(QPainter *painter, const tpl::Shape &shape);
     void paintWallSides(QPainter *painter, const tpl::Shape &shape, bool selected);
     void paintPort(QPainter *painter, const tpl::Port &port);
@@ -185,4 +190,22 @@ protected:
     QString snapLabel;
     int editedId = -1;
     QString notice;
+
+    // What the cached background depends on.
+    struct BackgroundKey
+    {
+        QSize size;
+        double pixelRatio = 1.0;
+        QTransform transform;
+        bool grid = false;
+        bool readOnly = false;
+        double delta = 0.0;
+        double xMin = 0.0;
+        double xMax = 0.0;
+        double yMin = 0.0;
+        double yMax = 0.0;
+        bool operator==(const BackgroundKey &o) const;
+    };
+    BackgroundKey backgroundKey;
+    QImage backgroundImage;
 };

@@ -69,14 +69,26 @@ void GeometryView::drawForeground(QPainter *painter, const QRectF &)
 {
     if (!project)
         return;
+    clipToViewport(painter);
+    // Shapes wholly off the view are skipped; the margin covers the widest
+    // outline with its caps.
+    const double s = viewScale();
+    const double margin = s > 0.0 ? 8.0 / s : 0.0;
+    const QRectF visible = s > 0.0 && paintsViewport(painter)
+                               ? mapToScene(viewport()->rect()).boundingRect().adjusted(-margin, -margin, margin, margin)
+                               : QRectF();
+    const auto draw = [&](const tpl::Shape &shape) {
+        if (!visible.isValid() || !shapeOutsideView(shape, visible))
+            paintShape(painter, shape);
+    };
     // Walls always lie over media.
     for (const tpl::Shape &shape : project->shapes) {
         if (!shape.isWallLike())
-            paintShape(painter, shape);
+            draw(shape);
     }
     for (const tpl::Shape &shape : project->shapes) {
         if (shape.isWallLike())
-            paintShape(painter, shape);
+            draw(shape);
     }
     paintRotationPreview(painter);
     for (const tpl::Port &port : project->ports)
