@@ -34,4 +34,11 @@ double cyclotronField(double ghz)
     return ghz * 1e9 / kCyclotronHz;
 }
 
+XModeCutoffs xModeCutoffs(double plasmaGhz, double cyclotronGhz)
+{
+    const double half = std::abs(cyclotronGhz) / 2;
+    const double x = std::sqrt(plasmaGhz * plasmaGhz + half * half);
+    return {x - half, x + half};
+}
+
 } // namespace tpl

@@ -14,4 +14,13 @@ double cyclotronFrequencyGhz(double tesla);
 // The field whose cyclotron frequency is `ghz`, T.
 double cyclotronField(double ghz);
 
+// Cut-offs of the wave across a magnetised plasma (X mode), GHz, from the
+// plasma and the cyclotron frequency (its sign does not matter).
+struct XModeCutoffs
+{
+    double left = 0.0;  // f_L
+    double right = 0.0; // f_R
+};
+XModeCutoffs xModeCutoffs(double plasmaGhz, double cyclotronGhz);
+
 } // namespace tpl

@@ -1,4 +1,5 @@
 #include "calculatordialog.h"
+#include "formtesting.h"
 #include "language.h"
 
 #include <QDoubleSpinBox>
@@ -19,14 +20,6 @@ constexpr double kC = 299.792458;
 double round4(double v)
 {
     return std::round(v * 1e4) / 1e4;
-}
-
-// As a user types: replace the text, then Return.
-void typeInto(QDoubleSpinBox *box, const QString &text)
-{
-    box->findChild<QLineEdit *>()->selectAll();
-    QTest::keyClicks(box, text);
-    QTest::keyClick(box, Qt::Key_Return);
 }
 
 QString f(double v, int decimals)
