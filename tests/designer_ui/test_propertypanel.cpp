@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -289,8 +290,11 @@ TEST(PanelScreens, PlasmaShapeInXMode)
         PropertyPanel panel;
         panel.setProject(&project);
         panel.setSelection({SelectionKind::Shape, 1, -1});
-        panel.resize(420, panel.sizeHint().height());
         panel.show();
+        // Wrapped notes need the height their width gives them.
+        const int h = panel.layout()->totalHeightForWidth(440);
+        panel.resize(440, std::max(h, panel.sizeHint().height()));
+        QCoreApplication::processEvents();
         saveScreenshot(&panel, russian ? QStringLiteral("propertypanel_ru.png") : QStringLiteral("propertypanel_en.png"));
     }
     setEnglish(false);
