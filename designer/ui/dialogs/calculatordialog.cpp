@@ -2,6 +2,7 @@
 
 #include "language.h"
 #include "mediumformulas.h"
+#include "scrolleddialog.h"
 #include "tplnumbers.h"
 #include "tplport.h"
 #include "umxtheme.h"
@@ -142,12 +143,7 @@ CalculatorDialog::CalculatorDialog(QWidget *parent)
 
 QSize CalculatorDialog::sizeHint() const
 {
-    const QSize content = content_->sizeHint();
-    const QMargins m = layout()->contentsMargins();
-    const int w = content.width() + m.left() + m.right() + 24;  // and a scroll bar
-    const int h = content.height() + buttons_->sizeHint().height() + layout()->spacing() + m.top()
-        + m.bottom();
-    return QDialog::sizeHint().expandedTo(QSize(w, h));
+    return scrolledDialogSizeHint(this, QDialog::sizeHint(), content_, buttons_);
 }
 
 void CalculatorDialog::updateWaveguide(bool fromWidth)

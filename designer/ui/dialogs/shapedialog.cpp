@@ -3,6 +3,7 @@
 #include "formula.h"
 #include "language.h"
 #include "modelnames.h"
+#include "scrolleddialog.h"
 #include "shapegeometry.h"
 #include "tplnumbers.h"
 #include "umxtheme.h"
@@ -135,7 +136,7 @@ ShapeDialog::ShapeDialog(const tpl::Shape &shape, int mode, QWidget *parent)
     auto *scroll = new QScrollArea;
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
-    auto *content = new QWidget;
+    content = new QWidget;
     auto *contentLayout = new QVBoxLayout(content);
     contentLayout->setContentsMargins(0, 0, 0, 0);
     buildGeneral(content);
@@ -148,6 +149,7 @@ ShapeDialog::ShapeDialog(const tpl::Shape &shape, int mode, QWidget *parent)
     layout->addWidget(scroll, 1);
 
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    buttonBox = buttons;
     apply = buttons->button(QDialogButtonBox::Ok);
     apply->setText(::tr("Применить", "Apply"));
     apply->setProperty("accent", true);
@@ -644,6 +646,11 @@ void ShapeDialog::updateVertexCheck()
                                       .arg(bad)
                                 : QString());
     apply->setEnabled(bad == 0);
+}
+
+QSize ShapeDialog::sizeHint() const
+{
+    return scrolledDialogSizeHint(this, QDialog::sizeHint(), content, buttonBox);
 }
 
 tpl::Shape ShapeDialog::shape() const

@@ -26,6 +26,7 @@ public:
     ShapeDialog(const tpl::Shape &shape, int kernelMode, QWidget *parent = nullptr);
 
     tpl::Shape shape() const;
+    QSize sizeHint() const override;
 
 public slots:
     void onKindChanged();
@@ -93,4 +94,6 @@ private:
     QDoubleSpinBox *vx = nullptr;
     QDoubleSpinBox *vy = nullptr;
     QPushButton *apply = nullptr;
+    QWidget *content = nullptr;
+    QWidget *buttonBox = nullptr;
 };
