@@ -1,6 +1,7 @@
 #include "shapedialog.h"
 
 #include "formula.h"
+#include "formwidgets.h"
 #include "language.h"
 #include "modelnames.h"
 #include "scrolleddialog.h"
@@ -36,36 +37,11 @@ constexpr double kDegree = M_PI / 180.0;
 constexpr int kValueRole = Qt::UserRole;
 constexpr int kInvalidRole = Qt::UserRole + 1;
 
-QDoubleSpinBox *makeSpin(double min, double max, int decimals, const QString &suffix)
-{
-    auto *spin = new QDoubleSpinBox;
-    spin->setLocale(QLocale::c());
-    spin->setRange(min, max);
-    spin->setDecimals(decimals);
-    spin->setSuffix(suffix);
-    return spin;
-}
-
 QDoubleSpinBox *makeDimensionSpin(double value = 0.0)
 {
-    QDoubleSpinBox *spin = makeSpin(-100000, 100000, 3, tr(" мм", " mm"));
+    QDoubleSpinBox *spin = formSpin(-100000, 100000, 3, tr(" мм", " mm"));
     spin->setValue(value);
     return spin;
-}
-
-QLabel *muteLabel(const QString &text = QString())
-{
-    auto *label = new QLabel(text);
-    label->setProperty("mute", true);
-    label->setWordWrap(true);
-    return label;
-}
-
-void setComboData(QComboBox *combo, int data)
-{
-    const int i = combo->findData(data);
-    if (i >= 0)
-        combo->setCurrentIndex(i);
 }
 
 // What the widget showed right after loading: a value the user did not
@@ -203,7 +179,7 @@ void ShapeDialog::buildMaterial(QWidget *content)
     material->addItem(::tr("Поглотитель", "Absorber"), 2);
     material->addItem(::tr("Диэлектрик", "Dielectric"), 3);
     form->addRow(::tr("Материал:", "Material:"), material);
-    eps = makeSpin(-10000, 10000, 4, QString());
+    eps = formSpin(-10000, 10000, 4, QString());
     form->addRow(::tr("Проницаемость eps:", "Permittivity eps:"), eps);
     epsNote = muteLabel();
     epsNote->setObjectName(QStringLiteral("epsNote"));
@@ -316,8 +292,8 @@ void ShapeDialog::buildDimensions(QWidget *content)
     outerRadius = makeDimensionSpin();
     // The canvas draws sectors that end up to two turns away; the same range
     // as the property panel keeps them whole.
-    angleFrom = makeSpin(-720, 720, 2, QStringLiteral(" °"));
-    angleTo = makeSpin(-720, 720, 2, QStringLiteral(" °"));
+    angleFrom = formSpin(-720, 720, 2, QStringLiteral(" °"));
+    angleTo = formSpin(-720, 720, 2, QStringLiteral(" °"));
     circleForm->addRow(::tr("Центр X:", "Center X:"), centreX);
     circleForm->addRow(::tr("Центр Y:", "Center Y:"), centreY);
     circleForm->addRow(::tr("Радиус внутр.:", "Inner radius:"), innerRadius);
@@ -369,8 +345,8 @@ void ShapeDialog::buildMotion(QWidget *content)
 {
     auto *group = new QGroupBox(::tr("Движение", "Motion"));
     auto *form = new QFormLayout(group);
-    vx = makeSpin(-1000000, 1000000, 4, QString());
-    vy = makeSpin(-1000000, 1000000, 4, QString());
+    vx = formSpin(-1000000, 1000000, 4, QString());
+    vy = formSpin(-1000000, 1000000, 4, QString());
     form->addRow(::tr("Скорость Vx:", "Velocity Vx:"), vx);
     form->addRow(::tr("Скорость Vy:", "Velocity Vy:"), vy);
     form->addRow(QString(), muteLabel(::tr("Нулевая скорость — блок неподвижен. У движущихся блоков плазмы не бывает.",
@@ -398,8 +374,8 @@ void ShapeDialog::loadShape()
     const tpl::Shape &s = initialShape;
     loading = true;
     name->setText(s.name);
-    setComboData(kind, s.kind);
-    setComboData(material, s.material);
+    selectByData(kind, s.kind);
+    selectByData(material, s.material);
     eps->setValue(s.eps);
     profile->setChecked(s.epsProfile);
     fromFile->setChecked(s.epsFromFile);
@@ -409,17 +385,11 @@ void ShapeDialog::loadShape()
     const QPointF origin = s.ownOrigin ? s.origin : s.formulaOrigin();
     originX->setValue(origin.x());
     originY->setValue(origin.y());
-    const auto load = [](Quantity &q, bool on, const QString &text, double value, const QString *fileName) {
-        q.box->setChecked(on);
-        q.field->setText(tpl::valueOrFileText(text, value));
-        if (q.file)
-            q.file->setText(fileName ? *fileName : QString());
-    };
-    load(n, s.nOn, s.nFormula, s.nValue, &s.nFile);
-    load(b, s.bOn, s.bFormula, s.bValue, &s.bFile);
+    loadQuantity(n, s.nOn, s.nFormula, s.nValue, s.nFile);
+    loadQuantity(b, s.bOn, s.bFormula, s.bValue, s.bFile);
     bExact->setChecked(s.bExact);
-    load(sigma, s.sigmaOn, s.sigmaFormula, s.sigmaValue, nullptr);
-    load(y, s.yOn, s.yFormula, s.yValue, &s.yFile);
+    loadQuantity(sigma, s.sigmaOn, s.sigmaFormula, s.sigmaValue, QString());
+    loadQuantity(y, s.yOn, s.yFormula, s.yValue, s.yFile);
     xFrom->setValue(s.x1);
     xTo->setValue(s.x2);
     yFrom->setValue(s.y1);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "formwidgets.h"
 #include "tplshape.h"
 
 #include <QDialog>
@@ -33,12 +34,7 @@ public slots:
     void onMaterialChanged();
 
 private:
-    struct Quantity
-    {
-        QCheckBox *box = nullptr;
-        QLineEdit *field = nullptr;
-        QLineEdit *file = nullptr;
-    };
+    using Quantity = QuantityWidgets;
 
     void buildGeneral(QWidget *content);
     void buildMaterial(QWidget *content);

@@ -1,5 +1,6 @@
 #include "propertypanel.h"
 
+#include "formwidgets.h"
 #include "language.h"
 #include "mediumformulas.h"
 #include "modelnames.h"
@@ -25,42 +26,14 @@ namespace {
 
 constexpr double kDegree = M_PI / 180.0;
 
-QDoubleSpinBox *makeSpin(double min, double max, int decimals, const QString &suffix)
-{
-    auto *spin = new QDoubleSpinBox;
-    // A decimal point whatever the system's locale; one write per confirmed
-    // value, not one per keystroke.
-    spin->setLocale(QLocale::c());
-    spin->setRange(min, max);
-    spin->setDecimals(decimals);
-    spin->setSuffix(suffix);
-    spin->setKeyboardTracking(false);
-    return spin;
-}
-
 QDoubleSpinBox *makeLengthSpin()
 {
-    return makeSpin(-100000, 100000, 3, tr(" мм", " mm"));
+    return formSpin(-100000, 100000, 3, tr(" мм", " mm"));
 }
 
 QDoubleSpinBox *makeAngleSpin()
 {
-    return makeSpin(-720, 720, 1, QStringLiteral(" °"));
-}
-
-QLabel *muteLabel()
-{
-    auto *label = new QLabel;
-    label->setProperty("mute", true);
-    label->setWordWrap(true);
-    return label;
-}
-
-void setComboData(QComboBox *combo, int data)
-{
-    const int i = combo->findData(data);
-    if (i >= 0)
-        combo->setCurrentIndex(i);
+    return formSpin(-720, 720, 1, QStringLiteral(" °"));
 }
 
 QString fixed3(double v)
@@ -111,7 +84,7 @@ void PropertyPanel::buildForm()
     material->addItem(::tr("Поглотитель", "Absorber"), 2);
     material->addItem(::tr("Диэлектрик (заливка)", "Dielectric (fill)"), 3);
     form->addRow(::tr("Материал:", "Material:"), material);
-    eps = makeSpin(-10000, 10000, 4, QString());
+    eps = formSpin(-10000, 10000, 4, QString());
     form->addRow(::tr("Проницаемость eps:", "Permittivity eps:"), eps);
     materialNote = muteLabel();
     materialNote->setObjectName(QStringLiteral("materialNote"));
@@ -360,19 +333,13 @@ void PropertyPanel::loadValues()
     dirty.clear();
     if (const tpl::Shape *s = currentShape()) {
         name->setText(s->name);
-        setComboData(material, s->material);
+        selectByData(material, s->material);
         eps->setValue(s->eps);
-        const auto load = [](Quantity &q, bool on, const QString &text, double value, const QString *file) {
-            q.box->setChecked(on);
-            q.field->setText(tpl::valueOrFileText(text, value));
-            if (q.file)
-                q.file->setText(file ? *file : QString());
-        };
-        load(n, s->nOn, s->nFormula, s->nValue, &s->nFile);
-        load(b, s->bOn, s->bFormula, s->bValue, &s->bFile);
+        loadQuantity(n, s->nOn, s->nFormula, s->nValue, s->nFile);
+        loadQuantity(b, s->bOn, s->bFormula, s->bValue, s->bFile);
         bExact->setChecked(s->bExact);
-        load(sigma, s->sigmaOn, s->sigmaFormula, s->sigmaValue, nullptr);
-        load(y, s->yOn, s->yFormula, s->yValue, &s->yFile);
+        loadQuantity(sigma, s->sigmaOn, s->sigmaFormula, s->sigmaValue, QString());
+        loadQuantity(y, s->yOn, s->yFormula, s->yValue, s->yFile);
         xFrom->setValue(s->x1);
         xTo->setValue(s->x2);
         yFrom->setValue(s->y1);
@@ -387,16 +354,16 @@ void PropertyPanel::loadValues()
             const tpl::RectSide &side = s->sides[size_t(selection.part)];
             sideExists->setChecked(side.present);
             sideOwn->setChecked(side.ownMaterial);
-            setComboData(sideMaterial, side.ownMaterial ? side.material : s->material);
+            selectByData(sideMaterial, side.ownMaterial ? side.material : s->material);
         }
     } else if (const tpl::Port *p = currentPort()) {
         name->setText(p->name);
-        setComboData(direction, p->side);
+        selectByData(direction, p->side);
         plane->setValue(p->planePosition(project->xMin, project->xMax, project->yMin, project->yMax));
         apertureFrom->setValue(p->apertureFrom);
         apertureTo->setValue(p->apertureTo);
         role->setCurrentIndex(p->active ? 0 : 1);
-        setComboData(waveType, p->waveType);
+        selectByData(waveType, p->waveType);
     }
     for (QLineEdit *edit : {name, n.field, n.file, b.field, b.file, sigma.field, y.field, y.file})
         edit->setModified(false);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "canvasselection.h"
+#include "formwidgets.h"
 
 #include <QSet>
 #include <QString>
@@ -44,13 +45,9 @@ signals:
     void mergeRequested();
 
 private:
-    // One plasma quantity: its box, its text field and, for N, B and Y, the
-    // file row.
-    struct Quantity
+    // A plasma quantity with, for N, B and Y, the row holding its file name.
+    struct Quantity : QuantityWidgets
     {
-        QCheckBox *box = nullptr;
-        QLineEdit *field = nullptr;
-        QLineEdit *file = nullptr;
         QWidget *fileRow = nullptr;
     };
 
