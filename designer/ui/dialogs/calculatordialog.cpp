@@ -228,9 +228,9 @@ void CalculatorDialog::updatePlasma(bool fromDensity)
     }
     const double fp = density > 0 ? tpl::plasmaFrequencyGhz(density) : 0.0;
     const double upperHybrid = std::sqrt(fc * fc + fp * fp);
-    const double g = std::sqrt(fc * fc / 4 + fp * fp);
-    const double lower = g - fc / 2;
-    const double upper = g + fc / 2;
+    const tpl::XModeCutoffs cut = tpl::xModeCutoffs(fp, fc);
+    const double lower = cut.left;
+    const double upper = cut.right;
     xMode_->setText(
         ::tr("Отсечки X-моды: нижняя f_L = %1 ГГц, верхняя f_R = %2 ГГц.\nВолна НЕ "
              "распространяется при f < %1 и при %3 < f < %2 (%3 ГГц — верхнегибридный "
