@@ -6,6 +6,8 @@
 #include <QFile>
 
 #include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
 
 bool writeFileBytes(const QString &path, const QByteArray &bytes, QString *error)
 {
@@ -18,6 +20,15 @@ bool writeFileBytes(const QString &path, const QByteArray &bytes, QString *error
             *error = QString::fromUtf8(what) + qt_error_string(errno);
         return false;
     };
+    // A rename would replace a file nobody may write; a truncating write
+    // would have been refused, and so is this one. No write bit counts as
+    // read-only even for root.
+    struct stat target;
+    if (stat(file.TargetPath().c_str(), &target) == 0 && S_ISREG(target.st_mode)
+        && (access(file.TargetPath().c_str(), W_OK) != 0 || (target.st_mode & 0222) == 0)) {
+        errno = EACCES;
+        return fail("не удалось открыть файл: ");
+    }
     if (!file.Create())
         return fail("не удалось открыть файл: ");
     // The temporary goes with `file` on every early return.

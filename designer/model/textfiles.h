@@ -19,5 +19,6 @@ bool writeCp1251File(const QString &path, const QString &text, QString *error = 
 bool writeCp1251FileKeepingLineEnds(const QString &path, const QString &text,
                                     QString *error = nullptr, bool *lossy = nullptr);
 
-// The bytes as they are, through the same save-then-commit file.
+// The bytes as they are, through the same save-then-commit file. A target
+// without write permission is left alone and reported as not opened.
 bool writeFileBytes(const QString &path, const QByteArray &bytes, QString *error = nullptr);

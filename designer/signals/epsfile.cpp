@@ -71,14 +71,6 @@ bool accuracyReadable(int accuracy)
     return accuracy == 4 || accuracy == 8;
 }
 
-// 1 inside, 1/2 on an edge, 1/4 at a corner.
-double nodeShare(const EpsGrid &g, int ix, int iy)
-{
-    const double wx = (ix == 0 || ix == g.nX - 1) ? 0.5 : 1.0;
-    const double wy = (iy == 0 || iy == g.nY - 1) ? 0.5 : 1.0;
-    return wx * wy;
-}
-
 int nodeCount(double length, double step)
 {
     const double n = std::round(std::fabs(length) / step) + 1;
@@ -91,6 +83,27 @@ void appendLine(QByteArray &out, const char *key, const QString &value)
     out += key;
     out += value.toLatin1();
     out += "\r\n";
+}
+
+bool writable(const EpsGrid &grid)
+{
+    return grid.step > 0 && grid.nX > 1 && grid.nY > 1 && !epsGridTooLarge(grid);
+}
+
+constexpr int kRecordBytes = 12; // an 8-byte value and a 4-byte node index
+
+QByteArray fileHeader(const EpsGrid &grid)
+{
+    QByteArray out = kMagic;
+    out += "\r\n#TopologyPrimitiv RECT_STAT \r\n";
+    appendLine(out, "#dDelta ", cFormat(grid.step / 1000, 'g', 6));
+    appendLine(out, "#Xmin ", cFormat(grid.xmin / 1000, 'g', 6));
+    appendLine(out, "#Ymin ", cFormat(grid.ymin / 1000, 'g', 6));
+    appendLine(out, "#nX ", QString::number(grid.nX));
+    appendLine(out, "#nY ", QString::number(grid.nY));
+    appendLine(out, "#nPoint ", QString::number(epsNodeCount(grid)));
+    out += "#nAccuracy 8\r\n#sNodeFormat NULL\r\n#sValueFormat NULL\r\n";
+    return out;
 }
 
 } // namespace
@@ -125,28 +138,33 @@ EpsGrid epsGridFromBox(double step, double x0, double x1, double y0, double y1)
     return g;
 }
 
+double epsNodeShare(const EpsGrid &grid, int ix, int iy)
+{
+    const double wx = (ix == 0 || ix == grid.nX - 1) ? 0.5 : 1.0;
+    const double wy = (iy == 0 || iy == grid.nY - 1) ? 0.5 : 1.0;
+    return wx * wy;
+}
+
+std::int64_t epsFileSize(const EpsGrid &grid)
+{
+    if (!writable(grid))
+        return 0;
+    return fileHeader(grid).size() + kRecordBytes * epsNodeCount(grid);
+}
+
 QByteArray writeEpsFile(const EpsGrid &grid, const EpsValueAt &value)
 {
-    if (!(grid.step > 0) || grid.nX <= 1 || grid.nY <= 1 || epsGridTooLarge(grid))
+    if (!writable(grid))
         return QByteArray();
-    QByteArray out;
-    out.reserve(512 + 12 * epsNodeCount(grid));
-    out += kMagic;
-    out += "\r\n#TopologyPrimitiv RECT_STAT \r\n";
-    appendLine(out, "#dDelta ", cFormat(grid.step / 1000, 'g', 6));
-    appendLine(out, "#Xmin ", cFormat(grid.xmin / 1000, 'g', 6));
-    appendLine(out, "#Ymin ", cFormat(grid.ymin / 1000, 'g', 6));
-    appendLine(out, "#nX ", QString::number(grid.nX));
-    appendLine(out, "#nY ", QString::number(grid.nY));
-    appendLine(out, "#nPoint ", QString::number(epsNodeCount(grid)));
-    out += "#nAccuracy 8\r\n#sNodeFormat NULL\r\n#sValueFormat NULL\r\n";
+    QByteArray out = fileHeader(grid);
+    out.reserve(out.size() + kRecordBytes * epsNodeCount(grid));
 
     std::int32_t index = 0;
     for (int iy = 0; iy < grid.nY; ++iy) {
         for (int ix = 0; ix < grid.nX; ++ix) {
             const double v = value(ix * grid.step + grid.xmin, iy * grid.step + grid.ymin);
-            const double stored = std::round(v * nodeShare(grid, ix, iy) * 1e12) / 1e12;
-            char record[12];
+            const double stored = std::round(v * epsNodeShare(grid, ix, iy) * 1e12) / 1e12;
+            char record[kRecordBytes];
             qToLittleEndian(stored, record);
             qToLittleEndian(index++, record + 8);
             out.append(record, sizeof record);

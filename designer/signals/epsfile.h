@@ -35,6 +35,14 @@ EpsGrid epsGridFromBox(double step, double x0, double x1, double y0, double y1);
 
 using EpsValueAt = std::function<double(double x, double y)>;
 
+// What a node holds of its value in a file: 1 inside, 1/2 on an edge, 1/4 at
+// a corner.
+double epsNodeShare(const EpsGrid &grid, int ix, int iy);
+
+// Bytes writeEpsFile gives for the grid, without sampling anything; 0 where
+// it gives none.
+std::int64_t epsFileSize(const EpsGrid &grid);
+
 // The whole file, each node's value times its share (1 inside, 1/2 on an
 // edge, 1/4 at a corner) rounded to 1e-12; empty for a grid of fewer than
 // two nodes a side, a step not above 0 or too many nodes.

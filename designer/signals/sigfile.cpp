@@ -435,22 +435,40 @@ QList<double> readSigFreqLine(const QString &text)
     return tones;
 }
 
-QList<QPointF> readSigTable(const QString &text)
+QList<QPointF> readSigTable(const QString &text, QList<int> *badLines)
 {
     QList<QPointF> points;
-    for (QStringView raw : splitLines(text)) {
-        const QStringView line = raw.trimmed();
+    if (badLines)
+        badLines->clear();
+    const QStringView all(text);
+    int number = 1;
+    qsizetype begin = 0;
+    for (qsizetype i = 0; i <= all.size(); ++i) {
+        const bool lf = i < all.size() && all.at(i) == QLatin1Char('\n');
+        const bool cr = i < all.size() && all.at(i) == QLatin1Char('\r');
+        if (i < all.size() && !lf && !cr)
+            continue;
+        const QStringView line = all.mid(begin, i - begin).trimmed();
+        const int lineNumber = number;
+        begin = i + 1;
+        // CR LF ends one line, as a lone CR or LF does.
+        if (lf || (cr && !(i + 1 < all.size() && all.at(i + 1) == QLatin1Char('\n'))))
+            ++number;
         if (line.isEmpty() || line.startsWith(u'!') || line.startsWith(u'#'))
             continue;
         const QList<QStringView> fields = splitFields(line, 2);
-        if (fields.size() < 2)
-            continue;
         bool okT = false;
         bool okA = false;
-        const double t = readRealField(fields.at(0), &okT);
-        const double a = readRealField(fields.at(1), &okA);
+        double t = 0.0;
+        double a = 0.0;
+        if (fields.size() == 2) {
+            t = readRealField(fields.at(0), &okT);
+            a = readRealField(fields.at(1), &okA);
+        }
         if (okT && okA)
             points.append(QPointF(t, a));
+        else if (badLines)
+            badLines->append(lineNumber);
     }
     return points;
 }

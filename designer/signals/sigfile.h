@@ -41,7 +41,9 @@ bool parseSigServiceLine(const QString &line, Signal *out, QString *error = null
 // Tones of the last "#FREQ" line, GHz.
 QList<double> readSigFreqLine(const QString &text);
 
-// (t, a) points of the two-column body, in file order, unchecked.
-QList<QPointF> readSigTable(const QString &text);
+// (t, a) points of the two-column body, in file order, unchecked. Lines
+// that are neither blank, a comment ("!" or "#") nor two numbers are left
+// out; their numbers (from 1) go to *badLines.
+QList<QPointF> readSigTable(const QString &text, QList<int> *badLines = nullptr);
 
 } // namespace tpl

@@ -115,6 +115,23 @@ TEST(EpsFile, NodeSharesAreAppliedBeforeRounding)
     EXPECT_TRUE(tpl::writeEpsFile({1, 0, 0, 1, 5}, [](double, double) { return 0; }).isEmpty());
 }
 
+TEST(EpsFile, FileSizeIsWhatTheWriterWritesWithoutSampling)
+{
+    const tpl::EpsGrid grids[] = {
+        {1, -40, -40, 81, 81}, {0.001, 0, 0, 2, 2}, {2.5, -123.25, 1e4, 301, 7}, {1, 0, 0, 1, 5},
+        {0, 0, 0, 5, 5}, {1, 0, 0, 10000, 10000},
+    };
+    for (const tpl::EpsGrid &grid : grids) {
+        SCOPED_TRACE(testing::Message() << grid.step << " " << grid.nX << " x " << grid.nY);
+        int calls = 0;
+        const QByteArray file = tpl::epsGridTooLarge(grid)
+            ? QByteArray()
+            : tpl::writeEpsFile(grid, [&calls](double, double) { return ++calls, 0.5; });
+        EXPECT_EQ(tpl::epsFileSize(grid), file.size());
+    }
+    EXPECT_EQ(tpl::epsFileSize({1, -40, -40, 81, 81}), 223 + 81 * 81 * 12);
+}
+
 TEST(EpsFile, WrittenFilesReadBack)
 {
     const tpl::EpsGrid grid{0.5, -120, 3, 5, 4};

@@ -533,6 +533,29 @@ TEST(SigFile, TableReaderTakesTwoNumberLinesOnly)
     EXPECT_EQ(tpl::readSigTable(text), expected);
     EXPECT_TRUE(tpl::readSigTable(QString()).isEmpty());
     EXPECT_TRUE(tpl::readSigTable("! only\n# comments\n").isEmpty());
+
+    // Every line left out is named, counted as an editor counts lines: CR LF,
+    // a lone CR and a lone LF each end one.
+    QList<int> bad = {99};
+    EXPECT_EQ(tpl::readSigTable(text, &bad), expected);
+    EXPECT_EQ(bad, (QList<int>{8, 9, 10, 14, 15, 16, 17, 18}));
+    EXPECT_TRUE(tpl::readSigTable(QString(), &bad).isEmpty());
+    EXPECT_TRUE(bad.isEmpty());
+}
+
+TEST(SigFile, TableReaderNamesTheLinesOfABinaryFileItLeavesOut)
+{
+    QByteArray bytes("0 1\n");
+    for (int i = 0; i < 256; ++i)
+        bytes.append(char(i));
+    bytes.append("\n2 3\n\x01\x02 4\n");
+    QList<int> bad;
+    const QList<QPointF> points = tpl::readSigTable(fromCp1251(bytes), &bad);
+    EXPECT_EQ(points, (QList<QPointF>{{0, 1}, {2, 3}}));
+    // The byte 10 ends line 2 and the byte 13 the blank line 3 (bytes 11
+    // and 12 are white space); the rest of the 256 bytes is line 4, and the
+    // control bytes before 4 make line 6.
+    EXPECT_EQ(bad, (QList<int>{2, 4, 6}));
 }
 
 TEST(SigFile, WhichPortsGetAFileAndUnderWhatName)

@@ -244,6 +244,29 @@ TEST_F(TextFiles, FullDiskFailsAndKeepsTheOlderFileWithoutATemporary)
     }
 }
 
+// A rename would replace a file its owner made read-only (even as root);
+// the file stays as it was and the failure reads like a refused open.
+TEST_F(TextFiles, ReadOnlyTargetIsLeftAloneAndReportedAsNotOpened)
+{
+    const QString file = path("locked.sig");
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("kept");
+    }
+    ASSERT_TRUE(QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+    QString error;
+    EXPECT_FALSE(writeFileBytes(file, QByteArray("new"), &error));
+    EXPECT_EQ(error, QString::fromUtf8("не удалось открыть файл: ") + qt_error_string(EACCES));
+    EXPECT_EQ(readAll(file), QByteArray("kept"));
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("locked.sig")});
+
+    ASSERT_TRUE(QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    EXPECT_TRUE(writeFileBytes(file, QByteArray("new"), &error)) << error.toStdString();
+    EXPECT_EQ(readAll(file), QByteArray("new"));
+}
+
 TEST_F(TextFiles, ShellScriptKeepsLf)
 {
     ASSERT_TRUE(writeCp1251FileKeepingLineEnds(path("run.sh"), QStringLiteral("a\nb\n")));
