@@ -65,9 +65,19 @@ private:
     void poll()
     {
         QWidget *modal = QApplication::activeModalWidget();
-        if (!modal || !modal->isVisible() || modal == m_answering)
+        if (!modal || !modal->isVisible())
             return;
+        if (modal == m_answering) {
+            // Still up a second after its answer (a file dialog that refused
+            // the name): closed, so that the test fails rather than hangs.
+            if (++m_waited == 200) {
+                m_unexpected.append(modal->windowTitle() + QStringLiteral(" (stayed open)"));
+                modal->close();
+            }
+            return;
+        }
         m_answering = modal;
+        m_waited = 0;
         // Answered from the event loop, not from this timer's slot: an answer
         // that opens a modal of its own (the overwrite question) must find
         // this timer free to answer that one too.
@@ -118,6 +128,7 @@ private:
 
     QTimer m_poll;
     QPointer<QWidget> m_answering;
+    int m_waited = 0;
     std::deque<QString> m_files;
     QList<Box> m_boxes;
     QList<FileQuestion> m_questions;
