@@ -80,6 +80,9 @@ private:
     void reportSkippedLines(const QList<int> &lines);
     // Shows why when the file could not be written.
     bool writeChosenFile(const QString &path, const QByteArray &bytes);
+    // eps - 1 of the formula at every node; empty with the reason, or with
+    // none for an empty formula.
+    QList<double> sampledFormula(const tpl::EpsGrid &grid, QString *error) const;
     double epsLoadedValue(double x, double y) const;
 
     tpl::Project m_project;

@@ -219,8 +219,7 @@ void FileMakerDialog::refreshEps()
     const bool overLimit = tpl::epsGridTooLarge(grid, &tooLarge);
     m_saveEps->setEnabled(!overLimit);
     QString error;
-    const QList<double> values = overLimit ? QList<double>()
-                                           : tpl::sampleEpsFormula(grid, QStringLiteral("(%1)-1").arg(m_epsFormula->text()), &error);
+    const QList<double> values = overLimit ? QList<double>() : sampledFormula(grid, &error);
     if (values.isEmpty()) {
         m_epsMap->clear();
         m_epsInfo->setText(::tr("Сетка %1 x %2 узла", "Grid %1 x %2 nodes")
@@ -315,6 +314,16 @@ void FileMakerDialog::openEps()
                  mmText(grid.step)));
 }
 
+QList<double> FileMakerDialog::sampledFormula(const tpl::EpsGrid &grid, QString *error) const
+{
+    error->clear();
+    // An empty field is no error of the formula: the page asks for one.
+    if (m_epsFormula->text().trimmed().isEmpty())
+        return {};
+    // The file holds the increment over vacuum.
+    return tpl::sampleEpsFormula(grid, QStringLiteral("(%1)-1").arg(m_epsFormula->text()), error);
+}
+
 double FileMakerDialog::epsLoadedValue(double x, double y) const
 {
     int ix = 0;
@@ -353,8 +362,7 @@ void FileMakerDialog::saveEps()
 
     const tpl::EpsGrid grid = epsGridFromControls();
     QString error;
-    const QList<double> values =
-        tpl::sampleEpsFormula(grid, QStringLiteral("(%1)-1").arg(m_epsFormula->text()), &error);
+    const QList<double> values = sampledFormula(grid, &error);
     if (values.isEmpty()) {
         QMessageBox::warning(this, ::tr("Формула не считается", "Formula cannot be evaluated"),
                              error.isEmpty() ? ::tr("Введите формулу.", "Enter a formula.") : error);
