@@ -4,7 +4,9 @@
 #pragma once
 
 #include "gridtesthelpers.h"
+#include "umxkernelmode.h"
 
+#include <QByteArray>
 #include <QFile>
 #include <QString>
 
@@ -82,6 +84,21 @@ inline Prepared prepareEveryStep(const QString &taskPath)
     }
     node.ReleaseStep();
     return out;
+}
+
+inline QByteArray fileBytes(const std::string &path)
+{
+    QFile file(QString::fromStdString(path));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Every value of every node of a prepared grid.
+inline std::vector<double> nodeValues(const CUmxQZHRectNode &node)
+{
+    const double *start = node.GetCoefficientArray();
+    if (!start)
+        return {};
+    return std::vector<double>(start, start + umxmode::kValuesPerNode * node.GetNumNode());
 }
 
 inline std::string testName(const std::string &text)
