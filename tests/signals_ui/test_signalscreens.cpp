@@ -1,4 +1,5 @@
 #include "designerstylesheet.h"
+#include "filemakerdialog.h"
 #include "guitestenvironment.h"
 #include "language.h"
 #include "signalgallery.h"
@@ -6,6 +7,8 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QScrollArea>
+#include <QTabWidget>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -64,6 +67,36 @@ TEST_F(SignalWidgetsOnScreen, PreviewOfTheDefaultCombAndTheGalleryInBothLanguage
         QTest::qWait(50);
         saveScreenshot(&gallery, QStringLiteral("signal_gallery") + suffix);
         EXPECT_EQ(gallery.currentKind(), 2);
+    }
+}
+
+// Both tabs of the file maker, the signal page at its top, at its result
+// and with the points table, in each language.
+TEST_F(SignalWidgetsOnScreen, FileMakerTabsInBothLanguages)
+{
+    for (bool english : {false, true}) {
+        setEnglish(english);
+        const QString suffix = english ? QStringLiteral("_en.png") : QStringLiteral("_ru.png");
+        tpl::Project project;
+        FileMakerDialog dialog(project);
+        dialog.resize(940, 760);
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        QTest::qWait(50);
+        saveScreenshot(&dialog, QStringLiteral("filemaker_signal") + suffix);
+        auto *scroll = dialog.findChild<QScrollArea *>();
+        ASSERT_NE(scroll, nullptr);
+        scroll->ensureWidgetVisible(dialog.findChild<QWidget *>(QStringLiteral("saveSig")));
+        QTest::qWait(50);
+        saveScreenshot(&dialog, QStringLiteral("filemaker_signal_result") + suffix);
+        dialog.takeFromWaveform(); // the comb into the points table
+        scroll->ensureWidgetVisible(dialog.findChild<QWidget *>(QStringLiteral("tableInfo")));
+        QTest::qWait(50);
+        saveScreenshot(&dialog, QStringLiteral("filemaker_points") + suffix);
+        dialog.findChild<QTabWidget *>()->setCurrentIndex(1);
+        QTest::qWait(50);
+        saveScreenshot(&dialog, QStringLiteral("filemaker_eps") + suffix);
+        EXPECT_TRUE(dialog.isVisible());
     }
 }
 

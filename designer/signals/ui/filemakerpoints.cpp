@@ -68,6 +68,9 @@ QWidget *FileMakerDialog::buildPointsGroup()
     m_table->verticalHeader()->setDefaultSectionSize(22);
     m_table->setMinimumHeight(220);
     m_table->setAlternatingRowColors(true);
+    // The designer's sheet names no alternate colour and its palette is the
+    // light default: every other row would be light text on white.
+    m_table->setStyleSheet(QStringLiteral("QTableWidget { alternate-background-color: #131a28; }"));
     layout->addWidget(m_table);
 
     auto *buttons = new QHBoxLayout;
