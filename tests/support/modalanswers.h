@@ -1,9 +1,10 @@
 #pragma once
 
-// Answers the modal dialogs that the code under test opens while it runs:
-// file dialogs take the queued answers in order, message boxes are recorded
-// and confirmed, and anything else is closed and recorded as unexpected, so
-// that a test fails instead of hanging.
+// Answers every modal dialog that the code under test opens while it runs
+// (ModalAnswer in modalanswer.h answers one, as the test tells it): file
+// dialogs take the queued answers in order, message boxes are recorded and
+// confirmed, and anything else is closed and recorded as unexpected, so that
+// a test fails instead of hanging.
 
 #include <QAbstractButton>
 #include <QApplication>
