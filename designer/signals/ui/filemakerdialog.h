@@ -71,7 +71,9 @@ private:
     void setFieldShown(QWidget *field, bool shown);
     QString signalWarnings(const tpl::Signal &signal, const tpl::SamplingPlan &plan) const;
     void setSignalFields(const tpl::Signal &signal);
-    void setPoints(const QList<QPointF> &points, const QList<double> &tones);
+    // The points become the custom table the page shows.
+    void showAsTable(const QList<QPointF> &points, const QList<double> &tones);
+    bool readPointsFile(const QString &path, QString *text);
     void addRow();
     void deleteRow();
     void clearPoints();

@@ -194,10 +194,22 @@ void FileMakerDialog::cellChanged()
     refreshSignal();
 }
 
-void FileMakerDialog::setPoints(const QList<QPointF> &points, const QList<double> &tones)
+void FileMakerDialog::showAsTable(const QList<QPointF> &points, const QList<double> &tones)
 {
     m_points = points;
     m_freqTones = tones;
+    m_gallery->setCurrentKind(11);
+    fillTable();
+    refreshSignal();
+}
+
+bool FileMakerDialog::readPointsFile(const QString &path, QString *text)
+{
+    QByteArray bytes;
+    if (!readUserFile(path, kMaxPointsFileBytes, &bytes))
+        return false;
+    *text = fromCp1251(bytes);
+    return true;
 }
 
 void FileMakerDialog::takeFromWaveform()
@@ -213,10 +225,7 @@ void FileMakerDialog::takeFromWaveform()
     }
     const tpl::Signal s = signalFromControls();
     const WaveformTable table = waveformTable(s);
-    setPoints(table.points, tpl::signalTones(s));
-    m_gallery->setCurrentKind(11);
-    fillTable();
-    refreshSignal();
+    showAsTable(table.points, tpl::signalTones(s));
     if (table.rowsNeeded > kMaxWaveformRows) {
         QMessageBox::information(
             this, ::tr("Таблица укрупнена", "Table coarsened"),
@@ -246,20 +255,16 @@ void FileMakerDialog::loadTable()
              "Signal files (*.sig *.txt *.csv *.dat);;All files (*)"));
     if (path.isEmpty())
         return;
-    QByteArray bytes;
-    if (!readUserFile(path, kMaxPointsFileBytes, &bytes))
+    QString text;
+    if (!readPointsFile(path, &text))
         return;
-    const QString text = fromCp1251(bytes);
     QList<int> skipped;
     const QList<QPointF> points = tpl::readSigTable(text, &skipped);
     if (points.size() < 2) {
         QMessageBox::warning(this, ::tr("Пусто", "Empty"), twoNumbersNeeded(skipped));
         return;
     }
-    setPoints(points, tpl::readSigFreqLine(text));
-    m_gallery->setCurrentKind(11);
-    fillTable();
-    refreshSignal();
+    showAsTable(points, tpl::readSigFreqLine(text));
     checkToneLimit();
     reportSkippedLines(skipped);
 }
@@ -292,10 +297,9 @@ void FileMakerDialog::openSig(const QString &chosen)
         if (path.isEmpty())
             return;
     }
-    QByteArray bytes;
-    if (!readUserFile(path, kMaxPointsFileBytes, &bytes))
+    QString text;
+    if (!readPointsFile(path, &text))
         return;
-    const QString text = fromCp1251(bytes);
     tpl::Signal parsed;
     const bool found = findSigServiceLine(text, &parsed);
     QList<int> skipped;
@@ -306,14 +310,15 @@ void FileMakerDialog::openSig(const QString &chosen)
     if (found) {
         setSignalFields(parsed);
         if (parsed.kind == 11) {
-            setPoints(table, tpl::readSigFreqLine(text));
+            showAsTable(table, tpl::readSigFreqLine(text));
         } else {
-            setPoints({}, {});
+            m_points.clear();
+            m_freqTones.clear();
             skipped.clear(); // the samples of a waveform are not used
+            m_gallery->setCurrentKind(parsed.kind);
+            fillTable();
+            refreshSignal();
         }
-        m_gallery->setCurrentKind(parsed.kind);
-        fillTable();
-        refreshSignal();
         const QString message =
             ::tr("Файл %1 написан этой программой: форма «%2» и все её параметры восстановлены. "
                  "Правьте полями и сохраняйте заново.",
@@ -328,10 +333,7 @@ void FileMakerDialog::openSig(const QString &chosen)
                              twoNumbersNeeded(skipped));
         return;
     }
-    setPoints(table, tpl::readSigFreqLine(text));
-    m_gallery->setCurrentKind(11);
-    fillTable();
-    refreshSignal();
+    showAsTable(table, tpl::readSigFreqLine(text));
     if (checkToneLimit()) {
         reportSkippedLines(skipped);
         return;
