@@ -1,12 +1,12 @@
 // One section pass as the import dialog runs it on every move of its offset
 // slider (cut, simplify at half a grid step of 0.5 mm, centre, place, convex
-// split) on a torus of 10 000 triangles, swept across the model along each
+// split into dielectric shapes) on a torus of 10 000 triangles, swept across the model along each
 // axis. Prints figures only.
 
-#include "convexsplit.h"
 #include "mesh.h"
 #include "meshsection.h"
 #include "sectionplacement.h"
+#include "sectionshapes.h"
 #include "sectionsimplify.h"
 #include "tplproject.h"
 
@@ -67,17 +67,17 @@ PassCount sectionPass(const import3d::Mesh &mesh, tpl::SlicePlane plane, double 
     import3d::SectionPlacement placement;
     placement.shift = import3d::centringShift(section, task, placement);
     for (const import3d::BodySection &body : section.bodies) {
-        QList<import3d::Ring> rings;
         for (const import3d::SectionLoop &loop : body.loops) {
             ++count.loops;
             count.points += int(loop.points.size());
-            if (loop.closed && loop.points.size() > 2)
-                rings.append(import3d::placeLoop(loop, placement));
         }
-        for (const import3d::Ring &piece : import3d::splitConvex(rings)) {
-            ++count.pieces;
-            count.piecePoints += int(import3d::triangleToQuad(piece).size());
-        }
+    }
+    const QList<import3d::BodyMaterial> dielectric{{true, 3, 2.2}};
+    const import3d::SectionShapes shapes =
+        import3d::loopsToShapes(mesh, section, dielectric, placement, task.nextFreeId());
+    for (const tpl::Shape &piece : shapes.shapes) {
+        ++count.pieces;
+        count.piecePoints += int(piece.vertices.size());
     }
     return count;
 }
