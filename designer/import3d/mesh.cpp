@@ -13,6 +13,24 @@ double MeshBounds::diagonal() const
     return std::hypot(maxX - minX, maxY - minY, maxZ - minZ);
 }
 
+namespace {
+
+uint32_t colorComponent(double c)
+{
+    if (c > 1.0)
+        return 255;
+    if (!(c >= 0.0))   // negative, or not a number at all
+        return 0;
+    return uint32_t(c * 255.0 + 0.5);
+}
+
+} // namespace
+
+uint32_t packColor(double red, double green, double blue)
+{
+    return colorComponent(red) << 16 | colorComponent(green) << 8 | colorComponent(blue);
+}
+
 MeshBody openBody(const Mesh &mesh)
 {
     MeshBody body;

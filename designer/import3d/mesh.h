@@ -23,6 +23,10 @@ struct MeshTriangle {
 
 constexpr uint32_t kDefaultBodyColor = 0xA0A8B8;
 
+// Components 0..1 as 0xRRGGBB: each rounded to 0..255, clamped, and a
+// component that is not a number gives 0.
+uint32_t packColor(double red, double green, double blue);
+
 struct MeshBody {
     QString name;
     QString material;

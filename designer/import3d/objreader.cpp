@@ -13,15 +13,6 @@ namespace import3d {
 
 namespace {
 
-int colorComponent(double c)
-{
-    if (c > 1.0)
-        return 255;
-    if (!(c >= 0.0))   // negative, or not a number at all
-        return 0;
-    return int(c * 255.0 + 0.5);
-}
-
 QString textAfter(const QByteArray &line, int keywordLength)
 {
     return QString::fromUtf8(line.mid(keywordLength).trimmed());
@@ -200,9 +191,7 @@ QMap<QString, uint32_t> readMtl(const QString &path)
             double rgb[3];
             for (int i = 0; i < 3; ++i)
                 parseNumber(f[i + 1], rgb[i]);
-            colours.insert(name, uint32_t(colorComponent(rgb[0])) << 16
-                                     | uint32_t(colorComponent(rgb[1])) << 8
-                                     | uint32_t(colorComponent(rgb[2])));
+            colours.insert(name, packColor(rgb[0], rgb[1], rgb[2]));
         }
     }
     return colours;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace import3d;
 
 namespace {
@@ -193,4 +195,19 @@ TEST(WeldVertices, AutomaticToleranceStaysFiniteForModelsSpanningTheDoubleRange)
     weldVertices(m);
     EXPECT_EQ(m.vertices.size(), 3u);
     EXPECT_EQ(m.triangles.size(), 1u);
+}
+
+TEST(PackColor, RoundsClampsAndPacksRedGreenBlue)
+{
+    const double nan = std::nan("");
+    struct Row {
+        double r, g, b;
+        uint32_t packed;
+    };
+    const Row rows[] = {
+        {0.5, 0.0, 1.0, 0x8000FF},  {0.499, 0.002, 0.998, 0x7F01FE}, {-0.1, 1.2, 0.25, 0x00FF40},
+        {nan, 1.0, nan, 0x00FF00},  {1.0, 1.0, 1.0, 0xFFFFFF},
+    };
+    for (const Row &r : rows)
+        EXPECT_EQ(packColor(r.r, r.g, r.b), r.packed) << r.r << ' ' << r.g << ' ' << r.b;
 }
