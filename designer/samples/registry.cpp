@@ -1,6 +1,7 @@
 #include "registry.h"
 
 #include "language.h"
+#include "microstripsamples.h"
 #include "perlanguage.h"
 #include "waveguidesamples.h"
 
@@ -29,6 +30,7 @@ QList<Sample> buildSamples()
 {
     QList<Sample> samples;
     addWaveguides(samples);
+    addMicrostrip(samples);
     return samples;
 }
 

@@ -47,6 +47,11 @@ std::vector<SampleCase> sampleCases()
     cases.push_back({"wg_bend", "square_wr10", {{"cut", 0}, {"std", wr10}, {"n", 2}}});
     cases.push_back({"wg_tee", "wr10", {{"std", wr10}, {"n", 2}}});
     cases.push_back({"wg_load", "short_wedge", {{"wedge", 0.3}, {"n", 2}}});
+    const int alumina = 8, duroid = 3;
+    cases.push_back({"ms_line", "alumina_thin_short", {{"sub", alumina}, {"h", 0.5}, {"len", 0.5}, {"z0", 120}}});
+    cases.push_back({"ms_qwt", "step_down", {{"z1", 120}, {"z2", 30}, {"corr", -10}}});
+    cases.push_back({"ms_lpf", "chebyshev_order9", {{"type", 1}, {"order", 9}, {"fc", 5}, {"sub", duroid}}});
+    cases.push_back({"ms_branchline", "duroid_uncorrected", {{"sub", duroid}, {"corr", 0}, {"f0", 6}}});
     return cases;
 }
 
@@ -101,9 +106,10 @@ TEST_P(SampleTask, ExportsAndEveryStepGetsTheGridItWasBuiltOn)
         if (!p.variants.isEmpty())
             blocks -= int(p.variants.at(int(i) / perVariant).disabledShapes.size());
         const StepOutcome &step = prepared.outcomes[i];
-        // The kernel adds a row of nodes beyond each edge of the domain.
-        EXPECT_EQ(step.nX, cellsX + 2);
-        EXPECT_EQ(step.nY, cellsY + 2);
+        // The kernel drops a part cell at the far edge of a domain that is
+        // not whole cells, and adds a row of nodes beyond each edge.
+        EXPECT_EQ(step.nX, long(std::trunc((p.xMax - p.xMin) / p.delta + 1e-7)) + 2);
+        EXPECT_EQ(step.nY, long(std::trunc((p.yMax - p.yMin) / p.delta + 1e-7)) + 2);
         EXPECT_EQ(step.blocks, blocks);
         EXPECT_NEAR(step.frequency, 1e9 * p.frequencies.at(int(i) % p.frequencies.size()), 1);
     }

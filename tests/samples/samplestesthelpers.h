@@ -3,8 +3,12 @@
 #pragma once
 
 #include "language.h"
+#include "registry.h"
 #include "samplerecords.h"
 
+#include <gtest/gtest.h>
+
+#include <QRegularExpression>
 #include <QString>
 
 #include <cmath>
@@ -42,6 +46,51 @@ inline QString SampleSummary(const tpl::samples::Build &b)
     for (const QString &note : b.notes)
         text += QStringLiteral("  note: %1\n").arg(note);
     return text;
+}
+
+// Russian and English builds of the sample give the same task, differ in
+// every shape name, and leave no placeholder unfilled in any text.
+inline void ExpectSameTaskInBothLanguages(const char *id, const tpl::samples::Values &values)
+{
+    const QRegularExpression placeholder("%\\d");
+    tpl::samples::Build builds[2];
+    for (bool english : {false, true}) {
+        LanguageGuard language(english);
+        const tpl::samples::Sample *sample = tpl::samples::find(QString::fromLatin1(id));
+        ASSERT_NE(sample, nullptr) << id;
+        builds[english] = tpl::samples::build(*sample, values);
+        const tpl::samples::Build &b = builds[english];
+        QStringList texts = b.notes;
+        texts << b.project.description;
+        for (const tpl::samples::InfoRow &row : b.rows)
+            texts << row.label << row.value;
+        for (const tpl::Shape &s : b.project.shapes)
+            texts << s.name;
+        for (const tpl::Port &port : b.project.ports)
+            texts << port.name;
+        for (const QString &text : texts)
+            EXPECT_FALSE(text.contains(placeholder)) << text.toStdString();
+    }
+    const tpl::Project &ru = builds[0].project, &en = builds[1].project;
+    EXPECT_EQ(ru.frequencies, en.frequencies);
+    EXPECT_EQ(ru.runTime, en.runTime);
+    EXPECT_EQ(ru.xMax, en.xMax);
+    EXPECT_EQ(ru.yMax, en.yMax);
+    EXPECT_EQ(ru.delta, en.delta);
+    ASSERT_EQ(ru.shapes.size(), en.shapes.size());
+    for (int i = 0; i < ru.shapes.size(); ++i) {
+        EXPECT_EQ(ru.shapes[i].x1, en.shapes[i].x1);
+        EXPECT_EQ(ru.shapes[i].vertices, en.shapes[i].vertices);
+        EXPECT_NE(ru.shapes[i].name, en.shapes[i].name);
+    }
+    ASSERT_EQ(ru.ports.size(), en.ports.size());
+    for (int i = 0; i < ru.ports.size(); ++i) {
+        EXPECT_EQ(ru.ports[i].side, en.ports[i].side);
+        EXPECT_EQ(ru.ports[i].eps, en.ports[i].eps);
+        EXPECT_EQ(ru.ports[i].signal.width, en.ports[i].signal.width);
+    }
+    EXPECT_EQ(builds[0].rows.size(), builds[1].rows.size());
+    EXPECT_EQ(builds[0].notes.size(), builds[1].notes.size());
 }
 
 } // namespace samplestest

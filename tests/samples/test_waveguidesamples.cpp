@@ -481,38 +481,10 @@ TEST_F(WaveguideSamples, LoadComputesShortFlatAbsorberAndWedgeAsThreeVariants)
 // sweep, as many rows and notes, and no placeholder left unfilled.
 TEST(WaveguideSampleTexts, BothLanguagesBuildTheSameTaskWithEveryPlaceholderFilled)
 {
-    const QRegularExpression placeholder("%\\d");
     for (const char *id : {"wg_section", "wg_iris", "wg_post", "wg_step", "wg_bend", "wg_tee", "wg_filter",
                            "wg_window", "wg_load"}) {
         SCOPED_TRACE(id);
-        const Values values = {{"f0", 8.5}, {"eps", 2}, {"sym", 0}};  // the notes and rows of the other branches
-        Build builds[2];
-        for (bool english : {false, true}) {
-            samplestest::LanguageGuard language(english);
-            builds[english] = Built(id, values);
-            const Build &b = builds[english];
-            QStringList texts = b.notes;
-            texts << b.project.description;
-            for (const InfoRow &row : b.rows)
-                texts << row.label << row.value;
-            for (const tpl::Shape &s : b.project.shapes)
-                texts << s.name;
-            for (const tpl::Port &port : b.project.ports)
-                texts << port.name;
-            for (const QString &text : texts)
-                EXPECT_FALSE(text.contains(placeholder)) << text.toStdString();
-        }
-        const tpl::Project &ru = builds[0].project, &en = builds[1].project;
-        EXPECT_EQ(ru.frequencies, en.frequencies);
-        EXPECT_EQ(ru.runTime, en.runTime);
-        EXPECT_EQ(ru.xMax, en.xMax);
-        ASSERT_EQ(ru.shapes.size(), en.shapes.size());
-        for (int i = 0; i < ru.shapes.size(); ++i) {
-            EXPECT_EQ(ru.shapes[i].x1, en.shapes[i].x1);
-            EXPECT_EQ(ru.shapes[i].vertices, en.shapes[i].vertices);
-            EXPECT_NE(ru.shapes[i].name, en.shapes[i].name);
-        }
-        EXPECT_EQ(builds[0].rows.size(), builds[1].rows.size());
-        EXPECT_EQ(builds[0].notes.size(), builds[1].notes.size());
+        // the notes and rows of the other branches
+        samplestest::ExpectSameTaskInBothLanguages(id, {{"f0", 8.5}, {"eps", 2}, {"sym", 0}});
     }
 }
