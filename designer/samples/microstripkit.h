@@ -14,6 +14,8 @@
 
 namespace tpl::samples {
 
+constexpr double kLightMmPerNs = 299.792458;
+
 struct SubstrateSelection
 {
     Substrate row;

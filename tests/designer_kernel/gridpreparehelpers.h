@@ -12,6 +12,7 @@
 
 #include <cctype>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace gridprepare {
@@ -27,6 +28,8 @@ struct StepOutcome
     int nY = 0;
     long long nodes = 0;
     int blocks = 0;
+    // Blocks whose wave comes from a .sig file: block number, samples read.
+    std::vector<std::pair<int, int>> fileSignals;
 };
 
 struct Prepared
@@ -72,6 +75,11 @@ inline Prepared prepareEveryStep(const QString &taskPath)
         outcome.nY = node.GetnY();
         outcome.nodes = node.GetNumNode();
         outcome.blocks = node.GetBlockCount();
+        for (int block = 0; block < node.GetBlockCount(); ++block) {
+            const CUmxQZHNodeDiel *diel = node.GetNodeDiel(block);
+            if (diel && diel->IsSignalFromFile())
+                outcome.fileSignals.emplace_back(diel->GetBlockNumber(), diel->GetSignalPointCount());
+        }
         if (node.IsError()) {
             outcome.error = node.GetError();
         } else if (node.GetNumNode() <= 0 || node.GetnX() <= 1 || node.GetnY() <= 1

@@ -4,18 +4,22 @@
 #include "gridpreparehelpers.h"
 
 #include "projectexport.h"
+#include "sigfile.h"
 #include "registry.h"
 #include "tplproject.h"
 #include "umxkernelmode.h"
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QRegularExpression>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace gridprepare;
@@ -52,6 +56,17 @@ std::vector<SampleCase> sampleCases()
     cases.push_back({"ms_qwt", "step_down", {{"z1", 120}, {"z2", 30}, {"corr", -10}}});
     cases.push_back({"ms_lpf", "chebyshev_order9", {{"type", 1}, {"order", 9}, {"fc", 5}, {"sub", duroid}}});
     cases.push_back({"ms_branchline", "duroid_uncorrected", {{"sub", duroid}, {"corr", 0}, {"f0", 6}}});
+    cases.push_back({"ms_bend", "square_corner", {{"miter", 0}, {"z0", 30}}});
+    cases.push_back({"ms_tee", "capped_arms", {{"z0", 80}, {"sub", alumina}}});
+    cases.push_back({"ms_load", "five_layers", {{"cells", 5}}});
+    cases.push_back({"ms_openend", "quarter_wave", {{"len", 0.25}, {"h", 0.3}}});
+    cases.push_back({"ms_tdr", "step_down", {{"z1", 100}, {"z2", 25}, {"len1", 1}, {"len2", 1}}});
+    cases.push_back({"ms_delay", "two_runs", {{"runs", 2}, {"run", 1}}});
+    cases.push_back({"ms_delay", "eight_runs", {{"runs", 8}, {"run", 0.5}}});
+    cases.push_back({"ms_taper", "many_steps_short", {{"steps", 40}, {"len", 0.25}, {"z2", 20}}});
+    cases.push_back({"ms_patch", "open_edges", {{"edges", 1}, {"frame", 1}, {"air", 0.1}}});
+    cases.push_back({"ms_bsf", "tone_comb", {{"mode", 1}}});
+    cases.push_back({"ms_bsf", "one_stub_comb", {{"mode", 1}, {"stubs", 1}, {"sub", duroid}}});
     return cases;
 }
 
@@ -89,8 +104,11 @@ TEST_P(SampleTask, ExportsAndEveryStepGetsTheGridItWasBuiltOn)
     const long cellsX = std::lround((p.xMax - p.xMin) / p.delta);
     const long cellsY = std::lround((p.yMax - p.yMin) / p.delta);
     // At its defaults the sample is the one whose kernel run the samples
-    // page shows: same grid.
-    if (c.values.isEmpty()) {
+    // page shows: same grid. Only these few were never run.
+    static const QStringList kNeverRun = {"ant_array", "ms_tdr", "ms_delay", "les_demo_h", "les_demo_x"};
+    if (c.values.isEmpty() && kNeverRun.contains(sample->id)) {
+        EXPECT_EQ(tpl::samples::verifiedEntry(*sample), nullptr);
+    } else if (c.values.isEmpty()) {
         const tpl::samples::VerifiedRun *run = tpl::samples::verifiedEntry(*sample);
         ASSERT_NE(run, nullptr);
         const QRegularExpressionMatch grid = QRegularExpression("(\\d+)x(\\d+)").match(run->grid);
@@ -112,6 +130,17 @@ TEST_P(SampleTask, ExportsAndEveryStepGetsTheGridItWasBuiltOn)
         EXPECT_EQ(step.nY, long(std::trunc((p.yMax - p.yMin) / p.delta + 1e-7)) + 2);
         EXPECT_EQ(step.blocks, blocks);
         EXPECT_NEAR(step.frequency, 1e9 * p.frequencies.at(int(i) % p.frequencies.size()), 1);
+        // A port fed from a file has the samples the export wrote into it.
+        std::vector<std::pair<int, int>> expected;
+        for (const tpl::Port &port : p.ports) {
+            if (p.portNeedsSigFile(port)) {
+                QFile sig(folder.filePath(tpl::sigFileBaseName(p, port) + QStringLiteral(".sig")));
+                ASSERT_TRUE(sig.open(QIODevice::ReadOnly)) << sig.fileName().toStdString();
+                expected.emplace_back(port.id, int(tpl::readSigTable(QString::fromLatin1(sig.readAll())).size()));
+            }
+        }
+        EXPECT_EQ(expected.empty(), !p.hasSignalFiles());
+        EXPECT_EQ(step.fileSignals, expected);
     }
 }
 

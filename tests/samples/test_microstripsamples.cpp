@@ -2,6 +2,7 @@
 // the planar model's sizing, the grids and sweeps worked out for FR-4 and
 // the datasheet numbers of the transmission-line formulas.
 #include "microstripkit.h"
+#include "microstripsamples.h"
 #include "registry.h"
 #include "rfformulas.h"
 #include "samplestesthelpers.h"
@@ -465,5 +466,386 @@ TEST(MicrostripSampleTexts, BothLanguagesBuildTheSameTaskWithEveryPlaceholderFil
     for (const char *id : {"ms_line", "ms_stub", "ms_lpf", "ms_branchline", "ms_qwt"}) {
         SCOPED_TRACE(id);
         samplestest::ExpectSameTaskInBothLanguages(id, values);
+    }
+}
+
+// --- Discontinuities and terminations -----------------------------------------
+
+TEST_F(MicrostripSamples, FamilyListsItsFourteenSamplesInTheLibraryOrder)
+{
+    const char *const order[] = {"ms_line", "ms_stub",    "ms_lpf",   "ms_branchline", "ms_qwt",
+                                 "ms_bend", "ms_tee",     "ms_load",  "ms_openend",    "ms_tdr",
+                                 "ms_delay", "ms_taper",  "ms_patch", "ms_bsf"};
+    for (bool english : {false, true}) {
+        samplestest::LanguageGuard language(english);
+        const QList<const Sample *> family = inCategory("microstrip");
+        ASSERT_EQ(family.size(), 14);
+        for (int i = 0; i < 14; ++i)
+            EXPECT_EQ(family[i]->id, order[i]);
+        // The family is one block of the list.
+        EXPECT_EQ(family.last() - family.first(), 13);
+    }
+}
+
+TEST_F(MicrostripSamples, BendMitreCutsTheOuterCornerAndTheOutputIsOnTop)
+{
+    const Build b = Built("ms_bend");
+    const tpl::Project &p = b.project;
+    EXPECT_EQ(p.name, "msbend");
+    EXPECT_EQ(Cells(p.xMax, p.delta), 111);
+    EXPECT_EQ(Cells(p.yMax, p.delta), 111);
+    EXPECT_EQ(p.runTime, 15);
+    const tpl::Shape *outer = ShapeNamed(b, "outer wall with mitre");
+    ASSERT_NE(outer, nullptr);
+    ASSERT_EQ(outer->vertices.size(), 4);
+    const double w = designLine(Fr4(), 50).wEff, d = p.delta, c = snap(0.57 * w, d);
+    EXPECT_NEAR(outer->vertices[2].y() - outer->vertices[1].y(), c, kMm);  // 45 degrees
+    EXPECT_NEAR(outer->vertices[2].x() - outer->vertices[1].x(), c, kMm);
+    EXPECT_EQ(RowValue(b, "Mitre"), "57 % of the channel width, i.e. " + mmText(c));
+    ASSERT_EQ(p.ports.size(), 2);
+    EXPECT_EQ(p.ports[1].side, 2);
+    const tpl::Shape *arm = ShapeNamed(b, "arm along Y");
+    ASSERT_NE(arm, nullptr);
+    EXPECT_EQ(p.ports[1].apertureFrom, arm->x1);
+    EXPECT_EQ(p.ports[1].apertureTo, arm->x2);
+    EXPECT_EQ(arm->y2, p.yMax);
+
+    const Build square = Built("ms_bend", {{"miter", 0}});
+    EXPECT_EQ(ShapeNamed(square, "outer wall with mitre")->vertices.size(), 3);
+    EXPECT_EQ(RowValue(square, "Mitre"), "none, square corner");
+    // A mitre that snaps to nothing is a square corner too.
+    const Build tiny = Built("ms_bend", {{"miter", 1}});
+    EXPECT_EQ(ShapeNamed(tiny, "outer wall with mitre")->vertices.size(), 3);
+}
+
+TEST_F(MicrostripSamples, TeeSplitsIntoArmsOfDoubleImpedanceCappedAt120)
+{
+    const Build b = Built("ms_tee");
+    const tpl::Project &p = b.project;
+    EXPECT_EQ(p.name, "mstee");
+    EXPECT_DOUBLE_EQ(p.delta, 0.29459);
+    EXPECT_EQ(Cells(p.xMax, p.delta), 381);
+    EXPECT_EQ(Cells(p.yMax, p.delta), 219);
+    EXPECT_EQ(p.runTime, 25);
+    ASSERT_EQ(p.ports.size(), 3);
+    const int sides[] = {0, 1, 2};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(p.ports[i].side, sides[i]);
+        EXPECT_EQ(p.ports[i].active, i == 0);
+    }
+    EXPECT_EQ(p.ports[1].eps, designLine(Fr4(), 100).epsEff);
+    EXPECT_EQ(RowValue(b, "DC matching"), "two arms of 100 Ohm in parallel = 50 Ohm (input 50 Ohm)");
+
+    const Build capped = Built("ms_tee", {{"z0", 80}});
+    EXPECT_EQ(RowValue(capped, "DC matching"), "two arms of 120 Ohm in parallel = 60 Ohm (input 80 Ohm)");
+    EXPECT_EQ(capped.project.ports[2].eps, designLine(Fr4(), 120).epsEff);
+    EXPECT_TRUE(capped.project.description.startsWith("T-junction power divider: 80 Ohm -> two arms of 120 Ohm"));
+}
+
+TEST_F(MicrostripSamples, LoadStacksAbsorberContoursOneStepApartFromTheEdge)
+{
+    const Build b = Built("ms_load");
+    EXPECT_EQ(b.project.name, "msload");
+    EXPECT_EQ(Cells(b.project.xMax, b.project.delta), 195);
+    EXPECT_EQ(Cells(b.project.yMax, b.project.delta), 17);
+    EXPECT_EQ(b.project.runTime, 20);
+    EXPECT_EQ(b.project.ports.size(), 1);
+    EXPECT_EQ(b.project.shapes.size(), 4);
+    EXPECT_EQ(b.notes.size(), 3);
+
+    const Build five = Built("ms_load", {{"cells", 5}});
+    const tpl::Project &p = five.project;
+    const double d = p.delta, length = p.xMax;
+    for (int i = 1; i <= 5; ++i) {
+        const tpl::Shape *layer = ShapeNamed(five, QStringLiteral("absorber, layer %1").arg(i));
+        ASSERT_NE(layer, nullptr) << i;
+        EXPECT_EQ(layer->material, 2);
+        ASSERT_EQ(layer->vertices.size(), 3);
+        EXPECT_NEAR(layer->vertices[0].x(), length - (i - 1) * d, kMm);
+        EXPECT_EQ(layer->vertices[0].x(), layer->vertices[2].x());
+    }
+    EXPECT_EQ(RowValue(five, "Absorber"), QStringLiteral("5 layers of %1 at the domain edge (x from %2 to %3)")
+                                             .arg(mmText(d), mmText(length - 4 * d), mmText(length)));
+    EXPECT_TRUE(p.description.startsWith("Load of a 50 Ohm line on an absorber: 5 layers"));
+}
+
+TEST_F(MicrostripSamples, OpenEndPhaseIsTheRemainderWithTheSignOfTheDividend)
+{
+    const struct
+    {
+        double ratio;
+        const char *text;
+    } phases[] = {{0.25, "-180"}, {0.6, "-72"}, {1, "0"}, {0.5, "0"}, {0.1, "-72"}, {1.3, "-216"}};
+    for (const auto &c : phases)
+        EXPECT_EQ(numberText(openEndPhase(c.ratio), 4), c.text) << c.ratio;
+
+    const Build b = Built("ms_openend");
+    const tpl::Project &p = b.project;
+    EXPECT_EQ(p.name, "msopen");
+    EXPECT_EQ(Cells(p.xMax, p.delta), 100);
+    EXPECT_EQ(Cells(p.yMax, p.delta), 17);
+    EXPECT_EQ(p.runTime, 15);
+    const tpl::Shape *end = ShapeNamed(b, "open end");
+    ASSERT_NE(end, nullptr);
+    EXPECT_NEAR(p.xMax - end->vertices[0].x(), 3 * p.delta, kMm);
+    const MicrostripLine line = designLine(Fr4(), 50);
+    const double u = line.w / 1.5, eps = line.epsEff;
+    const double extension = 1.5 * 0.412 * (eps + 0.3) / (eps - 0.258) * (u + 0.262) / (u + 0.813);
+    EXPECT_EQ(RowValue(b, "Edge extension (Hammerstad)"),
+              mmText(extension) + ": this is what the planar model does NOT take into account");
+    for (double len : {0.25, 0.6, 1.0, 2.75}) {
+        SCOPED_TRACE(len);
+        const Build c = Built("ms_openend", {{"len", len}});
+        const double l = ShapeNamed(c, "open end")->vertices[0].x();
+        EXPECT_EQ(RowValue(c, "S11 phase by transmission-line theory"),
+                  numberText(std::fmod(-720 * l / line.wavelengthAt(3), 360), 4) + " deg. at f0 (ideal open circuit)");
+    }
+}
+
+// --- Pulses, meander and taper -----------------------------------------------
+
+TEST_F(MicrostripSamples, ReflectometryDrivesAMonocycleFromAFileWithoutSMatrix)
+{
+    const Build b = Built("ms_tdr");
+    const tpl::Project &p = b.project;
+    EXPECT_EQ(p.name, "mstdr");
+    const tpl::Port &in = p.ports.first();
+    EXPECT_EQ(in.signalSource, 1);
+    EXPECT_EQ(in.signal.kind, 5);
+    EXPECT_EQ(in.signal.amp, 1);
+    EXPECT_EQ(in.signal.start, 0);
+    EXPECT_EQ(in.signal.dur, tpl::Signal().dur);  // the other fields as a new port has them
+    EXPECT_EQ(in.signal.f1, tpl::Signal().f1);
+    EXPECT_FALSE(p.sMatrixOn);
+    EXPECT_FALSE(p.patternOn);
+    ASSERT_EQ(p.frequencies.size(), 1);
+    EXPECT_EQ(p.frequencies.first(), in.signal.centreFrequency());
+    EXPECT_EQ(p.stepCount(), 1);
+    EXPECT_FALSE(p.ports[1].active);
+    EXPECT_EQ(p.ports[1].signalSource, 0);
+    // The narrower line (100 Ohm) sets the grid.
+    const MicrostripLine line2 = designLine(Fr4(), 100), line1 = designLine(Fr4(), 50);
+    EXPECT_EQ(p.delta, niceStep(line2.wavelengthAt(3), line2.wEff, 20, 10));
+    const double l1 = snap(3 * line1.wavelengthAt(3), p.delta);
+    const double t1 = std::sqrt(line1.epsEff) * l1 / 299.792458;
+    EXPECT_DOUBLE_EQ(in.signal.width, std::max(t1 / 4, 2 * p.delta / 299.792458));
+    EXPECT_EQ(p.runTime, 5 * std::ceil((4 * snap(3 * line2.wavelengthAt(3), p.delta) * std::sqrt(line2.epsEff)
+                                            / 299.792458 + 6 * t1 + 1) / 5));
+    EXPECT_EQ(RowValue(b, "Reflection from the step"), "Gamma = 0.3333 (-9.5 dB)");
+    EXPECT_EQ(RowValue(b, "What to look at"),
+              "in the file mstdr.t: the incident pulse, then the reflected one after " + numberText(2 * t1, 4) + " ns");
+    ASSERT_EQ(b.notes.size(), 3);
+    EXPECT_TRUE(b.notes[0].contains("the file mstdr_in1.sig next to the task"));
+    EXPECT_TRUE(b.companions.isEmpty());
+
+    const Build flat = Built("ms_tdr", {{"z2", 50}});
+    EXPECT_EQ(RowValue(flat, "Reflection from the step"), "Gamma = 0 (-240.0 dB)");
+}
+
+TEST_F(MicrostripSamples, MeanderPutsPortTwoOnTheSideItsLastRunEnds)
+{
+    struct Case
+    {
+        int runs;
+        int side2;
+    };
+    for (const Case c : {Case{2, 0}, Case{3, 1}, Case{8, 0}}) {
+        SCOPED_TRACE(c.runs);
+        const Build b = Built("ms_delay", {{"runs", c.runs}});
+        const tpl::Project &p = b.project;
+        EXPECT_EQ(p.name, "msdelay");
+        ASSERT_EQ(p.ports.size(), 2);
+        EXPECT_EQ(p.ports[1].side, c.side2);
+        const tpl::Shape *last = ShapeNamed(b, QStringLiteral("run %1").arg(c.runs));
+        ASSERT_NE(last, nullptr);
+        EXPECT_EQ(p.ports[1].apertureFrom, last->y1);
+        EXPECT_EQ(p.ports[1].apertureTo, last->y2);
+        EXPECT_EQ(ShapeNamed(b, "run 1: left end"), nullptr);
+        EXPECT_NE(ShapeNamed(b, "run 1: right end"), nullptr);
+        EXPECT_EQ(ShapeNamed(b, QStringLiteral("run %1: left end").arg(c.runs)) != nullptr, c.runs % 2 == 1);
+        EXPECT_EQ(ShapeNamed(b, QStringLiteral("run %1: right end").arg(c.runs)) != nullptr, c.runs % 2 == 0);
+        EXPECT_EQ(ShapeNamed(b, QStringLiteral("bend %1").arg(c.runs - 1)) != nullptr, true);
+        EXPECT_EQ(ShapeNamed(b, QStringLiteral("bend %1").arg(c.runs)), nullptr);
+        const tpl::Port &in = p.ports.first();
+        EXPECT_EQ(in.signalSource, 1);
+        EXPECT_EQ(in.signal.kind, 4);
+        EXPECT_FALSE(p.sMatrixOn);
+        EXPECT_EQ(p.frequencies, QList<double>{in.signal.centreFrequency()});
+        // Each bend counts as one line width.
+        const MicrostripLine line = designLine(Fr4(), 50);
+        const double unfolded = c.runs * p.xMax + (c.runs - 1) * line.wEff;
+        EXPECT_TRUE(RowValue(b, "Unfolded length").startsWith(mmText(unfolded) + " with overall size "));
+        EXPECT_NEAR(p.yMax, (2 * c.runs - 1) * line.wEff + 6 * p.delta, kMm);
+    }
+    // The first bend joins runs 1 and 2 at the right, the second at the left.
+    const Build three = Built("ms_delay");
+    EXPECT_EQ(ShapeNamed(three, "bend 1")->x2, three.project.xMax);
+    EXPECT_EQ(ShapeNamed(three, "bend 2")->x1, 0);
+    const tpl::Shape *bottom2 = ShapeNamed(three, "run 2: bottom wall");
+    ASSERT_NE(bottom2, nullptr);
+    EXPECT_EQ(bottom2->vertices.first().x(), 0);
+    EXPECT_NEAR(bottom2->vertices.last().x(), ShapeNamed(three, "bend 1")->x1, kMm);
+}
+
+TEST_F(MicrostripSamples, TaperStepsFollowTheExponentialAndItsTheoryRows)
+{
+    const Build b = Built("ms_taper");
+    const tpl::Project &p = b.project;
+    EXPECT_EQ(p.name, "mstaper");
+    EXPECT_DOUBLE_EQ(p.delta, 0.3);
+    EXPECT_EQ(Cells(p.xMax, p.delta), 364);
+    EXPECT_EQ(Cells(p.yMax, p.delta), 26);
+    EXPECT_EQ(p.runTime, 15);
+    ASSERT_EQ(p.frequencies.size(), 35);
+    EXPECT_EQ(p.frequencies.first(), 0.9);
+    EXPECT_EQ(p.frequencies.last(), 6);
+    ASSERT_EQ(p.shapes.size(), 16);  // two feeds, twelve steps, two edges
+    const double zMid1 = 50 * std::exp(0.5 / 12 * std::log(2.0));
+    EXPECT_EQ(p.shapes[1].name, "step 1 (" + numberText(zMid1, 3) + " Ohm)");
+    EXPECT_EQ(p.shapes[1].eps, designLine(Fr4(), zMid1).epsEff);
+    EXPECT_EQ(p.shapes[14].vertices.size(), 2 * 14);
+    const char *labels[] = {"Taper theory, 1.5 GHz", "Taper theory, 3 GHz", "Taper theory, 6 GHz",
+                            "Without taper"};
+    ASSERT_EQ(b.rows.size(), 8);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(b.rows[4 + i].label, labels[i]);
+    EXPECT_EQ(b.rows[7].value, "|S11| = -9.5 dB");
+
+    const Build flat = Built("ms_taper", {{"z2", 50}});
+    for (int i = 4; i < 8; ++i)
+        EXPECT_EQ(flat.rows[i].value, "|S11| = -240.0 dB");
+
+    // More steps than cells: steps without length are skipped, names keep their numbers.
+    const Build crowded = Built("ms_taper", {{"steps", 40}, {"len", 0.25}, {"z1", 20}, {"z2", 25}});
+    int steps = 0;
+    for (const tpl::Shape &s : crowded.project.shapes)
+        steps += s.name.startsWith("step ");
+    EXPECT_LT(steps, 40);
+    EXPECT_GT(steps, 0);
+    EXPECT_EQ(crowded.project.shapes.last().name, "strip edge, top");
+    EXPECT_EQ(crowded.project.shapes.last().vertices.size(), 2 * (steps + 2));
+}
+
+// --- Patch and band-stop filter ----------------------------------------------
+
+TEST_F(MicrostripSamples, PatchCavityClosesItsEdgesInsideAnAbsorberFrame)
+{
+    const Build b = Built("ms_patch");
+    const tpl::Project &p = b.project;
+    EXPECT_EQ(p.name, "mspatch");
+    EXPECT_DOUBLE_EQ(p.delta, 0.5);
+    EXPECT_EQ(Cells(p.xMax, p.delta), 235);
+    EXPECT_EQ(Cells(p.yMax, p.delta), 160);
+    EXPECT_EQ(p.runTime, 35);
+    ASSERT_EQ(p.frequencies.size(), 25);
+    EXPECT_EQ(p.frequencies.first(), 2.1);
+    EXPECT_EQ(p.frequencies.last(), 3.9);
+    const char *first[] = {"patch",           "patch edge, bottom", "patch edge, top", "patch edge, left bottom",
+                           "patch edge, left top", "patch edge, right", "feed line", "line edge, bottom",
+                           "line edge, top"};
+    ASSERT_EQ(p.shapes.size(), 9 + 5 * 5);
+    for (int i = 0; i < 9; ++i)
+        EXPECT_EQ(p.shapes[i].name, first[i]);
+    EXPECT_EQ(p.shapes[9].name, "absorber right, layer 1");
+    EXPECT_EQ(p.shapes.last().name, "absorber left top, layer 5");
+    EXPECT_EQ(p.shapes.last().material, 2);
+    // The fifth layer lies four steps inside each edge.
+    EXPECT_NEAR(ShapeNamed(b, "absorber right, layer 5")->vertices[0].x(), p.xMax - 4 * p.delta, kMm);
+    EXPECT_NEAR(ShapeNamed(b, "absorber bottom, layer 5")->vertices[0].y(), 4 * p.delta, kMm);
+    EXPECT_NEAR(ShapeNamed(b, "absorber top, layer 5")->vertices[0].y(), p.yMax - 4 * p.delta, kMm);
+    EXPECT_NEAR(ShapeNamed(b, "absorber left top, layer 5")->vertices[0].x(), 4 * p.delta, kMm);
+    // The frame leaves the feed line's opening free.
+    const tpl::Port &in = p.ports.first();
+    EXPECT_EQ(ShapeNamed(b, "absorber left bottom, layer 1")->vertices.last().y(), in.apertureFrom);
+    EXPECT_EQ(ShapeNamed(b, "absorber left top, layer 1")->vertices.first().y(), in.apertureTo);
+    EXPECT_EQ(in.eps, designLine(Fr4(), 50).epsEff);
+    EXPECT_EQ(RowValue(b, "Patch edges"), "magnetic walls: a closed cavity, a resonator");
+    EXPECT_EQ(b.notes.size(), 4);
+    EXPECT_TRUE(RowValue(b, "Expected").startsWith("a narrow |S11| dip"));
+
+    const Build open = Built("ms_patch", {{"edges", 1}, {"frame", 2}});
+    EXPECT_EQ(open.project.shapes.size(), 6 + 2 * 5);
+    EXPECT_EQ(ShapeNamed(open, "patch edge, right"), nullptr);
+    EXPECT_EQ(ShapeNamed(open, "patch edge, left top"), nullptr);
+    EXPECT_EQ(open.project.shapes[3].name, "feed line");
+    EXPECT_EQ(RowValue(open, "Patch edges"), "open to the air: radiating slots");
+    EXPECT_TRUE(RowValue(open, "Expected").startsWith("the |S11| dips are set by the feed line"));
+    EXPECT_TRUE(open.notes[0].startsWith("The patch edges are open"));
+}
+
+TEST_F(MicrostripSamples, PatchResonanceComesFromTheGriddedSize)
+{
+    const Build b = Built("ms_patch");
+    const tpl::Shape *patch = ShapeNamed(b, "patch");
+    ASSERT_NE(patch, nullptr);
+    const double wp = 299.792458 / 6 * std::sqrt(2 / 5.4);
+    const double epsP = microstripEpsEff(wp / 1.5, 4.4);
+    EXPECT_DOUBLE_EQ(patch->eps, epsP);
+    const double fg = 299.792458 / (2 * (patch->x2 - patch->x1) * std::sqrt(epsP));
+    EXPECT_EQ(RowValue(b, "Resonance from the grid dimensions"), numberText(fg, 4) + " GHz");
+    EXPECT_EQ(RowValue(b, "Patch width"), mmText(wp) + " (by the formula c/(2*fr)*sqrt(2/(eps+1)))");
+    EXPECT_TRUE(b.project.description.startsWith("Patch antenna " + mmText(patch->x2 - patch->x1) + " x "
+                                                 + mmText(patch->y2 - patch->y1) + " at 3 GHz"));
+    EXPECT_TRUE(find("ms_patch")->source.endsWith(", patch cavity model; Hammerstad-Jensen; Wessel-Kohlhoff planar "
+                                                  "model"));
+    EXPECT_TRUE(find("ms_taper")->source.endsWith("ch. 5; Hammerstad-Jensen; Wessel-Kohlhoff planar model"));
+}
+
+TEST_F(MicrostripSamples, BandStopSweepsOrPassesOnceWithAToneComb)
+{
+    const Build sweep = Built("ms_bsf");
+    const tpl::Project &p = sweep.project;
+    EXPECT_EQ(p.name, "msbsf");
+    EXPECT_DOUBLE_EQ(p.delta, 0.377427);
+    EXPECT_EQ(Cells(p.xMax, p.delta), 302);
+    EXPECT_EQ(Cells(p.yMax, p.delta), 56);
+    EXPECT_EQ(p.runTime, 25);
+    ASSERT_EQ(p.frequencies.size(), 41);
+    EXPECT_EQ(p.frequencies.first(), 1.5);
+    EXPECT_EQ(p.frequencies.last(), 4.5);
+    EXPECT_TRUE(p.sMatrixOn);
+    EXPECT_EQ(p.ports.first().signalSource, 0);
+    EXPECT_EQ(RowValue(sweep, "Length correction"), "17 %");
+    EXPECT_EQ(RowValue(sweep, "Calculation method"), "sweep: 41 steps, each with its own FREQ");
+    EXPECT_EQ(sweep.notes.size(), 2);
+    for (int i = 1; i <= 3; ++i)
+        EXPECT_NE(ShapeNamed(sweep, QStringLiteral("stub %1").arg(i)), nullptr);
+
+    const Build comb = Built("ms_bsf", {{"mode", 1}});
+    const tpl::Project &q = comb.project;
+    EXPECT_EQ(q.xMax, p.xMax);
+    EXPECT_EQ(q.runTime, p.runTime);
+    EXPECT_FALSE(q.sMatrixOn);
+    const tpl::Port &in = q.ports.first();
+    EXPECT_EQ(in.signalSource, 1);
+    EXPECT_EQ(in.signal.kind, 0);
+    EXPECT_EQ(in.signal.f1, 1.5);
+    EXPECT_EQ(in.signal.f2, 4.5);
+    EXPECT_EQ(in.signal.tones, 41);
+    EXPECT_EQ(in.signal.dur, q.runTime);
+    EXPECT_EQ(q.frequencies, QList<double>{in.signal.centreFrequency()});
+    EXPECT_EQ(q.frequencies.first(), 3);
+    EXPECT_EQ(q.stepCount(), 1);
+    EXPECT_EQ(RowValue(comb, "Calculation method"), "ONE pass: a comb of 41 tones 1.5...4.5 GHz in the incident-wave file");
+    EXPECT_EQ(comb.notes.size(), 3);
+
+    // One stub stands in the middle of a line twice as long as its axis position.
+    const Build one = Built("ms_bsf", {{"stubs", 1}});
+    const tpl::Shape *stub = ShapeNamed(one, "stub 1");
+    ASSERT_NE(stub, nullptr);
+    EXPECT_NEAR(stub->x1 + stub->x2, one.project.xMax, kMm);
+    EXPECT_EQ(ShapeNamed(one, "stub 2"), nullptr);
+    EXPECT_EQ(ShapeNamed(one, "strip and stub edge")->vertices.size(), 6);
+}
+
+TEST(MicrostripSampleTexts, EveryBranchBuildsTheSameTaskInBothLanguages)
+{
+    const Values branches[] = {{{"miter", 0}, {"cells", 3}, {"runs", 4}, {"edges", 1}, {"mode", 1}, {"z2", 30}},
+                               {{"z0", 80}, {"stubs", 1}, {"frame", 1}, {"sub", 8}}};
+    for (const char *id : {"ms_bend", "ms_tee", "ms_load", "ms_openend", "ms_tdr", "ms_delay", "ms_taper", "ms_patch",
+                           "ms_bsf"}) {
+        SCOPED_TRACE(id);
+        for (const Values &values : branches)
+            samplestest::ExpectSameTaskInBothLanguages(id, values);
     }
 }
