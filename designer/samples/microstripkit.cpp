@@ -129,26 +129,17 @@ QString microstripSource()
 Sample microstripSample(const QString &id, const QString &title, const QString &subtitle, const QString &source,
                         const QString &description, const QList<Param> &params, Builder builder)
 {
-    Sample sample;
-    sample.id = id;
-    sample.category = QStringLiteral("microstrip");
-    sample.title = title;
-    sample.subtitle = subtitle;
-    sample.source = source;
-    sample.description =
-        description
-        + tr("\n\nПланарная модель: полоска заменена плоским волноводом ширины W_eff с магнитными стенками и "
-             "заполнением eps_eff (квазистатика Хаммерстада). Так микрополоска считается в двумерной постановке; "
-             "дисперсию eps_eff модель не учитывает. Вход-плоская волна ядра имеет остаточное отражение около "
-             "-25 дБ, поэтому более низкие уровни не различить.",
-             "\n\nPlanar model: the strip is replaced by a parallel-plate waveguide of width W_eff with magnetic "
-             "walls and eps_eff filling (Hammerstad quasi-statics). This is how a microstrip is computed in a 2D "
-             "formulation; the model ignores the dispersion of eps_eff. The plane-wave port of the kernel has a "
-             "residual reflection of about -25 dB, so lower levels cannot be resolved.");
-    sample.kernel = 0;
-    sample.params = substrateParams() + params;
-    sample.builder = std::move(builder);
-    return sample;
+    const QString note =
+        tr("\n\nПланарная модель: полоска заменена плоским волноводом ширины W_eff с магнитными стенками и "
+           "заполнением eps_eff (квазистатика Хаммерстада). Так микрополоска считается в двумерной постановке; "
+           "дисперсию eps_eff модель не учитывает. Вход-плоская волна ядра имеет остаточное отражение около "
+           "-25 дБ, поэтому более низкие уровни не различить.",
+           "\n\nPlanar model: the strip is replaced by a parallel-plate waveguide of width W_eff with magnetic "
+           "walls and eps_eff filling (Hammerstad quasi-statics). This is how a microstrip is computed in a 2D "
+           "formulation; the model ignores the dispersion of eps_eff. The plane-wave port of the kernel has a "
+           "residual reflection of about -25 dB, so lower levels cannot be resolved.");
+    return {id, QStringLiteral("microstrip"), title, subtitle, source, description + note, 0,
+            substrateParams() + params, std::move(builder)};
 }
 
 } // namespace tpl::samples

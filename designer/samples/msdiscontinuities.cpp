@@ -299,7 +299,8 @@ Sample msTeeSample()
 Sample msLoadSample()
 {
     return microstripSample(
-        QStringLiteral("ms_load"), tr("Поглотитель в канале: сколько отражает", "Absorber in the channel: how much it reflects"),
+        QStringLiteral("ms_load"),
+        tr("Поглотитель в канале: сколько отражает", "Absorber in the channel: how much it reflects"),
         tr("Измерение ABSORBER вместо веры в него", "Measuring ABSORBER instead of trusting it"), microstripSource(),
         tr("Планарная линия, закрытая поглотителем у края области. ABSORBER ставит неотражающее условие на узлы "
            "контура: так в двумерной модели делают согласованную нагрузку и рамку вокруг излучающей структуры.\n\n"

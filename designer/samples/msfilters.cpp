@@ -170,7 +170,8 @@ Build buildMsBranchline(const Values &values)
     QList<InfoRow> rows = substrateInfoRow(sub);
     rows.append(lineInfoRow(tr("Плечи 50 Ом", "Arms 50 Ohm"), line50, f0));
     rows.append(lineInfoRow(tr("Плечи 35.4 Ом (Z0/√2)", "Arms 35.4 Ohm (Z0/sqrt(2))"), line35, f0));
-    rows.append({tr("Кольцо между осями", "Ring between axes"), QStringLiteral("%1 x %2").arg(mmText(l35), mmText(l50))});
+    rows.append(
+        {tr("Кольцо между осями", "Ring between axes"), QStringLiteral("%1 x %2").arg(mmText(l35), mmText(l50))});
     rows.append({tr("Ожидаемо на f0", "Expected at f0"),
                  tr("|S21| = |S31| = -3 дБ, сдвиг фаз 90°, |S11| и |S41| — минимум",
                     "|S21| = |S31| = -3 dB, phase shift 90 deg, |S11| and |S41| at minimum")});

@@ -158,13 +158,16 @@ Build buildMsQwt(const Values &values)
                                     .arg(numberText(z1, 3), numberText(z2, 3), numberText(f0, 3), sub.row.name);
     for (int side : {-1, 1}) {
         const double h1 = side * w1 / 2, hT = side * wT / 2, h2 = side * w2 / 2;
-        addPolyline(state, side < 0 ? tr("край полоски, низ", "strip edge, bottom") : tr("край полоски, верх", "strip edge, top"),
-                    1,
+        const QString name =
+            side < 0 ? tr("край полоски, низ", "strip edge, bottom") : tr("край полоски, верх", "strip edge, top");
+        addPolyline(state, name, 1,
                     {{0, yc + h1}, {x1, yc + h1}, {x1, yc + hT}, {x2, yc + hT}, {x2, yc + h2}, {x3, yc + h2}});
     }
-    addDielectricRect(state, ohmLabel("линия %1 Ом", "line %1 Ohm", z1), line1.epsEff, 0, x1, yc - w1 / 2, yc + w1 / 2);
+    addDielectricRect(state, ohmLabel("линия %1 Ом", "line %1 Ohm", z1), line1.epsEff, 0, x1, yc - w1 / 2,
+                      yc + w1 / 2);
     addDielectricRect(state, tr("трансформатор", "transformer"), lineT.epsEff, x1, x2, yc - wT / 2, yc + wT / 2);
-    addDielectricRect(state, ohmLabel("линия %1 Ом", "line %1 Ohm", z2), line2.epsEff, x2, x3, yc - w2 / 2, yc + w2 / 2);
+    addDielectricRect(state, ohmLabel("линия %1 Ом", "line %1 Ohm", z2), line2.epsEff, x2, x3, yc - w2 / 2,
+                      yc + w2 / 2);
     addStripPort(state, tr("вход 1", "port 1"), 0, true, yc - w1 / 2, yc + w1 / 2, line1.epsEff);
     addStripPort(state, tr("вход 2", "port 2"), 1, false, yc - w2 / 2, yc + w2 / 2, line2.epsEff);
     setRelativeSweep(state, 25, 0.4, 1.6, f0);

@@ -156,7 +156,7 @@ Build buildMsBsf(const Values &values)
 {
     const SubstrateSelection sub = selectedSubstrate(values);
     const double z0 = values.value("z0"), f0 = values.value("f0"), zs = values.value("zs");
-    const int n = static_cast<int>(values.value("stubs"));
+    const int n = std::max(1, static_cast<int>(values.value("stubs")));  // the line ends are measured from the stubs
     const double q = values.value("corr") / 100;
     const bool onePass = values.value("mode") > 0.5;
     const MicrostripLine line = designLine(sub, z0), stub = designLine(sub, zs);

@@ -48,6 +48,47 @@ inline QString SampleSummary(const tpl::samples::Build &b)
     return text;
 }
 
+// The sample `id` of the registry built from `values`; an empty build when
+// there is no such sample.
+inline tpl::samples::Build Built(const char *id, const tpl::samples::Values &values = {})
+{
+    const tpl::samples::Sample *sample = tpl::samples::find(QString::fromLatin1(id));
+    EXPECT_NE(sample, nullptr) << id;
+    return sample ? tpl::samples::build(*sample, values) : tpl::samples::Build();
+}
+
+inline QString RowValue(const tpl::samples::Build &b, const QString &label)
+{
+    for (const tpl::samples::InfoRow &row : b.rows) {
+        if (row.label == label)
+            return row.value;
+    }
+    return QStringLiteral("<no row %1>").arg(label);
+}
+
+inline bool HasRow(const tpl::samples::Build &b, const QString &label)
+{
+    for (const tpl::samples::InfoRow &row : b.rows) {
+        if (row.label == label)
+            return true;
+    }
+    return false;
+}
+
+inline const tpl::Shape *ShapeNamed(const tpl::samples::Build &b, const QString &name)
+{
+    for (const tpl::Shape &s : b.project.shapes) {
+        if (s.name == name)
+            return &s;
+    }
+    return nullptr;
+}
+
+inline long Cells(double length, double step)
+{
+    return std::lround(length / step);
+}
+
 // Russian and English builds of the sample give the same task, differ in
 // every shape name, and leave no placeholder unfilled in any text.
 inline void ExpectSameTaskInBothLanguages(const char *id, const tpl::samples::Values &values)

@@ -17,35 +17,10 @@ namespace {
 
 constexpr double kMm = 1e-9;  // lengths are sums of grid steps
 
-Build Built(const char *id, const Values &values = {})
-{
-    const Sample *sample = find(QString::fromLatin1(id));
-    EXPECT_NE(sample, nullptr) << id;
-    return sample ? build(*sample, values) : Build();
-}
-
-QString RowValue(const Build &b, const QString &label)
-{
-    for (const InfoRow &row : b.rows) {
-        if (row.label == label)
-            return row.value;
-    }
-    return QStringLiteral("<no row %1>").arg(label);
-}
-
-const tpl::Shape *ShapeNamed(const Build &b, const QString &name)
-{
-    for (const tpl::Shape &s : b.project.shapes) {
-        if (s.name == name)
-            return &s;
-    }
-    return nullptr;
-}
-
-long Cells(double length, double step)
-{
-    return std::lround(length / step);
-}
+using samplestest::Built;
+using samplestest::Cells;
+using samplestest::RowValue;
+using samplestest::ShapeNamed;
 
 bool WholeCells(double length, double step)
 {
@@ -826,7 +801,8 @@ TEST_F(MicrostripSamples, BandStopSweepsOrPassesOnceWithAToneComb)
     EXPECT_EQ(q.frequencies, QList<double>{in.signal.centreFrequency()});
     EXPECT_EQ(q.frequencies.first(), 3);
     EXPECT_EQ(q.stepCount(), 1);
-    EXPECT_EQ(RowValue(comb, "Calculation method"), "ONE pass: a comb of 41 tones 1.5...4.5 GHz in the incident-wave file");
+    EXPECT_EQ(RowValue(comb, "Calculation method"),
+              "ONE pass: a comb of 41 tones 1.5...4.5 GHz in the incident-wave file");
     EXPECT_EQ(comb.notes.size(), 3);
 
     // One stub stands in the middle of a line twice as long as its axis position.

@@ -18,44 +18,11 @@ namespace {
 
 constexpr double kMm = 1e-9;  // lengths are sums of grid steps
 
-Build Built(const char *id, const Values &values = {})
-{
-    const Sample *sample = find(QString::fromLatin1(id));
-    EXPECT_NE(sample, nullptr) << id;
-    return sample ? build(*sample, values) : Build();
-}
-
-QString RowValue(const Build &b, const QString &label)
-{
-    for (const InfoRow &row : b.rows) {
-        if (row.label == label)
-            return row.value;
-    }
-    return QStringLiteral("<no row %1>").arg(label);
-}
-
-bool HasRow(const Build &b, const QString &label)
-{
-    for (const InfoRow &row : b.rows) {
-        if (row.label == label)
-            return true;
-    }
-    return false;
-}
-
-const tpl::Shape *ShapeNamed(const Build &b, const QString &name)
-{
-    for (const tpl::Shape &s : b.project.shapes) {
-        if (s.name == name)
-            return &s;
-    }
-    return nullptr;
-}
-
-long Cells(double length, double step)
-{
-    return std::lround(length / step);
-}
+using samplestest::Built;
+using samplestest::Cells;
+using samplestest::RowValue;
+using samplestest::ShapeNamed;
+using samplestest::HasRow;
 
 class WaveguideSamples : public ::testing::Test
 {
