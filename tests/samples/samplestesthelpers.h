@@ -2,7 +2,7 @@
 // and a developer's view of a built sample.
 #pragma once
 
-#include "language.h"
+#include "languageguard.h"
 #include "registry.h"
 #include "samplerecords.h"
 
@@ -16,17 +16,7 @@
 namespace samplestest {
 
 // The designer's language is process-wide; every test leaves it as found.
-class LanguageGuard
-{
-public:
-    explicit LanguageGuard(bool english) : m_saved(isEnglish()) { setEnglish(english); }
-    ~LanguageGuard() { setEnglish(m_saved); }
-    LanguageGuard(const LanguageGuard &) = delete;
-    LanguageGuard &operator=(const LanguageGuard &) = delete;
-
-private:
-    bool m_saved;
-};
+using LanguageGuard = ::LanguageGuard;
 
 // Task name, grid size in cells, DELTA, run time, step count, the datasheet
 // rows and the notes, one item a line. The sample families' tests print it
