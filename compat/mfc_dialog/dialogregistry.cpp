@@ -34,6 +34,28 @@ void RegisterControlName(UINT nID, const char *name)
         controlNames()[nID] = name;
 }
 
+unsigned CountControlNameRuns(const UmxControlNameRun *runs, unsigned runCount)
+{
+    unsigned rows = 0;
+    for (unsigned r = 0; r < runCount; ++r)
+        rows += runs[r].count;
+    return rows;
+}
+
+unsigned RegisterControlNameRuns(const UmxControlNameRun *runs, unsigned runCount)
+{
+    for (unsigned r = 0; r < runCount; ++r) {
+        const UmxControlNameRun &run = runs[r];
+        for (UINT i = 0; i < run.count; ++i) {
+            const std::string name = run.firstNumber == UmxPlainName
+                                         ? std::string(run.name)
+                                         : run.name + std::to_string(run.firstNumber + static_cast<int>(i));
+            RegisterControlName(run.firstId + i, name.c_str());
+        }
+    }
+    return CountControlNameRuns(runs, runCount);
+}
+
 UmxDialogLayoutBuilder FindDialogLayout(UINT nIDTemplate)
 {
     const auto it = layouts().find(nIDTemplate);

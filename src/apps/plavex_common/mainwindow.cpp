@@ -3,6 +3,7 @@
 #include "app_info.h"
 #include "commandui.h"
 #include "computedialog.h"
+#include "kerneldialogs.h"
 #include "cwinapp.h"
 #include "designerlauncher.h"
 #include "mainfrm.h"
@@ -11,11 +12,13 @@
 #include "mfcviewwidget.h"
 #include "plavo_hdoc.h"
 #include "plavo_hview.h"
+#include "umxabout.h"
 #include "umxcompute.h"
 #include "umxi18n.h"
 #include "umxrecentfiles.h"
 #include "umxrunoptions.h"
 #include "umxstatushost.h"
+#include "umxstatustext.h"
 #include "umxtheme.h"
 #include "viewprinting.h"
 #include "windowplacement.h"
@@ -76,6 +79,7 @@ void requestCloseFromKernel()
 
 MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
 {
+    RegisterKernelDialogs();
     g_mainWindow = this;
     UmxMessageHook = &showMessageText;
     SetCloseCallback(&requestCloseFromKernel);
@@ -249,6 +253,9 @@ void MainWindow::dispatchCommand(int id)
     case ID_FILE_CLOSE:
         onCloseDocument();
         break;
+    case ID_APP_ABOUT:
+        onAbout();
+        break;
     case ID_APP_EXIT:
         close();
         break;
@@ -309,6 +316,15 @@ void MainWindow::onCloseDocument()
 }
 
 void MainWindow::onSubWindowActivated(QMdiSubWindow *) { updateCommandStates(); }
+
+void MainWindow::onAbout()
+{
+    const AppInfo &info = appInfo();
+    const QString caption = QString::fromLocal8Bit(info.aboutMenuText).remove(QLatin1Char('&'));
+    const QString detail = QStringLiteral("%1<br>Model : %2")
+                               .arg(QString::fromLocal8Bit(info.noticeText), QString::fromStdString(GetModelText()));
+    umxabout::show(this, caption, QString::fromLocal8Bit(info.versionText), detail);
+}
 
 void MainWindow::closeFromKernel() { close(); }
 

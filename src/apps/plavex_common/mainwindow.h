@@ -65,6 +65,8 @@ public slots:
     void onNewDocument();
     void onOpenDocument();
     void onCloseDocument();
+    // The suite's about box with this build's texts.
+    void onAbout();
     void onSubWindowActivated(QMdiSubWindow *subWindow);
     void onComputeSettings();
 

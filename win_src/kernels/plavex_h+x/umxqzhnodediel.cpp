@@ -352,7 +352,7 @@ void CUmxQZHNodeDiel::StoreMemoryFigure(CUmxQZH_BlockList *block, int64_t nodes)
     constexpr int64_t setBytes = umxmode::kHMode ? 336 : static_cast<int64_t>(sizeof(CUmxQZHNodeDiel));
     const int64_t bytes = setBytes
                         + (nodes > 0 ? nodes : 0) * static_cast<int64_t>(sizeof(sDielNode));
-    block->SetMemory(bytes > INT_MAX ? INT_MAX : static_cast<int>(bytes));
+    block->SetMemory(bytes);
 }
 
 void CUmxQZHNodeDiel::DeleteDublicatedData()

@@ -203,12 +203,12 @@ int CUmxQZH_BlockList::GetCount() const
     return count;
 }
 
-int CUmxQZH_BlockList::GetTotalMemory() const
+int64_t CUmxQZH_BlockList::GetTotalMemory() const
 {
-    long long total = 0;
+    int64_t total = 0;
     for (const CUmxQZH_BlockList *r = this; r; r = r->m_pNext.get())
         total += r->m_nMemory;
-    return total > INT_MAX ? INT_MAX : static_cast<int>(total);
+    return total;
 }
 
 const char *CUmxQZH_BlockList::GetExtra(int index) const

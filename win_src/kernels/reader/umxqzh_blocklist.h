@@ -6,6 +6,7 @@
 
 #include "umxliberror.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -63,7 +64,8 @@ public:
     int WriteBlocks(std::string &text) const;
 
     int GetCount() const;
-    int GetTotalMemory() const;
+    // Bytes; the sum of the chain's figures.
+    int64_t GetTotalMemory() const;
 
     // Field splitter of the block grammar: the text before the first ';'
     // outside (), [] and {} goes to out; returns the index after that ';',
@@ -94,8 +96,9 @@ public:
     const char *GetSignal() const { return m_sSignal.c_str(); }
     const char *GetPhase() const { return m_sPhase.c_str(); }
     const char *GetPortEps() const { return m_sPortEps.c_str(); }
-    int GetMemory() const { return m_nMemory; }
-    void SetMemory(int memory) { m_nMemory = memory; }
+    // Bytes the block's node set took; a large block takes more than 2 GB.
+    int64_t GetMemory() const { return m_nMemory; }
+    void SetMemory(int64_t memory) { m_nMemory = memory; }
 
 private:
     // Where an optional field goes: extra 1 to 9, or one of the port texts.
@@ -139,7 +142,7 @@ private:
     void SetMaterial(const std::string &material);
     bool RefuseLongField(const std::string &field, CUmxLibError &status) const;
 
-    int m_nMemory = 0;
+    int64_t m_nMemory = 0;
     std::vector<double> m_PointsX;
     std::vector<double> m_PointsY;
     int m_nPointCount = 0;

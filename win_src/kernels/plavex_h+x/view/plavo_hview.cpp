@@ -9,7 +9,10 @@
 #include "fieldintegrated.h"
 #include "mfcmessagemap.h"
 #include "plavo_hdoc.h"
+#include "kerneldialogtext.h"
+#include "umxdialogstatistics.h"
 #include "umxmelody.h"
+#include "umxqzh_dialogformatoutfile.h"
 #include "umxoutputformat.h"
 #include "umxqzh_indanoutput.h"
 #include "umxrunoptions.h"
@@ -100,6 +103,9 @@ void CPlavo_HView::UmxBuildMessageMap(MfcMessageMap &map)
     map.commands[ID_CONFIG_VIEWER_SMATRIX] = [this] { OnConfigViewerSmatrix(); };
     map.commands[ID_CONFIG_VIEWER_DIRECTIONALPATTERN] = [this] { OnConfigViewerDirectionalPattern(); };
     map.commands[ID_CONFIG_SETUP] = [this] { ResolveExternalPrograms(); };
+    map.commands[ID_VIEW_STATISTICS] = [this] { OnViewStatistics(); };
+    map.commands[ID_CONFIG_FORMAT_OUTPUTDATAFILE] = [this] { OnConfigFormatOutputDataFile(); };
+    map.commands[ID_CONFIG_SOUND_MELODY] = [this] { OnConfigSoundMelody(); };
 
     CPlavo_HDoc *doc = GetDocument();
     if (!doc)
@@ -415,4 +421,51 @@ bool CPlavo_HView::SaveTaskCopy(const std::string &target)
     }
     doc->m_strPathName = target;
     return true;
+}
+
+int CPlavo_HView::ShowStatistics()
+{
+    CPlavo_HDoc *doc = GetDocument();
+    CUmxDialogStatistics dialog;
+    dialog.m_nStep = doc->GetStep();
+    ReplaceOwnedText(dialog.m_pErrorText, doc->GetStatusText());
+    dialog.m_Param = *doc->GetIndanParam();
+    dialog.m_Topology = *doc->GetIndanTopology();
+    dialog.m_pOutput = doc->GetIndanOutput();
+    dialog.m_pTiming = doc->GetComputation();
+    dialog.CalcStatistics();
+    if (dialog.DoModal() != IDOK)
+        return 0;
+    return dialog.m_nDirection;
+}
+
+void CPlavo_HView::OnViewStatistics()
+{
+    CPlavo_HDoc *doc = GetDocument();
+    if (doc->IsBusy()) {
+        MessageBox("Statistics is shown when the calculation is stopped or finished.");
+        return;
+    }
+    int direction = ShowStatistics();
+    if (direction != -1 && direction != 1)
+        return;
+    while (direction == -1 || direction == 1) {
+        if (direction < 0)
+            doc->PrevStep();
+        else
+            doc->NextStep();
+        doc->LoadCurrentStep();
+        direction = ShowStatistics();
+    }
+    PostStepInfo(doc);
+}
+
+void CPlavo_HView::OnConfigFormatOutputDataFile()
+{
+    EditOutputFormats([this] { SaveSettings(); });
+}
+
+void CPlavo_HView::OnConfigSoundMelody()
+{
+    m_SoundProp.EditMelodies([this] { SaveSettings(); });
 }

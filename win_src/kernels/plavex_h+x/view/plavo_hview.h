@@ -7,6 +7,7 @@
 #include "cscrollview.h"
 #include "gditypes.h"
 #include "mfctypes.h"
+#include "umxsoundeffprop.h"
 
 #include <string>
 
@@ -101,6 +102,14 @@ public:
     // Every empty program name gets its default.
     void ResolveExternalPrograms();
 
+    void OnViewStatistics();
+    void OnConfigFormatOutputDataFile();
+    void OnConfigSoundMelody();
+
+    // The statistics of the current step; the step choice made in it
+    // (-1 previous, +1 next), 0 after OK or Cancel.
+    int ShowStatistics();
+
     // Copies the task file to target and makes target the document's file.
     // False, with the old name kept, when both name one file or the copy
     // fails; the target is never left half written.
@@ -111,6 +120,8 @@ public:
     void ShowStepInfo();
 
     COLORREF GetBackgroundColor() const { return m_BackgroundColor; }
+
+    CUmxSoundEffProp m_SoundProp{"Sound Effects"};
 
 private:
     enum ExternalPurpose
