@@ -1,52 +1,56 @@
 // The layouts of the about box, the output formats, the melody page and the
 // calculation time.
 #include "app_info.h"
+#include "dialogform.h"
 #include "kerneldialogs.h"
-#include "kernellayout.h"
 
 #include <QButtonGroup>
 #include <QLineEdit>
+#include <QMetaObject>
 #include <QRadioButton>
 #include <QWidget>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
 void SetupLayout_IDD_ABOUTBOX(QWidget *dialog)
 {
-    KernelLayout layout(dialog, "IDD_ABOUTBOX", 326, 137, "Plavex H analyzer");
-    layout.label("IDC_STATIC_4", {60, 16, 179, 13}, appInfo().versionText);
-    layout.label("IDC_UMX_DOCLINK", {60, 112, 240, 16}, "");
-    layout.label("IDC_STATIC_3", {77, 81, 159, 13}, "UMX Suite");
-    layout.edit("IDC_UMXBLOCKDX10", {62, 39, 243, 20});
-    layout.button("IDOK", {267, 81, 48, 23}, "OK", true);
-    layout.label("IDC_STATIC_2", {60, 63, 179, 13}, appInfo().noticeText);
-    layout.label("IDC_STATIC", {17, 28, 30, 33}, "");
-    layout.tabOrder({"IDOK", "IDC_UMXBLOCKDX10"});
-    layout.finish();
+    SetupDialogForm(dialog, "IDD_ABOUTBOX", "Plavex H analyzer", 326, 137);
+    AddFormLabel(dialog, "IDC_STATIC_4", appInfo().versionText, 60, 16, 179, 13);
+    AddFormLabel(dialog, "IDC_UMX_DOCLINK", "", 60, 112, 240, 16);
+    AddFormLabel(dialog, "IDC_STATIC_3", "UMX Suite", 77, 81, 159, 13);
+    AddFormEdit(dialog, "IDC_UMXBLOCKDX10", 62, 39, 243, 20, true);
+    AddFormButton(dialog, "IDOK", "OK", 267, 81, 48, 23, true);
+    AddFormLabel(dialog, "IDC_STATIC_2", appInfo().noticeText, 60, 63, 179, 13);
+    AddFormLabel(dialog, "IDC_STATIC", "", 17, 28, 30, 33);
+    const char *const tabs[] = {"IDOK", "IDC_UMXBLOCKDX10"};
+    SetFormTabOrder(dialog, tabs, static_cast<int>(std::size(tabs)));
+    QMetaObject::connectSlotsByName(dialog);
 }
 
 void SetupLayout_IDD_UMX_CONFIG_OUTFFORMAT(QWidget *dialog)
 {
-    KernelLayout layout(dialog, "IDD_UMX_CONFIG_OUTFFORMAT", 554, 141, "Set format for output data file");
-    layout.group("IDC_STATIC_6", {2, 2, 536, 75}, "Signal");
-    layout.group("IDC_STATIC", {8, 18, 90, 49}, "Time discret - int");
-    layout.edit("IDC_UMXSTATISTICSTOPOLOGYOUT", {15, 34, 75, 24}, false);
-    layout.group("IDC_STATIC_2", {105, 18, 105, 49}, "Current time - double");
-    layout.edit("IDC_UMXSTATISTICST2", {113, 34, 90, 24}, false);
-    layout.group("IDC_STATIC_3", {218, 18, 75, 49}, "Block - int");
-    layout.edit("IDC_UMXSTATISTICSWAVELENGHTDELT", {225, 34, 60, 24}, false);
-    layout.group("IDC_STATIC_4", {300, 18, 113, 49}, "Falling - double");
-    layout.edit("IDC_UMXBLOCKDX7", {308, 34, 98, 24}, false);
-    layout.group("IDC_STATIC_5", {420, 18, 113, 49}, "Scattering - double");
-    layout.edit("IDC_UMXBLOCKDX8", {428, 34, 98, 24}, false);
-    layout.group("IDC_STATIC_7", {2, 83, 114, 47}, "Field");
-    layout.edit("IDC_UMXBLOCKDX9", {11, 96, 96, 24}, false);
-    layout.button("IDCANCEL", {338, 107, 93, 23}, "Set default");
-    layout.button("IDOK", {443, 107, 90, 23}, "OK", true);
-    layout.tabOrder({"IDC_UMXSTATISTICSTOPOLOGYOUT", "IDC_UMXSTATISTICST2", "IDC_UMXSTATISTICSWAVELENGHTDELT",
-                     "IDC_UMXBLOCKDX7", "IDC_UMXBLOCKDX8", "IDOK", "IDCANCEL", "IDC_UMXBLOCKDX9"});
-    layout.finish();
+    SetupDialogForm(dialog, "IDD_UMX_CONFIG_OUTFFORMAT", "Set format for output data file", 554, 141);
+    AddFormGroupBox(dialog, "IDC_STATIC_6", "Signal", 2, 2, 536, 75);
+    AddFormGroupBox(dialog, "IDC_STATIC", "Time discret - int", 8, 18, 90, 49);
+    AddFormEdit(dialog, "IDC_UMXSTATISTICSTOPOLOGYOUT", 15, 34, 75, 24, false);
+    AddFormGroupBox(dialog, "IDC_STATIC_2", "Current time - double", 105, 18, 105, 49);
+    AddFormEdit(dialog, "IDC_UMXSTATISTICST2", 113, 34, 90, 24, false);
+    AddFormGroupBox(dialog, "IDC_STATIC_3", "Block - int", 218, 18, 75, 49);
+    AddFormEdit(dialog, "IDC_UMXSTATISTICSWAVELENGHTDELT", 225, 34, 60, 24, false);
+    AddFormGroupBox(dialog, "IDC_STATIC_4", "Falling - double", 300, 18, 113, 49);
+    AddFormEdit(dialog, "IDC_UMXBLOCKDX7", 308, 34, 98, 24, false);
+    AddFormGroupBox(dialog, "IDC_STATIC_5", "Scattering - double", 420, 18, 113, 49);
+    AddFormEdit(dialog, "IDC_UMXBLOCKDX8", 428, 34, 98, 24, false);
+    AddFormGroupBox(dialog, "IDC_STATIC_7", "Field", 2, 83, 114, 47);
+    AddFormEdit(dialog, "IDC_UMXBLOCKDX9", 11, 96, 96, 24, false);
+    AddFormButton(dialog, "IDCANCEL", "Set default", 338, 107, 93, 23);
+    AddFormButton(dialog, "IDOK", "OK", 443, 107, 90, 23, true);
+    const char *const tabs[] = {"IDC_UMXSTATISTICSTOPOLOGYOUT", "IDC_UMXSTATISTICST2", "IDC_UMXSTATISTICSWAVELENGHTDELT",
+                                "IDC_UMXBLOCKDX7", "IDC_UMXBLOCKDX8", "IDOK", "IDCANCEL", "IDC_UMXBLOCKDX9"};
+    SetFormTabOrder(dialog, tabs, static_cast<int>(std::size(tabs)));
+    QMetaObject::connectSlotsByName(dialog);
 }
 
 namespace {
@@ -75,40 +79,41 @@ std::string MelodyButtonName(int position, int row)
 
 void SetupLayout_IDD_UMX_SOUND_MELODY1(QWidget *dialog)
 {
-    KernelLayout layout(dialog, "IDD_UMX_SOUND_MELODY1", 638, 271, "Melody");
+    SetupDialogForm(dialog, "IDD_UMX_SOUND_MELODY1", "Melody", 638, 271);
     for (int k = 1; k <= 12; ++k) {
         const std::string boxName = "IDC_STATIC_" + std::to_string(k + 1);
-        layout.group(boxName.c_str(), {kNoteColumnX[k - 1], 5, 45, 263}, "Note");
+        AddFormGroupBox(dialog, boxName.c_str(), "Note", kNoteColumnX[k - 1], 5, 45, 263);
     }
     std::vector<std::string> tabs{"IDC_UMXBLOCKDX7"};
     for (int k = 1; k <= 12; ++k) {
         const std::string groupName = "buttonGroup_" + std::to_string(2 * k - 1);
-        QButtonGroup *group = layout.buttonGroup(groupName.c_str());
+        QButtonGroup *group = AddFormButtonGroup(dialog, groupName.c_str());
         for (int row = 0; row < 13; ++row) {
             const std::string name = MelodyButtonName(k, row);
             const int y = k == 1 ? kFirstColumnRowY[row] : kNoteRowY[row];
-            group->addButton(layout.radio(name.c_str(), {kNoteButtonX[k - 1], y, 32, 20}, kNoteNames[row]));
+            group->addButton(AddFormRadio(dialog, name.c_str(), kNoteNames[row], kNoteButtonX[k - 1], y, 32, 20));
             tabs.push_back(name);
         }
     }
     tabs.push_back("IDC_UMXBLOCKDX9");
-    layout.group("IDC_STATIC", {525, 219, 71, 49}, "Interval ms");
-    layout.edit("IDC_UMXBLOCKDX7", {533, 239, 53, 23}, false);
-    layout.edit("IDC_UMXBLOCKDX9", {531, 11, 96, 182})->setEnabled(false);
+    AddFormGroupBox(dialog, "IDC_STATIC", "Interval ms", 525, 219, 71, 49);
+    AddFormEdit(dialog, "IDC_UMXBLOCKDX7", 533, 239, 53, 23, false);
+    AddFormEdit(dialog, "IDC_UMXBLOCKDX9", 531, 11, 96, 182, true)->setEnabled(false);
     std::vector<const char *> names;
     for (const std::string &name : tabs)
         names.push_back(name.c_str());
-    layout.tabOrder(names.data(), static_cast<int>(names.size()));
-    layout.finish();
+    SetFormTabOrder(dialog, names.data(), static_cast<int>(names.size()));
+    QMetaObject::connectSlotsByName(dialog);
 }
 
 void SetupLayout_IDD_UMX_CALCTIME(QWidget *dialog)
 {
-    KernelLayout layout(dialog, "IDD_UMX_CALCTIME", 810, 553, "Calculation time");
-    layout.button("IDOK", {713, 520, 90, 23}, "Close", true);
-    layout.button("IDC_UMXCALCTIMEEXPORT", {105, 520, 113, 23}, "Export to TXT...");
-    layout.button("IDC_UMXCALCTIMEREFRESH", {8, 520, 90, 23}, "Refresh");
-    layout.text("IDC_UMXCALCTIMETEXT", {8, 8, 795, 501});
-    layout.tabOrder({"IDC_UMXCALCTIMETEXT", "IDC_UMXCALCTIMEREFRESH", "IDC_UMXCALCTIMEEXPORT", "IDOK"});
-    layout.finish();
+    SetupDialogForm(dialog, "IDD_UMX_CALCTIME", "Calculation time", 810, 553);
+    AddFormButton(dialog, "IDOK", "Close", 713, 520, 90, 23, true);
+    AddFormButton(dialog, "IDC_UMXCALCTIMEEXPORT", "Export to TXT...", 105, 520, 113, 23);
+    AddFormButton(dialog, "IDC_UMXCALCTIMEREFRESH", "Refresh", 8, 520, 90, 23);
+    AddFormTextBox(dialog, "IDC_UMXCALCTIMETEXT", 8, 8, 795, 501);
+    const char *const tabs[] = {"IDC_UMXCALCTIMETEXT", "IDC_UMXCALCTIMEREFRESH", "IDC_UMXCALCTIMEEXPORT", "IDOK"};
+    SetFormTabOrder(dialog, tabs, static_cast<int>(std::size(tabs)));
+    QMetaObject::connectSlotsByName(dialog);
 }

@@ -1,23 +1,30 @@
 // The layouts of the statistics dialog and of its block dialog.
+#include "dialogform.h"
 #include "kerneldialogs.h"
-#include "kernellayout.h"
 
 #include <QCheckBox>
+#include <QLineEdit>
+#include <QMetaObject>
 #include <QWidget>
 
 namespace {
 
+struct FormRect
+{
+    int x, y, w, h;
+};
+
 struct Titled
 {
     const char *name;
-    LayoutRect r;
+    FormRect r;
     const char *text;
 };
 
 struct Named
 {
     const char *name;
-    LayoutRect r;
+    FormRect r;
 };
 
 const Titled kStatisticsGroups[] = {
@@ -201,47 +208,47 @@ constexpr int countOf(const T (&)[N])
 
 void SetupLayout_IDD_UMX_STATISTICS(QWidget *dialog)
 {
-    KernelLayout layout(dialog, "IDD_UMX_STATISTICS", 606, 444, "Statistics");
+    SetupDialogForm(dialog, "IDD_UMX_STATISTICS", "Statistics", 606, 444);
     for (const Titled &g : kStatisticsGroups)
-        layout.group(g.name, g.r, g.text);
+        AddFormGroupBox(dialog, g.name, g.text, g.r.x, g.r.y, g.r.w, g.r.h);
     for (const Titled &l : kStatisticsLabels)
-        layout.label(l.name, l.r, l.text);
+        AddFormLabel(dialog, l.name, l.text, l.r.x, l.r.y, l.r.w, l.r.h);
     for (const Named &t : kStatisticsUnitTexts)
-        layout.text(t.name, t.r);
+        AddFormTextBox(dialog, t.name, t.r.x, t.r.y, t.r.w, t.r.h);
     for (const Named &e : kStatisticsEdits)
-        layout.edit(e.name, e.r);
-    layout.check("IDC_UMXSTATISTICSFIELDOUT", {428, 359, 53, 16}, "Field")->setEnabled(false);
-    layout.check("IDC_UMXSTATISTICSTOPOLOGYOUT", {428, 379, 68, 16}, "Topology")->setEnabled(false);
-    layout.edit("IDC_UMXBLOCKDY4", {434, 410, 68, 21});
-    layout.edit("IDC_UMXSTATISTICSNSTEP", {405, 18, 90, 20});
-    layout.text("IDC_UMXSTATISTICSERRORMESSAGE", {405, 73, 188, 171});
-    layout.edit("IDC_UMXSTATISTICSNBLOCK", {438, 280, 60, 24});
+        AddFormEdit(dialog, e.name, e.r.x, e.r.y, e.r.w, e.r.h, true);
+    AddFormCheck(dialog, "IDC_UMXSTATISTICSFIELDOUT", "Field", 428, 359, 53, 16)->setEnabled(false);
+    AddFormCheck(dialog, "IDC_UMXSTATISTICSTOPOLOGYOUT", "Topology", 428, 379, 68, 16)->setEnabled(false);
+    AddFormEdit(dialog, "IDC_UMXBLOCKDY4", 434, 410, 68, 21, true);
+    AddFormEdit(dialog, "IDC_UMXSTATISTICSNSTEP", 405, 18, 90, 20, true);
+    AddFormTextBox(dialog, "IDC_UMXSTATISTICSERRORMESSAGE", 405, 73, 188, 171);
+    AddFormEdit(dialog, "IDC_UMXSTATISTICSNBLOCK", 438, 280, 60, 24, true);
     for (const Titled &b : kStatisticsButtons)
-        layout.button(b.name, b.r, b.text);
-    layout.button("IDOK", {525, 410, 71, 23}, "OK", true);
-    layout.tabOrder(kStatisticsTabs, countOf(kStatisticsTabs));
-    layout.finish();
+        AddFormButton(dialog, b.name, b.text, b.r.x, b.r.y, b.r.w, b.r.h);
+    AddFormButton(dialog, "IDOK", "OK", 525, 410, 71, 23, true);
+    SetFormTabOrder(dialog, kStatisticsTabs, countOf(kStatisticsTabs));
+    QMetaObject::connectSlotsByName(dialog);
 }
 
 void SetupLayout_IDD_UMX_QZH_TOPBLOCK(QWidget *dialog)
 {
-    KernelLayout layout(dialog, "IDD_UMX_QZH_TOPBLOCK", 606, 293, "Block");
+    SetupDialogForm(dialog, "IDD_UMX_QZH_TOPBLOCK", "Block", 606, 293);
     for (const Titled &g : kBlockGroups)
-        layout.group(g.name, g.r, g.text);
+        AddFormGroupBox(dialog, g.name, g.text, g.r.x, g.r.y, g.r.w, g.r.h);
     for (const Named &e : kBlockEdits)
-        layout.edit(e.name, e.r);
+        AddFormEdit(dialog, e.name, e.r.x, e.r.y, e.r.w, e.r.h, true);
     for (const Named &t : kBlockTexts)
-        layout.text(t.name, t.r);
-    layout.label("IDC_STATIC_15", {162, 119, 18, 16}, "Vx:");
-    layout.label("IDC_STATIC_16", {267, 119, 18, 16}, "Vy:");
+        AddFormTextBox(dialog, t.name, t.r.x, t.r.y, t.r.w, t.r.h);
+    AddFormLabel(dialog, "IDC_STATIC_15", "Vx:", 162, 119, 18, 16);
+    AddFormLabel(dialog, "IDC_STATIC_16", "Vy:", 267, 119, 18, 16);
     for (int i = 0; i < 10; ++i) {
-        layout.edit(kBlockXNames[i], {383, kBlockPointRows[i], 99, 20});
-        layout.edit(kBlockYNames[i], {495, kBlockPointRows[i], 92, 20});
+        AddFormEdit(dialog, kBlockXNames[i], 383, kBlockPointRows[i], 99, 20, true);
+        AddFormEdit(dialog, kBlockYNames[i], 495, kBlockPointRows[i], 92, 20, true);
     }
-    layout.button("IDC_UMXSTATISTICSVIEWBLOCKLIST2", {8, 228, 63, 23}, "Previous");
-    layout.button("IDC_UMXSTATISTICSPREVSTEP", {75, 228, 63, 23}, "Next");
-    layout.button("ID_UMXBLOCKBUTTONNEXT2", {8, 260, 63, 23}, "Cancel");
-    layout.button("IDOK", {75, 260, 63, 23}, "OK", true);
-    layout.tabOrder(kBlockTabs, countOf(kBlockTabs));
-    layout.finish();
+    AddFormButton(dialog, "IDC_UMXSTATISTICSVIEWBLOCKLIST2", "Previous", 8, 228, 63, 23);
+    AddFormButton(dialog, "IDC_UMXSTATISTICSPREVSTEP", "Next", 75, 228, 63, 23);
+    AddFormButton(dialog, "ID_UMXBLOCKBUTTONNEXT2", "Cancel", 8, 260, 63, 23);
+    AddFormButton(dialog, "IDOK", "OK", 75, 260, 63, 23, true);
+    SetFormTabOrder(dialog, kBlockTabs, countOf(kBlockTabs));
+    QMetaObject::connectSlotsByName(dialog);
 }

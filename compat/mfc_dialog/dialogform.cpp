@@ -1,8 +1,12 @@
 #include "dialogform.h"
 
+#include <QButtonGroup>
+#include <QCheckBox>
 #include <QFont>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QString>
@@ -54,6 +58,33 @@ QRadioButton *AddFormRadio(QWidget *dialog, const char *name, const char *text, 
 QGroupBox *AddFormGroupBox(QWidget *dialog, const char *name, const char *text, int x, int y, int w, int h)
 {
     return Place(new QGroupBox(QString::fromLatin1(text), dialog), name, x, y, w, h);
+}
+
+QCheckBox *AddFormCheck(QWidget *dialog, const char *name, const char *text, int x, int y, int w, int h)
+{
+    return Place(new QCheckBox(QString::fromLatin1(text), dialog), name, x, y, w, h);
+}
+
+QLineEdit *AddFormEdit(QWidget *dialog, const char *name, int x, int y, int w, int h, bool readOnly)
+{
+    auto *edit = Place(new QLineEdit(dialog), name, x, y, w, h);
+    edit->setReadOnly(readOnly);
+    return edit;
+}
+
+QPlainTextEdit *AddFormTextBox(QWidget *dialog, const char *name, int x, int y, int w, int h)
+{
+    auto *text = Place(new QPlainTextEdit(dialog), name, x, y, w, h);
+    text->setReadOnly(true);
+    text->setLineWrapMode(QPlainTextEdit::NoWrap);
+    return text;
+}
+
+QButtonGroup *AddFormButtonGroup(QWidget *dialog, const char *name)
+{
+    auto *group = new QButtonGroup(dialog);
+    group->setObjectName(QString::fromLatin1(name));
+    return group;
 }
 
 void SetFormTabOrder(QWidget *dialog, const char *const *names, int count)
