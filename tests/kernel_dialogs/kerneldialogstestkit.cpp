@@ -15,7 +15,6 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QTimer>
 
 namespace {
 
@@ -48,21 +47,6 @@ std::string WriteTask(const QString &name, const QString &text)
     if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         file.write((text + QStringLiteral("#EOF\n")).toLatin1());
     return path.toLocal8Bit().toStdString();
-}
-
-void WhenModalShown(std::function<void(QDialog *)> action)
-{
-    auto *poll = new QTimer;
-    poll->setInterval(5);
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, action] {
-        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-        if (!dialog || !dialog->isVisible())
-            return;
-        poll->stop();
-        poll->deleteLater();
-        action(dialog);
-    });
-    poll->start();
 }
 
 QString ControlText(QWidget *dialog, const char *name)

@@ -2,6 +2,8 @@
 // files written for a test, and acting on a modal dialog while it runs.
 #pragma once
 
+#include "modalwatch.h"
+
 #include <QDialog>
 #include <QString>
 #include <QStringList>
@@ -20,8 +22,6 @@ inline void PrintTo(const QStringList &list, std::ostream *os) { *os << list.joi
 // path.
 std::string WriteTask(const QString &name, const QString &text);
 
-// Runs action on the next modal dialog as soon as it is up.
-void WhenModalShown(std::function<void(QDialog *)> action);
 
 // The text of the named control of a dialog ("" when there is none).
 QString ControlText(QWidget *dialog, const char *name);

@@ -227,7 +227,7 @@ TEST(KernelDialogLayouts, ControlIdFindsTheControlOfTheDialogShown)
     statistics.m_dTimeT0 = 4321;
     QString statisticsText;
     QString statisticsNeighbour;
-    WhenModalShown([&](QDialog *dialog) {
+    whenModalShown([&](QDialog *dialog) {
         CWndCtrl *control = statistics.GetDlgItem(1024);
         auto *edit = qobject_cast<QLineEdit *>(control->m_pWidget.data());
         statisticsText = edit ? edit->text() : QString();
@@ -241,7 +241,7 @@ TEST(KernelDialogLayouts, ControlIdFindsTheControlOfTheDialogShown)
     CUmxSoundEffProp sheet("Sound Effects");
     QString caption;
     bool disabled = false;
-    WhenModalShown([&](QDialog *dialog) {
+    whenModalShown([&](QDialog *dialog) {
         CWndCtrl *control = sheet.m_AllPage.GetDlgItem(1024);
         auto *edit = qobject_cast<QLineEdit *>(control->m_pWidget.data());
         caption = edit ? edit->text() : QString();
@@ -260,7 +260,7 @@ TEST(KernelAbout, AboutShowsTheSuitePanelWithThisBuildsTexts)
     QString title;
     QString objectName;
     bool modelLine = false;
-    WhenModalShown([&](QDialog *dialog) {
+    whenModalShown([&](QDialog *dialog) {
         title = dialog->windowTitle();
         objectName = dialog->objectName();
         for (QLabel *label : dialog->findChildren<QLabel *>())
@@ -274,7 +274,7 @@ TEST(KernelAbout, AboutShowsTheSuitePanelWithThisBuildsTexts)
 
     // A dialog built from the about layout becomes the same panel.
     CDialog about(IDD_ABOUTBOX);
-    WhenModalShown([&](QDialog *dialog) {
+    whenModalShown([&](QDialog *dialog) {
         title = dialog->windowTitle();
         dialog->accept();
     });
@@ -302,7 +302,7 @@ TEST(KernelDialogLayouts, RussianTextsOfEveryDialog)
         CDialog dialog(c.id);
         QString title;
         QString text;
-        WhenModalShown([&](QDialog *widget) {
+        whenModalShown([&](QDialog *widget) {
             title = widget->windowTitle();
             text = ControlText(widget, c.control);
             widget->reject();

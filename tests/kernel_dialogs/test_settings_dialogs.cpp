@@ -81,12 +81,12 @@ TEST(KernelFormatDialog, SetDefaultHandsOverTheEditsThenShowsTheDefaultsAgain)
 
     QStringList firstShown;
     QStringList secondShown;
-    WhenModalShown([&](QDialog *dialog) {
+    whenModalShown([&](QDialog *dialog) {
         firstShown = ShownFormats(dialog);
         TypeInto(dialog, "IDC_UMXSTATISTICST2", QStringLiteral("%10.3e"));
         TypeInto(dialog, "IDC_UMXSTATISTICSWAVELENGHTDELT", QStringLiteral("%12345d"));
         QTimer::singleShot(0, [&] {
-            WhenModalShown([&](QDialog *again) {
+            whenModalShown([&](QDialog *again) {
                 secondShown = ShownFormats(again);
                 TypeInto(again, "IDC_UMXBLOCKDX9", QStringLiteral("%8.3f"));
                 again->reject();  // Escape
@@ -114,7 +114,7 @@ TEST(KernelFormatDialog, EscapeChangesNothingAndOkKeepsAValidEdit)
     SetFormatnB("%5d");
     MessageCapture messages;
     int saves = 0;
-    WhenModalShown([](QDialog *dialog) {
+    whenModalShown([](QDialog *dialog) {
         TypeInto(dialog, "IDC_UMXBLOCKDX7", QStringLiteral("%3.1f"));
         dialog->reject();
     });
@@ -123,7 +123,7 @@ TEST(KernelFormatDialog, EscapeChangesNothingAndOkKeepsAValidEdit)
     EXPECT_STREQ(GetFormatdInp(), "%15.7g");
     EXPECT_STREQ(GetFormatnB(), "%5d");
 
-    WhenModalShown([](QDialog *dialog) {
+    whenModalShown([](QDialog *dialog) {
         EXPECT_EQ(ControlText(dialog, "IDC_UMXSTATISTICSWAVELENGHTDELT"), QStringLiteral("%5d"));
         TypeInto(dialog, "IDC_UMXBLOCKDX7", QStringLiteral("%3.1f"));
         Click(dialog, "IDOK");
@@ -160,7 +160,7 @@ TEST(KernelMelodySheet, ChosenNotesBecomeTheStoredMelody)
     QStringList tabs;
     QString firstInterval;
     bool allEnd = true;
-    WhenModalShown([&](QDialog *dialog) {
+    whenModalShown([&](QDialog *dialog) {
         auto *tabWidget = dialog->findChild<QTabWidget *>();
         for (int i = 0; i < tabWidget->count(); ++i)
             tabs << tabWidget->tabText(i);
@@ -182,7 +182,7 @@ TEST(KernelMelodySheet, ChosenNotesBecomeTheStoredMelody)
 
     // A in column 1 and End in column 2 on the step page; a duration that is
     // no number on the other page.
-    WhenModalShown([&](QDialog *dialog) {
+    whenModalShown([&](QDialog *dialog) {
         QWidget *step = SheetPage(dialog, 0);
         EXPECT_EQ(ControlText(step, "IDC_UMXBLOCKDX7"), QStringLiteral("20"));
         CheckRadio(step, "IDC_UMXBLOCKDY9");
@@ -205,7 +205,7 @@ TEST(KernelMelodySheet, ChosenNotesBecomeTheStoredMelody)
     EXPECT_EQ(value.rfind("1 20 1 9 12 ", 0), 0u) << value;
 
     // Cancel leaves both melodies as they were.
-    WhenModalShown([&](QDialog *dialog) {
+    whenModalShown([&](QDialog *dialog) {
         CheckRadio(SheetPage(dialog, 0), "IDC_UMXBLOCKDX8");
         dialog->reject();
     });
@@ -221,7 +221,7 @@ TEST(KernelMelodySheet, ViewCommandSavesTheMelodiesInTheProfile)
     CPlavo_HDoc doc;
     CPlavo_HView view;
     view.m_pDocument = &doc;
-    WhenModalShown([](QDialog *dialog) {
+    whenModalShown([](QDialog *dialog) {
         CheckRadio(SheetPage(dialog, 1), "IDC_UMXBLOCKDY2");  // D first in the end-of-task melody
         ClickSheetOk(dialog);
     });
@@ -271,10 +271,10 @@ TEST(KernelCalcTimeDialog, ShowsTheReportOfAFinishedRunAndExportsIt)
     dialog.m_pTiming = run.doc.GetComputation();
     QString report;
     QString proposed;
-    WhenModalShown([&](QDialog *widget) {
+    whenModalShown([&](QDialog *widget) {
         report = ControlText(widget, "IDC_UMXCALCTIMETEXT");
         QTimer::singleShot(0, [&] {
-            WhenModalShown([&](QDialog *files) {
+            whenModalShown([&](QDialog *files) {
                 if (auto *fileDialog = qobject_cast<QFileDialog *>(files))
                     proposed = fileDialog->selectedFiles().value(0);
                 files->accept();
@@ -303,9 +303,9 @@ TEST(KernelCalcTimeDialog, ExportIntoAReadOnlyFolderSaysSoAndWritesNothing)
     MessageCapture messages;
     CUmxDialogCalcTime dialog;
     dialog.m_pTiming = run.doc.GetComputation();
-    WhenModalShown([&](QDialog *widget) {
+    whenModalShown([&](QDialog *widget) {
         QTimer::singleShot(0, [&] {
-            WhenModalShown([&](QDialog *files) {
+            whenModalShown([&](QDialog *files) {
                 if (auto *name = files->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
                     name->setText(target);
                 files->accept();
@@ -313,7 +313,7 @@ TEST(KernelCalcTimeDialog, ExportIntoAReadOnlyFolderSaysSoAndWritesNothing)
         });
         Click(widget, "IDC_UMXCALCTIMEEXPORT");
         // Cancelling the file dialog writes nothing and says nothing.
-        QTimer::singleShot(0, [] { WhenModalShown([](QDialog *files) { files->reject(); }); });
+        QTimer::singleShot(0, [] { whenModalShown([](QDialog *files) { files->reject(); }); });
         Click(widget, "IDC_UMXCALCTIMEEXPORT");
         widget->reject();
     });
@@ -328,7 +328,7 @@ TEST(KernelCalcTimeDialog, WithoutTimingDataThereIsNoReportAndNoExport)
     MessageCapture messages;
     CUmxDialogCalcTime dialog;
     QString report;
-    WhenModalShown([&](QDialog *widget) {
+    whenModalShown([&](QDialog *widget) {
         report = ControlText(widget, "IDC_UMXCALCTIMETEXT");
         Click(widget, "IDC_UMXCALCTIMEEXPORT");
         widget->reject();
@@ -371,15 +371,15 @@ TEST_P(KernelDialogsOnScreen, DialogsFitTheirTexts)
     statistics.m_pOutput = run.doc.GetIndanOutput();
     statistics.m_pTiming = run.doc.GetComputation();
     statistics.CalcStatistics();
-    WhenModalShown([&](QDialog *dialog) {
+    whenModalShown([&](QDialog *dialog) {
         checkFits(dialog);
         saveScreenshot(dialog, QStringLiteral("statistics") + suffix);
         QTimer::singleShot(0, [&] {
-            WhenModalShown([&](QDialog *block) {
+            whenModalShown([&](QDialog *block) {
                 checkFits(block);
                 saveScreenshot(block, QStringLiteral("block") + suffix);
                 QTimer::singleShot(0, [&] {
-                    WhenModalShown([&](QDialog *times) {
+                    whenModalShown([&](QDialog *times) {
                         saveScreenshot(times, QStringLiteral("calctime") + suffix);
                         times->reject();
                     });
@@ -393,7 +393,7 @@ TEST_P(KernelDialogsOnScreen, DialogsFitTheirTexts)
     });
     statistics.DoModal();
 
-    WhenModalShown([&](QDialog *dialog) {
+    whenModalShown([&](QDialog *dialog) {
         checkFits(dialog);
         saveScreenshot(dialog, QStringLiteral("formats") + suffix);
         dialog->reject();
@@ -401,7 +401,7 @@ TEST_P(KernelDialogsOnScreen, DialogsFitTheirTexts)
     EditOutputFormats({});
 
     CUmxSoundEffProp sheet("Sound Effects");
-    WhenModalShown([&](QDialog *dialog) {
+    whenModalShown([&](QDialog *dialog) {
         saveScreenshot(dialog, QStringLiteral("melody") + suffix);
         dialog->reject();
     });

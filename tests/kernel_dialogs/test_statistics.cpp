@@ -46,7 +46,7 @@ Shown ShowStatistics(OpenTask &task, const std::vector<const char *> &names)
 {
     Shown shown;
     bool seen = false;
-    WhenModalShown([&](QDialog *dialog) {
+    whenModalShown([&](QDialog *dialog) {
         seen = true;
         for (const char *name : names)
             shown[name] = ControlText(dialog, name);
@@ -164,7 +164,7 @@ TEST(KernelStatistics, CancelAndEscapeLeaveTheStepAndPrevNextMoveIt)
         SCOPED_TRACE(c.name);
         OpenTask task(twoSteps, "twosteps.tpl");
         QString secondFrequency;
-        WhenModalShown([&](QDialog *dialog) {
+        whenModalShown([&](QDialog *dialog) {
             if (c.button)
                 Click(dialog, c.button);
             else
@@ -173,7 +173,7 @@ TEST(KernelStatistics, CancelAndEscapeLeaveTheStepAndPrevNextMoveIt)
         if (c.step == 2) {
             // The statistics of the next step follow at once.
             QTimer::singleShot(0, [&] {
-                WhenModalShown([&](QDialog *dialog) {
+                whenModalShown([&](QDialog *dialog) {
                     secondFrequency = ControlText(dialog, "IDC_UMXSTATISTICSFREQ");
                     dialog->reject();
                 });
@@ -262,7 +262,7 @@ TEST(KernelBlockDialog, WalkThroughTheBlocksStopsAtBothEnds)
                                               "IDOK"};
     std::vector<QString> numbers;
     std::function<void(size_t)> next = [&](size_t i) {
-        WhenModalShown([&, i](QDialog *dialog) {
+        whenModalShown([&, i](QDialog *dialog) {
             numbers.push_back(ControlText(dialog, "IDC_UMXSTATISTICST0"));
             if (i + 1 < clicks.size())
                 QTimer::singleShot(0, [&, i] { next(i + 1); });
@@ -291,7 +291,7 @@ TEST(KernelBlockDialog, BlocksAboveTwoGigabytesShowTheirFullSize)
     EXPECT_GT(statistics.m_dMemory, 2 * 3662.0);
 
     QString shown;
-    WhenModalShown([&](QDialog *dialog) {
+    whenModalShown([&](QDialog *dialog) {
         shown = ControlText(dialog, "IDC_UMXBLOCKMEMORY1");
         dialog->reject();
     });
