@@ -657,7 +657,11 @@ TEST_F(WindowCommandsTest, LauncherIconTurnsOnWhileItsProgramRunsAndOffAfterItEn
         return smatrix->property("umxIndicator").toString() == QStringLiteral("on");
     }));
     EXPECT_NE(smatrix->icon().cacheKey(), offIcon);
-    EXPECT_EQ(Command(ID_VIEW_OUTPUT)->property("umxIndicator").toString(), QStringLiteral("off"));
+    // Only the launched program's button follows it; umxsig's button follows
+    // umxsig, which other tests may be running at this moment.
+    m_window->updateIndicators();
+    EXPECT_EQ(Command(ID_VIEW_OUTPUT)->property("umxIndicator").toString(),
+              theme::countRunningPrograms(QStringLiteral("umxsig")) ? QStringLiteral("on") : QStringLiteral("off"));
 
     running.kill();
     running.waitForFinished();
