@@ -280,20 +280,21 @@ TEST_F(PaneOnSeries, SwitchingTheProbeOnKeepsOnlyAPointWellInsideTheWindow)
     {
         const char *name;
         double x, y;  // in grid steps
-        bool kept;
+        int snappedX, snappedY;  // the drawn node the probe then sits on
     };
     auto pane = Open(1);  // 6 x 5 nodes: the window is 0..5 x 0..4 steps
     const double d = pane->delta;
-    for (const Case c : {Case{"inside", 1.5, 2.9, true}, Case{"on the shrunk border", 1.0, 2.0, false},
-                         Case{"outside", 7.0, 2.0, false}, Case{"below", 2.0, -1.0, false}}) {
+    // A point that is not kept moves to the centre (2.5, 2) first.
+    for (const Case c : {Case{"inside", 1.5, 2.9, 2, 3}, Case{"on the shrunk border", 1.0, 2.0, 3, 2},
+                         Case{"outside", 7.0, 2.0, 3, 2}, Case{"below", 2.0, -1.0, 3, 2}}) {
         SCOPED_TRACE(c.name);
         pane->settings.probe = false;
         pane->settings.probeX = c.x * d;
         pane->settings.probeY = c.y * d;
         pane->toggleFlag(&pane->settings.probe);
         ASSERT_TRUE(pane->settings.probe);
-        EXPECT_DOUBLE_EQ(pane->settings.probeX, c.kept ? c.x * d : 2.5 * d);
-        EXPECT_DOUBLE_EQ(pane->settings.probeY, c.kept ? c.y * d : 2.0 * d);
+        EXPECT_DOUBLE_EQ(pane->settings.probeX, c.snappedX * d);
+        EXPECT_DOUBLE_EQ(pane->settings.probeY, c.snappedY * d);
     }
 }
 
@@ -305,8 +306,9 @@ TEST_F(PaneOnSeries, ShiftClickProbesThePlanePointAndAMissDoesNothing)
     const QPointF centre(pane->rhiView->width() / 2.0, pane->rhiView->height() / 2.0);
     Send(pane->rhiView, QEvent::MouseButtonPress, Qt::LeftButton, centre, Qt::ShiftModifier);
     ASSERT_TRUE(pane->settings.probe);
-    EXPECT_NEAR(pane->settings.probeX, (pane->windowXMin + pane->windowXMax) / 2, 1e-9);
-    EXPECT_NEAR(pane->settings.probeY, (pane->windowYMin + pane->windowYMax) / 2, 1e-9);
+    // The centre (2.5, 2) steps, snapped to the drawn node nearest to it.
+    EXPECT_NEAR(pane->settings.probeX, 3 * pane->delta, 1e-9);
+    EXPECT_NEAR(pane->settings.probeY, 2 * pane->delta, 1e-9);
 
     s.rotation = {-90, 0, 0};  // edge-on: no ray meets the plane
     s.probe = false;
@@ -337,7 +339,7 @@ TEST_F(PaneOnSeries, SteppingFramesUploadsValuesOnlyAndAWindowChangeTheMesh)
     pane->setFrameIndex(0);
     pane->grabImage();
     EXPECT_EQ(view->lastFrame().bufferUploads, 1) << "the new frame's values";
-    EXPECT_EQ(view->lastFrame().textureUploads, 0);
+    EXPECT_EQ(view->lastFrame().textureUploads, 1) << "only the information block with its frame counter";
     EXPECT_FALSE(view->lastFrame().meshRebuilt);
     EXPECT_EQ(pane->scene.field.values->data(), pane->currentFrame->values.data())
         << "the whole frame is shown without a copy";

@@ -16,6 +16,7 @@
 #include <QPoint>
 #include <QPointF>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 #include <QWidget>
 
@@ -101,6 +102,22 @@ public:
     void drawLabels();
     void paintOverlay(bool rangeUnchanged);
     void updateStatus();
+    // One vertical value axis at the window's left edge, at window y.
+    void addValueAxis(const QString &title, double y, double low, double high);
+    // Paints one colour legend into a sprite slot whose right edge is at
+    // `rightEdge`; its width, 0 when not shown.
+    double paintLegend(int slot, bool show, int kind, const LevelColors &colors, int levels, double low, double high,
+                       double rightEdge, bool modulus, const QString &title);
+    // The body lines of the information block; empty when it is not shown.
+    QStringList infoLines() const;
+    // The message over the middle of the view; no title when there is none.
+    struct CentreMessage
+    {
+        QString title;
+        QString body;
+        bool warning = false;
+    };
+    CentreMessage centreMessage() const;
 
     // Scene coordinates of a window length (from the grid origin) and of a
     // field value.
@@ -152,7 +169,14 @@ private:
     void wheelZoom(double factor);
     void pan(double dx, double dy);
     void probeAt(QPointF pixel);
+    void buildTopology(double unitFactor);
+    void buildProbe();
 };
+
+// " " and the unit name; empty for an empty name.
+QString unitSuffix(const QString &unit);
+// Height of a legend's colour bar in a view of that height.
+double legendBarHeight(double viewHeight);
 
 // A transparent premultiplied image for an overlay of width x height logical
 // pixels at the ratio; each side at least one device pixel.
