@@ -43,9 +43,9 @@ std::string SeriesText(const std::vector<FrameSpec> &frames)
     return text;
 }
 
-std::string TopologyText(int nX, int nY, const std::vector<double> &eps)
+std::string TopologyText(int nX, int nY, const std::vector<double> &eps, const std::string &blocks)
 {
-    std::string text = "#UMX_TopologyOutputFile FormVer2.0 2000\r\n#BlockListBegin\r\n#BlockListEnd\r\n"
+    std::string text = "#UMX_TopologyOutputFile FormVer2.0 2000\r\n#BlockListBegin\r\n" + blocks + "#BlockListEnd\r\n"
                        "#UMXGROFLD_nT 7\r\n#UMXGROFLD_Time 2.5e-10\r\n#UMXGROFLD_Delta 0.001\r\n"
                        "#UMXGROFLD_Xmin -0.002\r\n#UMXGROFLD_Ymin 0.003\r\n#UMXGROFLD_nX "
                      + std::to_string(nX) + "\r\n#UMXGROFLD_nY " + std::to_string(nY);
@@ -59,6 +59,11 @@ std::string TopologyText(int nX, int nY, const std::vector<double> &eps)
         }
     }
     return text;
+}
+
+std::string BlockText(const std::string &keyword, const std::string &numbers)
+{
+    return keyword + "\r\nname\r\nmaterial\r\nlink\r\nnote\r\n" + numbers + " 0\r\n";
 }
 
 std::unique_ptr<umxflux::FieldPane> OpenPane(const QString &path, const umxflux::ViewSettings &settings)

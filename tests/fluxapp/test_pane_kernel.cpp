@@ -85,6 +85,27 @@ TEST(PaneKernelRoundTrip, KernelFrameAndItsTopologyShareTheGridOfThePane)
     EXPECT_EQ(pane->epsMax, *std::max_element(eps.begin(), eps.end()));
     EXPECT_LT(pane->epsMin, pane->epsMax) << "the slab stands out of the free space";
 
+    // The overlay of the kernel's own blocks: outlines, input numbers, block
+    // sizes, axes, window sizes, value axes and the probe.
+    s.drawAxes = s.sizeAlongX = s.sizeAlongY = true;
+    s.topoBlockSizes = true;
+    s.field.showZScale = true;
+    s.probe = true;
+    s.probeX = 0.6 * (pane->windowXMax - pane->windowXMin);
+    s.probeY = 0.5 * (pane->windowYMax - pane->windowYMin);
+    pane->setViewSettings(s);
+    EXPECT_FALSE(pane->scene.lines.empty());
+    EXPECT_TRUE(pane->probeValueValid);
+    EXPECT_TRUE(pane->statusText.startsWith(QStringLiteral("X = "))) << pane->statusText.toStdString();
+    int inputs = 0;
+    for (const umxflux::LabelRecord &label : pane->labels)
+        inputs += label.text.startsWith(QStringLiteral("Inp "));
+    EXPECT_GE(inputs, 1) << "the guide's inputs are numbered";
+    EXPECT_TRUE(pane->sprites[umxflux::SpriteLabels].visible);
+    EXPECT_TRUE(pane->sprites[umxflux::SpriteInfo].visible);
+    EXPECT_TRUE(pane->sprites[umxflux::SpriteFieldLegend].visible);
+    EXPECT_TRUE(pane->sprites[umxflux::SpriteEpsLegend].visible);
+
     pane->resize(900, 640);
     for (const int language : {1, 2}) {
         umxi18n::setLanguage(language);

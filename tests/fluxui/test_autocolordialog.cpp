@@ -155,8 +155,9 @@ TEST_F(LevelDialog, OkKeepsTheEditsAndCancelReportsRejection)
         });
         const int result = dialog.exec();
         EXPECT_EQ(result, ok ? QDialog::Accepted : QDialog::Rejected);
-        if (ok)
+        if (ok) {
             EXPECT_EQ(dialog.colors(), umxflux::sampledLevelColors(umxflux::ScaleWave)) << "what the caller takes";
+        }
     }
 }
 

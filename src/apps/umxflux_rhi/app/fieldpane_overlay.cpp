@@ -128,7 +128,7 @@ FieldPane::CentreMessage FieldPane::centreMessage() const
         m.title = QStringLiteral("Все слои выключены");
         m.body = QStringLiteral("Включите слой поля: View → Field → Surface (S) или Line (L).");
     }
-    if (document->frameCount() == 0 && document->isFollowing())
+    if (document->frameCount() == 0 && document->isSync())
         m.body += follow;
     m.warning = !(error.isEmpty() && windowError.isEmpty() && currentFrame);
     return m;
