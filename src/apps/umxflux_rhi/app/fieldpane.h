@@ -173,6 +173,8 @@ private:
     void buildProbe();
 };
 
+// A number as scenes, legends and status texts show it: 'g', 6 digits.
+QString paneNumber(double v);
 // " " and the unit name; empty for an empty name.
 QString unitSuffix(const QString &unit);
 // Height of a legend's colour bar in a view of that height.

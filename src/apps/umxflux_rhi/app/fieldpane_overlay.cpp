@@ -33,11 +33,6 @@ QColor panelFill(double alpha)
     return c;
 }
 
-QString number(double v)
-{
-    return QString::number(v, 'g', 6);
-}
-
 void placeSprite(SpriteItem &sprite, const QImage &image, double x, double y, double w, double h)
 {
     sprite.image = image;
@@ -71,8 +66,8 @@ QStringList FieldPane::infoLines() const
     const FrameHeader &h = currentFrame->header;
     const double f = h.LongUnitFactor > 0 ? h.LongUnitFactor : 1;
     const double tf = h.TimeUnitFactor > 0 ? h.TimeUnitFactor : 1;
-    lines << QStringLiteral("nT = %1    t = %2 %3").arg(h.nT).arg(number(h.Time / tf), h.TimeUnit);
-    QString grid = QStringLiteral("%1×%2  ·  Δ = %3 %4").arg(h.nX).arg(h.nY).arg(number(h.Delta / f), h.LongUnit);
+    lines << QStringLiteral("nT = %1    t = %2 %3").arg(h.nT).arg(paneNumber(h.Time / tf), h.TimeUnit);
+    QString grid = QStringLiteral("%1×%2  ·  Δ = %3 %4").arg(h.nX).arg(h.nY).arg(paneNumber(h.Delta / f), h.LongUnit);
     if (scene.nx != gridNodesX || scene.ny != gridNodesY)
         grid += QStringLiteral("  ·  окно %1×%2").arg(scene.nx).arg(scene.ny);
     lines << grid;
@@ -237,7 +232,7 @@ double FieldPane::paintLegend(int slot, bool show, int kind, const LevelColors &
     const QFontMetricsF tm(titleFont);
     if (modulus)
         low = 0;
-    const QString texts[3] = {number(high), number((high + low) / 2), number(low)};
+    const QString texts[3] = {paneNumber(high), paneNumber((high + low) / 2), paneNumber(low)};
     double tw = tm.horizontalAdvance(title);
     for (const QString &t : texts)
         tw = std::max(tw, vm.horizontalAdvance(t));

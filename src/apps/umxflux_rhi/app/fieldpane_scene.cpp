@@ -30,11 +30,6 @@ QColor withAlpha(QColor color, double alpha)
     return color;
 }
 
-QString number(double v)
-{
-    return QString::number(v, 'g', 6);
-}
-
 // Slot of the topology colours and fill alpha factor of a boundary kind.
 void kindStyle(int kind, int &slot, double &factor)
 {
@@ -72,6 +67,11 @@ void lengthUnit(const FieldDocument &document, double &factor, QString &name)
 }
 
 }  // namespace
+
+QString paneNumber(double v)
+{
+    return QString::number(v, 'g', 6);
+}
 
 QString unitSuffix(const QString &unit)
 {
@@ -160,7 +160,7 @@ void FieldPane::buildScene()
                           axes.at(windowXMin + 0.04 * W, yd + 0.02 * H, z0));
             axes.line(axes.at(windowXMin, windowYMin, z0), axes.at(windowXMin, windowYMin - 0.08 * H, z0));
             axes.line(axes.at(windowXMax, windowYMin, z0), axes.at(windowXMax, windowYMin - 0.08 * H, z0));
-            axes.label(axes.at(cx, yd, z0), number(W / factor) + unitSuffix(unit), 1);
+            axes.label(axes.at(cx, yd, z0), paneNumber(W / factor) + unitSuffix(unit), 1);
         }
         if (settings.sizeAlongY) {
             const double xd = windowXMin - 0.04 * W;
@@ -171,7 +171,7 @@ void FieldPane::buildScene()
                           axes.at(xd + 0.02 * W, windowYMin + 0.04 * H, z0));
             axes.line(axes.at(windowXMin, windowYMin, z0), axes.at(windowXMin - 0.08 * W, windowYMin, z0));
             axes.line(axes.at(windowXMin, windowYMax, z0), axes.at(windowXMin - 0.08 * W, windowYMax, z0));
-            axes.label(axes.at(xd, cy, z0), number(H / factor) + unitSuffix(unit), 2);
+            axes.label(axes.at(xd, cy, z0), paneNumber(H / factor) + unitSuffix(unit), 2);
         }
 
         const bool fieldAxis = settings.field.showZScale;
@@ -279,7 +279,7 @@ void FieldPane::buildTopology(double unitFactor)
         axes.line(lift(a, L), lift(b, L));
         axes.triangle(lift(a, L), lift(a + u, L + 0.02f), lift(a + u, L - 0.02f));
         axes.triangle(lift(b, L), lift(b - u, L + 0.02f), lift(b - u, L - 0.02f));
-        axes.label(lift((a + b) / 2, L), number(s.length / unitFactor), 1);
+        axes.label(lift((a + b) / 2, L), paneNumber(s.length / unitFactor), 1);
     }
 }
 
@@ -294,8 +294,8 @@ void FieldPane::addValueAxis(const QString &title, double y, double low, double 
                   axes.at(x + 0.02 * W, y, sceneZ(0.96 * M)));
     axes.triangle(axes.at(x - 0.02 * W, y, sceneZ(-0.96 * M)), axes.at(x, y, sceneZ(-M)),
                   axes.at(x + 0.02 * W, y, sceneZ(-0.96 * M)));
-    axes.label(axes.at(x, y, sceneZ(valueMin)), title + number(low), 2);
-    axes.label(axes.at(x, y, sceneZ(valueMax)), title + number(high), 2);
+    axes.label(axes.at(x, y, sceneZ(valueMin)), title + paneNumber(low), 2);
+    axes.label(axes.at(x, y, sceneZ(valueMax)), title + paneNumber(high), 2);
 }
 
 void FieldPane::buildProbe()
@@ -345,7 +345,7 @@ void FieldPane::buildProbe()
     probeValueValid = true;
 
     const SceneSink text{*this, kProbe};
-    text.label(raisedC, number(probeValue), 0);
+    text.label(raisedC, paneNumber(probeValue), 0);
 }
 
 void FieldPane::drawLabels()
@@ -407,15 +407,15 @@ void FieldPane::updateStatus()
         statusText = QStringLiteral("Error : ") + error + QStringLiteral(" (показан последний прочитанный кадр)");
     } else if (settings.probe && probeValueValid) {
         statusText = QStringLiteral("X = %1 %2; Y = %3 %2; Field = %4;")
-                         .arg(number((settings.probeX + h->Xmin) / f), u, number((settings.probeY + h->Ymin) / f),
-                              number(probeValue));
+                         .arg(paneNumber((settings.probeX + h->Xmin) / f), u, paneNumber((settings.probeY + h->Ymin) / f),
+                              paneNumber(probeValue));
     } else {
         statusText = QStringLiteral("Xmin = %1 %2; Xmax = %3 %2; Ymin = %4 %2; Ymax = %5 %2; Delta = %6 %2;")
-                         .arg(number((windowXMin + h->Xmin) / f), u, number((windowXMax + h->Xmin) / f),
-                              number((windowYMin + h->Ymin) / f), number((windowYMax + h->Ymin) / f),
-                              number(h->Delta / f));
+                         .arg(paneNumber((windowXMin + h->Xmin) / f), u, paneNumber((windowXMax + h->Xmin) / f),
+                              paneNumber((windowYMin + h->Ymin) / f), paneNumber((windowYMax + h->Ymin) / f),
+                              paneNumber(h->Delta / f));
     }
-    timeText = QStringLiteral("nT = %1 ; t = %2 %3;").arg(h->nT).arg(number(h->Time / tf), h->TimeUnit);
+    timeText = QStringLiteral("nT = %1 ; t = %2 %3;").arg(h->nT).arg(paneNumber(h->Time / tf), h->TimeUnit);
     emit statusChanged();
 }
 
