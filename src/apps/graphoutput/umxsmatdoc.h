@@ -43,8 +43,8 @@ public:
     void RunInDocumentFolder(const char *commandLine);
     void ApplyPointColor();
     void SetError(const char *text);
-    void FreeGraphics();
-    int AllocGraphics(int n);
+    virtual void FreeGraphics();
+    virtual int AllocGraphics(int n);
 
     // Edit: starts the editor of the user's own choice on the document. The
     // document's "#EditorFileName" is kept but never run: a received

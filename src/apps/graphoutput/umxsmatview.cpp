@@ -405,9 +405,16 @@ void CUMXSMATView::DrawLegendEntry(CDC *pDC, int i)
     CurveLineTo(pDC, i, x2, y);
     DrawMarker(pDC, i, x1, y);
     DrawMarker(pDC, i, x2, y);
-    const std::string text = record->Mod1 ? FormatText("- %s - %d scattering", record->GraphicsName.c_str(), record->Input1)
-                                          : FormatText("- %s - %d falling", record->GraphicsName.c_str(), record->Input1);
-    DrawLabel(pDC, x2 + 400, static_cast<int>(std::trunc((i + 0.5) * -kLegendRow)), text.c_str());
+    DrawLabel(pDC, x2 + 400, static_cast<int>(std::trunc((i + 0.5) * -kLegendRow)), LegendText(i).c_str());
+}
+
+std::string CUMXSMATView::LegendText(int i) const
+{
+    const GraphRecord *record = Record(i);
+    if (!record)
+        return std::string();
+    return record->Mod1 ? FormatText("- %s - %d scattering", record->GraphicsName.c_str(), record->Input1)
+                        : FormatText("- %s - %d falling", record->GraphicsName.c_str(), record->Input1);
 }
 
 void CUMXSMATView::DrawLabel(CDC *pDC, int x, int y, const char *text)

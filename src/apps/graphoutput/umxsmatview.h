@@ -37,9 +37,9 @@ public:
 
     CUMXSMATDoc *GetDocument() const;
 
-    void ReloadGraphics();
-    void ComputeCurves();
-    void MapCurvesToScreen();
+    virtual void ReloadGraphics();
+    virtual void ComputeCurves();
+    virtual void MapCurvesToScreen();
     void Recalculate();
     // Copies the document's kinds, ranges, flags and marker settings.
     void TakeDocumentParameters();
@@ -59,23 +59,35 @@ public:
     void SaveViewSettings();
     // The view's ranges and automatic flags into the document, saved, redrawn.
     void StoreRangesAndRedraw();
+    // The x range or its automatic flag has just been stored and saved.
+    virtual void XRangeStored() {}
     // New ranges from the current ones (see umxsmatviewcommands.cpp).
     void ZoomBy(double xFactor, double yFactor);
     void ShiftBy(double xFraction, double yFraction);
-    void ToggleAutoX();
+    virtual void ToggleAutoX();
     void ToggleAutoY();
-    void OnViewResizewindow();
-    void OnViewGraphics();
-    void OnViewHome();
-    void OnViewEnd();
+    virtual void OnViewResizewindow();
+    virtual void OnViewGraphics();
+    virtual void OnViewHome();
+    virtual void OnViewEnd();
     // Stores face, height, weight and italic of the chosen font.
     void OnConfigFont();
-    void OnConfigColorGraphics();
+    virtual void OnConfigColorGraphics();
     // One of the document's four colours, chosen in the colour dialog.
     void OnConfigColor(long long CUMXSMATDoc::*color);
     void OnConfigEditor();
     void OnFileSaveAs();
-    void OnEditAddcharacteristics();
+    virtual void OnEditAddcharacteristics();
+    // The file mask, filter and title of the add dialog of a viewer's data files.
+    struct AddFileTexts
+    {
+        const char *mask;
+        const char *filter;
+        const char *title;
+    };
+    virtual AddFileTexts AddDataFileTexts() const { return {"*.t", "Ulmix Qz-Signal", "Add *.t characteristics"}; }
+    // The curve list changed: the next ReloadGraphics must read it again.
+    virtual void CurvesChanged() {}
 
     void OnLButtonDown(UINT nFlags, POINT point) override;
     void OnLButtonUp(UINT nFlags, POINT point) override;
@@ -101,6 +113,8 @@ public:
     void DrawCurveMarkers(CDC *pDC, int i);
     void DrawMarker(CDC *pDC, int i, int x, int y);
     void DrawLegendEntry(CDC *pDC, int i);
+    // The legend row's text of curve i.
+    virtual std::string LegendText(int i) const;
     void DrawLabel(CDC *pDC, int x, int y, const char *text);
     void ShowCursorValues();
     void ShowAxisInfo();

@@ -141,6 +141,7 @@ void CUMXSMATView::SaveViewSettings()
 void CUMXSMATView::StoreRangesAndRedraw()
 {
     if (CUMXSMATDoc *doc = GetDocument()) {
+        const bool xChanged = doc->Xmin != Xmin || doc->Xmax != Xmax || doc->nAFlagX != nAFlagX;
         doc->Xmin = Xmin;
         doc->Xmax = Xmax;
         doc->Ymin = Ymin;
@@ -148,6 +149,8 @@ void CUMXSMATView::StoreRangesAndRedraw()
         doc->nAFlagX = nAFlagX;
         doc->nAFlagY = nAFlagY;
         doc->Save();
+        if (xChanged)
+            XRangeStored();
     }
     Recalculate();
 }

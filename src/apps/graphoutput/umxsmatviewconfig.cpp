@@ -21,6 +21,7 @@ void CUMXSMATView::OnConfigColorGraphics()
     if (dialog.DoModal() != IDOK)
         return;
     dialog.StoreStyles(doc->Styles);
+    CurvesChanged();
     ReloadGraphics();
     doc->Save();
     Recalculate();
@@ -77,13 +78,15 @@ void CUMXSMATView::OnEditAddcharacteristics()
         return;
     // The document's folder with '/', not '\': the dialog would take a
     // backslash as part of the name and start elsewhere.
-    const std::string start = doc->Folder() + "/*.t";
-    CFileDialog dialog(TRUE, nullptr, start.c_str(), 0, "Ulmix Qz-Signal", nullptr);
-    dialog.m_ofn.lpstrTitle = "Add *.t characteristics";
+    const AddFileTexts texts = AddDataFileTexts();
+    const std::string start = doc->Folder() + "/" + texts.mask;
+    CFileDialog dialog(TRUE, nullptr, start.c_str(), 0, texts.filter, nullptr);
+    dialog.m_ofn.lpstrTitle = texts.title;
     if (dialog.DoModal() != IDOK)
         return;
     std::string added = dialog.GetPathName();
     doc->AddDataFile(added);
+    CurvesChanged();
     ReloadGraphics();
     // The curve list opens with the new curve; without one the curve is
     // drawn at once.

@@ -110,6 +110,7 @@ void CUMXSMATView::OnLButtonDblClk(UINT, POINT point)
 {
     CUMXSMATDoc *doc = GetDocument();
     if (doc && doc->CheckFilesChanged()) {
+        CurvesChanged();
         ReloadGraphics();
         Recalculate();
     }

@@ -243,6 +243,8 @@ void c2DArray::Calculate()
     if (bError)
         return;
     nRows = 0;
+    if (pProgress)
+        pProgress->StartPattern(nAngles, nEmitters);
     for (int n = 0; n < nAngles; ++n) {
         const double f = pdAngle[n];
         double g = 1;
@@ -255,6 +257,8 @@ void c2DArray::Calculate()
         pdAmplitude[n] = std::sqrt(re * re + im * im);
         pdPhase[n] = std::atan2(im, re);
         nRows = n + 1;
+        if (pProgress)
+            pProgress->SetRows(nRows);
     }
     if (!bError && nAngles > 1)
         CalcPattern();

@@ -11,6 +11,7 @@
 #pragma once
 
 #include "cizl.h"
+#include "patternprogress.h"
 
 #include <cstdio>
 #include <string>
@@ -86,6 +87,8 @@ public:
     const char *GetOutputFile() const { return szOutputFile.c_str(); }
     int GetRowCount() const { return nRows; }
     void SetUseSectors(int use) { bUseSectors = use; }
+    // Rows of the table being computed are published there (null: nowhere).
+    void SetProgress(PatternProgress *progress) { pProgress = progress; }
     // Points of the pattern table; takes effect with the next AllocTables.
     void SetAngleCount(int count) { nAngles = count; }
 
@@ -133,6 +136,7 @@ private:
     int bError = 0;
     int nEmitters = 0;
     std::vector<cIzl> pEmitters;
+    PatternProgress *pProgress = nullptr;
 };
 
 // a + b * (2 * r / RAND_MAX - 1) with r from rand(), in double.
