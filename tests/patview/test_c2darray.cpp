@@ -1,6 +1,7 @@
 // The emitter array: reading and writing emitter files, the pattern table and
 // its figures, the refusals of bad files, and two threads at once.
 #include "c2darray.h"
+#include "pattesthelpers.h"
 #include "umxemitterfile.h"
 #include "umxexpression.h"
 
@@ -40,33 +41,6 @@ std::vector<std::string> Lines(const std::string &text)
     for (std::string line; std::getline(in, line);)
         lines.push_back(line);
     return lines;
-}
-
-// An emitter file of the given emitter lines (full or short form).
-std::string EmitterFile(double frequencyGHz, const std::vector<std::string> &emitters,
-                        const std::string &expression = "1.")
-{
-    std::string text = EmitterFrequencyText(frequencyGHz) + EmitterCountText(static_cast<int>(emitters.size()))
-                     + expression + "\n";
-    for (const std::string &line : emitters)
-        text += line + "\n";
-    return text;
-}
-
-std::string Emitter(int number, double xMm, double yMm, double amplitude, double fazaDegree,
-                    const char *formula = "1.", double fiMin = -180, double fiMax = 180)
-{
-    sEmitterLine line;
-    line.dXMm = xMm;
-    line.dYMm = yMm;
-    line.dAmplitude = amplitude;
-    line.dFazaDegree = fazaDegree;
-    line.dFiMinDegree = fiMin;
-    line.dFiMaxDegree = fiMax;
-    line.sFormula = formula;
-    std::string text = EmitterLineText(number, line);
-    text.pop_back();
-    return text;
 }
 
 class PatternArrayTest : public ::testing::Test

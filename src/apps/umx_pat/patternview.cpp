@@ -3,6 +3,7 @@
 #include "c2darrayconstants.h"
 #include "cdc.h"
 #include "cwinthread.h"
+#include "dialogregistry.h"
 #include "messagehook.h"
 #include "patterndoc.h"
 #include "threadcalcdirpat.h"
@@ -249,11 +250,11 @@ void CPatternView::OnTimer(UINT nIDEvent)
 
 void CPatternView::OnDestroy()
 {
-    while (bCalcPatternsBusy.load(std::memory_order_acquire)) {
+    // Without the form no dialog can wait: the join below does.
+    while (bCalcPatternsBusy.load(std::memory_order_acquire) && FindDialogLayout(IDD_READDATA_THREAD)) {
         CThreadCalcDirPat dialog(nullptr);
         dialog.m_pView = this;
-        if (dialog.DoModal() != 0 && bCalcPatternsBusy.load(std::memory_order_acquire))
-            break;  // no dialog could be shown: the join below waits instead
+        dialog.DoModal();
     }
     JoinWorker();
     CUMXSMATView::OnDestroy();
