@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFile>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -177,6 +178,27 @@ TEST_F(PatternViewTest, ThreeCurvesGoThroughTheProgressDialogThatClosesItselfAnd
     EXPECT_FALSE(Has(texts, kWait));
     EXPECT_TRUE(Has(texts, view->LegendText(0)));
     EXPECT_TRUE(Has(texts, view->LegendText(2)));
+}
+
+TEST_F(PatternViewTest, AnEmitterFileGetsItsOwnDocumentBesideIt)
+{
+    const struct
+    {
+        bool dopExists;
+        const char *made;
+    } cases[] = {{false, "array.dop"}, {true, "array.$op"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.made);
+        QFile::remove(m_dir.filePath(QStringLiteral("array.dop")));
+        QFile::remove(m_dir.filePath(QStringLiteral("array.$op")));
+        if (c.dopExists)
+            Write("array.dop", "taken");
+        Open(Write("array.dat", Row(3)));
+        EXPECT_EQ(doc->m_strPathName, m_dir.filePath(QString::fromLatin1(c.made)).toStdString());
+        ASSERT_EQ(doc->GraphCount, 1);
+        EXPECT_EQ(doc->Graphs[0].Count, 400);
+        EXPECT_EQ(Read(doc->m_strPathName).rfind("#UMXGROTS", 0), 0u);
+    }
 }
 
 TEST_F(PatternViewTest, ReduceGivenAsFiveIsStoredAsOne)

@@ -226,10 +226,8 @@ void CPatternView::OnDraw(CDC *pDC)
     const bool busy = bCalcPatternsBusy.load(std::memory_order_acquire) != 0;
     const bool ready = bPatternsReady.load(std::memory_order_acquire) != 0;
     if (busy || (!ready && !m_startFailed)) {
-        if (FitOnFirstDraw == 1 && m_pHost) {
-            FitOnFirstDraw = 0;
-            OnViewResizectrlr();
-        }
+        // The plot is fitted at the first real drawing: fitting recomputes
+        // the curves, which the worker may be writing now.
         DrawLabel(pDC, 10, 0, kWaitText);
         return;
     }
