@@ -513,14 +513,15 @@ QString pluralText(int n, const QString &one, const QString &few, const QString 
     return QStringLiteral("%1 %2").arg(QString::number(n), *word);
 }
 
-namespace {
-
 QString toneCountText(int n)
 {
     return pluralText(n, ::tr("тон", "tone"), ::tr("тона", "tones"), ::tr("тонов", "tones"));
 }
 
-} // namespace
+QString pointCountText(int n)
+{
+    return pluralText(n, ::tr("точка", "point"), ::tr("точки", "points"), ::tr("точек", "points"));
+}
 
 QString signalSummary(const Signal &s)
 {
@@ -574,9 +575,7 @@ QString signalSummary(const Signal &s)
         if (s.table.size() < 2)
             return ::tr("таблица пуста — нужно не меньше двух точек",
                         "the table is empty - at least two points are needed");
-        const QString points = pluralText(int(s.table.size()), ::tr("точка", "point"),
-                                          ::tr("точки", "points"), ::tr("точек", "points"));
-        return QStringLiteral("%1, %2").arg(points, span);
+        return QStringLiteral("%1, %2").arg(pointCountText(int(s.table.size())), span);
     }
     default:
         return QString();

@@ -48,6 +48,10 @@ QString signalSummary(const Signal &signal);
 // "n word" with the word that fits n in the current language.
 QString pluralText(int n, const QString &one, const QString &few, const QString &many);
 
+// "n tones" and "n points" with the word that fits n.
+QString toneCountText(int n);
+QString pointCountText(int n);
+
 // Empty for at most 99 tones, else why the rest is dropped.
 QString toneLimitWarning(const QList<double> &tones);
 

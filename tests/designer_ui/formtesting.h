@@ -10,7 +10,7 @@
 #include <QTest>
 
 // Replaces the text, then Return.
-inline void typeInto(QDoubleSpinBox *box, const QString &text)
+inline void typeInto(QAbstractSpinBox *box, const QString &text)
 {
     box->findChild<QLineEdit *>()->selectAll();
     QTest::keyClicks(box, text);

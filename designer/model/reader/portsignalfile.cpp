@@ -19,11 +19,6 @@ void warn(const ReaderContext &context, int line, const char *russian, const cha
     addLineWarning(context.messages, line, check::fill(tr(russian, english), args));
 }
 
-QString toneCount(int n)
-{
-    return pluralText(n, tr("тон", "tone"), tr("тона", "tones"), tr("тонов", "tones"));
-}
-
 } // namespace
 
 bool restorePortSignal(const ReaderContext &context, int line, const QString &text, Port &port)
@@ -92,7 +87,7 @@ bool restorePortSignal(const ReaderContext &context, int line, const QString &te
              "первые %3, остальные %4 будут отброшены",
              "in file '%1' the #FREQ line names %2, but the package takes at most %3: the first %3 "
              "will be processed, the remaining %4 will be discarded",
-             {fileName, toneCount(tones), QString::number(kMaxTones),
+             {fileName, toneCountText(tones), QString::number(kMaxTones),
               QString::number(tones - kMaxTones)});
     }
     const int points = int(table.table.size());

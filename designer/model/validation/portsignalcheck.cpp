@@ -150,7 +150,7 @@ void checkPortSignal(const Project &project, const Port &port, Issues &issues)
                  "will go into the #FREQ line of the .sig file, the remaining %4 will stay in the "
                  "signal but will enter neither the radiation pattern nor post-processing"),
             {name,
-             pluralText(tones, ::tr("тон", "tone"), ::tr("тона", "tones"), ::tr("тонов", "tones")),
+             toneCountText(tones),
              QString::number(kMaxTones), QString::number(tones - kMaxTones)}));
     }
     if (signal.kind == 11)

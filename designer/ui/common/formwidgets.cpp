@@ -8,6 +8,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QSpinBox>
+
+#include <cmath>
 
 QDoubleSpinBox *formSpin(double min, double max, int decimals, const QString &suffix)
 {
@@ -41,4 +44,59 @@ void loadQuantity(const QuantityWidgets &q, bool on, const QString &text, double
     q.field->setText(tpl::valueOrFileText(text, value));
     if (q.file)
         q.file->setText(fileName);
+}
+
+void remember(QDoubleSpinBox *spin)
+{
+    spin->setProperty("loaded", spin->value());
+}
+
+void remember(QSpinBox *spin)
+{
+    spin->setProperty("loaded", spin->value());
+}
+
+void remember(QLineEdit *edit)
+{
+    edit->setProperty("loaded", edit->text());
+}
+
+void remember(QComboBox *combo)
+{
+    combo->setProperty("loaded", combo->currentIndex());
+}
+
+double kept(const QDoubleSpinBox *spin, double initial)
+{
+    return spin->value() == spin->property("loaded").toDouble() ? initial : spin->value();
+}
+
+double keptAngle(const QDoubleSpinBox *spin, double initial)
+{
+    return spin->value() == spin->property("loaded").toDouble() ? initial : spin->value() * (M_PI / 180.0);
+}
+
+int kept(const QSpinBox *spin, int initial)
+{
+    return spin->value() == spin->property("loaded").toInt() ? initial : spin->value();
+}
+
+int kept(const QComboBox *combo, int initial)
+{
+    return combo->currentIndex() == combo->property("loaded").toInt() ? initial : combo->currentData().toInt();
+}
+
+bool untouched(const QLineEdit *edit)
+{
+    return edit->text() == edit->property("loaded").toString();
+}
+
+QString kept(const QLineEdit *edit, const QString &initial)
+{
+    return untouched(edit) ? initial : edit->text();
+}
+
+QString keptTrimmed(const QLineEdit *edit, const QString &initial)
+{
+    return untouched(edit) ? initial : edit->text().trimmed();
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 // Small makers shared by the designer's forms (the property panel and the
-// shape dialog).
+// shape and port dialogs).
 
 #include <QString>
 
@@ -10,6 +10,7 @@ class QComboBox;
 class QDoubleSpinBox;
 class QLabel;
 class QLineEdit;
+class QSpinBox;
 
 // A number field with a decimal point whatever the system's locale, that
 // reports a value once it is confirmed rather than on every keystroke.
@@ -28,3 +29,21 @@ struct QuantityWidgets
     QLineEdit *file = nullptr;
 };
 void loadQuantity(const QuantityWidgets &q, bool on, const QString &text, double value, const QString &fileName);
+
+// What a dialog's widget showed right after its form was loaded: a value the
+// user did not change is handed back exactly as it came, not as the widget
+// rounded or clamped it, and a stored choice no combo item carries survives.
+void remember(QDoubleSpinBox *spin);
+void remember(QSpinBox *spin);
+void remember(QLineEdit *edit);
+void remember(QComboBox *combo);
+double kept(const QDoubleSpinBox *spin, double initial);
+// Degrees in the widget, radians in the model.
+double keptAngle(const QDoubleSpinBox *spin, double initial);
+int kept(const QSpinBox *spin, int initial);
+// The current item's data once the user picked another item.
+int kept(const QComboBox *combo, int initial);
+bool untouched(const QLineEdit *edit);
+// The text as typed once it differs from the loaded one.
+QString kept(const QLineEdit *edit, const QString &initial);
+QString keptTrimmed(const QLineEdit *edit, const QString &initial);

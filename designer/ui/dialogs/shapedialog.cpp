@@ -44,38 +44,6 @@ QDoubleSpinBox *makeDimensionSpin(double value = 0.0)
     return spin;
 }
 
-// What the widget showed right after loading: a value the user did not
-// change is handed back exactly as it came, not as the widget rounded it.
-void remember(QDoubleSpinBox *spin)
-{
-    spin->setProperty("loaded", spin->value());
-}
-
-void remember(QLineEdit *edit)
-{
-    edit->setProperty("loaded", edit->text());
-}
-
-double kept(const QDoubleSpinBox *spin, double initial)
-{
-    return spin->value() == spin->property("loaded").toDouble() ? initial : spin->value();
-}
-
-double keptAngle(const QDoubleSpinBox *spin, double initial)
-{
-    return spin->value() == spin->property("loaded").toDouble() ? initial : spin->value() * kDegree;
-}
-
-bool untouched(const QLineEdit *edit)
-{
-    return edit->text() == edit->property("loaded").toString();
-}
-
-QString keptTrimmed(const QLineEdit *edit, const QString &initial)
-{
-    return untouched(edit) ? initial : edit->text().trimmed();
-}
-
 void keepQuantity(const QLineEdit *field, double &value, QString &text)
 {
     if (!untouched(field))
