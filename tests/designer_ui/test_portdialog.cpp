@@ -14,6 +14,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTemporaryDir>
@@ -560,9 +561,10 @@ TEST(PortDialogScreens, BothExcitationPagesInBothLanguages)
             PortDialog dialog(p, &task);
             dialog.show();
             QCoreApplication::processEvents();
-            saveScreenshot(&dialog, (p.signalSource == 1 ? QStringLiteral("portdialog_file")
-                                                         : QStringLiteral("portdialog_kernel"))
-                                        + suffix);
+            const QString name = p.signalSource == 1 ? QStringLiteral("portdialog_file") : QStringLiteral("portdialog_kernel");
+            saveScreenshot(&dialog, name + suffix);
+            // The whole form, also what lies below the scrolled part.
+            saveScreenshot(dialog.findChild<QScrollArea *>()->widget(), name + QStringLiteral("_form") + suffix);
         }
     }
     setEnglish(false);

@@ -55,7 +55,14 @@ void PortDialog::refresh()
     const bool fileSource = fileButton->isChecked();
     const int pulseKind = pulse->currentData().toInt();
 
-    pages->setCurrentIndex(fileSource ? 1 : 0);
+    const int page = fileSource ? 1 : 0;
+    pages->setCurrentIndex(page);
+    // The stack takes the height of the page shown, not of the tallest one,
+    // so the short kernel page leaves no gap above what arrives.
+    for (int i = 0; i < pages->count(); ++i) {
+        const QSizePolicy::Policy policy = i == page ? QSizePolicy::Preferred : QSizePolicy::Ignored;
+        pages->widget(i)->setSizePolicy(policy, policy);
+    }
     for (QWidget *w : std::initializer_list<QWidget *>{pages, waveType, kernelButton, fileButton})
         w->setEnabled(active);
     centre->setEnabled(pulseKind != 0);
