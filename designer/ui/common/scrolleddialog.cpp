@@ -1,7 +1,24 @@
 #include "scrolleddialog.h"
 
+#include "language.h"
+
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QLayout>
+#include <QPushButton>
 #include <QWidget>
+
+QDialogButtonBox *applyCancelButtons(QDialog *dialog)
+{
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    QPushButton *apply = buttons->button(QDialogButtonBox::Ok);
+    apply->setText(tr("Применить", "Apply"));
+    apply->setProperty("accent", true);
+    buttons->button(QDialogButtonBox::Cancel)->setText(tr("Отмена", "Cancel"));
+    QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    return buttons;
+}
 
 QSize scrolledDialogSizeHint(const QWidget *dialog, QSize ownHint, const QWidget *content, const QWidget *buttons)
 {

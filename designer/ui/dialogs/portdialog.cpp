@@ -96,18 +96,10 @@ PortDialog::PortDialog(const tpl::Port &port, const tpl::Project *task, QWidget 
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidget(content);
 
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-    buttonBox = buttons;
-    QPushButton *apply = buttons->button(QDialogButtonBox::Ok);
-    apply->setText(::tr("Применить", "Apply"));
-    apply->setProperty("accent", true);
-    buttons->button(QDialogButtonBox::Cancel)->setText(::tr("Отмена", "Cancel"));
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-
+    buttonBox = applyCancelButtons(this);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(scroll, 1);
-    layout->addWidget(buttons);
+    layout->addWidget(buttonBox);
 
     loadPort();
     const QList<QDoubleSpinBox *> numbers = {apertureFrom, apertureTo, eps,    amp, phase, centre, duration, sigAmp,

@@ -92,14 +92,9 @@ ShapeDialog::ShapeDialog(const tpl::Shape &shape, int mode, QWidget *parent)
     scroll->setWidget(content);
     layout->addWidget(scroll, 1);
 
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    QDialogButtonBox *buttons = applyCancelButtons(this);
     buttonBox = buttons;
     apply = buttons->button(QDialogButtonBox::Ok);
-    apply->setText(::tr("Применить", "Apply"));
-    apply->setProperty("accent", true);
-    buttons->button(QDialogButtonBox::Cancel)->setText(::tr("Отмена", "Cancel"));
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
 
     connect(kind, &QComboBox::currentIndexChanged, this, &ShapeDialog::onKindChanged);
