@@ -1,5 +1,6 @@
 #include "registry.h"
 
+#include "antennasamples.h"
 #include "language.h"
 #include "microstripsamples.h"
 #include "perlanguage.h"
@@ -30,6 +31,7 @@ QList<Sample> buildSamples()
 {
     QList<Sample> samples;
     addWaveguides(samples);
+    addAntennas(samples);
     addMicrostrip(samples);
     return samples;
 }

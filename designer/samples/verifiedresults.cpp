@@ -8,7 +8,7 @@ namespace tpl::samples {
 namespace {
 
 // The case a row was computed for, after its frequency.
-enum Case { NoCase, ShortCircuit, FlatAbsorber, Wedge };
+enum Case { NoCase, WithoutLens, WithLens, ShortCircuit, FlatAbsorber, Wedge };
 
 struct RunRow
 {
@@ -30,6 +30,11 @@ struct Run
 
 // Ordered by id.
 const Run kRuns[] = {
+    {"ant_horn", "2026-10-26", 203, 168, "1.42875", 20, 1, {{"10", NoCase, "-31.5"}}},
+    {"ant_lens_horn", "2026-10-26", 209, 189, "1.42875", 20, 2,
+     {{"10", WithoutLens, "-28.9"}, {"10", WithLens, "-14.7"}}},
+    {"ant_open_wg", "2026-10-26", 147, 168, "1.42875", 20, 1, {{"10", NoCase, "-24.4"}}},
+    {"ant_reflector", "2026-10-26", 210, 294, "1.42875", 25, 1, {{"10", NoCase, "-7.6"}}},
     {"ms_bend", "2026-10-26", 111, 111, "0.56284", 15, 21,
      {{"1.8", NoCase, "-28.6 -0.3"}, {"3.3", NoCase, "-19.6 -0.3"}, {"4.2", NoCase, "-34.6 -0.3"},
       {"4.8", NoCase, "-16.0 -0.4"}}},
@@ -90,6 +95,10 @@ const Run kRuns[] = {
 QString caseText(Case kase)
 {
     switch (kase) {
+    case WithoutLens:
+        return tr(" (без линзы)", " (without lens)");
+    case WithLens:
+        return tr(" (с линзой)", " (with lens)");
     case ShortCircuit:
         return tr(" (короткое замыкание)", " (short circuit)");
     case FlatAbsorber:

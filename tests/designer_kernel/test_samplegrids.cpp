@@ -51,6 +51,12 @@ std::vector<SampleCase> sampleCases()
     cases.push_back({"wg_bend", "square_wr10", {{"cut", 0}, {"std", wr10}, {"n", 2}}});
     cases.push_back({"wg_tee", "wr10", {{"std", wr10}, {"n", 2}}});
     cases.push_back({"wg_load", "short_wedge", {{"wedge", 0.3}, {"n", 2}}});
+    cases.push_back({"ant_open_wg", "lowest_band", {{"f0", 1}}});
+    cases.push_back({"ant_horn", "wide_ka_band", {{"f0", 35}, {"ap", 10}}});
+    cases.push_back({"ant_lens_horn", "small_thin_lens", {{"ap", 2}, {"eps", 10}}});
+    cases.push_back({"ant_reflector", "small_long_focus", {{"dia", 4}, {"fd", 1}}});
+    cases.push_back({"ant_array", "sixteen_wide_scan", {{"count", 16}, {"pitch", 2}, {"scan", -60}}});
+    cases.push_back({"ant_array", "pair_broadside", {{"count", 2}, {"scan", 0}}});
     const int alumina = 8, duroid = 3;
     cases.push_back({"ms_line", "alumina_thin_short", {{"sub", alumina}, {"h", 0.5}, {"len", 0.5}, {"z0", 120}}});
     cases.push_back({"ms_qwt", "step_down", {{"z1", 120}, {"z2", 30}, {"corr", -10}}});

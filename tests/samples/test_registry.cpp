@@ -169,3 +169,35 @@ TEST(VerifiedRuns, LookUpIsExactInCaseAndRowsReadInBothLanguages)
     EXPECT_EQ(tee->rows[0].value, "|S11| -9.1 дБ, |S21| -2.6 дБ, |S31| -4.8 дБ");
     EXPECT_EQ(verifiedEntry(*find("wg_load"))->rows[8].label, "12.4 ГГц (клин)");
 }
+
+// Four of the five antennas have a kernel run; the lens horn's two rows are
+// its two variants.
+TEST(VerifiedRuns, AntennaRunsNameTheirGridAndTheLensVariants)
+{
+    {
+        samplestest::LanguageGuard english(true);
+        const VerifiedRun *horn = verifiedEntry(*find("ant_horn"));
+        ASSERT_NE(horn, nullptr);
+        EXPECT_EQ(horn->grid, "grid 203x168, step 1.42875 mm, TIME 20 ns, steps 1");
+        ASSERT_EQ(horn->rows.size(), 1);
+        EXPECT_EQ(horn->rows[0].label, "10 GHz");
+        EXPECT_EQ(horn->rows[0].value, "|S11| -31.5 dB");
+        const VerifiedRun *lens = verifiedEntry(*find("ant_lens_horn"));
+        ASSERT_NE(lens, nullptr);
+        ASSERT_EQ(lens->rows.size(), 2);
+        EXPECT_EQ(lens->rows[0].label, "10 GHz (without lens)");
+        EXPECT_EQ(lens->rows[1].label, "10 GHz (with lens)");
+        EXPECT_EQ(lens->rows[1].value, "|S11| -14.7 dB");
+        EXPECT_EQ(verifiedEntry(*find("ant_reflector"))->grid, "grid 210x294, step 1.42875 mm, TIME 25 ns, steps 1");
+        EXPECT_EQ(verifiedEntry(*find("ant_array")), nullptr);
+        // Ordered by id: the antennas come first.
+        EXPECT_EQ(verifiedResults().first().id, "ant_horn");
+    }
+    samplestest::LanguageGuard russian(false);
+    const VerifiedRun *lens = verifiedEntry(*find("ant_lens_horn"));
+    ASSERT_NE(lens, nullptr);
+    EXPECT_EQ(lens->grid, "сетка 209x189, шаг 1.42875 мм, TIME 20 нс, шагов 2");
+    EXPECT_EQ(lens->rows[0].label, "10 ГГц (без линзы)");
+    EXPECT_EQ(lens->rows[1].label, "10 ГГц (с линзой)");
+    EXPECT_EQ(lens->rows[0].value, "|S11| -28.9 дБ");
+}
