@@ -43,7 +43,10 @@ Build buildAntReflector(const Values &values)
     // The wave crosses the box, is reflected and crosses it again.
     setRunTime(state, estimateRunTime(2 * width, f, 0, 0));
 
-    const double edgeAngle = 2 * std::atan((dia / 2) / (focal - dia * dia / (16 * focal))) * 180 / M_PI;
+    // The angle the rim subtends at the focus. At F/D = 1/4 the rim lies in
+    // the focal plane and the distance below is zero give or take rounding:
+    // the quadrant must come from its sign, not from a quotient.
+    const double edgeAngle = 2 * std::atan2(dia / 2, focal - dia * dia / (16 * focal)) * 180 / M_PI;
     QList<InfoRow> rows = feedInfoRows(feed, f);
     rows.append(apertureRow(tr("Раскрыв D", "Aperture D"), dia, lambda));
     rows.append({tr("Фокус F (F/D)", "Focus F (F/D)"),

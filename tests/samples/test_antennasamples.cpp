@@ -438,6 +438,20 @@ TEST_F(AntennaSamples, ReflectorIsAFortyOnePointParabolaFacingTheFeedAtItsFocus)
     EXPECT_NE(ShapeNamed(b, "feed: top wall"), nullptr);
 }
 
+// With F/D at its least, 1/4, the rim lies in the focal plane: the rim
+// subtends a straight angle at the focus, never a negative one from a
+// rounding below zero.
+TEST_F(AntennaSamples, ReflectorRimInTheFocalPlaneSubtendsAStraightAngle)
+{
+    const Values cases[] = {{{"f0", 1}, {"dia", 5}, {"fd", 0.25}},
+                            {{"f0", 1}, {"dia", 20}, {"fd", 0.25}},
+                            {{"f0", 100}, {"dia", 17}, {"fd", 0.25}},
+                            {{"fd", 0.25}}};
+    for (const Values &values : cases)
+        EXPECT_EQ(RowValue(Built("ant_reflector", values), "Edge illumination angle"), "180 deg");
+    EXPECT_EQ(RowValue(Built("ant_reflector", {{"fd", 1}}), "Edge illumination angle"), "56.1 deg");
+}
+
 // --- Phased array ---------------------------------------------------------------
 
 TEST_F(AntennaSamples, ArrayDefaultsRaiseTheSpacingAndWrapThePortPhases)
