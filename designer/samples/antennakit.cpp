@@ -108,25 +108,17 @@ void addHornWalls(BuildState &state, const AntennaFeed &feed, double x0, double 
 Sample antennaSample(const QString &id, const QString &title, const QString &subtitle, const QString &source,
                      const QString &description, const QList<Param> &params, Builder builder)
 {
-    Sample sample;
-    sample.id = id;
-    sample.category = QStringLiteral("antenna");
-    sample.title = title;
-    sample.subtitle = subtitle;
-    sample.source = source;
-    sample.description =
-        description + QStringLiteral("\n\n")
-        + tr("Что смотреть: |S11| питания — в UMXSMAT; диаграмму направленности (файлы .DAT/.AMP/.FAZ) — в "
-             "UMX_PAT. Картинку поля для UmxFlux образец не пишет — она замедляет счёт в разы; включите её в "
-             "мастере на странице «Вывод данных». Поглотитель по краям области изображает открытое пространство.",
-             "What to look at: |S11| of the feed in UMXSMAT; the radiation pattern (.DAT/.AMP/.FAZ files) in "
-             "UMX_PAT. The sample does not write the field picture for UmxFlux: it slows the run down several "
-             "times; enable it in the wizard on the \"Output\" page. The absorber along the edges of the domain "
-             "represents open space.");
-    sample.kernel = 0;
-    sample.params = QList<Param>{feedFrequencyParam()} + params;
-    sample.builder = std::move(builder);
-    return sample;
+    const QString tail =
+        tr("Что смотреть: |S11| питания — в UMXSMAT; диаграмму направленности (файлы .DAT/.AMP/.FAZ) — в "
+           "UMX_PAT. Картинку поля для UmxFlux образец не пишет — она замедляет счёт в разы; включите её в "
+           "мастере на странице «Вывод данных». Поглотитель по краям области изображает открытое пространство.",
+           "What to look at: |S11| of the feed in UMXSMAT; the radiation pattern (.DAT/.AMP/.FAZ files) in "
+           "UMX_PAT. The sample does not write the field picture for UmxFlux: it slows the run down several "
+           "times; enable it in the wizard on the \"Output\" page. The absorber along the edges of the domain "
+           "represents open space.");
+    return Sample{id, QStringLiteral("antenna"), title, subtitle, source,
+                  description + QStringLiteral("\n\n") + tail, 0, QList<Param>{feedFrequencyParam()} + params,
+                  std::move(builder)};
 }
 
 } // namespace tpl::samples

@@ -28,6 +28,46 @@ Param apertureParam(double value, double min)
                        10, 0.5);
 }
 
+// An H-plane horn of the aperture "ap" wavelengths whose apex lies A^2 /
+// (divisor lambda) behind the aperture, on a grid of the feed's standard.
+struct HornPlan
+{
+    double f = 0, lambda = 0, aperture = 0, a = 0;
+    double toApex = 0;      // aperture to apex
+    double flare = 0;       // the part of toApex that flares from a to A
+    double step = 0, feedLength = 0, xAperture = 0;
+};
+
+HornPlan startHorn(BuildState &state, const Values &values, const QString &task, double divisor)
+{
+    HornPlan h;
+    h.f = values.value("f0");
+    h.lambda = wavelength(h.f);
+    h.aperture = values.value("ap") * h.lambda;
+    h.a = standardFor(h.f).a;
+    h.toApex = h.aperture * h.aperture / (divisor * h.lambda);
+    h.flare = (h.aperture - h.a) * h.toApex / h.aperture;
+    resetProject(state, task);
+    h.step = setFeedGrid(state, h.a, h.f);
+    h.feedLength = snap(guideWavelength(h.a, h.f, 1.0), h.step);
+    h.xAperture = snap(h.feedLength + h.flare, h.step);
+    return h;
+}
+
+// The box reaches 4 lambda beyond `xEnd` and 2 lambda beyond each aperture
+// edge; the feed and the flare in it, and the run's settings.
+AntennaFeed finishHorn(BuildState &state, const HornPlan &h, double xEnd)
+{
+    const double width = snap(4 * h.lambda + xEnd, h.step);
+    const double height = snap(4 * h.lambda + h.aperture, h.step);
+    const AntennaFeed feed = addAntennaFeed(state, feedWallPrefix(), h.f, width, height, height / 2, h.feedLength);
+    addHornWalls(state, feed, h.feedLength, h.xAperture, h.aperture);
+    setFrequency(state, h.f);
+    setOutputs(state, true, true);
+    setRunTime(state, estimateRunTime(1.5 * width, h.f, 0, 0));
+    return feed;
+}
+
 // The hyperbolic face of a lens focused at the origin, r(0) = focus.
 double lensRadius(double theta, double n, double focus)
 {
@@ -82,40 +122,23 @@ Build buildAntOpenWg(const Values &values)
 
 Build buildAntHorn(const Values &values)
 {
-    const double f = values.value("f0");
-    const double lambda = wavelength(f);
-    const double aperture = values.value("ap") * lambda;
-    const double a = standardFor(f).a;
-    // The optimum length for the aperture, A = sqrt(3 lambda R), and the
-    // part of it that flares from a to A.
-    const double toApex = aperture * aperture / (3 * lambda);
-    const double flare = (aperture - a) * toApex / aperture;
-
     BuildState state;
-    resetProject(state, QStringLiteral("horn"));
-    const double step = setFeedGrid(state, a, f);
-    const double feedLength = snap(guideWavelength(a, f, 1.0), step);
-    const double xAperture = snap(feedLength + flare, step);
-    const double width = snap(4 * lambda + xAperture, step);
-    const double height = snap(4 * lambda + aperture, step);
+    // The optimum length for the aperture: A = sqrt(3 lambda R).
+    const HornPlan h = startHorn(state, values, QStringLiteral("horn"), 3);
     state.project.description = tr("Оптимальный H-секторальный рупор: раскрыв %1 мм на %2 ГГц.",
                                    "Optimum H-plane sectoral horn: aperture %1 mm at %2 GHz.")
-                                    .arg(numberText(aperture, 4), numberText(f, 4));
-    const AntennaFeed feed = addAntennaFeed(state, feedWallPrefix(), f, width, height, height / 2, feedLength);
-    addHornWalls(state, feed, feedLength, xAperture, aperture);
-    setFrequency(state, f);
-    setOutputs(state, true, true);
-    setRunTime(state, estimateRunTime(1.5 * width, f, 0, 0));
+                                    .arg(numberText(h.aperture, 4), numberText(h.f, 4));
+    const AntennaFeed feed = finishHorn(state, h, h.xAperture);
 
-    QList<InfoRow> rows = feedInfoRows(feed, f);
-    rows.append(apertureRow(tr("Раскрыв A", "Aperture A"), aperture, lambda));
-    rows.append({tr("Оптимальная длина R = A²/3λ", "Optimum length R = A^2/3lambda"), mmText(toApex)});
-    rows.append({tr("Длина раструба", "Flare length"), mmText(xAperture - feedLength)});
+    QList<InfoRow> rows = feedInfoRows(feed, h.f);
+    rows.append(apertureRow(tr("Раскрыв A", "Aperture A"), h.aperture, h.lambda));
+    rows.append({tr("Оптимальная длина R = A²/3λ", "Optimum length R = A^2/3lambda"), mmText(h.toApex)});
+    rows.append({tr("Длина раструба", "Flare length"), mmText(h.xAperture - h.feedLength)});
     rows.append({tr("Угол раскрыва", "Flare angle"),
-                 degreeText(2 * std::atan((aperture - a) / (2 * flare)) * 180 / M_PI)});
+                 degreeText(2 * std::atan((h.aperture - h.a) / (2 * h.flare)) * 180 / M_PI)});
     rows.append({tr("Ширина ДН по уровню -3 дБ", "Pattern width at -3 dB"),
                  tr("≈ %1° (косинусный раскрыв, 68 λ/A)", "approx. %1 deg (cosine aperture, 68 lambda/A)")
-                     .arg(numberText(68 * lambda / aperture, 3))});
+                     .arg(numberText(68 * h.lambda / h.aperture, 3))});
     QStringList notes = {tr("«Оптимальный» — при заданном раскрыве даёт наибольший КНД: фазовая ошибка на краю "
                             "раскрыва около 3/8 λ.",
                             "\"Optimum\" means the highest directivity for a given aperture: the phase error at "
@@ -125,71 +148,55 @@ Build buildAntHorn(const Values &values)
 
 Build buildAntLensHorn(const Values &values)
 {
-    const double f = values.value("f0");
-    const double lambda = wavelength(f);
-    const double aperture = values.value("ap") * lambda;
+    BuildState state;
+    // Half the optimum length: a large phase error for the lens to correct.
+    const HornPlan h = startHorn(state, values, QStringLiteral("lenshorn"), 6);
     const double eps = values.value("eps");
     const double n = std::sqrt(eps);
-    const double a = standardFor(f).a;
-    // Half the optimum length: a large phase error for the lens to correct.
-    const double toApex = aperture * aperture / (6 * lambda);
-    const double flare = (aperture - a) * toApex / aperture;
-
-    BuildState state;
-    resetProject(state, QStringLiteral("lenshorn"));
-    const double step = setFeedGrid(state, a, f);
-    const double feedLength = snap(guideWavelength(a, f, 1.0), step);
-    const double xAperture = snap(feedLength + flare, step);
     // The lens is focused on the horn's apex, its vertex in the aperture.
-    const double xApex = xAperture - toApex;
-    const double focus = xAperture - xApex;
-    const double edge = lensEdgeAngle(n, focus, aperture / 2);
+    const double xApex = h.xAperture - h.toApex;
+    const double focus = h.xAperture - xApex;
+    const double edge = lensEdgeAngle(n, focus, h.aperture / 2);
     QList<QPointF> profile;
     for (int i = -24; i <= 24; ++i) {
         const double theta = i * edge / 24;
         const double r = lensRadius(theta, n, focus);
         profile.append({xApex + r * std::cos(theta), r * std::sin(theta)});
     }
-    const double xBack = snap(profile.first().x() + 2 * step, step);
-    const double width = snap(4 * lambda + xBack, step);
-    const double height = snap(4 * lambda + aperture, step);
+    const double xBack = snap(profile.first().x() + 2 * h.step, h.step);
     state.project.description =
         tr("Укороченный H-рупор с гиперболической линзой eps = %1 на %2 ГГц; варианты без линзы и с линзой.",
            "Shortened H-horn with a hyperbolic lens eps = %1 at %2 GHz; variants without and with the lens.")
-            .arg(numberText(eps, 3), numberText(f, 4));
-    const AntennaFeed feed = addAntennaFeed(state, feedWallPrefix(), f, width, height, height / 2, feedLength);
-    addHornWalls(state, feed, feedLength, xAperture, aperture);
+            .arg(numberText(eps, 3), numberText(h.f, 4));
+    const AntennaFeed feed = finishHorn(state, h, xBack);
 
     const double yc = (feed.yLow + feed.yHigh) / 2;
     QList<QPointF> outline;
     for (const QPointF &point : profile)
         outline.append({point.x(), yc + point.y()});
-    outline.append({xBack, yc + aperture / 2});
-    outline.append({xBack, yc - aperture / 2});
+    outline.append({xBack, yc + h.aperture / 2});
+    outline.append({xBack, yc - h.aperture / 2});
     Shape &lens = addPolygon(state, tr("линза", "lens"), 3, outline);
     lens.eps = eps;
     state.project.variants = {{tr("без линзы", "without lens"), QStringLiteral("bare"), {lens.id}},
                               {tr("с линзой", "with lens"), QStringLiteral("lens"), {}}};
-    setFrequency(state, f);
-    setOutputs(state, true, true);
-    setRunTime(state, estimateRunTime(1.5 * width, f, 0, 0));
 
-    const double phaseError = aperture * aperture / (8 * lambda * toApex);
-    QList<InfoRow> rows = feedInfoRows(feed, f);
-    rows.append(apertureRow(tr("Раскрыв A", "Aperture A"), aperture, lambda));
+    const double phaseError = h.aperture * h.aperture / (8 * h.lambda * h.toApex);
+    QList<InfoRow> rows = feedInfoRows(feed, h.f);
+    rows.append(apertureRow(tr("Раскрыв A", "Aperture A"), h.aperture, h.lambda));
     rows.append({tr("Длина до вершины R", "Length to the apex R"),
-                 tr("%1 (вдвое короче оптимальной)", "%1 (half the optimum)").arg(mmText(toApex))});
+                 tr("%1 (вдвое короче оптимальной)", "%1 (half the optimum)").arg(mmText(h.toApex))});
     rows.append({tr("Фазовая ошибка без линзы", "Phase error without the lens"),
                  tr("%1 λ на краю (%2°)", "%1 lambda at the edge (%2 deg)")
                      .arg(numberText(phaseError, 3), numberText(360 * phaseError, 3))});
     rows.append({tr("Линза", "Lens"),
                  tr("eps = %1 (n = %2), фокус %3, толщина в центре %4",
                     "eps = %1 (n = %2), focus %3, center thickness %4")
-                     .arg(numberText(eps, 3), numberText(n, 3), mmText(focus), mmText(xBack - xAperture))});
+                     .arg(numberText(eps, 3), numberText(n, 3), mmText(focus), mmText(xBack - h.xAperture))});
     // The variants' result files, as the kernel will name them.
     const Project &p = state.project;
-    const QString bare = casePatternName(p, &p.variants.at(0), -1, f);
-    const QString lensed = casePatternName(p, &p.variants.at(1), -1, f);
+    const QString bare = casePatternName(p, &p.variants.at(0), -1, h.f);
+    const QString lensed = casePatternName(p, &p.variants.at(1), -1, h.f);
     QStringList notes = {tr("Одно задание — два варианта: %1 и %2. Сравните ДН в UMX_PAT: линза выравнивает фазу "
                             "в раскрыве, лепесток сужается и растёт.",
                             "One task, two variants: %1 and %2. Compare the patterns in UMX_PAT: the lens "
