@@ -2,6 +2,7 @@
 
 #include "antennasamples.h"
 #include "language.h"
+#include "mediasamples.h"
 #include "microstripsamples.h"
 #include "perlanguage.h"
 #include "waveguidesamples.h"
@@ -33,6 +34,7 @@ QList<Sample> buildSamples()
     addWaveguides(samples);
     addAntennas(samples);
     addMicrostrip(samples);
+    addMedia(samples);
     return samples;
 }
 

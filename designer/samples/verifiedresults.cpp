@@ -8,7 +8,7 @@ namespace tpl::samples {
 namespace {
 
 // The case a row was computed for, after its frequency.
-enum Case { NoCase, WithoutLens, WithLens, ShortCircuit, FlatAbsorber, Wedge };
+enum Case { NoCase, WithoutLens, WithLens, ShortCircuit, FlatAbsorber, Wedge, SharpBoundary, SmoothProfile };
 
 struct RunRow
 {
@@ -35,6 +35,15 @@ const Run kRuns[] = {
      {{"10", WithoutLens, "-28.9"}, {"10", WithLens, "-14.7"}}},
     {"ant_open_wg", "2026-10-26", 147, 168, "1.42875", 20, 1, {{"10", NoCase, "-24.4"}}},
     {"ant_reflector", "2026-10-26", 210, 294, "1.42875", 25, 1, {{"10", NoCase, "-7.6"}}},
+    {"med_eps_file", "2026-10-27", 299, 262, "0.8", 20, 1, {{"10", NoCase, "-32.5"}}},
+    {"med_grad", "2026-10-27", 180, 36, "1", 30, 32,
+     {{"2.5", SharpBoundary, "-7.2 -1.0"}, {"6.5", SharpBoundary, "-8.2 -1.1"}, {"9", SharpBoundary, "-8.3 -1.1"},
+      {"10", SharpBoundary, "-7.6 -1.2"}, {"2.5", SmoothProfile, "-16.0 -0.3"}, {"6.5", SmoothProfile, "-24.3 -0.2"},
+      {"8.5", SmoothProfile, "-30.7 -0.3"}, {"10", SmoothProfile, "-23.0 -0.3"}}},
+    {"med_luneburg", "2026-10-27", 300, 270, "1", 25, 1, {{"10", NoCase, "-33.3"}}},
+    {"med_slab", "2026-10-27", 517, 27, "0.6", 20, 33,
+     {{"2", NoCase, "-8.0 -0.9"}, {"7", NoCase, "-14.9 -0.3"}, {"7.313", NoCase, "-33.7 -0.2"},
+      {"12", NoCase, "-4.8 -1.9"}}},
     {"ms_bend", "2026-10-26", 111, 111, "0.56284", 15, 21,
      {{"1.8", NoCase, "-28.6 -0.3"}, {"3.3", NoCase, "-19.6 -0.3"}, {"4.2", NoCase, "-34.6 -0.3"},
       {"4.8", NoCase, "-16.0 -0.4"}}},
@@ -105,6 +114,10 @@ QString caseText(Case kase)
         return tr(" (плоский поглотитель)", " (flat absorber)");
     case Wedge:
         return tr(" (клин)", " (wedge)");
+    case SharpBoundary:
+        return tr(" (резкая граница)", " (sharp boundary)");
+    case SmoothProfile:
+        return tr(" (плавный профиль)", " (smooth profile)");
     case NoCase:
         break;
     }
