@@ -4,7 +4,9 @@
 #include "gridpreparehelpers.h"
 
 #include "projectexport.h"
+#include "epsfile.h"
 #include "sigfile.h"
+#include "tplnumbers.h"
 #include "registry.h"
 #include "tplproject.h"
 #include "umxkernelmode.h"
@@ -73,6 +75,11 @@ std::vector<SampleCase> sampleCases()
     cases.push_back({"ms_patch", "open_edges", {{"edges", 1}, {"frame", 1}, {"air", 0.1}}});
     cases.push_back({"ms_bsf", "tone_comb", {{"mode", 1}}});
     cases.push_back({"ms_bsf", "one_stub_comb", {{"mode", 1}, {"stubs", 1}, {"sub", duroid}}});
+    cases.push_back({"med_slab", "thin_dense_narrow_band", {{"eps", 30}, {"t", 0.5}, {"flo", 8}, {"fhi", 9}}});
+    cases.push_back({"med_grad", "long_transition", {{"eps", 20}, {"len", 5}, {"f0", 2}}});
+    cases.push_back({"med_eps_file", "dense_fast", {{"eps", 10}, {"f0", 50}}});
+    cases.push_back({"med_eps_file", "faint_slow", {{"eps", 1.2}, {"f0", 1}}});
+    cases.push_back({"med_luneburg", "small_lens", {{"r", 1}, {"f0", 30}}});
     return cases;
 }
 
@@ -155,3 +162,73 @@ INSTANTIATE_TEST_SUITE_P(Samples, SampleTask, ::testing::Range<size_t>(0, cases(
                              const SampleCase &c = cases().at(info.param);
                              return testName(c.id + "_" + c.label);
                          });
+
+// The map the permittivity-file sample writes beside its task is what the
+// kernel reads through the FILE block: the same map the kernel makes from
+// the bump's formula, and the same grid.
+TEST(EpsFileSample, KernelReadsTheWrittenMapAsTheSameBumpByFormula)
+{
+    if (!umxmode::kHMode)
+        GTEST_SKIP() << "an H-mode sample";
+    const tpl::samples::Sample *sample = tpl::samples::find(QStringLiteral("med_eps_file"));
+    ASSERT_NE(sample, nullptr);
+    const tpl::samples::Build built = tpl::samples::build(*sample, {{"eps", 4}, {"f0", 12}});
+    const tpl::Project &fromFile = built.project;
+    const tpl::Shape &map = fromFile.shapes.at(3);
+    ASSERT_TRUE(map.epsFromFile);
+    const double r0 = (map.x2 - map.x1) / 2 / 1.5;
+
+    tpl::Project byFormula = fromFile;
+    tpl::Shape &formulaShape = byFormula.shapes[3];
+    formulaShape.epsFromFile = false;
+    formulaShape.epsFormula =
+        QStringLiteral("1+3.0*exp(-(x*x+y*y)/(%1*%1))").arg(tpl::formatReal(r0));
+    formulaShape.epsFile = QStringLiteral("kernelmade");
+
+    QTemporaryDir fileFolder, formulaFolder;
+    ASSERT_TRUE(fileFolder.isValid() && formulaFolder.isValid());
+    ASSERT_TRUE(tpl::exportProject(fileFolder.path(), fromFile, built.companions).ok);
+    ASSERT_TRUE(tpl::exportProject(formulaFolder.path(), byFormula, {}).ok);
+    const QByteArray ours = fileBytes(fileFolder.filePath(QStringLiteral("lens.eps")).toStdString());
+    ASSERT_EQ(ours, built.companions.value(QStringLiteral("lens.eps")));
+
+    StatusRecorder status;
+    RectNodeProbe reader, maker;
+    gridtest::LoadAndPrepare(reader, fileFolder.filePath(fromFile.name + QStringLiteral(".tpl")).toStdString());
+    ASSERT_FALSE(reader.IsError()) << reader.GetError();
+    gridtest::LoadAndPrepare(maker, formulaFolder.filePath(byFormula.name + QStringLiteral(".tpl")).toStdString());
+    ASSERT_FALSE(maker.IsError()) << maker.GetError();
+
+    const QByteArray theirs = fileBytes(formulaFolder.filePath(QStringLiteral("kernelmade.eps")).toStdString());
+    tpl::EpsGrid ourGrid, theirGrid;
+    ASSERT_TRUE(tpl::readEpsHeader(ours, &ourGrid));
+    ASSERT_TRUE(tpl::readEpsHeader(theirs, &theirGrid));
+    EXPECT_EQ(ourGrid.nX, theirGrid.nX);
+    EXPECT_EQ(ourGrid.nY, theirGrid.nY);
+    EXPECT_NEAR(ourGrid.step, theirGrid.step, 1e-12);
+    EXPECT_NEAR(ourGrid.xmin, theirGrid.xmin, 1e-9);
+    const QList<double> a = tpl::readEpsValues(ours, ourGrid), b = tpl::readEpsValues(theirs, theirGrid);
+    ASSERT_EQ(a.size(), b.size());
+    for (qsizetype i = 0; i < a.size(); ++i)
+        ASSERT_NEAR(a[i], b[i], 1e-8) << "map node " << i;
+
+    const std::vector<double> readGrid = nodeValues(reader), madeGrid = nodeValues(maker);
+    ASSERT_FALSE(readGrid.empty());
+    ASSERT_EQ(readGrid.size(), madeGrid.size());
+    bool bumpSeen = false;
+    const std::vector<double> empty = [&] {
+        tpl::Project bare = fromFile;
+        bare.shapes.removeAt(3);
+        QTemporaryDir bareFolder;
+        EXPECT_TRUE(tpl::exportProject(bareFolder.path(), bare, {}).ok);
+        RectNodeProbe node;
+        gridtest::LoadAndPrepare(node, bareFolder.filePath(bare.name + QStringLiteral(".tpl")).toStdString());
+        return nodeValues(node);
+    }();
+    ASSERT_EQ(empty.size(), readGrid.size());
+    for (size_t i = 0; i < readGrid.size(); ++i) {
+        ASSERT_NEAR(readGrid[i], madeGrid[i], 1e-7 * std::max(1.0, std::fabs(madeGrid[i]))) << "value " << i;
+        bumpSeen = bumpSeen || std::fabs(readGrid[i] - empty[i]) > 1e-6;
+    }
+    EXPECT_TRUE(bumpSeen) << "the map left the grid as it is without it";
+}
