@@ -20,13 +20,9 @@ Build buildEpsFile(const Values &values)
     resetProject(state, QStringLiteral("epsfile"));
     Project &p = state.project;
     const double h = niceStep(lambda / std::sqrt(eps), lambda, 20, 4);
-    p.delta = h;
     const double a = snap(1.5 * lambda, h);
     const double lx = snap(5 * lambda + 2 * a, h), ly = snap(4 * lambda + 2 * a, h);
-    p.xMin = 0;
-    p.xMax = lx;
-    p.yMin = 0;
-    p.yMax = ly;
+    setMediaGrid(state, h, lx, ly);
     p.description = tr("Среда из готового файла lens.eps: гауссов бугор eps до %1.",
                        "Medium from the ready file lens.eps: a Gaussian bump of eps up to %1.")
                         .arg(numberText(eps, 3));
@@ -74,12 +70,8 @@ Build buildMedLuneburg(const Values &values)
     Project &p = state.project;
     // lambda / sqrt(2) is the wavelength at the centre, where eps is 2.
     const double h = niceStep(lambda / std::sqrt(2.0), lambda, 20, 4);
-    p.delta = h;
     const double lx = snap(5 * lambda + 2 * radius, h), ly = snap(4 * lambda + 2 * radius, h);
-    p.xMin = 0;
-    p.xMax = lx;
-    p.yMin = 0;
-    p.yMax = ly;
+    setMediaGrid(state, h, lx, ly);
     p.description = tr("Линза Люнеберга радиусом %1 мм: eps = 2 - (r/R)^2.",
                        "Luneburg lens of radius %1 mm: eps = 2 - (r/R)^2.")
                         .arg(numberText(radius, 4));

@@ -13,6 +13,16 @@ void addChannelWalls(BuildState &state, double length, double yBottom, double yT
     addPolyline(state, tr("канал, верх", "channel, top"), 1, {{0, yTop}, {length / 2, yTop}, {length, yTop}});
 }
 
+void setMediaGrid(BuildState &state, double h, double xMax, double yMax)
+{
+    Project &p = state.project;
+    p.delta = h;
+    p.xMin = 0;
+    p.xMax = xMax;
+    p.yMin = 0;
+    p.yMax = yMax;
+}
+
 int defaultMediaStandard()
 {
     const QList<WaveguideStandard> &rows = waveguideStandards();

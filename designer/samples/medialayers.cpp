@@ -19,13 +19,9 @@ Build buildMedSlab(const Values &values)
     resetProject(state, QStringLiteral("slab"));
     Project &p = state.project;
     const double h = niceStep(wavelength(fhi) / std::sqrt(eps), t, 20, 6);
-    p.delta = h;
     const double w = snap(wavelength(fhi) / 2, h), l = snap(wavelength(flo), h), d = snap(t, h);
     const double y1 = 3 * h, y2 = 3 * h + w;
-    p.xMin = 0;
-    p.xMax = 2 * l + d;
-    p.yMin = 0;
-    p.yMax = w + 6 * h;
+    setMediaGrid(state, h, 2 * l + d, w + 6 * h);
     p.description = tr("Плоская волна на диэлектрическом слое: eps = %1, толщина %2 мм.",
                        "Plane wave on a dielectric layer: eps = %1, thickness %2 mm.")
                         .arg(numberText(eps, 3), numberText(d, 3));
@@ -64,13 +60,9 @@ Build buildMedGrad(const Values &values)
     resetProject(state, QStringLiteral("grad"));
     Project &p = state.project;
     const double h = niceStep(lambda / std::sqrt(eps), lambda, 20, 4);
-    p.delta = h;
     const double w = snap(lambda / 2, h), l1 = snap(lambda, h), lt = snap(len * lambda, h), l2 = snap(lambda, h);
     const double y1 = 3 * h, y2 = 3 * h + w;
-    p.xMin = 0;
-    p.xMax = l1 + lt + l2;
-    p.yMin = 0;
-    p.yMax = w + 6 * h;
+    setMediaGrid(state, h, l1 + lt + l2, w + 6 * h);
     p.description = tr("Плавный переход из вакуума в диэлектрик eps = %1: профиль eps формулой против резкой границы.",
                        "Smooth transition from vacuum to dielectric eps = %1: an eps profile given by a formula "
                        "versus a sharp boundary.")

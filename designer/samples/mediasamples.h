@@ -12,6 +12,9 @@ namespace tpl::samples {
 // channel in which a uniform field travels as a plane wave in free space.
 void addChannelWalls(BuildState &state, double length, double yBottom, double yTop);
 
+// DELTA h over a domain from the origin to (xMax, yMax).
+void setMediaGrid(BuildState &state, double h, double xMax, double yMax);
+
 // The standards row the plasma samples start from: the first named
 // "WR-284...", else the default standard.
 int defaultMediaStandard();
