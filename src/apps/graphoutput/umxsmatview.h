@@ -57,6 +57,8 @@ public:
     void OnInitialUpdate() override;
     void OnTimer(UINT nIDEvent) override;
     void SaveViewSettings();
+    // The tick formats and the marker size into the profile.
+    void SaveFormatSettings();
     // The view's ranges and automatic flags into the document, saved, redrawn.
     void StoreRangesAndRedraw();
     // The x range or its automatic flag has just been stored and saved.
@@ -88,6 +90,12 @@ public:
     virtual AddFileTexts AddDataFileTexts() const { return {"*.t", "Ulmix Qz-Signal", "Add *.t characteristics"}; }
     // The curve list changed: the next ReloadGraphics must read it again.
     virtual void CurvesChanged() {}
+    // The dialogs of the view (see umxsmatviewdialogs.cpp).
+    void OnEditGraphicsparameters();
+    void OnEditDocument();
+    void OnEditTosmatrix();
+    // The view's kinds, ranges, flags and markers flag into the document.
+    void StoreViewParameters();
 
     void OnLButtonDown(UINT nFlags, POINT point) override;
     void OnLButtonUp(UINT nFlags, POINT point) override;

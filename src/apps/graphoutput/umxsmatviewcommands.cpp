@@ -51,6 +51,9 @@ void CUMXSMATView::UmxBuildMessageMap(MfcMessageMap &map)
     };
     map.commands[ID_FILE_SAVE_AS] = [this] { OnFileSaveAs(); };
     map.commands[ID_EDIT_ADDCHARACTERISTICS] = [this] { OnEditAddcharacteristics(); };
+    map.commands[ID_EDIT_GRAPHICSPARAMETERS] = [this] { OnEditGraphicsparameters(); };
+    map.commands[ID_EDIT_DOCUMENT] = [this] { OnEditDocument(); };
+    map.commands[ID_EDIT_TOSMATRIX] = [this] { OnEditTosmatrix(); };
     map.commands[ID_CONFIG_EDITOR] = [this] { OnConfigEditor(); };
     map.commands[ID_CONFIG_FONT] = [this] { OnConfigFont(); };
     map.commands[ID_CONFIG_COLORPOINT] = [this] { OnConfigColor(&CUMXSMATDoc::sDrawPointColor); };
@@ -130,12 +133,17 @@ void CUMXSMATView::SaveViewSettings()
     char viewport[300];
     std::snprintf(viewport, sizeof viewport, "%d %d", PlotRight, PlotBottom);
     AfxGetApp()->WriteProfileString(kSection, kViewportKey, viewport);
+    SaveFormatSettings();
+    ShowAxisInfo();
+}
+
+void CUMXSMATView::SaveFormatSettings()
+{
     AfxGetApp()->WriteProfileString(kSection, kXFormatKey, XAxisFormat.c_str());
     AfxGetApp()->WriteProfileString(kSection, kYFormatKey, YAxisFormat.c_str());
     char pointSize[64];
     std::snprintf(pointSize, sizeof pointSize, "%lg", PointSize);
     AfxGetApp()->WriteProfileString(kSection, kPointSizeKey, pointSize);
-    ShowAxisInfo();
 }
 
 void CUMXSMATView::StoreRangesAndRedraw()

@@ -1,8 +1,12 @@
 #include "viewerdialogs.h"
 
 #include "dialogregistry.h"
+#include "graphdialogids.h"
 #include "graphstylecontrols.h"
 #include "idd_aboutbox.h"
+#include "idd_dialog1.h"
+#include "idd_dialog2.h"
+#include "idd_dialog3.h"
 
 #include <iterator>
 
@@ -107,9 +111,10 @@ void RegisterViewerDialogs()
     if (registered)
         return;
     registered = true;
-    // The graph-parameters, curve-list and export forms (130 to 132) come
-    // first, where those dialogs are built.
     RegisterDialogLayout(100, SetupLayout_IDD_ABOUTBOX);
+    RegisterDialogLayout(IDD_DIALOG1, SetupLayout_IDD_DIALOG1);
+    RegisterDialogLayout(IDD_DIALOG2, SetupLayout_IDD_DIALOG2);
+    RegisterDialogLayout(IDD_DIALOG3, SetupLayout_IDD_DIALOG3);
     RegisterGraphStyleDialogs();
     RegisterControlNameRuns(kControlRuns, std::size(kControlRuns));
 }

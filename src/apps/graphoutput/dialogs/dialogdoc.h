@@ -1,0 +1,33 @@
+// The curve-list dialog: one row per curve of a graph document (file or
+// formula, legend name, port, incident or output wave, visible), 20 rows in
+// curve order. The view fills it and rebuilds the document from it.
+#pragma once
+
+#include "cdialog.h"
+#include "graphdialogids.h"
+
+class CDialogDoc : public CDialog
+{
+public:
+    explicit CDialogDoc(CWnd *pParentWnd = nullptr);
+    ~CDialogDoc() override;
+
+    void UmxBuildMessageMap(MfcMessageMap &map) override;
+    int DoModal() override;
+    void DoDataExchange(CDataExchange *pDX) override;
+    // A too long text leaves the dialog open.
+    void OnOK() override;
+    // Stores the rows and closes with IDOK, asking for a file afterwards.
+    void OnAddCharacteristics();
+
+    char *DocFileName;
+    char *SFileName[kDialogRows];
+    char *GraphName[kDialogRows];
+    int Input[kDialogRows];
+    int Mod[kDialogRows];
+    int OutFlag[kDialogRows];
+    int AddRequest = 0;
+
+private:
+    bool TextsFit();
+};

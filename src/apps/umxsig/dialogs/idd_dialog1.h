@@ -1,0 +1,6 @@
+// The graph-parameters form (dialog 130).
+#pragma once
+
+class QWidget;
+
+void SetupLayout_IDD_DIALOG1(QWidget *dialog);
