@@ -147,6 +147,16 @@ void CUMXSMATView::OnEditDocument()
             copy.DrawFlag = curve.DrawFlag;
             kept.push_back(std::move(copy));
         }
+        // The second selector is not in the dialog: a row shown for a curve
+        // keeps that curve's, or OK would change curves nobody edited.
+        struct Selector
+        {
+            int Input2;
+            int Mod2;
+        };
+        std::vector<Selector> selectors;
+        for (int r = 0; r < shown; ++r)
+            selectors.push_back({doc->Graphs[static_cast<size_t>(r)].Input2, doc->Graphs[static_cast<size_t>(r)].Mod2});
         int rows = 0;
         for (const char *name : dialog.SFileName)
             rows += name[0] != '\0' ? 1 : 0;
@@ -162,6 +172,10 @@ void CUMXSMATView::OnEditDocument()
             curve.Input1 = dialog.Input[r];
             curve.Mod1 = dialog.Mod[r];
             curve.DrawFlag = dialog.OutFlag[r];
+            if (r < shown) {
+                curve.Input2 = selectors[static_cast<size_t>(r)].Input2;
+                curve.Mod2 = selectors[static_cast<size_t>(r)].Mod2;
+            }
         }
         for (const GraphRecord &copy : kept) {
             GraphRecord &curve = doc->Graphs[next++];
