@@ -12,6 +12,9 @@
 
 #include <QAbstractButton>
 #include <QDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <filesystem>
@@ -22,6 +25,29 @@ QString Text(QWidget *dialog, const char *name)
 {
     auto *button = dialog->findChild<QAbstractButton *>(QString::fromLatin1(name));
     return button ? button->text() : QString();
+}
+
+// Every text a form shows that has no Russian: its buttons, labels and group
+// titles, and its window title.
+QStringList EnglishOnly(QWidget *dialog)
+{
+    // Names of values, the same in both languages.
+    static const QStringList kSame = {"X max", "X min", "Y max", "Y min", "nT", "Xmin", "d X", "Tmin", "Tmax"};
+    QStringList texts = {dialog->windowTitle()};
+    for (auto *button : dialog->findChildren<QAbstractButton *>())
+        texts << button->text();
+    for (auto *label : dialog->findChildren<QLabel *>())
+        texts << label->text();
+    for (auto *box : dialog->findChildren<QGroupBox *>())
+        texts << box->title();
+    static const QRegularExpression cyrillic(QStringLiteral("[\\x{0400}-\\x{04FF}]"));
+    QStringList missing;
+    for (const QString &text : texts) {
+        const QString trimmed = text.trimmed();
+        if (!trimmed.isEmpty() && !kSame.contains(trimmed) && !trimmed.contains(cyrillic))
+            missing << trimmed;
+    }
+    return missing;
 }
 
 class ViewerScreens : public ViewerWindow
@@ -75,6 +101,36 @@ TEST_F(ViewerScreens, KernelSignalsAndTheFormsInBothLanguages)
         EXPECT_EQ(change, pick("Изменить", "Change"));
         EXPECT_EQ(solid, pick("Сплошная", "Solid"));
         EXPECT_EQ(dashDotDot, pick("Штрихпунктир, 2 точки", "DashDotDot"));
+
+        // The graph-parameters, curve-list and export dialogs over the
+        // kernel's signals.
+        const struct
+        {
+            int command;
+            const char *form;
+            const char *picture;
+            const char *title;
+        } forms[] = {{ID_EDIT_GRAPHICSPARAMETERS, "IDD_DIALOG1", "viewport", "Параметры окна"},
+                     {ID_EDIT_DOCUMENT, "IDD_DIALOG2", "characteristics", "Характеристики"},
+                     {ID_EDIT_TOSMATRIX, "IDD_DIALOG3", "export_to_s", "Экспорт временного сигнала в S-матрицу"}};
+        for (const auto &f : forms) {
+            SCOPED_TRACE(f.form);
+            QString title;
+            QStringList untranslated;
+            ModalAnswer answer([&](QWidget *modal) {
+                QTest::qWait(50);
+                title = modal->windowTitle();
+                untranslated = EnglishOnly(modal);
+                saveScreenshot(modal, QString::fromLatin1(f.picture) + suffix);
+                qobject_cast<QDialog *>(modal)->reject();
+            }, QString::fromLatin1(f.form));
+            Trigger(f.command);
+            ASSERT_TRUE(answer.answered);
+            if (russian) {
+                EXPECT_EQ(title, QString::fromUtf8(f.title));
+                EXPECT_TRUE(untranslated.isEmpty()) << untranslated.join(QStringLiteral(" | ")).toStdString();
+            }
+        }
 
         QString aboutTitle;
         ModalAnswer form([&](QWidget *modal) {
