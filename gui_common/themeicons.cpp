@@ -11,9 +11,21 @@ namespace {
 
 const QString kIconRoot = QStringLiteral(":/umxicons");
 
-QString toolbarBase(const QString& name)
+QString toolbarBase(const QString& folder, const QString& name)
 {
-    return kIconRoot + QStringLiteral("/toolbar/") + programId() + QLatin1Char('/') + name;
+    return kIconRoot + QStringLiteral("/toolbar/") + folder + QLatin1Char('/') + name;
+}
+
+// The program's own picture of a command, else the one the programs share.
+// The ending is "", "_on" or "_off".
+QString toolbarFile(const QString& name, const QString& ending)
+{
+    for (const QString& folder : {programId(), QStringLiteral("common")}) {
+        const QString file = toolbarBase(folder, name) + ending + QStringLiteral(".svg");
+        if (QFile::exists(file))
+            return file;
+    }
+    return QString();
 }
 
 // Qt's SVG icon engine keeps one file per mode and state whatever size it is
@@ -49,23 +61,23 @@ QIcon appIcon()
 
 QIcon toolbarStateIcon(const QString& name, bool on)
 {
-    const QString file = toolbarBase(name) + (on ? QStringLiteral("_on.svg") : QStringLiteral("_off.svg"));
-    if (!QFile::exists(file))
+    if (programId().isEmpty())
         return QIcon();
-    return QIcon(file);
+    const QString file = toolbarFile(name, on ? QStringLiteral("_on") : QStringLiteral("_off"));
+    return file.isEmpty() ? QIcon() : QIcon(file);
 }
 
 QIcon toolbarIcon(const QString& name)
 {
     if (!programId().isEmpty()) {
-        const QString base = toolbarBase(name);
-        if (QFile::exists(base + QStringLiteral(".svg")))
-            return QIcon(base + QStringLiteral(".svg"));
-        const QString off = base + QStringLiteral("_off.svg");
-        if (QFile::exists(off)) {
+        const QString single = toolbarFile(name, QString());
+        if (!single.isEmpty())
+            return QIcon(single);
+        const QString off = toolbarFile(name, QStringLiteral("_off"));
+        if (!off.isEmpty()) {
             // A checkable tool button then shows the "_on" picture while checked,
             // enabled or not.
-            const QString on = base + QStringLiteral("_on.svg");
+            const QString on = toolbarFile(name, QStringLiteral("_on"));
             QIcon icon;
             for (QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled, QIcon::Active}) {
                 icon.addFile(off, QSize(), mode, QIcon::Off);

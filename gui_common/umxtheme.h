@@ -29,7 +29,8 @@ void install();
 QString styleSheet();
 
 QIcon appIcon();
-// The program's "_on"/"_off" picture of a command; empty when there is none.
+// The program's "_on"/"_off" picture of a command, else the one the programs
+// share; empty when there is none.
 QIcon toolbarStateIcon(const QString& name, bool on);
 QIcon toolbarIcon(const QString& name);
 

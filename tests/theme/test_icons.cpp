@@ -31,6 +31,32 @@ QString toolbarFile(const char* id, const char* name, const char* ending)
         .arg(QLatin1String(id), QLatin1String(name), QLatin1String(ending));
 }
 
+// Commands that several programs show keep one picture, in the shared folder.
+const char* const kSharedSingles[] = {"ID_APP_ABOUT", "ID_FILE_OPEN", "ID_FILE_PRINT"};
+
+bool Shared(const char* name)
+{
+    for (const char* shared : kSharedSingles)
+        if (QLatin1String(shared) == QLatin1String(name))
+            return true;
+    return false;
+}
+
+// Where the picture of a command of the program lies.
+QString pictureOf(const char* id, const char* name)
+{
+    return toolbarFile(Shared(name) ? "common" : id, name, "");
+}
+
+const char* const kUmxsigCommands[] = {
+    "ID_FILE_OPEN", "ID_EDIT_ADDCHARACTERISTICS", "ID_EDIT_DOCUMENT", "ID_EDIT_TOSMATRIX",
+    "ID_EDIT_GRAPHICSPARAMETERS", "ID_VIEW_GRAPHICS", "ID_VIEW_RESIZECTRLR", "ID_VIEW_ZOOM_ZOOMP",
+    "ID_VIEW_ZOOM_ZOOMXP", "ID_VIEW_ZOOM_ZOOMYP", "ID_VIEW_ZOOM_ZOOM", "ID_VIEW_ZOOM_ZOOMX", "ID_VIEW_ZOOM_ZOOMY",
+    "ID_VIEW_RESIZEWINDOW", "ID_VIEW_AUTOXSIZE", "ID_VIEW_AUTOYSIZE", "ID_VIEW_TRANSLATE_CHANGEXMAXXMIN_HOME",
+    "ID_VIEW_TRANSLATE_CHANGEXMAXXMIN_END", "ID_VIEW_CHANGEXMAXXMIN_DECRIMENT", "ID_VIEW_CHANGEXMAXXMIN_INCREMENT",
+    "ID_VIEW_CHANGEYMAXYMIN_DECREMENT", "ID_VIEW_CHANGEYMAXYMIN_INCREMENT", "ID_FILE_PRINT", "ID_APP_ABOUT",
+};
+
 QRgb centreColour(const QIcon& icon)
 {
     const QImage image = icon.pixmap(8).toImage();
@@ -62,13 +88,34 @@ TEST(ToolbarIcon, EveryKernelCommandHasItsPicture)
         for (const char* name : kKernelSingles) {
             const QIcon icon = theme::toolbarIcon(QLatin1String(name));
             ASSERT_FALSE(icon.isNull()) << id << '/' << name;
-            EXPECT_TRUE(sameImage(icon.pixmap(24).toImage(), QIcon(toolbarFile(id, name, "")).pixmap(24).toImage()))
+            EXPECT_TRUE(sameImage(icon.pixmap(24).toImage(), QIcon(pictureOf(id, name)).pixmap(24).toImage()))
                 << id << '/' << name;
             EXPECT_TRUE(theme::toolbarStateIcon(QLatin1String(name), true).isNull()) << id << '/' << name;
         }
         for (const char* name : kKernelToggles) {
             EXPECT_TRUE(QFile::exists(toolbarFile(id, name, "_on"))) << id << '/' << name;
             EXPECT_TRUE(QFile::exists(toolbarFile(id, name, "_off"))) << id << '/' << name;
+        }
+    }
+}
+
+// umxsig's tool bar shows a picture for every command; those it shares with
+// the kernels are the same files, found in one place, not copies.
+TEST(ToolbarIcon, EveryUmxsigCommandHasItsPictureSharedOnesOnce)
+{
+    for (const char* name : kUmxsigCommands) {
+        theme::setProgramId(QStringLiteral("umxsig"));
+        const QIcon icon = theme::toolbarIcon(QLatin1String(name));
+        ASSERT_FALSE(icon.isNull()) << name;
+        EXPECT_TRUE(sameImage(icon.pixmap(24).toImage(), QIcon(pictureOf("umxsig", name)).pixmap(24).toImage()))
+            << name;
+        EXPECT_NE(QFile::exists(toolbarFile("umxsig", name, "")), Shared(name)) << name;
+        if (Shared(name)) {
+            EXPECT_FALSE(QFile::exists(toolbarFile("plavex_x", name, ""))) << name;
+            theme::setProgramId(QStringLiteral("plavex_x"));
+            EXPECT_TRUE(sameImage(theme::toolbarIcon(QLatin1String(name)).pixmap(24).toImage(),
+                                  icon.pixmap(24).toImage()))
+                << name;
         }
     }
 }
