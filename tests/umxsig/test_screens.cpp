@@ -8,6 +8,7 @@
 #include "modalanswer.h"
 #include "umxabout.h"
 #include "umxi18n.h"
+#include "umxtheme.h"
 #include "viewerwindowfixture.h"
 
 #include <QAbstractButton>
@@ -16,6 +17,7 @@
 #include <QLabel>
 #include <QRegularExpression>
 #include <QTest>
+#include <QToolButton>
 
 #include <filesystem>
 
@@ -56,12 +58,15 @@ protected:
     void TearDown() override
     {
         ViewerWindow::TearDown();
+        theme::setProgramId(QString());
         umxi18n::setLanguage(2);
     }
 };
 
 TEST_F(ViewerScreens, KernelSignalsAndTheFormsInBothLanguages)
 {
+    // As the program starts: its tool bar pictures are found by its id.
+    theme::setProgramId(QStringLiteral("umxsig"));
     ASSERT_TRUE(graphtest::RunKernelOnExample(folder));
     for (bool russian : {true, false}) {
         SCOPED_TRACE(russian ? "Russian" : "English");
@@ -79,6 +84,12 @@ TEST_F(ViewerScreens, KernelSignalsAndTheFormsInBothLanguages)
             pick("Ulmix Qz: просмотр выходных сигналов", "Ulmix Qz Output Signal Viewer")))
             << window->windowTitle().toStdString();
         saveScreenshot(window.get(), QStringLiteral("umxsig") + suffix);
+        for (auto *button : window->findChildren<QToolButton *>()) {
+            if (button->defaultAction() && !button->defaultAction()->toolTip().isEmpty()) {
+                EXPECT_NE(button->toolButtonStyle(), Qt::ToolButtonTextOnly)
+                    << button->defaultAction()->toolTip().toStdString() << " has no picture";
+            }
+        }
 
         QString stylesTitle, change, solid, dashDotDot, width;
         ModalAnswer inner([&](QWidget *modal) {

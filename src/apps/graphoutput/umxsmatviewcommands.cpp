@@ -150,12 +150,7 @@ void CUMXSMATView::StoreRangesAndRedraw()
 {
     if (CUMXSMATDoc *doc = GetDocument()) {
         const bool xChanged = doc->Xmin != Xmin || doc->Xmax != Xmax || doc->nAFlagX != nAFlagX;
-        doc->Xmin = Xmin;
-        doc->Xmax = Xmax;
-        doc->Ymin = Ymin;
-        doc->Ymax = Ymax;
-        doc->nAFlagX = nAFlagX;
-        doc->nAFlagY = nAFlagY;
+        StoreViewParameters();
         doc->Save();
         if (xChanged)
             XRangeStored();

@@ -296,7 +296,7 @@ void MainWindow::createToolBar()
         action->setToolTip(QString::fromLatin1(entry.tip));
         m_toolBar->addAction(action);
         // A command without a picture still shows what it does.
-        if (icon.isNull() || icon.availableSizes().isEmpty())
+        if (icon.pixmap(16).isNull())
             if (auto *button = qobject_cast<QToolButton *>(m_toolBar->widgetForAction(action)))
                 button->setToolButtonStyle(Qt::ToolButtonTextOnly);
     }
