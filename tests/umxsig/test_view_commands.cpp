@@ -18,6 +18,7 @@
 #include <QAbstractButton>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QScrollBar>
 #include <QTest>
 
@@ -151,7 +152,16 @@ TEST_F(ViewCommands, AddCharacteristicsAppendsTheChosenSignalFile)
 {
     const std::string second = folder.Write("second.t", graphtest::NumberedSignal(2, 30));
     ModalAnswer answer = ChooseFile(second);
+    // The curve list then opens with the new file as its last row.
+    std::string lastRow;
+    ModalAnswer list([&lastRow](QWidget *modal) {
+        auto *edit = modal->findChild<QLineEdit *>(QStringLiteral("IDC_GREDIT_SFILENAME2"));
+        lastRow = edit ? edit->text().toStdString() : std::string();
+        qobject_cast<QDialog *>(modal)->reject();
+    }, QStringLiteral("IDD_DIALOG2"));
     Trigger(ID_EDIT_ADDCHARACTERISTICS);
+    EXPECT_TRUE(list.answered);
+    EXPECT_EQ(lastRow, "second.t");
 
     EXPECT_NE(Saved().find("second.t second.t 1 1 1 1 1"), std::string::npos);
     EXPECT_EQ(doc->GraphCount, 2);
