@@ -5,6 +5,8 @@
 // only the modal window of that name is answered, so a dialog opened from
 // another modal dialog can be answered by a second one.
 
+#include "modalwatch.h"
+
 #include <QApplication>
 #include <QString>
 #include <QTimer>
@@ -19,8 +21,8 @@ public:
     explicit ModalAnswer(std::function<void(QWidget *)> answer, QString objectName = QString())
     {
         QObject::connect(&m_timer, &QTimer::timeout, [this, answer = std::move(answer), objectName] {
-            QWidget *modal = QApplication::activeModalWidget();
-            if (!modal || !modal->isVisible() || (!objectName.isEmpty() && modal->objectName() != objectName))
+            QWidget *modal = shownModal();
+            if (!modal || (!objectName.isEmpty() && modal->objectName() != objectName))
                 return;
             m_timer.stop();
             answered = true;

@@ -6,6 +6,8 @@
 // confirmed, and anything else is closed and recorded as unexpected, so that
 // a test fails instead of hanging.
 
+#include "modalwatch.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFileDialog>
@@ -65,8 +67,8 @@ public:
 private:
     void poll()
     {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (!modal || !modal->isVisible())
+        QWidget *modal = shownModal();
+        if (!modal)
             return;
         if (modal == m_answering) {
             // Still up a second after its answer (a file dialog that refused

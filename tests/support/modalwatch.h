@@ -10,6 +10,14 @@
 
 #include <functional>
 
+// The modal window the code under test has up and showing, or null; every
+// helper here answers only what this returns.
+inline QWidget *shownModal()
+{
+    QWidget *modal = QApplication::activeModalWidget();
+    return modal && modal->isVisible() ? modal : nullptr;
+}
+
 // Runs action on the modal dialog as soon as it is up; DoModal is then
 // called by the test itself.
 inline void whenModalShown(std::function<void(QDialog *)> action)
@@ -17,8 +25,8 @@ inline void whenModalShown(std::function<void(QDialog *)> action)
     auto *poll = new QTimer;
     poll->setInterval(5);
     QObject::connect(poll, &QTimer::timeout, poll, [poll, action] {
-        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-        if (!dialog || !dialog->isVisible())
+        auto *dialog = qobject_cast<QDialog *>(shownModal());
+        if (!dialog)
             return;
         poll->stop();
         poll->deleteLater();
@@ -46,8 +54,8 @@ public:
 private:
     void poll()
     {
-        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-        if (!dialog || !dialog->isVisible())
+        auto *dialog = qobject_cast<QDialog *>(shownModal());
+        if (!dialog)
             return;
         for (const QPointer<QDialog> &seen : m_seen)
             if (seen == dialog)
