@@ -59,13 +59,19 @@ Sample mediaSample(const QString &id, const QString &title, const QString &subti
     return {id, QStringLiteral("media"), title, subtitle, source, description, 0, params, std::move(builder)};
 }
 
-// The plasma and scattering samples join here, after the dielectric ones.
 void addMedia(QList<Sample> &samples)
 {
     samples.append(medSlabSample());
     samples.append(medGradSample());
     samples.append(medEpsFileSample());
     samples.append(medLuneburgSample());
+    samples.append(plSlabSample());
+    samples.append(plMagnetizedSample());
+    samples.append(plColumnSample());
+    samples.append(rcsCylinderSample());
+    samples.append(rcsStripSample());
+    samples.append(rcsAirfoilSample());
+    samples.append(rcsCoatedSample());
 }
 
 } // namespace tpl::samples

@@ -7,12 +7,27 @@ namespace tpl::samples {
 
 namespace {
 
-// The case a row was computed for, after its frequency.
-enum Case { NoCase, WithoutLens, WithLens, ShortCircuit, FlatAbsorber, Wedge, SharpBoundary, SmoothProfile };
+// The case a row was computed for, after its frequency; Angle marks a row
+// of a rotation sweep, whose number is the angle.
+enum Case {
+    NoCase,
+    WithoutLens,
+    WithLens,
+    ShortCircuit,
+    FlatAbsorber,
+    Wedge,
+    SharpBoundary,
+    SmoothProfile,
+    NoObject,
+    Metal,
+    MetalPlasma,
+    Cylinder,
+    Angle
+};
 
 struct RunRow
 {
-    const char *frequency;  // GHz, as written
+    const char *frequency;  // GHz, or whole degrees of an Angle row, as written
     Case kase;
     const char *magnitudes;  // dB of S11, S21, ... separated by blanks, signs kept
 };
@@ -75,6 +90,26 @@ const Run kRuns[] = {
       {"6", NoCase, "-15.6 -0.1"}}},
     {"ms_tee", "2026-10-27", 381, 219, "0.29459", 25, 21,
      {{"1.8", NoCase, "-14.6 -3.3 -3.2"}, {"3", NoCase, "-15.2 -3.1 -3.2"}, {"4.2", NoCase, "-29.9 -2.9 -3.1"}}},
+    {"pl_column", "2026-10-27", 428, 46, "1.8035", 45, 21,
+     {{"2.6", NoCase, "-3.3 -2.7"}, {"3.275", NoCase, "-7.0 -1.0"}, {"3.95", NoCase, "-10.4 -0.4"}}},
+    {"pl_magnetized", "2026-10-27", 437, 46, "1.8035", 45, 21,
+     {{"2.6", NoCase, "-4.5 -1.9"}, {"3.005", NoCase, "-26.9 -0.0"}, {"3.275", NoCase, "-4.3 -2.1"},
+      {"3.95", NoCase, "-3.7 -2.4"}}},
+    {"pl_slab", "2026-10-27", 437, 46, "1.8035", 40, 21,
+     {{"2.6", NoCase, "-1.7 -4.9"}, {"3.275", NoCase, "-4.1 -2.1"}, {"3.95", NoCase, "-6.7 -1.0"}}},
+    {"rcs_airfoil", "2026-10-27", 280, 280, "1.5", 30, 38,
+     {{"5", NoObject, "-38.6"}, {"5", Angle, "-28.9"}, {"95", Angle, "-10.1"}, {"110", Angle, "-37.8"},
+      {"0", Angle, "-29.2"}}},
+    {"rcs_coated", "2026-10-27", 340, 340, "1.5", 35, 27,
+     {{"2", NoObject, "-32.5"}, {"5", NoObject, "-38.1"}, {"5.75", NoObject, "-40.7"}, {"8", NoObject, "-40.3"},
+      {"2", Metal, "-19.5"}, {"5", Metal, "-27.5"}, {"8", Metal, "-29.8"}, {"2", MetalPlasma, "-19.2"},
+      {"5", MetalPlasma, "-28.0"}, {"8", MetalPlasma, "-29.0"}}},
+    {"rcs_cylinder", "2026-10-27", 326, 326, "1.5", 30, 26,
+     {{"2", NoObject, "-30.8"}, {"5", NoObject, "-38.7"}, {"8", NoObject, "-43.3"}, {"2", Cylinder, "-18.2"},
+      {"2.5", Cylinder, "-27.5"}, {"5", Cylinder, "-26.2"}, {"8", Cylinder, "-25.9"}}},
+    {"rcs_strip", "2026-10-27", 240, 240, "1.5", 25, 38,
+     {{"5", NoObject, "-36.3"}, {"5", Angle, "-11.2"}, {"30", Angle, "-42.5"}, {"95", Angle, "-25.3"},
+      {"0", Angle, "-10.0"}}},
     {"wg_bend", "2026-10-26", 175, 175, "0.5715", 20, 21,
      {{"8.2", NoCase, "-18.5 -0.1"}, {"10.3", NoCase, "-39.2 -0.0"}, {"10.51", NoCase, "-52.8 0.0"},
       {"12.4", NoCase, "-24.0 -0.0"}}},
@@ -118,7 +153,16 @@ QString caseText(Case kase)
         return tr(" (резкая граница)", " (sharp boundary)");
     case SmoothProfile:
         return tr(" (плавный профиль)", " (smooth profile)");
+    case NoObject:
+        return tr(" (без объекта)", " (no object)");
+    case Metal:
+        return tr(" (металл)", " (metal)");
+    case MetalPlasma:
+        return tr(" (металл + плазма)", " (metal + plasma)");
+    case Cylinder:
+        return tr(" (цилиндр)", " (cylinder)");
     case NoCase:
+    case Angle:
         break;
     }
     return QString();
@@ -126,7 +170,8 @@ QString caseText(Case kase)
 
 InfoRow rowText(const RunRow &row)
 {
-    const QString label = tr("%1 ГГц", "%1 GHz").arg(QLatin1String(row.frequency)) + caseText(row.kase);
+    const QString label = row.kase == Angle ? tr("угол %1°", "angle %1 deg").arg(QLatin1String(row.frequency))
+                                            : tr("%1 ГГц", "%1 GHz").arg(QLatin1String(row.frequency)) + caseText(row.kase);
     QStringList values;
     const QStringList magnitudes = QString::fromLatin1(row.magnitudes).split(QLatin1Char(' '));
     for (int i = 0; i < magnitudes.size(); ++i)

@@ -8,6 +8,8 @@
 #include "sigfile.h"
 #include "tplnumbers.h"
 #include "registry.h"
+#include "standards.h"
+#include "topologyblocks.h"
 #include "tplproject.h"
 #include "umxkernelmode.h"
 
@@ -80,7 +82,27 @@ std::vector<SampleCase> sampleCases()
     cases.push_back({"med_eps_file", "dense_fast", {{"eps", 10}, {"f0", 50}}});
     cases.push_back({"med_eps_file", "faint_slow", {{"eps", 1.2}, {"f0", 1}}});
     cases.push_back({"med_luneburg", "small_lens", {{"r", 1}, {"f0", 30}}});
+    cases.push_back({"pl_slab", "thin_layer_wr90", {{"std", tpl::samples::defaultStandard()}, {"t", 1}}});
+    cases.push_back({"pl_magnetized", "strong_field_wide_block", {{"fp", 1}, {"fce", 5}, {"t", 60}}});
+    cases.push_back({"pl_column", "wide_dense_column", {{"r", 0.45}, {"fp", 10}}});
+    cases.push_back({"rcs_cylinder", "small_high_band", {{"r", 5}, {"flo", 10}, {"fhi", 20}}});
+    cases.push_back({"rcs_strip", "narrow_coarse_steps", {{"w", 0.5}, {"step", 45}}});
+    cases.push_back({"rcs_airfoil", "thin_odd_steps", {{"c", 1}, {"t", 6}, {"step", 40}}});
+    cases.push_back({"rcs_coated", "thick_dense_sheath", {{"t", 30}, {"fp", 8}, {"flo", 3}, {"fhi", 6}}});
     return cases;
+}
+
+// The blocks a step hands the kernel: every port, and each present shape
+// as the writer lays it out (a plasma shape gives one block per quantity).
+int writtenBlocks(const tpl::Project &p, const QList<int> &absent)
+{
+    int counter = p.nextFreeId();
+    int blocks = int(p.ports.size());
+    for (const tpl::Shape &shape : p.shapes) {
+        if (!absent.contains(shape.id))
+            blocks += int(tpl::shapeBlocks(p, shape, false, {}, counter).size());
+    }
+    return blocks;
 }
 
 const std::vector<SampleCase> &cases()
@@ -129,13 +151,17 @@ TEST_P(SampleTask, ExportsAndEveryStepGetsTheGridItWasBuiltOn)
         EXPECT_EQ(grid.captured(1).toLong(), cellsX);
         EXPECT_EQ(grid.captured(2).toLong(), cellsY);
     }
-    // Steps run variant by variant; a variant leaves its excluded shapes out.
+    // Steps run variant by variant; a variant leaves its excluded shapes out,
+    // and the reference step of a rotation sweep the turning object.
     const int perVariant = p.stepCount() / std::max(1, int(p.variants.size()));
     for (size_t i = 0; i < prepared.outcomes.size(); ++i) {
         SCOPED_TRACE("step " + std::to_string(i + 1));
-        int blocks = int(p.shapes.size() + p.ports.size());
-        if (!p.variants.isEmpty())
-            blocks -= int(p.variants.at(int(i) / perVariant).disabledShapes.size());
+        QList<int> absent;
+        if (p.isRotationSweep() && p.referenceStep && i == 0)
+            absent = p.rotatedShapes;
+        else if (!p.variants.isEmpty() && !p.isRotationSweep())
+            absent = p.variants.at(int(i) / perVariant).disabledShapes;
+        const int blocks = writtenBlocks(p, absent);
         const StepOutcome &step = prepared.outcomes[i];
         // The kernel drops a part cell at the far edge of a domain that is
         // not whole cells, and adds a row of nodes beyond each edge.

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 
 using namespace tpl::samples;
 
@@ -42,21 +43,30 @@ TEST_F(MediaSamples, AddMediaAppendsTheFamilyInOrderAfterWhatTheListHolds)
     kept.id = QStringLiteral("keep");
     list.append(kept);
     addMedia(list);
-    ASSERT_EQ(list.size(), 5);
+    ASSERT_EQ(list.size(), 12);
     EXPECT_EQ(list[0].id, "keep");
-    const QString channel = channelRemark(), open = openSpaceRemark();
+    const QString channel = channelRemark(), open = openSpaceRemark(), none;
     const struct
     {
         const char *id;
+        int kernel;
         const QString &remark;
-    } rows[] = {{"med_slab", channel}, {"med_grad", channel}, {"med_eps_file", open}, {"med_luneburg", open}};
-    for (int i = 0; i < 4; ++i) {
+    } rows[] = {{"med_slab", 0, channel},     {"med_grad", 0, channel},     {"med_eps_file", 0, open},
+                {"med_luneburg", 0, open},    {"pl_slab", 1, none},         {"pl_magnetized", 1, none},
+                {"pl_column", 1, none},       {"rcs_cylinder", 0, open},    {"rcs_strip", 0, open},
+                {"rcs_airfoil", 0, open},     {"rcs_coated", 1, open}};
+    for (int i = 0; i < 11; ++i) {
         const Sample &s = list[i + 1];
         EXPECT_EQ(s.id, rows[i].id);
         EXPECT_EQ(s.category, "media");
-        EXPECT_EQ(s.kernel, 0) << rows[i].id;
+        EXPECT_EQ(s.kernel, rows[i].kernel) << rows[i].id;
         EXPECT_TRUE(s.description.endsWith(rows[i].remark)) << rows[i].id;
         EXPECT_GT(s.description.size(), rows[i].remark.size() + 50) << rows[i].id;
+        // The plasma samples end with their own text, not a remark.
+        if (rows[i].remark.isEmpty()) {
+            EXPECT_FALSE(s.description.endsWith(channel) || s.description.endsWith(open)) << rows[i].id;
+            EXPECT_FALSE(s.description.endsWith("\n")) << rows[i].id;
+        }
     }
     EXPECT_TRUE(channel.startsWith("\n\nA plane wave at normal incidence"));
     EXPECT_TRUE(open.startsWith("\n\nOpen space is a box"));
@@ -84,8 +94,16 @@ TEST_F(MediaSamples, TheRegistryListsTheFamilyAfterMicrostripAndTheParametersInO
     } rows[] = {{"med_slab", {"eps", "t", "flo", "fhi"}},
                 {"med_grad", {"eps", "len", "f0"}},
                 {"med_eps_file", {"eps", "f0"}},
-                {"med_luneburg", {"r", "f0"}}};
-    for (int i = 0; i < 4; ++i) {
+                {"med_luneburg", {"r", "f0"}},
+                {"pl_slab", {"std", "fp", "t"}},
+                {"pl_magnetized", {"std", "fp", "fce", "t"}},
+                {"pl_column", {"std", "fp", "r"}},
+                {"rcs_cylinder", {"r", "flo", "fhi"}},
+                {"rcs_strip", {"w", "f0", "step"}},
+                {"rcs_airfoil", {"c", "t", "f0", "step"}},
+                {"rcs_coated", {"r", "t", "fp", "flo", "fhi"}}};
+    ASSERT_LE(first + int(std::size(rows)), samples.size());
+    for (int i = 0; i < int(std::size(rows)); ++i) {
         ASSERT_EQ(samples[first + i].id, rows[i].id);
         QStringList keys;
         for (const Param &p : samples[first + i].params)
