@@ -1,6 +1,7 @@
 #include "buildkit.h"
 
 #include "language.h"
+#include "taskreader.h"
 
 #include <algorithm>
 #include <cmath>
@@ -210,6 +211,23 @@ Port &addPort(BuildState &state, const QString &name, int side, bool active, int
     port.epsFromMedium = true;
     state.project.ports.append(port);
     return state.project.ports.last();
+}
+
+QList<InfoRow> taskCountRows(const Project &project)
+{
+    return {{tr("Шагов расчёта", "Calculation steps"), QString::number(project.stepCount())},
+            {tr("Фигур / входов", "Shapes / ports"),
+             QStringLiteral("%1 / %2").arg(project.shapes.size()).arg(project.ports.size())}};
+}
+
+QStringList readerNotes(const ReadResult &read)
+{
+    QStringList notes;
+    for (const QString &message : read.messages)
+        notes.append(tr("При чтении: ", "While reading: ") + message);
+    for (const QString &error : read.errors)
+        notes.append(tr("Ошибка чтения: ", "Read error: ") + error);
+    return notes;
 }
 
 QString numberText(double x, int digits)

@@ -12,6 +12,10 @@
 #include <QString>
 #include <QStringList>
 
+namespace tpl {
+struct ReadResult;
+}
+
 namespace tpl::samples {
 
 struct BuildState
@@ -53,6 +57,12 @@ void addWalls(BuildState &state, const QString &prefix, double x1, double x2, do
 void addAbsorberFrame(BuildState &state, bool left, bool right, bool bottom, bool top, int cells);
 // side 0 left, 1 right, 2 top, 3 bottom; waveType 0 H10, 1 plane wave.
 Port &addPort(BuildState &state, const QString &name, int side, bool active, int waveType, double from, double to);
+
+// For a sample read from a task file: the step count and the shapes /
+// ports rows, and the reader's remarks ("While reading: ") and errors
+// ("Read error: ") as notes.
+QList<InfoRow> taskCountRows(const Project &project);
+QStringList readerNotes(const ReadResult &read);
 
 // Significant digits, never an exponent.
 QString numberText(double x, int digits);

@@ -2,6 +2,7 @@
 
 #include "antennasamples.h"
 #include "language.h"
+#include "lessons.h"
 #include "mediasamples.h"
 #include "microstripsamples.h"
 #include "perlanguage.h"
@@ -35,6 +36,7 @@ QList<Sample> buildSamples()
     addAntennas(samples);
     addMicrostrip(samples);
     addMedia(samples);
+    addLessons(samples);
     return samples;
 }
 

@@ -1,6 +1,8 @@
 // Reference tasks of the generator computed unattended by the kernel
 // program of their mode, as the demo runs it: the run ends with RESULT 0 and leaves the
 // port signals and the S-matrix, which the readers of the viewers open.
+#include "registry.h"
+#include "projectexport.h"
 #include "sampleset.h"
 #include "sampletaskwriter.h"
 #include "tplproject.h"
@@ -13,6 +15,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <cmath>
@@ -186,3 +189,62 @@ TEST_P(ReferenceRun, KernelProgramEndsWithResultZeroAndReadableSignalsAndSMatrix
 
 INSTANTIATE_TEST_SUITE_P(Umxgen, ReferenceRun, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<RunCase> &info) { return std::string(info.param.task); });
+
+// Built-in samples with small grids, built at their defaults and computed
+// by the kernel program: the S-matrix magnitudes are those of the kernel
+// run the samples page shows for them. About 10 s each on one thread.
+class VerifiedSampleRun : public ::testing::TestWithParam<const char *>
+{
+};
+
+TEST_P(VerifiedSampleRun, KernelGivesTheListedMagnitudes)
+{
+    const tpl::samples::Sample *sample = tpl::samples::find(QLatin1String(GetParam()));
+    ASSERT_NE(sample, nullptr);
+    const tpl::samples::VerifiedRun *verified = tpl::samples::verifiedEntry(*sample);
+    ASSERT_NE(verified, nullptr);
+    const tpl::samples::Build built = tpl::samples::build(*sample, {});
+    const tpl::Project &project = built.project;
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const tpl::ExportResult exported = tpl::exportProject(folder.path(), project, built.companions);
+    ASSERT_TRUE(exported.ok) << exported.error.toStdString();
+
+    const KernelRun run = runKernel(folder, project.name + QStringLiteral(".tpl"), project.kernel == 0);
+    ASSERT_TRUE(run.finished) << "the program did not end or crashed";
+    EXPECT_EQ(run.lastLine, ResultLine(project)) << run.console;
+
+    SmtFileData data;
+    const QString smatrix = folder.filePath(project.sMatrixFile + QStringLiteral(".s"));
+    ASSERT_EQ(ReadSMatrixFile(QFile::encodeName(smatrix).constData(), data), 0);
+    ASSERT_EQ(data.FrequencyCount(), project.frequencies.size());
+    const int active = activePortIndex(project);
+    ASSERT_GE(active, 0);
+    const QRegularExpression magnitude(QStringLiteral("\\|S(\\d)1\\| (-?\\d+\\.\\d)"));
+    for (const tpl::samples::InfoRow &row : verified->rows) {
+        SCOPED_TRACE(row.label.toStdString() + ": " + row.value.toStdString());
+        const double f = row.label.section(QLatin1Char(' '), 0, 0).toDouble() * 1e9;
+        int k = 0;
+        while (k < data.FrequencyCount() && std::fabs(data.frequencies.dFreq[k] - f) > 1)
+            ++k;
+        ASSERT_LT(k, data.FrequencyCount()) << "no such frequency in the .s file";
+        const int m = data.layouts[static_cast<size_t>(k)].Dimension();
+        const std::vector<SmtComplex> &s = data.matrices[static_cast<size_t>(k)];
+        int compared = 0;
+        for (auto it = magnitude.globalMatch(row.value); it.hasNext(); ++compared) {
+            const QRegularExpressionMatch match = it.next();
+            const int port = match.captured(1).toInt() - 1;
+            ASSERT_LT(port, m);
+            const SmtComplex &value = s[static_cast<size_t>(port * m + active)];
+            ASSERT_TRUE(computed(value));
+            EXPECT_NEAR(20 * std::log10(std::hypot(value.re, value.im)), match.captured(2).toDouble(), 0.1)
+                << "S" << port + 1 << "1";
+        }
+        EXPECT_GT(compared, 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Samples, VerifiedSampleRun, ::testing::Values("ms_openend", "ms_line"),
+                         [](const ::testing::TestParamInfo<const char *> &info) {
+                             return std::string(info.param);
+                         });

@@ -7,6 +7,7 @@
 #include "epsfile.h"
 #include "sigfile.h"
 #include "tplnumbers.h"
+#include "lessons.h"
 #include "registry.h"
 #include "standards.h"
 #include "topologyblocks.h"
@@ -257,4 +258,31 @@ TEST(EpsFileSample, KernelReadsTheWrittenMapAsTheSameBumpByFormula)
         bumpSeen = bumpSeen || std::fabs(readGrid[i] - empty[i]) > 1e-6;
     }
     EXPECT_TRUE(bumpSeen) << "the map left the grid as it is without it";
+}
+
+// The lesson files themselves, as a student opens them in the kernel of
+// their lesson: every step gets its grid.
+TEST(LessonFiles, EachLoadsInTheComputationObjectOfItsKernel)
+{
+    tpl::samples::all();  // registers the embedded files
+    int checked = 0;
+    for (const tpl::samples::Lesson &lesson : tpl::samples::lessonTable()) {
+        if (lesson.kernel != (umxmode::kHMode ? 0 : 1))
+            continue;
+        SCOPED_TRACE(lesson.file);
+        QFile resource(QStringLiteral(":/lessons/") + QLatin1String(lesson.file));
+        ASSERT_TRUE(resource.open(QIODevice::ReadOnly));
+        QTemporaryDir folder;
+        ASSERT_TRUE(folder.isValid());
+        const QString path = folder.filePath(QLatin1String(lesson.file));
+        QFile copy(path);
+        ASSERT_TRUE(copy.open(QIODevice::WriteOnly));
+        ASSERT_EQ(copy.write(resource.readAll()), resource.size());
+        copy.close();
+        const Prepared prepared = prepareEveryStep(path);
+        EXPECT_EQ(prepared.failures(), std::string());
+        EXPECT_EQ(prepared.steps, tpl::samples::buildLesson(lesson).project.stepCount());
+        ++checked;
+    }
+    EXPECT_EQ(checked, umxmode::kHMode ? 4 : 3);
 }

@@ -201,3 +201,54 @@ TEST(VerifiedRuns, AntennaRunsNameTheirGridAndTheLensVariants)
     EXPECT_EQ(lens->rows[1].label, "10 ГГц (с линзой)");
     EXPECT_EQ(lens->rows[0].value, "|S11| -28.9 дБ");
 }
+
+// The whole library: every family in its order, and a kernel run for every
+// built-in sample but the five never run, the same in both languages.
+TEST(VerifiedRuns, EveryBuiltInSampleButFiveHasItsRunInBothLanguages)
+{
+    const QStringList neverRun = {"ant_array", "ms_tdr", "ms_delay", "les_demo_h", "les_demo_x"};
+    QList<VerifiedRun> tables[2];
+    for (bool english : {false, true}) {
+        samplestest::LanguageGuard language(english);
+        const QList<Sample> &samples = all();
+        ASSERT_EQ(samples.size(), 46);
+        const char *const categoryOrder[] = {"waveguide", "antenna", "microstrip", "media", "lesson"};
+        const int counts[] = {9, 5, 14, 11, 7};
+        int at = 0;
+        for (int c = 0; c < 5; ++c) {
+            for (int i = 0; i < counts[c]; ++i, ++at)
+                EXPECT_EQ(samples[at].category, categoryOrder[c]) << samples[at].id.toStdString();
+        }
+        tables[english] = verifiedResults();
+        ASSERT_EQ(tables[english].size(), 41);
+        for (int i = 1; i < tables[english].size(); ++i)
+            EXPECT_LT(tables[english][i - 1].id, tables[english][i].id) << "ordered by id, each once";
+        int withRun = 0;
+        for (const Sample &s : samples) {
+            const bool has = verifiedEntry(s) != nullptr;
+            EXPECT_EQ(has, !neverRun.contains(s.id)) << s.id.toStdString();
+            withRun += has;
+        }
+        EXPECT_EQ(withRun, 41);
+    }
+    const QList<VerifiedRun> &ru = tables[0], &en = tables[1];
+    for (int i = 0; i < 41; ++i) {
+        SCOPED_TRACE(en[i].id.toStdString());
+        EXPECT_EQ(ru[i].id, en[i].id);
+        EXPECT_EQ(ru[i].date, en[i].date);
+        EXPECT_TRUE(en[i].date == "2026-10-26" || en[i].date == "2026-10-27");
+        ASSERT_EQ(ru[i].rows.size(), en[i].rows.size());
+        EXPECT_EQ(ru[i].grid.section(' ', 1, 1), en[i].grid.section(' ', 1, 1));
+        for (int r = 0; r < en[i].rows.size(); ++r) {
+            QString english = en[i].rows[r].value;
+            EXPECT_EQ(ru[i].rows[r].value, english.replace(" dB", " дБ"));
+        }
+    }
+    samplestest::LanguageGuard english(true);
+    const VerifiedRun *wg = verifiedEntry(*find("les_lr1_wg"));
+    ASSERT_NE(wg, nullptr);
+    EXPECT_EQ(wg->grid, "grid 155x78, step 1 mm, TIME 115 ns, steps 17");
+    EXPECT_EQ(wg->rows[0].value, "|S11| -32.4 dB, |S21| -0.0 dB");
+    EXPECT_EQ(verifiedEntry(*find("les_horn_demo"))->grid, "grid 240x200, step 1 mm, TIME 3 ns, steps 1");
+    EXPECT_EQ(verifiedResults().last().id, "wg_window");
+}
