@@ -18,6 +18,16 @@ namespace samplestest {
 // The designer's language is process-wide; every test leaves it as found.
 using LanguageGuard = ::LanguageGuard;
 
+// A family's tests read the English texts unless a test switches.
+class InEnglish : public ::testing::Test
+{
+protected:
+    LanguageGuard english{true};
+};
+
+// Lengths built from whole grid steps agree to this, in mm.
+constexpr double kMm = 1e-9;
+
 // Task name, grid size in cells, DELTA, run time, step count, the datasheet
 // rows and the notes, one item a line. The sample families' tests print it
 // for the samples they add.

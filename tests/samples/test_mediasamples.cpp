@@ -18,17 +18,12 @@ using namespace tpl::samples;
 
 namespace {
 
-constexpr double kMm = 1e-9;
-
+using samplestest::kMm;
 using samplestest::Built;
 using samplestest::RowValue;
 using samplestest::ShapeNamed;
 
-class MediaSamples : public ::testing::Test
-{
-protected:
-    samplestest::LanguageGuard english{true};
-};
+using MediaSamples = samplestest::InEnglish;
 
 const char *const kMediaIds[] = {"med_slab", "med_grad", "med_eps_file", "med_luneburg"};
 

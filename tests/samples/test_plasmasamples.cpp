@@ -19,17 +19,12 @@ using namespace tpl::samples;
 
 namespace {
 
-constexpr double kMm = 1e-9;
-
+using samplestest::kMm;
 using samplestest::Built;
 using samplestest::RowValue;
 using samplestest::ShapeNamed;
 
-class PlasmaSamples : public ::testing::Test
-{
-protected:
-    samplestest::LanguageGuard english{true};
-};
+using PlasmaSamples = samplestest::InEnglish;
 
 int standardNamed(const char *prefix)
 {

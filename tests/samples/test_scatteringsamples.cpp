@@ -14,17 +14,12 @@ using namespace tpl::samples;
 
 namespace {
 
-constexpr double kMm = 1e-9;
-
+using samplestest::kMm;
 using samplestest::Built;
 using samplestest::RowValue;
 using samplestest::ShapeNamed;
 
-class ScatteringSamples : public ::testing::Test
-{
-protected:
-    samplestest::LanguageGuard english{true};
-};
+using ScatteringSamples = samplestest::InEnglish;
 
 } // namespace
 
