@@ -1,0 +1,560 @@
+#include "meshview.h"
+
+#include "language.h"
+
+#include <QFontMetricsF>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPolygonF>
+#include <QSurfaceFormat>
+#include <QVector4D>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace import3d {
+
+QColor planeColor(tpl::SlicePlane plane)
+{
+    switch (plane) {
+    case tpl::SlicePlane::XY:
+        return QColor(95, 180, 255);
+    case tpl::SlicePlane::YZ:
+        return QColor(255, 107, 107);
+    case tpl::SlicePlane::XZ:
+        return QColor(92, 224, 138);
+    }
+    return QColor(Qt::white);
+}
+
+} // namespace import3d
+
+namespace {
+
+constexpr int kFloatsPerVertex = 10;
+constexpr int kStride = kFloatsPerVertex * int(sizeof(float));
+const tpl::SlicePlane kPlanes[] = {tpl::SlicePlane::XY, tpl::SlicePlane::YZ, tpl::SlicePlane::XZ};
+const QColor kBackground(10, 14, 22);
+const QColor kUncolouredBody(160, 168, 184);
+const QColor kLabelText(10, 14, 22);
+const QColor kSectionLoop(255, 224, 102);
+const QColor kHintText(108, 125, 151);
+
+// No version line: the default compatibility context of any GL takes it.
+const char *const kVertexShader = R"(
+attribute vec3 pos;
+attribute vec3 nrm;
+attribute vec4 col;
+uniform mat4 mvp;
+uniform mat3 nmat;
+varying vec4 vcol;
+void main()
+{
+    vec3 n = normalize(nmat * nrm);
+    float k = 0.30 + 0.70 * abs(n.z);
+    vcol = vec4(col.rgb * k, col.a);
+    gl_Position = mvp * vec4(pos, 1.0);
+}
+)";
+
+const char *const kFragmentShader = R"(
+#ifdef GL_ES
+precision mediump float;
+#endif
+varying vec4 vcol;
+void main()
+{
+    gl_FragColor = vcol;
+}
+)";
+
+float axisOf(const QVector3D &p, int axis)
+{
+    return axis == 0 ? p.x() : axis == 1 ? p.y() : p.z();
+}
+
+void setAxis(QVector3D &p, int axis, float value)
+{
+    if (axis == 0)
+        p.setX(value);
+    else if (axis == 1)
+        p.setY(value);
+    else
+        p.setZ(value);
+}
+
+double boundsMin(const import3d::MeshBounds &b, int axis)
+{
+    return axis == 0 ? b.minX : axis == 1 ? b.minY : b.minZ;
+}
+
+double boundsMax(const import3d::MeshBounds &b, int axis)
+{
+    return axis == 0 ? b.maxX : axis == 1 ? b.maxY : b.maxZ;
+}
+
+void appendVertex(std::vector<float> &out, const QVector3D &p, const QVector3D &n, const QColor &c)
+{
+    out.insert(out.end(), {p.x(), p.y(), p.z(), n.x(), n.y(), n.z(), float(c.redF()), float(c.greenF()),
+                           float(c.blueF()), float(c.alphaF())});
+}
+
+QVector3D toVector(const import3d::Vec3 &v)
+{
+    return QVector3D(float(v.x), float(v.y), float(v.z));
+}
+
+void setVertexAttributes(QOpenGLFunctions *gl)
+{
+    for (GLuint i = 0; i < 3; ++i)
+        gl->glEnableVertexAttribArray(i);
+    gl->glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, kStride, reinterpret_cast<const void *>(0));
+    gl->glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, kStride, reinterpret_cast<const void *>(12));
+    gl->glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, kStride, reinterpret_cast<const void *>(24));
+}
+
+} // namespace
+
+// Paints over the GL picture with QPainter; lets every mouse event through
+// to the view.
+class MeshView::Overlay : public QWidget
+{
+public:
+    explicit Overlay(MeshView *view) : QWidget(view), view(view)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        view->paintOverlay(painter);
+    }
+
+private:
+    MeshView *view;
+};
+
+MeshView::MeshView(QWidget *parent) : QOpenGLWidget(parent)
+{
+    setObjectName(QStringLiteral("meshView"));
+    setMinimumSize(360, 300);
+    setFocusPolicy(Qt::StrongFocus);
+    QSurfaceFormat fmt = format();
+    fmt.setSamples(4);
+    fmt.setDepthBufferSize(24);
+    fmt.setStencilBufferSize(8);
+    setFormat(fmt);
+    overlay = new Overlay(this);
+}
+
+MeshView::~MeshView()
+{
+    // A view never shown (or on a platform without GL) has no context and
+    // nothing of its own on the GPU.
+    if (vertexBuffer.isCreated() && context()) {
+        makeCurrent();
+        vertexBuffer.destroy();
+        doneCurrent();
+    }
+}
+
+QWidget *MeshView::overlayWidget() const
+{
+    return overlay;
+}
+
+void MeshView::setMesh(const import3d::Mesh *newMesh, const QList<QColor> &colors)
+{
+    mesh = newMesh;
+    bodyColors = colors;
+    bounds = mesh ? import3d::meshBounds(*mesh) : import3d::MeshBounds();
+    section = import3d::MeshSection();
+    planeSet = false;
+    bufferDirty = true;
+    resetView();
+}
+
+void MeshView::setBodyColors(const QList<QColor> &colors)
+{
+    bodyColors = colors;
+    bufferDirty = true;
+    refresh();
+}
+
+void MeshView::setPlane(tpl::SlicePlane p, double newOffset)
+{
+    plane = p;
+    offset = newOffset;
+    planeSet = true;
+    refresh();
+}
+
+void MeshView::setSection(const import3d::MeshSection &newSection)
+{
+    section = newSection;
+    refresh();
+}
+
+void MeshView::resetView()
+{
+    if (bounds.valid) {
+        target = QVector3D(float((bounds.minX + bounds.maxX) / 2), float((bounds.minY + bounds.maxY) / 2),
+                           float((bounds.minZ + bounds.maxZ) / 2));
+        const double diagonal = bounds.diagonal();
+        distance = diagonal > 0.001 ? 1.9 * diagonal : 0.0019;
+    }
+    yaw = -35.0;
+    pitch = 25.0;
+    refresh();
+}
+
+void MeshView::refresh()
+{
+    update();
+    overlay->update();
+}
+
+double MeshView::boxDiagonal() const
+{
+    return bounds.valid ? bounds.diagonal() : 0.0;
+}
+
+double MeshView::planeOffset(tpl::SlicePlane p) const
+{
+    if (planeSet && p == plane)
+        return offset;
+    const int n = import3d::planeAxes(p).n;
+    return (boundsMin(bounds, n) + boundsMax(bounds, n)) / 2;
+}
+
+std::array<QVector3D, 4> MeshView::planeQuad(tpl::SlicePlane p, double at) const
+{
+    const import3d::PlaneAxes axes = import3d::planeAxes(p);
+    const double m = 0.08 * boxDiagonal();
+    const float uLo = float(boundsMin(bounds, axes.u) - m);
+    const float uHi = float(boundsMax(bounds, axes.u) + m);
+    const float vLo = float(boundsMin(bounds, axes.v) - m);
+    const float vHi = float(boundsMax(bounds, axes.v) + m);
+    const float uv[4][2] = {{uLo, vLo}, {uHi, vLo}, {uHi, vHi}, {uLo, vHi}};
+    std::array<QVector3D, 4> quad;
+    for (int i = 0; i < 4; ++i) {
+        setAxis(quad[i], axes.u, uv[i][0]);
+        setAxis(quad[i], axes.v, uv[i][1]);
+        setAxis(quad[i], axes.n, float(at));
+    }
+    return quad;
+}
+
+QMatrix4x4 MeshView::viewMatrix() const
+{
+    QMatrix4x4 m;
+    m.translate(0.0f, 0.0f, float(-distance));
+    m.rotate(float(pitch), 1.0f, 0.0f, 0.0f);
+    m.rotate(-90.0f, 1.0f, 0.0f, 0.0f);
+    m.rotate(float(yaw), 0.0f, 0.0f, 1.0f);
+    m.translate(-target);
+    return m;
+}
+
+QMatrix4x4 MeshView::projectionMatrix() const
+{
+    const double d = std::max(boxDiagonal(), 0.001);
+    QMatrix4x4 m;
+    m.perspective(35.0f, float(std::max(width(), 1)) / float(std::max(height(), 1)),
+                  float(std::max(0.02 * distance, distance - d)), float(distance + d));
+    return m;
+}
+
+QPointF MeshView::projectToScreen(const QVector3D &point) const
+{
+    const QVector4D clip = projectionMatrix() * viewMatrix() * QVector4D(point, 1.0f);
+    const double w = clip.w();
+    if (std::abs(w) < 1e-12)
+        return QPointF(-1e6, -1e6);
+    return QPointF((clip.x() / w * 0.5 + 0.5) * width(), (0.5 - clip.y() / w * 0.5) * height());
+}
+
+int MeshView::planeAt(const QPointF &pos) const
+{
+    if (!bounds.valid)
+        return -1;
+    const float x = float(2.0 * pos.x() / std::max(width(), 1) - 1.0);
+    const float y = float(1.0 - 2.0 * pos.y() / std::max(height(), 1));
+    const QMatrix4x4 inverse = (projectionMatrix() * viewMatrix()).inverted();
+    const QVector4D nearPoint = inverse * QVector4D(x, y, -1.0f, 1.0f);
+    const QVector4D farPoint = inverse * QVector4D(x, y, 1.0f, 1.0f);
+    const QVector3D origin = nearPoint.toVector3DAffine();
+    const QVector3D dir = (farPoint.toVector3DAffine() - origin).normalized();
+
+    int best = -1;
+    double bestT = std::numeric_limits<double>::infinity();
+    for (tpl::SlicePlane p : kPlanes) {
+        const import3d::PlaneAxes axes = import3d::planeAxes(p);
+        const double dn = axisOf(dir, axes.n);
+        if (std::abs(dn) < 1e-12)
+            continue;
+        const double c = planeOffset(p);
+        const double t = (c - axisOf(origin, axes.n)) / dn;
+        if (!(t > 0.0 && t < bestT))
+            continue;
+        const std::array<QVector3D, 4> quad = planeQuad(p, c);
+        const double hu = axisOf(origin, axes.u) + t * axisOf(dir, axes.u);
+        const double hv = axisOf(origin, axes.v) + t * axisOf(dir, axes.v);
+        if (hu < axisOf(quad[0], axes.u) || hu > axisOf(quad[2], axes.u) || hv < axisOf(quad[0], axes.v)
+            || hv > axisOf(quad[2], axes.v))
+            continue;
+        best = int(p);
+        bestT = t;
+    }
+    return best;
+}
+
+std::vector<float> MeshView::vertexData(const import3d::Mesh *m, const QList<QColor> &colors, int *opaque)
+{
+    std::vector<float> solid;
+    std::vector<float> clear;
+    if (m) {
+        for (size_t b = 0; b < m->bodies.size(); ++b) {
+            const import3d::MeshBody &body = m->bodies[b];
+            const QColor colour = qsizetype(b) < colors.size() ? colors[qsizetype(b)] : kUncolouredBody;
+            std::vector<float> &out = colour.alpha() < 255 ? clear : solid;
+            const int32_t end = body.firstTriangle + body.triangleCount;
+            for (int32_t t = body.firstTriangle; t < end; ++t) {
+                const import3d::MeshTriangle &tri = m->triangles[size_t(t)];
+                const QVector3D a = toVector(m->vertices[size_t(tri.a)]);
+                const QVector3D bb = toVector(m->vertices[size_t(tri.b)]);
+                const QVector3D c = toVector(m->vertices[size_t(tri.c)]);
+                const QVector3D n = QVector3D::crossProduct(bb - a, c - a).normalized();
+                appendVertex(out, a, n, colour);
+                appendVertex(out, bb, n, colour);
+                appendVertex(out, c, n, colour);
+            }
+        }
+    }
+    if (opaque)
+        *opaque = int(solid.size() / kFloatsPerVertex);
+    solid.insert(solid.end(), clear.begin(), clear.end());
+    return solid;
+}
+
+void MeshView::rebuildBuffer()
+{
+    bufferDirty = false;
+    vertexCount = 0;
+    opaqueCount = 0;
+    if (!mesh || mesh->triangles.empty() || !vertexBuffer.isCreated())
+        return;
+    int opaque = 0;
+    const std::vector<float> data = vertexData(mesh, bodyColors, &opaque);
+    vertexBuffer.bind();
+    vertexBuffer.allocate(data.data(), int(data.size() * sizeof(float)));
+    vertexBuffer.release();
+    opaqueCount = opaque;
+    vertexCount = int32_t(data.size() / kFloatsPerVertex);
+}
+
+void MeshView::initializeGL()
+{
+    initializeOpenGLFunctions();
+    program.addShaderFromSourceCode(QOpenGLShader::Vertex, kVertexShader);
+    program.addShaderFromSourceCode(QOpenGLShader::Fragment, kFragmentShader);
+    program.bindAttributeLocation("pos", 0);
+    program.bindAttributeLocation("nrm", 1);
+    program.bindAttributeLocation("col", 2);
+    program.link();
+    vertexBuffer.create();
+    bufferDirty = true;
+}
+
+void MeshView::resizeGL(int w, int h)
+{
+    overlay->setGeometry(0, 0, w, h);
+}
+
+void MeshView::paintGL()
+{
+    glClearColor(float(kBackground.redF()), float(kBackground.greenF()), float(kBackground.blueF()), 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (!bounds.valid)
+        return;
+    if (bufferDirty)
+        rebuildBuffer();
+
+    const QMatrix4x4 view = viewMatrix();
+    program.bind();
+    program.setUniformValue("mvp", projectionMatrix() * view);
+    program.setUniformValue("nmat", view.normalMatrix());
+    glEnable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+
+    if (vertexCount > 0) {
+        vertexBuffer.bind();
+        setVertexAttributes(this);
+        glDrawArrays(GL_TRIANGLES, 0, opaqueCount);
+        if (vertexCount > opaqueCount) {
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            glDepthMask(GL_FALSE);
+            glDrawArrays(GL_TRIANGLES, opaqueCount, vertexCount - opaqueCount);
+            glDepthMask(GL_TRUE);
+            glDisable(GL_BLEND);
+        }
+        vertexBuffer.release();
+    }
+    drawPlanes();
+}
+
+void MeshView::drawPlanes()
+{
+    std::vector<float> data;
+    data.reserve(18 * kFloatsPerVertex);
+    for (tpl::SlicePlane p : kPlanes) {
+        const std::array<QVector3D, 4> q = planeQuad(p, planeOffset(p));
+        const QVector3D n = QVector3D::crossProduct(q[1] - q[0], q[2] - q[0]).normalized();
+        QColor colour = import3d::planeColor(p);
+        colour.setAlphaF(!planeSet ? 0.28f : p == plane ? 0.38f : 0.07f);
+        for (int corner : {0, 1, 2, 0, 2, 3})
+            appendVertex(data, q[size_t(corner)], n, colour);
+    }
+    QOpenGLBuffer planes(QOpenGLBuffer::VertexBuffer);
+    planes.create();
+    planes.bind();
+    planes.allocate(data.data(), int(data.size() * sizeof(float)));
+    setVertexAttributes(this);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    glDrawArrays(GL_TRIANGLES, 0, 18);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    planes.release();
+    planes.destroy();
+    for (GLuint i = 0; i < 3; ++i)
+        glDisableVertexAttribArray(i);
+    program.release();
+    glDisable(GL_DEPTH_TEST);
+}
+
+void MeshView::mousePressEvent(QMouseEvent *event)
+{
+    pressPos = event->position().toPoint();
+    lastPos = pressPos;
+    dragged = false;
+    panning = event->button() == Qt::MiddleButton
+              || (event->button() == Qt::LeftButton && (event->modifiers() & Qt::AltModifier));
+}
+
+void MeshView::mouseMoveEvent(QMouseEvent *event)
+{
+    if (!(event->buttons() & (Qt::LeftButton | Qt::MiddleButton)))
+        return;
+    const QPoint pos = event->position().toPoint();
+    const int dx = pos.x() - lastPos.x();
+    const int dy = pos.y() - lastPos.y();
+    lastPos = pos;
+    if (std::abs(pos.x() - pressPos.x()) + std::abs(pos.y() - pressPos.y()) > 4)
+        dragged = true;
+    if (panning) {
+        const double s = 2.0 * distance * std::tan(17.5 * M_PI / 180.0) / std::max(height(), 1);
+        const QMatrix4x4 inverse = viewMatrix().inverted();
+        const QVector3D right = inverse.mapVector(QVector3D(1, 0, 0)).normalized();
+        const QVector3D up = inverse.mapVector(QVector3D(0, 1, 0)).normalized();
+        target = target - right * float(dx * s) + up * float(dy * s);
+    } else {
+        yaw += 0.4 * dx;
+        pitch = std::clamp(pitch + 0.4 * dy, -89.0, 89.0);
+    }
+    refresh();
+}
+
+void MeshView::wheelEvent(QWheelEvent *event)
+{
+    distance *= std::pow(0.87, event->angleDelta().y() / 120.0);
+    const double d = boxDiagonal();
+    if (d > 0.001)
+        distance = std::clamp(distance, 0.05 * d, 20.0 * d);
+    else
+        distance = std::clamp(distance, 5e-5, 0.02);
+    refresh();
+}
+
+void MeshView::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (dragged || event->button() != Qt::LeftButton || panning || !bounds.valid)
+        return;
+    const int p = planeAt(event->position());
+    if (p >= 0)
+        emit planeClicked(tpl::SlicePlane(p));
+}
+
+void MeshView::paintOverlay(QPainter &painter)
+{
+    if (!bounds.valid)
+        return;
+    painter.setRenderHint(QPainter::Antialiasing);
+
+    for (tpl::SlicePlane p : kPlanes) {
+        if (planeSet && p != plane)
+            continue;
+        const QColor colour = import3d::planeColor(p);
+        QPolygonF outline;
+        for (const QVector3D &corner : planeQuad(p, planeOffset(p)))
+            outline << projectToScreen(corner);
+        painter.setPen(QPen(colour, 1.4, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPolygon(outline);
+
+        QFont font = this->font();
+        font.setWeight(QFont::Bold);
+        font.setPointSizeF(font.pointSizeF() * 1.2);
+        QPointF anchor = outline[0];
+        for (const QPointF &corner : outline) {
+            if (corner.y() < anchor.y())
+                anchor = corner;
+        }
+        const QString name = import3d::planeName(p);
+        const QRectF box(anchor.x() - 4, anchor.y() - 26, QFontMetricsF(font).horizontalAdvance(name) + 12, 22);
+        QColor fill = colour;
+        fill.setAlpha(210);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(fill);
+        painter.drawRoundedRect(box, 4, 4);
+        painter.setFont(font);
+        painter.setPen(kLabelText);
+        painter.drawText(box, Qt::AlignCenter, name);
+    }
+
+    if (planeSet) {
+        const import3d::PlaneAxes axes = import3d::planeAxes(plane);
+        painter.setPen(QPen(kSectionLoop, 2.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.setBrush(Qt::NoBrush);
+        for (const import3d::BodySection &body : section.bodies) {
+            for (const import3d::SectionLoop &loop : body.loops) {
+                QPolygonF screen;
+                for (const QPointF &a : loop.points) {
+                    QVector3D point;
+                    setAxis(point, axes.u, float(a.x()));
+                    setAxis(point, axes.v, float(a.y()));
+                    setAxis(point, axes.n, float(offset));
+                    screen << projectToScreen(point);
+                }
+                if (loop.closed)
+                    painter.drawPolygon(screen);
+                else
+                    painter.drawPolyline(screen);
+            }
+        }
+    }
+
+    painter.setFont(font());
+    painter.setPen(kHintText);
+    painter.drawText(QRect(10, 0, width() - 20, height() - 8), Qt::AlignLeft | Qt::AlignBottom | Qt::TextWordWrap,
+                     ::tr("ЛКМ — повернуть · колесо — масштаб · средняя или Alt+ЛКМ — сдвиг · щелчок по плоскости — выбрать",
+                        "LMB: rotate · wheel: zoom · middle or Alt+LMB: pan · click a plane: select"));
+}

@@ -1,0 +1,110 @@
+#pragma once
+
+#include "mesh.h"
+#include "meshsection.h"
+#include "sliceplane.h"
+
+#include <QColor>
+#include <QList>
+#include <QMatrix4x4>
+#include <QOpenGLBuffer>
+#include <QOpenGLFunctions>
+#include <QOpenGLShaderProgram>
+#include <QOpenGLWidget>
+#include <QPoint>
+#include <QPointF>
+#include <QVector3D>
+
+#include <array>
+#include <vector>
+
+class QPainter;
+
+namespace import3d {
+
+// The colour of a section plane in the 3-D view and on the dialog's buttons.
+QColor planeColor(tpl::SlicePlane plane);
+
+} // namespace import3d
+
+// The 3-D preview of the import dialog: the model in body colours, the three
+// axis planes as translucent rectangles through it, and the chosen plane's
+// section. Keeps no model of its own; the dialog hands over what it shows.
+class MeshView : public QOpenGLWidget, protected QOpenGLFunctions
+{
+    Q_OBJECT
+public:
+    explicit MeshView(QWidget *parent = nullptr);
+    ~MeshView() override;
+
+    // The mesh stays the caller's and must outlive its showing here.
+    void setMesh(const import3d::Mesh *mesh, const QList<QColor> &colors);
+    void setBodyColors(const QList<QColor> &colors);
+    void setPlane(tpl::SlicePlane plane, double offset);
+    void setSection(const import3d::MeshSection &section);
+    void refresh();
+
+    double planeOffset(tpl::SlicePlane plane) const;
+    std::array<QVector3D, 4> planeQuad(tpl::SlicePlane plane, double offset) const;
+    QPointF projectToScreen(const QVector3D &point) const;
+    QMatrix4x4 viewMatrix() const;
+    QMatrix4x4 projectionMatrix() const;
+    // The nearest plane rectangle under a widget position, or -1.
+    int planeAt(const QPointF &pos) const;
+
+    double cameraYaw() const { return yaw; }
+    double cameraPitch() const { return pitch; }
+    double cameraDistance() const { return distance; }
+    QVector3D cameraTarget() const { return target; }
+    bool hasPlane() const { return planeSet; }
+    tpl::SlicePlane currentPlane() const { return plane; }
+    const import3d::MeshSection &currentSection() const { return section; }
+    QWidget *overlayWidget() const;
+
+    // The buffer contents for a mesh: 10 floats a vertex (position, face
+    // normal, colour), the opaque bodies first.
+    static std::vector<float> vertexData(const import3d::Mesh *mesh, const QList<QColor> &colors, int *opaqueCount);
+
+signals:
+    void planeClicked(tpl::SlicePlane p);
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    void initializeGL() override;
+    void resizeGL(int w, int h) override;
+    void paintGL() override;
+
+private:
+    class Overlay;
+
+    void resetView();
+    void rebuildBuffer();
+    void drawPlanes();
+    void paintOverlay(QPainter &painter);
+    double boxDiagonal() const;
+
+    Overlay *overlay = nullptr;
+    const import3d::Mesh *mesh = nullptr;
+    QList<QColor> bodyColors;
+    import3d::MeshBounds bounds;
+    tpl::SlicePlane plane = tpl::SlicePlane::XY;
+    double offset = 0.0;
+    bool planeSet = false;
+    import3d::MeshSection section;
+    QOpenGLShaderProgram program;
+    QOpenGLBuffer vertexBuffer{QOpenGLBuffer::VertexBuffer};
+    int32_t vertexCount = 0;
+    int32_t opaqueCount = 0;
+    bool bufferDirty = true;
+    QVector3D target{0.0f, 0.0f, 0.0f};
+    double distance = 100.0;
+    double yaw = -35.0;
+    double pitch = 25.0;
+    QPoint pressPos;
+    QPoint lastPos;
+    bool dragged = false;
+    bool panning = false;
+};
