@@ -41,3 +41,22 @@ inline QByteArray binaryStl(const std::vector<StlFacet> &facets, QByteArray head
     }
     return out;
 }
+
+// The twelve facets of the box from (x0, y0, z0) to (x1, y1, z1), outward.
+inline std::vector<StlFacet> boxFacets(float x0, float y0, float z0, float x1, float y1, float z1)
+{
+    const float c[8][3] = {{x0, y0, z0}, {x1, y0, z0}, {x1, y1, z0}, {x0, y1, z0},
+                           {x0, y0, z1}, {x1, y0, z1}, {x1, y1, z1}, {x0, y1, z1}};
+    const int faces[12][3] = {{0, 2, 1}, {0, 3, 2}, {4, 5, 6}, {4, 6, 7}, {0, 1, 5}, {0, 5, 4},
+                              {1, 2, 6}, {1, 6, 5}, {2, 3, 7}, {2, 7, 6}, {3, 0, 4}, {3, 4, 7}};
+    std::vector<StlFacet> facets;
+    for (const auto &f : faces) {
+        StlFacet facet;
+        for (int k = 0; k < 3; ++k) {
+            for (int a = 0; a < 3; ++a)
+                facet[size_t(3 * k + a)] = c[f[k]][a];
+        }
+        facets.push_back(facet);
+    }
+    return facets;
+}

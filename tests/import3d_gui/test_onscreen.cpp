@@ -1,0 +1,106 @@
+// The view with a real OpenGL context (Mesa under Xvfb), and pictures of the
+// dialog for a person to look at (with UMX_SCREENSHOT_DIR set).
+
+#include "dialogfixture.h"
+
+#include "designerstylesheet.h"
+#include "guitestenvironment.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QOpenGLContext>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+bool onXScreen()
+{
+    return QGuiApplication::platformName() == QLatin1String("xcb");
+}
+
+class MeshViewOnScreen : public DialogFixture {};
+
+// The picture has the planes where the click finds them, and the click
+// picks the plane while a 5-pixel drag does not.
+TEST_F(MeshViewOnScreen, ClickOnTheXyRectanglePicksItAndADragDoesNot)
+{
+    if (!onXScreen())
+        GTEST_SKIP() << "needs an X screen with OpenGL (run by the import3d_gui_xvfb entry)";
+    open(boxFile());
+    MeshView *meshView = view();
+    meshView->setParent(nullptr);
+    std::unique_ptr<MeshView> owner(meshView);
+    meshView->resize(640, 480);
+    meshView->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(meshView));
+    const QImage frame = meshView->grabFramebuffer();
+    if (!meshView->context() || !meshView->context()->isValid())
+        GTEST_SKIP() << "no OpenGL context on this display";
+
+    const QPoint xy = meshView->projectToScreen(QVector3D(-1.5, -1.5, 15)).toPoint();
+    ASSERT_EQ(meshView->planeAt(xy), int(tpl::SlicePlane::XY));
+    // Blue of the XY plane over the dark background, outside the box.
+    const QPoint outside = meshView->projectToScreen(QVector3D(-1.5, -1.5, 15)).toPoint() * frame.devicePixelRatio();
+    const QColor seen = frame.pixelColor(outside);
+    EXPECT_GT(seen.blue(), seen.red() + 20) << seen.name().toStdString();
+    const QColor corner = frame.pixelColor(2, 2);
+    EXPECT_EQ(corner, QColor(10, 14, 22));
+
+    QSignalSpy spy(meshView, &MeshView::planeClicked);
+    QTest::mouseClick(meshView, Qt::LeftButton, Qt::NoModifier, xy);
+    ASSERT_EQ(spy.count(), 1);
+    EXPECT_EQ(spy.first().first().value<tpl::SlicePlane>(), tpl::SlicePlane::XY);
+
+    spy.clear();
+    QTest::mousePress(meshView, Qt::LeftButton, Qt::NoModifier, xy);
+    QTest::mouseMove(meshView, xy + QPoint(5, 0));
+    QTest::mouseRelease(meshView, Qt::LeftButton, Qt::NoModifier, xy + QPoint(5, 0));
+    EXPECT_EQ(spy.count(), 0);
+}
+
+class Import3DDialogOnScreen : public DialogFixture {
+protected:
+    void SetUp() override
+    {
+        if (!onXScreen())
+            GTEST_SKIP() << "needs an X screen";
+        DialogFixture::SetUp();
+        qApp->setStyleSheet(designerStyleSheet());
+    }
+    void TearDown() override
+    {
+        DialogFixture::TearDown();
+        qApp->setStyleSheet(QString());
+    }
+};
+
+TEST_F(Import3DDialogOnScreen, PlanesLabelsHintAndSectionInBothLanguages)
+{
+    const QString path = write(QStringLiteral("board.stl"),
+                               asciiSolid("Copper", boxFacets(0, 0, 3, 40, 20, 4))
+                                   + asciiSolid("FR-4 substrate", boxFacets(0, 0, 0, 40, 20, 3))
+                                   + asciiSolid("housing", boxFacets(-5, -5, -5, 45, 25, 0)));
+    for (bool english : {false, true}) {
+        LanguageGuard language(english);
+        const QString suffix = english ? QStringLiteral("_en.png") : QStringLiteral("_ru.png");
+        open(path);
+        dialog->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+        QTest::qWait(100);
+        saveScreenshot(dialog.get(), QStringLiteral("import3d_planes") + suffix);
+
+        clickPlane("planeXZ");
+        materialCombo(2)->setCurrentIndex(4);
+        QTest::qWait(100);
+        saveScreenshot(dialog.get(), QStringLiteral("import3d_section") + suffix);
+
+        child<QPushButton>("modePreview")->click();
+        QTest::qWait(100);
+        saveScreenshot(dialog.get(), QStringLiteral("import3d_preview") + suffix);
+        EXPECT_TRUE(applyEnabled());
+        dialog.reset();
+    }
+}
+
+} // namespace
