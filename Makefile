@@ -29,7 +29,7 @@ demo: build
 # and its frames on a large grid, and loading and welding a large 3-D model
 # and one section pass through it (not part of the tests).
 bench: configure
-	@cmake --build $(BUILD_DIR) --parallel $(JOBS) --target umx_bench_kernel_x umx_bench_kernel_h umx_bench_graphoutput umx_bench_designer umx_bench_signals umx_bench_patview umx_bench_smatview umx_bench_fluxdata umx_bench_fluxrender umx_bench_fluxapp umx_bench_import3d umx_bench_import3d_section
+	@cmake --build $(BUILD_DIR) --parallel $(JOBS) --target umx_bench_kernel_x umx_bench_kernel_h umx_bench_graphoutput umx_bench_designer umx_bench_signals umx_bench_patview umx_bench_smatview umx_bench_fluxdata umx_bench_fluxrender umx_bench_fluxapp umx_bench_import3d umx_bench_import3d_section umx_bench_import3d_dialog
 	@$(BUILD_DIR)/bin/umx_bench_kernel_x
 	@echo
 	@$(BUILD_DIR)/bin/umx_bench_kernel_h
@@ -53,6 +53,8 @@ bench: configure
 	@$(BUILD_DIR)/bin/umx_bench_import3d
 	@echo
 	@$(BUILD_DIR)/bin/umx_bench_import3d_section
+	@echo
+	@$(BUILD_DIR)/bin/umx_bench_import3d_dialog
 
 clean:
 	rm -rf $(BUILD_DIR)
