@@ -134,6 +134,11 @@ TEST_F(ModelView, ClicksPickPlanesAndDragsDoNot)
 
 TEST_F(ModelView, RayThroughTwoRectanglesPicksTheNearer)
 {
+    // At the centre of the XY rectangle all three meet; the first plane wins.
+    QVector3D centre;
+    for (const QVector3D &c : view.planeQuad(tpl::SlicePlane::XY, 15.0))
+        centre += c / 4;
+    EXPECT_EQ(view.planeAt(view.projectToScreen(centre)), int(tpl::SlicePlane::XY));
     const QPoint yz = view.projectToScreen(QVector3D(5, 2, 3)).toPoint();
     const QPoint xz = view.projectToScreen(QVector3D(8, 10, 3)).toPoint();
     EXPECT_EQ(view.planeAt(yz), int(tpl::SlicePlane::YZ));
