@@ -11,7 +11,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QPushButton>
 #include <QSlider>
 #include <QTableWidget>
@@ -64,10 +63,8 @@ int main(int argc, char **argv)
     QCoreApplication::setApplicationName(QStringLiteral("UMX Draft"));
 
     const QString path = home.filePath(QStringLiteral("torus.stl"));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(torusStl()) < 0)
+    if (!writeModelFile(path, torusStl()))
         return 1;
-    file.close();
 
     tpl::Project task;
     task.delta = kDelta;

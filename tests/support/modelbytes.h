@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFile>
 #include <QString>
 #include <QtEndian>
 
@@ -59,4 +60,11 @@ inline std::vector<StlFacet> boxFacets(float x0, float y0, float z0, float x1, f
         facets.push_back(facet);
     }
     return facets;
+}
+
+// Writes model bytes to a file; false when it cannot be written whole.
+inline bool writeModelFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
