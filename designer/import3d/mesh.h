@@ -57,6 +57,9 @@ struct MeshBounds {
     bool valid = false;
 
     double diagonal() const;
+    // Along axis 0 = X, 1 = Y, 2 = Z.
+    double lower(int axis) const { return axis == 0 ? minX : axis == 1 ? minY : minZ; }
+    double upper(int axis) const { return axis == 0 ? maxX : axis == 1 ? maxY : maxZ; }
 };
 
 // A body as a reader opens it: nothing named yet, starting at the next triangle.

@@ -32,16 +32,6 @@ namespace {
 
 const tpl::SlicePlane kPlanes[] = {tpl::SlicePlane::XY, tpl::SlicePlane::YZ, tpl::SlicePlane::XZ};
 
-double boundsMin(const import3d::MeshBounds &b, int axis)
-{
-    return axis == 0 ? b.minX : axis == 1 ? b.minY : b.minZ;
-}
-
-double boundsMax(const import3d::MeshBounds &b, int axis)
-{
-    return axis == 0 ? b.maxX : axis == 1 ? b.maxY : b.maxZ;
-}
-
 QString modeButtonStyle()
 {
     return QStringLiteral("QPushButton { font-weight: bold; padding: 0 14px; }"
@@ -318,8 +308,8 @@ void Import3DDialog::resetSliceRange()
 {
     const import3d::MeshBounds bounds = import3d::meshBounds(mesh);
     const int n = import3d::planeAxes(plane).n;
-    offsetMin = boundsMin(bounds, n);
-    offsetMax = boundsMax(bounds, n);
+    offsetMin = bounds.lower(n);
+    offsetMax = bounds.upper(n);
 
     updating = true;
     offsetBox->setRange(offsetMin, offsetMax);

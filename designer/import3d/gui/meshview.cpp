@@ -86,16 +86,6 @@ void setAxis(QVector3D &p, int axis, float value)
         p.setZ(value);
 }
 
-double boundsMin(const import3d::MeshBounds &b, int axis)
-{
-    return axis == 0 ? b.minX : axis == 1 ? b.minY : b.minZ;
-}
-
-double boundsMax(const import3d::MeshBounds &b, int axis)
-{
-    return axis == 0 ? b.maxX : axis == 1 ? b.maxY : b.maxZ;
-}
-
 void appendVertex(std::vector<float> &out, const QVector3D &p, const QVector3D &n, const QColor &c)
 {
     out.insert(out.end(), {p.x(), p.y(), p.z(), n.x(), n.y(), n.z(), float(c.redF()), float(c.greenF()),
@@ -230,17 +220,17 @@ double MeshView::planeOffset(tpl::SlicePlane p) const
     if (planeSet && p == plane)
         return offset;
     const int n = import3d::planeAxes(p).n;
-    return (boundsMin(bounds, n) + boundsMax(bounds, n)) / 2;
+    return (bounds.lower(n) + bounds.upper(n)) / 2;
 }
 
 std::array<QVector3D, 4> MeshView::planeQuad(tpl::SlicePlane p, double at) const
 {
     const import3d::PlaneAxes axes = import3d::planeAxes(p);
     const double m = 0.08 * boxDiagonal();
-    const float uLo = float(boundsMin(bounds, axes.u) - m);
-    const float uHi = float(boundsMax(bounds, axes.u) + m);
-    const float vLo = float(boundsMin(bounds, axes.v) - m);
-    const float vHi = float(boundsMax(bounds, axes.v) + m);
+    const float uLo = float(bounds.lower(axes.u) - m);
+    const float uHi = float(bounds.upper(axes.u) + m);
+    const float vLo = float(bounds.lower(axes.v) - m);
+    const float vHi = float(bounds.upper(axes.v) + m);
     const float uv[4][2] = {{uLo, vLo}, {uHi, vLo}, {uHi, vHi}, {uLo, vHi}};
     std::array<QVector3D, 4> quad;
     for (int i = 0; i < 4; ++i) {
