@@ -83,6 +83,7 @@ TEST_F(Import3DDialogOnScreen, PlanesLabelsHintAndSectionInBothLanguages)
                                    + asciiSolid("housing", boxFacets(-5, -5, -5, 45, 25, 0)));
     for (bool english : {false, true}) {
         LanguageGuard language(english);
+        QSettings().remove(QStringLiteral("import3d"));   // both pictures start alike
         const QString suffix = english ? QStringLiteral("_en.png") : QStringLiteral("_ru.png");
         open(path);
         dialog->show();
