@@ -110,6 +110,11 @@ private:
 
 } // namespace
 
+QString kernelProgram(const Project &project)
+{
+    return QString::fromLatin1(kernelNames(project).shell);
+}
+
 QString kernelFlags(const Project &project)
 {
     return project.timeKey ? QStringLiteral("/Arb /Time") : QStringLiteral("/Arb");

@@ -10,6 +10,10 @@ namespace tpl {
 
 struct Project;
 
+// The kernel program the run scripts start on Linux: "plavex_x" for the
+// X-mode kernel, else "plavex_h".
+QString kernelProgram(const Project &project);
+
 // "/Arb", with " /Time" when the run time is measured.
 QString kernelFlags(const Project &project);
 

@@ -23,6 +23,14 @@ QDoubleSpinBox *formSpin(double min, double max, int decimals, const QString &su
     return spin;
 }
 
+QDoubleSpinBox *makeDoubleSpin(const QString &suffix, double value, double min, double max)
+{
+    QDoubleSpinBox *spin = formSpin(min, max, 3, suffix);
+    spin->setKeyboardTracking(true);
+    spin->setValue(value);
+    return spin;
+}
+
 QLabel *muteLabel(const QString &text)
 {
     auto *label = new QLabel(text);

@@ -15,6 +15,9 @@ class QSpinBox;
 // A number field with a decimal point whatever the system's locale, that
 // reports a value once it is confirmed rather than on every keystroke.
 QDoubleSpinBox *formSpin(double min, double max, int decimals, const QString &suffix);
+// A wizard number field: 3 decimals, a decimal point whatever the locale,
+// and a value reported at every keystroke, so the wizard follows the typing.
+QDoubleSpinBox *makeDoubleSpin(const QString &suffix, double value, double min, double max);
 // A secondary, word-wrapped note ("mute" in the designer's style sheet).
 QLabel *muteLabel(const QString &text = QString());
 // Selects the item carrying this data; an unknown value leaves the combo.

@@ -1,0 +1,315 @@
+#include "calculationpage.h"
+
+#include "formwidgets.h"
+#include "frequencyplan.h"
+#include "language.h"
+#include "tplnumbers.h"
+#include "tplproject.h"
+#include "waveform.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+const char *const kRed = "color:#ff6b6b;";
+const char *const kMute = "color:#6c7d97;";
+
+QHBoxLayout *rowOf(std::initializer_list<QWidget *> widgets)
+{
+    auto *row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    for (QWidget *w : widgets)
+        row->addWidget(w);
+    row->addStretch();
+    return row;
+}
+
+} // namespace
+
+CalculationPage::CalculationPage(QWidget *parent) : QScrollArea(parent)
+{
+    auto *page = new QWidget;
+    auto *layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+
+    const QString mm = ::tr(" мм", " mm");
+    taskNameEdit = new QLineEdit(QStringLiteral("task"));
+    taskNameEdit->setObjectName(QStringLiteral("taskName"));
+    kernelCombo = new QComboBox;
+    kernelCombo->setObjectName(QStringLiteral("kernel"));
+    kernelCombo->addItem(::tr("H-мода — %1", "H-mode — %1").arg(QStringLiteral("plavex_h")), 0);
+    kernelCombo->addItem(::tr("X-мода с плазмой — %1", "X-mode with plasma — %1")
+                             .arg(QStringLiteral("plavex_x")),
+                         1);
+    unitCombo = new QComboBox;
+    unitCombo->addItem(::tr("миллиметры", "millimeters"), 0);
+    unitCombo->addItem(::tr("сантиметры", "centimeters"), 1);
+    unitCombo->addItem(::tr("метры", "meters"), 2);
+
+    auto *task = new QGroupBox(::tr("Задание", "Task"));
+    auto *taskForm = new QFormLayout(task);
+    taskForm->addRow(::tr("Имя файла (.tpl):", "File name (.tpl):"), taskNameEdit);
+    taskForm->addRow(::tr("Ядро расчёта:", "Kernel:"), kernelCombo);
+    taskForm->addRow(::tr("Единицы на линейке холста:", "Canvas ruler units:"), unitCombo);
+    layout->addWidget(task);
+
+    xMinSpin = makeDoubleSpin(mm, 0, -1000000, 1000000);
+    xMaxSpin = makeDoubleSpin(mm, 240, -1000000, 1000000);
+    xMaxSpin->setObjectName(QStringLiteral("boxXMax"));
+    yMinSpin = makeDoubleSpin(mm, 0, -1000000, 1000000);
+    yMaxSpin = makeDoubleSpin(mm, 80, -1000000, 1000000);
+    yMaxSpin->setObjectName(QStringLiteral("boxYMax"));
+    deltaSpin = makeDoubleSpin(mm, 1, 0.001, 1000);
+    deltaSpin->setObjectName(QStringLiteral("delta"));
+    timeSpin = makeDoubleSpin(::tr(" нс", " ns"), 115, 0.001, 1000000);
+    timeSpin->setObjectName(QStringLiteral("timeMax"));
+
+    auto *domain = new QGroupBox(::tr("Счётная область", "Computational domain"));
+    auto *domainForm = new QFormLayout(domain);
+    domainForm->addRow(::tr("X от:", "X from:"), xMinSpin);
+    domainForm->addRow(::tr("X до:", "X to:"), xMaxSpin);
+    domainForm->addRow(::tr("Y от:", "Y from:"), yMinSpin);
+    domainForm->addRow(::tr("Y до:", "Y to:"), yMaxSpin);
+    domainForm->addRow(::tr("Шаг сетки DELTA:", "Grid step DELTA:"), deltaSpin);
+    domainForm->addRow(::tr("Время счёта:", "Run time:"), timeSpin);
+    domainForm->addRow(muteLabel(::tr(
+        "Время счёта растёт примерно кубически при уменьшении шага сетки. К этому же шагу "
+        "привязывается мышь на холсте.",
+        "Run time grows roughly as the cube of the grid step reduction. The mouse on the canvas "
+        "snaps to the same step.")));
+    layout->addWidget(domain);
+
+    const QString ghz = ::tr(" ГГц", " GHz");
+    singleFreqRadio = new QRadioButton(::tr("Одна частота", "Single frequency"));
+    singleFreqRadio->setChecked(true);
+    freqRangeRadio = new QRadioButton(::tr("Диапазон частот", "Frequency range"));
+    freqRangeRadio->setObjectName(QStringLiteral("freqRange"));
+    freqSpin = makeDoubleSpin(ghz, 4, 0.001, 100000);
+    freqStartSpin = makeDoubleSpin(ghz, 3, 0.001, 100000);
+    freqStartSpin->setObjectName(QStringLiteral("freqStart"));
+    freqEndSpin = makeDoubleSpin(ghz, 5, 0.001, 100000);
+    freqEndSpin->setObjectName(QStringLiteral("freqEnd"));
+    freqStepSpin = makeDoubleSpin(ghz, 0.1, 0.0001, 100000);
+    freqStepSpin->setObjectName(QStringLiteral("freqStep"));
+    freqInfoLabel = muteLabel();
+    freqInfoLabel->setTextFormat(Qt::RichText);
+    freqInfoLabel->setObjectName(QStringLiteral("freqInfo"));
+    splitCheck = new QCheckBox(::tr("Разложить по нескольким заданиям", "Split into several tasks"));
+    perTaskSpin = new QSpinBox;
+    perTaskSpin->setRange(1, kMaxTaskFrequencies);
+    perTaskSpin->setValue(10);
+    perTaskSpin->setSuffix(::tr(" частот в задании", " frequencies per task"));
+    splitInfoLabel = muteLabel();
+
+    auto *frequency = new QGroupBox(::tr("Частота", "Frequency"));
+    auto *frequencyForm = new QFormLayout(frequency);
+    frequencyForm->addRow(rowOf({singleFreqRadio, freqRangeRadio}));
+    frequencyForm->addRow(::tr("Частота:", "Frequency:"), freqSpin);
+    frequencyForm->addRow(::tr("От:", "From:"), freqStartSpin);
+    frequencyForm->addRow(::tr("До:", "To:"), freqEndSpin);
+    frequencyForm->addRow(::tr("Шаг:", "Step:"), freqStepSpin);
+    frequencyForm->addRow(freqInfoLabel);
+    frequencyForm->addRow(rowOf({splitCheck, perTaskSpin}));
+    frequencyForm->addRow(splitInfoLabel);
+    layout->addWidget(frequency);
+    layout->addStretch();
+
+    connect(taskNameEdit, &QLineEdit::textChanged, this, &CalculationPage::edited);
+    for (QComboBox *combo : {kernelCombo, unitCombo})
+        connect(combo, &QComboBox::currentIndexChanged, this, &CalculationPage::edited);
+    for (QDoubleSpinBox *spin : {xMinSpin, xMaxSpin, yMinSpin, yMaxSpin, deltaSpin, timeSpin,
+                                 freqSpin, freqStartSpin, freqEndSpin, freqStepSpin})
+        connect(spin, &QDoubleSpinBox::valueChanged, this, &CalculationPage::edited);
+    // The pair is exclusive: the first one's toggle reports a change of either.
+    connect(singleFreqRadio, &QRadioButton::toggled, this, &CalculationPage::edited);
+    connect(splitCheck, &QCheckBox::toggled, this, &CalculationPage::edited);
+    connect(perTaskSpin, &QSpinBox::valueChanged, this, &CalculationPage::edited);
+    connect(freqInfoLabel, &QLabel::linkActivated, this, &CalculationPage::onFrequencyInfoLink);
+
+    setWidget(page);
+    setWidgetResizable(true);
+    setFrameShape(QFrame::NoFrame);
+}
+
+void CalculationPage::readInto(tpl::Project &project) const
+{
+    project.name = taskNameEdit->text();
+    project.kernel = kernelCombo->currentData().toInt();
+    project.canvasUnit = unitCombo->currentData().toInt();
+    project.xMin = xMinSpin->value();
+    project.xMax = xMaxSpin->value();
+    project.yMin = yMinSpin->value();
+    project.yMax = yMaxSpin->value();
+    project.delta = deltaSpin->value();
+    project.runTime = timeSpin->value();
+    if (singleFreqRadio->isChecked())
+        project.frequencies = {freqSpin->value()};
+    else if (unplannedFrequencyCount() == 0)
+        project.frequencies = frequencyRange(freqStartSpin->value(), freqEndSpin->value(),
+                                             freqStepSpin->value());
+    project.splitTasks = splitCheck->isChecked();
+    project.freqsPerTask = perTaskSpin->value();
+}
+
+void CalculationPage::loadFrom(const tpl::Project &project)
+{
+    taskNameEdit->setText(project.name);
+    kernelCombo->setCurrentIndex(kernelCombo->findData(project.kernel));
+    unitCombo->setCurrentIndex(unitCombo->findData(project.canvasUnit));
+    xMinSpin->setValue(project.xMin);
+    xMaxSpin->setValue(project.xMax);
+    yMinSpin->setValue(project.yMin);
+    yMaxSpin->setValue(project.yMax);
+    deltaSpin->setValue(project.delta);
+    timeSpin->setValue(project.runTime);
+
+    const QList<double> &f = project.frequencies;
+    if (f.size() < 2) {
+        singleFreqRadio->setChecked(true);
+        if (f.size() == 1)
+            freqSpin->setValue(f.first());
+    } else {
+        freqRangeRadio->setChecked(true);
+        freqStartSpin->setValue(f.first());
+        freqEndSpin->setValue(f.last());
+        const double step = (f.last() - f.first()) / static_cast<double>(f.size() - 1);
+        if (step > 0)
+            freqStepSpin->setValue(step);
+    }
+    splitCheck->setChecked(project.splitTasks);
+    perTaskSpin->setValue(std::clamp(project.freqsPerTask, 1, kMaxTaskFrequencies));
+}
+
+void CalculationPage::updateEnabledStates()
+{
+    const bool range = freqRangeRadio->isChecked();
+    freqSpin->setEnabled(!range);
+    freqStartSpin->setEnabled(range);
+    freqEndSpin->setEnabled(range);
+    freqStepSpin->setEnabled(range);
+}
+
+double CalculationPage::suggestFrequencyStep() const
+{
+    return ::suggestFrequencyStep(freqStartSpin->value(), freqEndSpin->value());
+}
+
+qint64 CalculationPage::unplannedFrequencyCount() const
+{
+    if (!freqRangeRadio->isChecked())
+        return 0;
+    const qint64 n = frequencyRangeCount(freqStartSpin->value(), freqEndSpin->value(),
+                                         freqStepSpin->value());
+    return n > kMaxPlannedFrequencies ? n : 0;
+}
+
+void CalculationPage::onFrequencyInfoLink(const QString &link)
+{
+    if (link == QLatin1String("step"))
+        freqStepSpin->setValue(suggestFrequencyStep());
+    else if (link == QLatin1String("chunk"))
+        splitCheck->setChecked(true);
+}
+
+void CalculationPage::showAdvice(const tpl::Project &project)
+{
+    const int n = static_cast<int>(project.frequencies.size());
+    const int parts = project.partCount();
+    const QString name = project.name.toHtmlEscaped();
+    freqInfoLabel->setStyleSheet(QString());
+
+    if (const qint64 asked = unplannedFrequencyCount()) {
+        freqInfoLabel->setText(::tr("Частот %1 — столько не спланировать, "
+                                    "<a href=\"step\">возьмите шаг крупнее</a>",
+                                    "%1 frequencies — too many to plan, "
+                                    "<a href=\"step\">take a larger step</a>")
+                                   .arg(asked));
+        freqInfoLabel->setStyleSheet(QLatin1String(kRed));
+        splitCheck->setEnabled(true);
+        perTaskSpin->setEnabled(splitCheck->isChecked());
+        splitInfoLabel->clear();
+        return;
+    }
+
+    if (n > kMaxTaskFrequencies && parts == 1) {
+        freqInfoLabel->setText(
+            ::tr("<b>Частот %1 — в одно задание больше %2 нельзя</b>: столько не берёт ни файл "
+                 ".s, ни диаграмма направленности, ни постобработка. <a href=\"step\">Взять шаг "
+                 "%3 ГГц</a> или <a href=\"chunk\">разложить по нескольким заданиям</a>.",
+                 "<b>%1 frequencies — no more than %2 fit into one task</b>: neither the .s file, "
+                 "nor the radiation pattern, nor post-processing can take more. <a "
+                 "href=\"step\">Take step %3 GHz</a> or <a href=\"chunk\">split into several "
+                 "tasks</a>.")
+                .arg(n)
+                .arg(kMaxTaskFrequencies)
+                .arg(tpl::formatNumber(suggestFrequencyStep())));
+        freqInfoLabel->setStyleSheet(QLatin1String(kRed));
+        splitCheck->setEnabled(true);
+        perTaskSpin->setEnabled(splitCheck->isChecked());
+        splitInfoLabel->clear();
+        return;
+    }
+
+    if (n < 2) {
+        freqInfoLabel->setText(::tr("Одна частота — один обычный файл %1.tpl без макросов.",
+                                    "Single frequency — one ordinary file %1.tpl without macros.")
+                                   .arg(name));
+        splitCheck->setEnabled(false);
+        perTaskSpin->setEnabled(false);
+        if (parts > 1)
+            showSplitText(project);
+        else
+            splitInfoLabel->clear();
+        return;
+    }
+
+    freqInfoLabel->setText(
+        ::tr("%1 точек, шагов расчёта %2. Получите ДВА файла: %3.tpl и %3_step.h — шаг описан в "
+             "них один раз, поэтому рассинхронизировать частоты нечем. Оба класть в одну папку.",
+             "%1 points, %2 run steps. You get TWO files: %3.tpl and %3_step.h — the step is "
+             "described in them once, so the frequencies cannot get out of sync. Put both into "
+             "the same folder.")
+            .arg(n)
+            .arg(project.stepCount())
+            .arg(name));
+    splitCheck->setEnabled(true);
+    perTaskSpin->setEnabled(splitCheck->isChecked());
+    if (parts > 1) {
+        showSplitText(project);
+    } else {
+        splitInfoLabel->setText(::tr("Все %1 точек посчитает одно задание за один запуск.",
+                                     "All %1 points are computed by one task in a single run.")
+                                    .arg(n));
+        splitInfoLabel->setStyleSheet(QLatin1String(kMute));
+    }
+}
+
+void CalculationPage::showSplitText(const tpl::Project &project)
+{
+    const QString tasks = tpl::pluralText(project.partCount(), ::tr("задание", "task"),
+                                          ::tr("задания", "tasks"), ::tr("заданий", "tasks"));
+    const QString each = tpl::pluralText(project.freqsPerTask, ::tr("частоте", "frequency"),
+                                         ::tr("частоты", "frequencies"),
+                                         ::tr("частот", "frequencies"));
+    splitInfoLabel->setText(
+        ::tr("Выйдет %1: %2_001.tpl и далее, по %3 в каждом, плюс пакетные файлы %2_run.bat и "
+             "%2_run.sh для прогона всей пачки. У каждого задания свой .s: мешать точки разных "
+             "файлов нельзя, да и считать их можно одновременно.",
+             "This gives %1: %2_001.tpl and onward, %3 each, plus batch files %2_run.bat and "
+             "%2_run.sh to run the whole set. Each task has its own .s: points of different files "
+             "must not be mixed, and they can also be run simultaneously.")
+            .arg(tasks, project.name, each));
+    splitInfoLabel->setStyleSheet(QLatin1String(kMute));
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QScrollArea>
+
+class QCheckBox;
+class QComboBox;
+class QDoubleSpinBox;
+class QLabel;
+class QLineEdit;
+class QRadioButton;
+class QSpinBox;
+
+namespace tpl {
+struct Project;
+}
+
+// The wizard's "Calculation" section: task name, kernel, domain, grid step,
+// run time and the frequencies with their split into several tasks. Holds no
+// task data: the wizard copies the fields into its project and back.
+class CalculationPage : public QScrollArea
+{
+    Q_OBJECT
+public:
+    explicit CalculationPage(QWidget *parent = nullptr);
+
+    // The fields into the project; a frequency range too large to plan
+    // leaves the project's list as it was.
+    void readInto(tpl::Project &project) const;
+    // The project into the fields, without announcing edits.
+    void loadFrom(const tpl::Project &project);
+    void updateEnabledStates();
+    // The frequency and split advice under the frequency fields.
+    void showAdvice(const tpl::Project &project);
+
+    // For From and To of the form.
+    double suggestFrequencyStep() const;
+    // How many frequencies the range fields ask for when that is more than
+    // can be planned, else 0.
+    qint64 unplannedFrequencyCount() const;
+
+    void onFrequencyInfoLink(const QString &link);
+
+    QLineEdit *taskNameEdit = nullptr;
+    QComboBox *kernelCombo = nullptr;
+    QComboBox *unitCombo = nullptr;
+    QDoubleSpinBox *xMinSpin = nullptr;
+    QDoubleSpinBox *xMaxSpin = nullptr;
+    QDoubleSpinBox *yMinSpin = nullptr;
+    QDoubleSpinBox *yMaxSpin = nullptr;
+    QDoubleSpinBox *deltaSpin = nullptr;
+    QDoubleSpinBox *timeSpin = nullptr;
+    QRadioButton *singleFreqRadio = nullptr;
+    QRadioButton *freqRangeRadio = nullptr;
+    QDoubleSpinBox *freqSpin = nullptr;
+    QDoubleSpinBox *freqStartSpin = nullptr;
+    QDoubleSpinBox *freqEndSpin = nullptr;
+    QDoubleSpinBox *freqStepSpin = nullptr;
+    QLabel *freqInfoLabel = nullptr;
+    QCheckBox *splitCheck = nullptr;
+    QSpinBox *perTaskSpin = nullptr;
+    QLabel *splitInfoLabel = nullptr;
+
+signals:
+    // Any field changed.
+    void edited();
+
+private:
+    void showSplitText(const tpl::Project &project);
+};

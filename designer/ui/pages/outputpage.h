@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QScrollArea>
+
+class QCheckBox;
+class QDoubleSpinBox;
+class QLabel;
+class QLineEdit;
+class QRadioButton;
+
+namespace tpl {
+struct Project;
+}
+
+// The wizard's "Output" section: what the kernel writes besides the port
+// signals, with the S-matrix and pattern windows and advice on the cost of
+// the pattern and of field export. Holds no task data.
+class OutputPage : public QScrollArea
+{
+    Q_OBJECT
+public:
+    explicit OutputPage(QWidget *parent = nullptr);
+
+    void readInto(tpl::Project &project) const;
+    // The project into the fields, without announcing edits.
+    void loadFrom(const tpl::Project &project);
+    void updateEnabledStates(const tpl::Project &project);
+    // Fits the project's windows to its run time and shows what changed.
+    void fitWindows(tpl::Project &project);
+    void showPatternAdvice(const tpl::Project &project);
+    void showFieldAdvice(const tpl::Project &project);
+
+    QLineEdit *signalFileEdit = nullptr;
+    QCheckBox *topologyCheck = nullptr;
+    QCheckBox *fieldsCheck = nullptr;
+    QRadioButton *fieldsFirstRadio = nullptr;
+    QRadioButton *fieldsAllRadio = nullptr;
+    QLabel *fieldsInfoLabel = nullptr;
+    QCheckBox *sMatrixCheck = nullptr;
+    QLineEdit *sMatrixFileEdit = nullptr;
+    QCheckBox *limitWindowCheck = nullptr;
+    QDoubleSpinBox *sFromSpin = nullptr;
+    QDoubleSpinBox *sToSpin = nullptr;
+    QCheckBox *patternCheck = nullptr;
+    QLineEdit *patternFileEdit = nullptr;
+    QDoubleSpinBox *patternFromSpin = nullptr;
+    QDoubleSpinBox *patternToSpin = nullptr;
+    QLabel *patternInfoLabel = nullptr;
+    QCheckBox *timingCheck = nullptr;
+
+signals:
+    // Any field changed.
+    void edited();
+};

@@ -1,0 +1,303 @@
+#include "mainwindow.h"
+
+#include "calculationpage.h"
+#include "calculatordialog.h"
+#include "checkpage.h"
+#include "language.h"
+#include "outputpage.h"
+#include "runplanpage.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+QScrollArea *scrolled(QWidget *page)
+{
+    auto *area = new QScrollArea;
+    area->setWidget(page);
+    area->setWidgetResizable(true);
+    area->setFrameShape(QFrame::NoFrame);
+    return area;
+}
+
+} // namespace
+
+QString sectionName(int index)
+{
+    switch (index) {
+    case MainWindow::Calculation:
+        return ::tr("Расчёт", "Calculation");
+    case MainWindow::Geometry:
+        return ::tr("Геометрия", "Geometry");
+    case MainWindow::WhatToCompute:
+        return ::tr("Что считать", "What to compute");
+    case MainWindow::Output:
+        return ::tr("Вывод данных", "Output");
+    case MainWindow::Check:
+        return ::tr("Проверка", "Check");
+    default:
+        return QString();
+    }
+}
+
+MainWindow::MainWindow(QWidget *parent) : QWidget(parent)
+{
+    setWindowTitle(::tr("UMX Draft — построение задания", "UMX Draft — task builder"));
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(12, 12, 12, 12);
+    layout->setSpacing(12);
+    auto *left = new QVBoxLayout;
+    auto *right = new QVBoxLayout;
+    layout->addLayout(left, 0);
+    layout->addLayout(right, 1);
+
+    auto *task = new QLabel(::tr("Задание", "Task"));
+    task->setProperty("h2", true);
+    left->addWidget(task);
+    sectionList = new QTreeWidget;
+    sectionList->setHeaderHidden(true);
+    sectionList->setRootIsDecorated(false);
+    sectionList->setFixedWidth(196);
+    for (int i = 0; i < SectionCount; ++i) {
+        auto *item = new QTreeWidgetItem(sectionList);
+        item->setText(0, QStringLiteral("%1.  %2").arg(i + 1).arg(sectionName(i)));
+        item->setData(0, Qt::UserRole, i);
+    }
+    left->addWidget(sectionList, 1);
+    auto *calculator = new QPushButton(::tr("Калькулятор среды", "Medium calculator"));
+    calculator->setToolTip(::tr("Отсечки волновода, длина волны в диэлектрике, плазменная и "
+                                "циклотронная частоты",
+                                "Waveguide cutoffs, wavelength in a dielectric, plasma and "
+                                "cyclotron frequencies"));
+    left->addWidget(calculator);
+    auto *fileMaker = new QPushButton(::tr("Вспомогательные файлы", "Auxiliary files"));
+    fileMaker->setObjectName(QStringLiteral("fileMaker"));
+    fileMaker->setToolTip(::tr("Сделать файл падающей волны .sig или файл распределения eps .eps "
+                               "— с предпросмотром",
+                               "Make an incident-wave file .sig or an eps distribution file .eps "
+                               "— with preview"));
+    left->addWidget(fileMaker);
+    auto *home = new QPushButton(::tr("В начало", "Home"));
+    left->addWidget(home);
+
+    sectionTitle = new QLabel;
+    sectionTitle->setProperty("h1", true);
+    right->addWidget(sectionTitle);
+    sectionStack = new QStackedWidget;
+    sectionStack->addWidget(buildCalculationPage());
+    sectionStack->addWidget(buildGeometryPage());
+    sectionStack->addWidget(buildRunPlanPage());
+    sectionStack->addWidget(buildOutputPage());
+    sectionStack->addWidget(buildCheckPage());
+    right->addWidget(sectionStack, 1);
+    issuesList = new QListWidget;
+    issuesList->setFixedHeight(104);
+    issuesList->setWordWrap(true);
+    issuesList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    issuesList->setTextElideMode(Qt::ElideNone);
+    right->addWidget(issuesList);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    backButton = new QPushButton(::tr("Назад", "Back"));
+    backButton->setObjectName(QStringLiteral("btnBack"));
+    nextButton = new QPushButton(::tr("Далее", "Next"));
+    nextButton->setObjectName(QStringLiteral("btnNext"));
+    nextButton->setProperty("accent", true);
+    buttons->addWidget(backButton);
+    buttons->addWidget(nextButton);
+    right->addLayout(buttons);
+
+    connect(calculator, &QPushButton::clicked, this, [this] {
+        CalculatorDialog dialog(this);
+        dialog.exec();
+    });
+    connect(fileMaker, &QPushButton::clicked, this, &MainWindow::openFileMaker);
+    connect(home, &QPushButton::clicked, this, &MainWindow::backToStartRequested);
+    connect(backButton, &QPushButton::clicked, this, &MainWindow::onBack);
+    connect(nextButton, &QPushButton::clicked, this, &MainWindow::onNext);
+    connect(sectionList, &QTreeWidget::currentItemChanged, this,
+            [this](QTreeWidgetItem *current, QTreeWidgetItem *) {
+                if (current)
+                    onSectionChanged(current->data(0, Qt::UserRole).toInt());
+            });
+
+    setProject(tpl::Project());
+    sectionList->setCurrentItem(sectionList->topLevelItem(0));
+}
+
+MainWindow::~MainWindow() = default;
+
+QWidget *MainWindow::buildCalculationPage()
+{
+    calculation = new CalculationPage;
+    connect(calculation, &CalculationPage::edited, this, &MainWindow::pullFromForm);
+    return calculation;
+}
+
+QWidget *MainWindow::buildGeometryPage()
+{
+    // The drawing canvas and its panels take this place.
+    return new QWidget;
+}
+
+QWidget *MainWindow::buildRunPlanPage()
+{
+    runPlanPage = new RunPlanPage;
+    connect(runPlanPage, &RunPlanPage::aboutToEdit, this, &MainWindow::pushUndoSnapshot);
+    connect(runPlanPage, &RunPlanPage::edited, this, &MainWindow::refresh);
+    return scrolled(runPlanPage);
+}
+
+QWidget *MainWindow::buildOutputPage()
+{
+    output = new OutputPage;
+    connect(output, &OutputPage::edited, this, &MainWindow::pullFromForm);
+    return output;
+}
+
+QWidget *MainWindow::buildCheckPage()
+{
+    check = new CheckPage;
+    memoryTimer = new QTimer(this);
+    memoryTimer->setInterval(3000);
+    connect(memoryTimer, &QTimer::timeout, this, &MainWindow::onMemoryTimer);
+    memoryTimer->start();
+    return check;
+}
+
+int MainWindow::currentSection() const
+{
+    return sectionStack->currentIndex();
+}
+
+void MainWindow::onSectionChanged(int index)
+{
+    sectionStack->setCurrentIndex(index);
+    sectionTitle->setText(QStringLiteral("%1. %2").arg(index + 1).arg(sectionName(index)));
+    backButton->setEnabled(index > 0);
+    nextButton->setEnabled(index < SectionCount - 1);
+    if (index == WhatToCompute)
+        runPlanPage->refresh();
+    else if (index == Check)
+        refreshSummary();
+}
+
+void MainWindow::onNext()
+{
+    const int row = sectionList->currentIndex().row();
+    if (row < SectionCount - 1)
+        sectionList->setCurrentItem(sectionList->topLevelItem(row + 1));
+}
+
+void MainWindow::onBack()
+{
+    const int row = sectionList->currentIndex().row();
+    if (row > 0)
+        sectionList->setCurrentItem(sectionList->topLevelItem(row - 1));
+}
+
+void MainWindow::pullFromForm()
+{
+    if (loading)
+        return;
+    calculation->readInto(project);
+    output->readInto(project);
+    fitOutputWindows();
+    updateEnabledStates();
+    refresh();
+}
+
+void MainWindow::pushToForm()
+{
+    loading = true;
+    calculation->loadFrom(project);
+    output->loadFrom(project);
+    loading = false;
+    updateEnabledStates();
+}
+
+void MainWindow::updateEnabledStates()
+{
+    calculation->updateEnabledStates();
+    output->updateEnabledStates(project);
+}
+
+void MainWindow::fitOutputWindows()
+{
+    output->fitWindows(project);
+}
+
+void MainWindow::setProject(const tpl::Project &p)
+{
+    project = p;
+    if (project.signalFile.isEmpty())
+        project.signalFile = QStringLiteral("signal");
+    if (project.sMatrixFile.isEmpty())
+        project.sMatrixFile = QStringLiteral("smatrix");
+    if (project.patternFile.isEmpty())
+        project.patternFile = QStringLiteral("pattern");
+    if (project.name.isEmpty())
+        project.name = QStringLiteral("task");
+    if (project.frequencies.isEmpty())
+        project.frequencies = {4.0};
+    undoStack.clear();
+    redoStack.clear();
+    pushToForm();
+    runPlanPage->setProject(&project);
+    refresh();
+}
+
+void MainWindow::newTask()
+{
+    setProject(tpl::Project());
+    taskFolder.clear();
+    taskBaseName.clear();
+    companions.clear();
+    if (sectionList && sectionList->topLevelItemCount() > 0)
+        sectionList->setCurrentItem(sectionList->topLevelItem(0));
+}
+
+void MainWindow::openSample(const tpl::Project &p, const QMap<QString, QByteArray> &sampleFiles)
+{
+    newTask();
+    setProject(p);
+    companions = sampleFiles;
+}
+
+void MainWindow::pushUndoSnapshot()
+{
+    undoStack.append(project);
+    if (undoStack.size() > kUndoLimit)
+        undoStack.removeFirst();
+    redoStack.clear();
+    updateUndoActions();
+}
+
+void MainWindow::restoreSnapshot(QList<tpl::Project> &from, QList<tpl::Project> &to)
+{
+    if (from.isEmpty())
+        return;
+    to.append(project);
+    project = from.takeLast();
+    pushToForm();
+    runPlanPage->setProject(&project);
+    refresh();
+}
+
+void MainWindow::undo()
+{
+    restoreSnapshot(undoStack, redoStack);
+}
+
+void MainWindow::redo()
+{
+    restoreSnapshot(redoStack, undoStack);
+}

@@ -1,0 +1,119 @@
+#pragma once
+
+#include "tplproject.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QWidget>
+
+class CalculationPage;
+class CheckPage;
+class OutputPage;
+class QAction;
+class QLabel;
+class QListWidget;
+class QPushButton;
+class QStackedWidget;
+class QTimer;
+class QTreeWidget;
+class RunPlanPage;
+
+namespace tpl {
+struct Issues;
+struct TaskFile;
+}
+
+// The designer's task wizard: one task edited in five sections, with undo
+// and redo of whole-task snapshots. Every input copies the form into the
+// task and rebuilds everything derived from it at once.
+class MainWindow : public QWidget
+{
+    Q_OBJECT
+public:
+    enum Section { Calculation, Geometry, WhatToCompute, Output, Check, SectionCount };
+
+    // Most undo snapshots kept.
+    static constexpr int kUndoLimit = 120;
+
+    explicit MainWindow(QWidget *parent = nullptr);
+    ~MainWindow() override;
+
+    // Replaces the task and starts a new history. Empty names and an empty
+    // frequency list get the defaults.
+    void setProject(const tpl::Project &p);
+    void newTask();
+    void openSample(const tpl::Project &p, const QMap<QString, QByteArray> &companions);
+    // A task is in progress: something drawn, or a file opened or written.
+    bool hasTask() const;
+
+    const tpl::Project &currentProject() const { return project; }
+    const QMap<QString, QByteArray> &companionFiles() const { return companions; }
+    int undoCount() const { return static_cast<int>(undoStack.size()); }
+    int redoCount() const { return static_cast<int>(redoStack.size()); }
+    int currentSection() const;
+
+    CalculationPage *calculationPage() const { return calculation; }
+    OutputPage *outputPage() const { return output; }
+    CheckPage *checkPage() const { return check; }
+    RunPlanPage *runPlan() const { return runPlanPage; }
+
+signals:
+    void backToStartRequested();
+
+public slots:
+    void onSectionChanged(int index);
+    void onNext();
+    void onBack();
+    void pullFromForm();
+    void pushUndoSnapshot();
+    void undo();
+    void redo();
+    void refresh();
+    void refreshSummary();
+    void refreshMemoryFit();
+    void refreshIssues();
+    void updateUndoActions();
+    void openFileMaker();
+    void onMemoryTimer();
+
+private:
+    QWidget *buildCalculationPage();
+    QWidget *buildGeometryPage();
+    QWidget *buildRunPlanPage();
+    QWidget *buildOutputPage();
+    QWidget *buildCheckPage();
+    void pushToForm();
+    void updateEnabledStates();
+    void fitOutputWindows();
+    void restoreSnapshot(QList<tpl::Project> &from, QList<tpl::Project> &to);
+    void showSummary(const tpl::Issues &issues, const QList<tpl::TaskFile> &tasks);
+    void showIssues(const tpl::Issues &issues);
+
+    tpl::Project project;
+    bool loading = false;
+    QString taskFolder;
+    QString taskBaseName;
+    QMap<QString, QByteArray> companions;
+    QList<tpl::Project> undoStack;
+    QList<tpl::Project> redoStack;
+
+    QTreeWidget *sectionList = nullptr;
+    QStackedWidget *sectionStack = nullptr;
+    QLabel *sectionTitle = nullptr;
+    QListWidget *issuesList = nullptr;
+    QPushButton *backButton = nullptr;
+    QPushButton *nextButton = nullptr;
+    CalculationPage *calculation = nullptr;
+    RunPlanPage *runPlanPage = nullptr;
+    OutputPage *output = nullptr;
+    CheckPage *check = nullptr;
+    QTimer *memoryTimer = nullptr;
+    // The Geometry section's tool bar owns these; absent until it exists.
+    QAction *undoAction = nullptr;
+    QAction *redoAction = nullptr;
+};
+
+// The name of a section in the current language.
+QString sectionName(int index);

@@ -1,0 +1,110 @@
+// What the wizard derives from its task after every change: advice texts,
+// summary, preview, memory fit and the issues list.
+
+#include "mainwindow.h"
+
+#include "calculationpage.h"
+#include "checkpage.h"
+#include "filemakerdialog.h"
+#include "issuedialog.h"
+#include "language.h"
+#include "meminfo.h"
+#include "memoryestimate.h"
+#include "memoryfit.h"
+#include "outputpage.h"
+#include "projectvalidator.h"
+#include "taskfiles.h"
+#include "taskpreview.h"
+#include "tasksummary.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+void MainWindow::refresh()
+{
+    updateEnabledStates();
+    calculation->showAdvice(project);
+    output->showPatternAdvice(project);
+    output->showFieldAdvice(project);
+    const tpl::Issues issues = tpl::checkProject(project);
+    if (check)
+        showSummary(issues, tpl::buildTaskFiles(project));
+    showIssues(issues);
+    updateUndoActions();
+}
+
+void MainWindow::refreshSummary()
+{
+    if (!check)
+        return;
+    showSummary(tpl::checkProject(project), tpl::buildTaskFiles(project));
+}
+
+void MainWindow::showSummary(const tpl::Issues &issues, const QList<tpl::TaskFile> &tasks)
+{
+    refreshMemoryFit();
+    check->summaryText->setPlainText(taskSummaryText(project, issues, tasks));
+    check->previewText->setPlainText(taskPreviewText(issues, tasks));
+}
+
+void MainWindow::refreshMemoryFit()
+{
+    if (!check)
+        return;
+    const MemInfo memory = readMemInfo();
+    const tpl::MemoryEstimate e = tpl::estimateKernelMemory(project, memory.ok ? memory.available : 0);
+    check->memoryDonut->setData(memoryUsage(memory, e));
+    const MemoryVerdict verdict = memoryVerdict(memory, e);
+    check->memoryStatus->setText(verdict.text);
+    check->memoryStatus->setStyleSheet(QStringLiteral("color:%1;").arg(verdict.colour.name()));
+}
+
+void MainWindow::onMemoryTimer()
+{
+    if (check && check->memoryDonut->isVisible())
+        refreshMemoryFit();
+}
+
+void MainWindow::refreshIssues()
+{
+    showIssues(tpl::checkProject(project));
+}
+
+void MainWindow::showIssues(const tpl::Issues &issues)
+{
+    issuesList->clear();
+    const auto addRow = [this](const QString &text, const QColor &colour) {
+        auto *item = new QListWidgetItem(text, issuesList);
+        item->setForeground(colour);
+    };
+    for (const QString &e : dedupeIssues(issues.errors))
+        addRow(::tr("Ошибка: ", "Error:") + e, QColor(0xff, 0x6b, 0x6b));
+    for (const QString &w : dedupeIssues(issues.warnings))
+        addRow(::tr("Внимание: ", "Warning:") + w, QColor(0xe3, 0xb3, 0x41));
+    if (issues.errors.isEmpty() && issues.warnings.isEmpty())
+        addRow(::tr("Замечаний нет.", "No issues."), QColor(0x5c, 0xe0, 0x8a));
+    if (check)
+        check->generateButton->setEnabled(issues.errors.isEmpty());
+}
+
+void MainWindow::updateUndoActions()
+{
+    if (undoAction)
+        undoAction->setEnabled(!undoStack.isEmpty());
+    if (redoAction)
+        redoAction->setEnabled(!redoStack.isEmpty());
+}
+
+bool MainWindow::hasTask() const
+{
+    return !project.shapes.isEmpty() || !project.ports.isEmpty() || !taskBaseName.isEmpty();
+}
+
+void MainWindow::openFileMaker()
+{
+    FileMakerDialog dialog(project, this);
+    dialog.exec();
+}
