@@ -1,0 +1,270 @@
+#include "calculationpage.h"
+#include "checkpage.h"
+#include "designerstylesheet.h"
+#include "guitestenvironment.h"
+#include "languageguard.h"
+#include "outputpage.h"
+#include "wizardfixture.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QTreeWidget>
+
+namespace {
+
+TEST_F(WizardTest, SetProjectFillsEmptyNamesAndFrequenciesAndKeepsGivenOnes)
+{
+    tpl::Project empty;
+    empty.frequencies.clear();
+    window->setProject(empty);
+    EXPECT_EQ(project().name, QStringLiteral("task"));
+    EXPECT_EQ(project().signalFile, QStringLiteral("signal"));
+    EXPECT_EQ(project().sMatrixFile, QStringLiteral("smatrix"));
+    EXPECT_EQ(project().patternFile, QStringLiteral("pattern"));
+    EXPECT_EQ(project().frequencies, QList<double>{4.0});
+    EXPECT_EQ(window->calculationPage()->taskNameEdit->text(), QStringLiteral("task"));
+
+    tpl::Project given;
+    given.name = QStringLiteral("horn");
+    given.signalFile = QStringLiteral("sig");
+    given.sMatrixFile = QStringLiteral("sm");
+    given.patternFile = QStringLiteral("dn");
+    given.frequencies = {2.5, 3.0};
+    window->setProject(given);
+    EXPECT_EQ(project().name, QStringLiteral("horn"));
+    EXPECT_EQ(project().signalFile, QStringLiteral("sig"));
+    EXPECT_EQ(project().sMatrixFile, QStringLiteral("sm"));
+    EXPECT_EQ(project().patternFile, QStringLiteral("dn"));
+    EXPECT_EQ(project().frequencies, (QList<double>{2.5, 3.0}));
+    // The form shows the range and reads it back unchanged.
+    EXPECT_TRUE(window->calculationPage()->freqRangeRadio->isChecked());
+    window->pullFromForm();
+    EXPECT_EQ(project().frequencies, (QList<double>{2.5, 3.0}));
+}
+
+TEST_F(WizardTest, HistoryKeepsTheLatest120SnapshotsAndTheFirstStateIsGone)
+{
+    QLineEdit *name = window->calculationPage()->taskNameEdit;
+    for (int i = 0; i <= MainWindow::kUndoLimit; ++i) {
+        name->setText(QStringLiteral("t%1").arg(i));
+        window->pushUndoSnapshot();
+    }
+    EXPECT_EQ(window->undoCount(), MainWindow::kUndoLimit);
+    name->setText(QStringLiteral("last"));
+    for (int i = 0; i < MainWindow::kUndoLimit + 5; ++i)
+        window->undo();
+    EXPECT_EQ(project().name, QStringLiteral("t1"));
+    EXPECT_EQ(name->text(), QStringLiteral("t1"));
+    EXPECT_EQ(window->redoCount(), MainWindow::kUndoLimit);
+    for (int i = 0; i < MainWindow::kUndoLimit; ++i)
+        window->redo();
+    EXPECT_EQ(project().name, QStringLiteral("last"));
+}
+
+TEST_F(WizardTest, UndoTakesBackFormEditsAndANewSnapshotEmptiesRedo)
+{
+    QDoubleSpinBox *time = window->calculationPage()->timeSpin;
+    window->pushUndoSnapshot();
+    time->setValue(50);
+    EXPECT_EQ(project().runTime, 50);
+    window->undo();
+    EXPECT_EQ(project().runTime, 115);
+    EXPECT_EQ(time->value(), 115);
+    EXPECT_EQ(window->redoCount(), 1);
+    window->pushUndoSnapshot();
+    EXPECT_EQ(window->redoCount(), 0);
+    window->redo();
+    EXPECT_EQ(project().runTime, 115);
+
+    // A new task starts a new history.
+    window->newTask();
+    EXPECT_EQ(window->undoCount(), 0);
+    window->undo();
+    EXPECT_EQ(project().name, QStringLiteral("task"));
+}
+
+TEST_F(WizardTest, NextAndBackWalkTheSectionsAndStopAtTheEnds)
+{
+    auto *next = window->findChild<QPushButton *>(QStringLiteral("btnNext"));
+    auto *back = window->findChild<QPushButton *>(QStringLiteral("btnBack"));
+    ASSERT_TRUE(next && back);
+    EXPECT_EQ(window->currentSection(), MainWindow::Calculation);
+    EXPECT_FALSE(back->isEnabled());
+    for (int i = 0; i < 3; ++i)
+        next->click();
+    EXPECT_EQ(window->currentSection(), MainWindow::Output);
+    next->click();
+    EXPECT_EQ(window->currentSection(), MainWindow::Check);
+    EXPECT_FALSE(next->isEnabled());
+    window->onNext();
+    EXPECT_EQ(window->currentSection(), MainWindow::Check);
+
+    window->findChild<QTreeWidget *>()->setCurrentItem(window->findChild<QTreeWidget *>()->topLevelItem(1));
+    back->click();
+    EXPECT_EQ(window->currentSection(), MainWindow::Calculation);
+    EXPECT_FALSE(back->isEnabled());
+    EXPECT_TRUE(next->isEnabled());
+    const QList<QLabel *> labels = window->findChildren<QLabel *>();
+    EXPECT_TRUE(std::any_of(labels.begin(), labels.end(), [](QLabel *l) {
+        return l->text() == QStringLiteral("1. Calculation");
+    }));
+}
+
+TEST_F(WizardTest, OpeningASampleKeepsItsFilesAndANewTaskDropsThem)
+{
+    tpl::Project sample;
+    sample.name = QStringLiteral("filter");
+    tpl::Shape wall;
+    wall.id = 1;
+    sample.shapes = {wall};
+    const QMap<QString, QByteArray> files = {{QStringLiteral("map.eps"), QByteArray("1 2 3")}};
+    EXPECT_FALSE(window->hasTask());
+    window->openSample(sample, files);
+    EXPECT_TRUE(window->hasTask());
+    EXPECT_EQ(project().name, QStringLiteral("filter"));
+    EXPECT_EQ(window->companionFiles(), files);
+    EXPECT_EQ(window->currentSection(), MainWindow::Calculation);
+    window->newTask();
+    EXPECT_FALSE(window->hasTask());
+    EXPECT_TRUE(window->companionFiles().isEmpty());
+}
+
+TEST_F(WizardTest, GenerateIsEnabledExactlyWhenThereIsNoError)
+{
+    window->setProject(portedTask());
+    QPushButton *generate = window->checkPage()->generateButton;
+    auto *issues = window->findChild<QListWidget *>();
+    ASSERT_TRUE(issues);
+    EXPECT_TRUE(generate->isEnabled());
+
+    window->outputPage()->signalFileEdit->setText(QString());
+    EXPECT_FALSE(generate->isEnabled());
+    ASSERT_GT(issues->count(), 0);
+    EXPECT_TRUE(issues->item(0)->text().startsWith(QStringLiteral("Error:")));
+    EXPECT_EQ(issues->item(0)->foreground().color(), QColor(0xff, 0x6b, 0x6b));
+    EXPECT_EQ(preview(), QStringLiteral("Fix the errors — then the file will be shown."));
+    EXPECT_TRUE(summary().startsWith(QStringLiteral("TASK: task.tpl\n")));
+
+    window->outputPage()->signalFileEdit->setText(QStringLiteral("signal"));
+    EXPECT_TRUE(generate->isEnabled());
+    for (int i = 0; i < issues->count(); ++i) {
+        const QString row = issues->item(i)->text();
+        EXPECT_FALSE(row.startsWith(QStringLiteral("Error:"))) << row.toStdString();
+        if (row == QStringLiteral("No issues.")) {
+            EXPECT_EQ(issues->count(), 1);
+        }
+    }
+}
+
+TEST_F(WizardTest, OutputWindowsFollowTheRunTimeTypedIn)
+{
+    OutputPage *out = window->outputPage();
+    out->patternCheck->setChecked(true);
+    window->calculationPage()->timeSpin->setValue(50);
+    EXPECT_DOUBLE_EQ(project().sMatrixFrom, 37.5);
+    EXPECT_DOUBLE_EQ(project().sMatrixTo, 50);
+    EXPECT_DOUBLE_EQ(out->sFromSpin->value(), 37.5);
+    EXPECT_DOUBLE_EQ(out->sToSpin->value(), 50);
+    EXPECT_NEAR(project().patternTo, 49.74, 1e-9);
+    EXPECT_NEAR(out->patternToSpin->value(), 49.74, 1e-9);
+}
+
+TEST_F(WizardTest, OutputSwitchesEnableTheirFieldsAndTheFieldAdviceFollows)
+{
+    OutputPage *out = window->outputPage();
+    EXPECT_FALSE(out->fieldsFirstRadio->isEnabled());
+    EXPECT_FALSE(out->patternFileEdit->isEnabled());
+    EXPECT_TRUE(out->limitWindowCheck->isHidden());
+    EXPECT_TRUE(out->sFromSpin->isEnabled());
+    EXPECT_EQ(out->fieldsInfoLabel->text(), QStringLiteral("Fast. There will be nothing to view in UmxFlux."));
+
+    out->fieldsCheck->setChecked(true);
+    EXPECT_TRUE(out->fieldsAllRadio->isEnabled());
+    EXPECT_EQ(project().fieldExport, 1);
+    out->fieldsAllRadio->setChecked(true);
+    EXPECT_EQ(project().fieldExport, 2);
+    EXPECT_EQ(out->fieldsInfoLabel->styleSheet(), QStringLiteral("color:#e3b341;"));
+    out->sMatrixCheck->setChecked(false);
+    EXPECT_FALSE(out->sMatrixFileEdit->isEnabled());
+    EXPECT_FALSE(out->sToSpin->isEnabled());
+
+    // A port fed from a .sig file records over the whole run unless limited.
+    tpl::Project p = project();
+    p.sMatrixOn = true;
+    tpl::Port in;
+    in.id = 1;
+    in.active = true;
+    in.signalSource = 1;
+    in.apertureTo = 20;
+    p.ports = {in};
+    window->setProject(p);
+    EXPECT_FALSE(out->limitWindowCheck->isHidden());
+    EXPECT_FALSE(out->sFromSpin->isEnabled());
+    out->limitWindowCheck->setChecked(true);
+    EXPECT_TRUE(out->sFromSpin->isEnabled());
+    EXPECT_TRUE(project().sMatrixLimitWideband);
+}
+
+TEST_F(WizardTest, TheMemoryFitIsShownOnTheCheckSection)
+{
+    window->onSectionChanged(MainWindow::Check);
+    const QString text = window->checkPage()->memoryStatus->text();
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Fits:")) || text.startsWith(QStringLiteral("Tight:"))
+                || text.startsWith(QStringLiteral("The task may not fit")))
+        << text.toStdString();
+    EXPECT_TRUE(window->checkPage()->memoryStatus->styleSheet().startsWith(QStringLiteral("color:#")));
+}
+
+// Pictures of the three sections this window adds, in both languages, for a
+// person to look at (UMX_SCREENSHOT_DIR).
+TEST(WizardScreens, CalculationOutputAndCheckSections)
+{
+    if (qEnvironmentVariableIsEmpty("UMX_SCREENSHOT_DIR"))
+        GTEST_SKIP() << "pictures only on request";
+    qApp->setStyleSheet(designerStyleSheet());
+    for (const bool english : {false, true}) {
+        LanguageGuard language(english);
+        MainWindow window;
+        tpl::Project p;
+        p.name = QStringLiteral("filter");
+        p.frequencies = {3.0, 3.5, 4.0, 4.5, 5.0};
+        p.patternOn = true;
+        p.fieldExport = 1;
+        tpl::Port in;
+        in.id = 1;
+        in.name = QStringLiteral("In");
+        in.active = true;
+        in.pulse = 1;
+        in.pulseDuration = 2;
+        in.pulseCentre = 3;
+        in.apertureTo = 80;
+        p.ports = {in};
+        window.setProject(p);
+        window.resize(1280, 900);
+        window.show();
+        const QString suffix = english ? QStringLiteral("_en.png") : QStringLiteral("_ru.png");
+        const struct
+        {
+            int section;
+            const char *name;
+        } shots[] = {{MainWindow::Calculation, "wizard_calculation"},
+                     {MainWindow::Output, "wizard_output"},
+                     {MainWindow::Check, "wizard_check"}};
+        for (const auto &shot : shots) {
+            window.findChild<QTreeWidget *>()->setCurrentItem(
+                window.findChild<QTreeWidget *>()->topLevelItem(shot.section));
+            QApplication::processEvents();
+            saveScreenshot(&window, QString::fromLatin1(shot.name) + suffix);
+        }
+    }
+    qApp->setStyleSheet(QString());
+}
+
+} // namespace

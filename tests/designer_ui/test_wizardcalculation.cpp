@@ -1,0 +1,202 @@
+#include "calculationpage.h"
+#include "frequencyplan.h"
+#include "outputwindows.h"
+#include "tplproject.h"
+#include "wizardfixture.h"
+
+#include <QCheckBox>
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QRadioButton>
+#include <QSpinBox>
+
+#include <cmath>
+
+namespace {
+
+TEST(FrequencyRange, RepeatedAdditionKeepsTheEndAndBadRangesGiveFrom)
+{
+    const QList<double> f = frequencyRange(3, 5, 0.1);
+    ASSERT_EQ(f.size(), 21);
+    EXPECT_NEAR(f.last(), 5.0, 1e-9);
+    EXPECT_EQ(f.first(), 3.0);
+    const struct
+    {
+        double from, to, step;
+    } single[] = {{5, 3, 0.1}, {3, 5, 0}, {3, 5, -1}};
+    for (const auto &c : single)
+        EXPECT_EQ(frequencyRange(c.from, c.to, c.step), QList<double>{c.from}) << c.from << " " << c.step;
+    EXPECT_EQ(frequencyRange(4, 4, 1), QList<double>{4.0});
+    // A step too small to move the sum still ends.
+    EXPECT_LE(frequencyRange(1e5, 1e5, 1e-13).size(), 2);
+}
+
+TEST(FrequencyRange, CountsWithoutBuilding)
+{
+    EXPECT_EQ(frequencyRangeCount(3, 5, 0.1), 21);
+    EXPECT_EQ(frequencyRangeCount(5, 3, 0.1), 1);
+    EXPECT_EQ(frequencyRangeCount(1, 250, 1), 250);
+    EXPECT_GT(frequencyRangeCount(0.001, 100000, 0.0001), 999'000'000);
+}
+
+// The suggested step starts from the range in 98 intervals rounded up to
+// whole MHz and gives at most 99 values.
+TEST(FrequencyRange, SuggestedStepKeepsTheRangeWithin99Values)
+{
+    const struct
+    {
+        double from, to, step;
+    } cases[] = {
+        {1, 100, 1.011}, {3, 5, 0.021},   {8.2, 12.4, 0.043}, {10, 30, 0.205},
+        {0.5, 99.5, 1.011}, {2, 2, 0.001}, {1, 1.05, 0.001}, {0.001, 100000, 1020.409},
+    };
+    for (const auto &c : cases) {
+        const double s = suggestFrequencyStep(c.from, c.to);
+        EXPECT_NEAR(s, c.step, 1e-9) << c.from << ".." << c.to;
+        EXPECT_LE(frequencyRange(c.from, c.to, s).size(), kMaxTaskFrequencies) << c.from << ".." << c.to;
+    }
+    // Where the rounded start still gives 100 values, the next MHz is taken.
+    const double s = suggestFrequencyStep(0, 0.099);
+    EXPECT_LE(frequencyRange(0, 0.099, s).size(), kMaxTaskFrequencies);
+    EXPECT_GT(frequencyRange(0, 0.099, s - 0.001).size(), kMaxTaskFrequencies);
+}
+
+class CalculationSection : public WizardTest
+{
+protected:
+    CalculationPage *page() const { return window->calculationPage(); }
+    void setRange(double from, double to, double step)
+    {
+        page()->freqRangeRadio->setChecked(true);
+        page()->freqStartSpin->setValue(from);
+        page()->freqEndSpin->setValue(to);
+        page()->freqStepSpin->setValue(step);
+    }
+};
+
+TEST_F(CalculationSection, TheRangeFieldsBuildTheProjectsList)
+{
+    setRange(3, 5, 0.1);
+    ASSERT_EQ(project().frequencies.size(), 21);
+    EXPECT_NEAR(project().frequencies.last(), 5.0, 1e-9);
+    EXPECT_FALSE(page()->freqSpin->isEnabled());
+    EXPECT_TRUE(page()->freqStepSpin->isEnabled());
+    EXPECT_TRUE(page()->freqInfoLabel->text().startsWith(QStringLiteral("21 points, 21 run steps.")));
+    EXPECT_EQ(page()->splitInfoLabel->text(),
+              QStringLiteral("All 21 points are computed by one task in a single run."));
+
+    page()->freqStartSpin->setValue(6);
+    EXPECT_EQ(project().frequencies, QList<double>{6.0});
+
+    page()->singleFreqRadio->setChecked(true);
+    EXPECT_EQ(project().frequencies, QList<double>{4.0});
+    EXPECT_FALSE(page()->splitCheck->isEnabled());
+    EXPECT_TRUE(page()->splitInfoLabel->text().isEmpty());
+}
+
+TEST_F(CalculationSection, TooManyForOneTaskOffersAStepAndASplit)
+{
+    setRange(1, 100, 0.1);
+    EXPECT_EQ(project().frequencies.size(), 991);
+    EXPECT_EQ(page()->freqInfoLabel->styleSheet(), QStringLiteral("color:#ff6b6b;"));
+    EXPECT_TRUE(page()->freqInfoLabel->text().contains(QStringLiteral("<a href=\"step\">Take step 1.011 GHz</a>")));
+    EXPECT_TRUE(page()->freqInfoLabel->text().contains(QStringLiteral("<a href=\"chunk\">")));
+
+    page()->onFrequencyInfoLink(QStringLiteral("step"));
+    EXPECT_NEAR(page()->freqStepSpin->value(), 1.011, 1e-9);
+    EXPECT_EQ(project().frequencies.size(), 99);
+    EXPECT_TRUE(page()->freqInfoLabel->styleSheet().isEmpty());
+}
+
+TEST_F(CalculationSection, TheSplitNamesItsTasksAndFrequenciesPerTask)
+{
+    setRange(1, 250, 1);
+    ASSERT_EQ(project().frequencies.size(), 250);
+    page()->onFrequencyInfoLink(QStringLiteral("chunk"));
+    EXPECT_TRUE(project().splitTasks);
+    EXPECT_TRUE(page()->perTaskSpin->isEnabled());
+    EXPECT_TRUE(page()->freqInfoLabel->text().startsWith(QStringLiteral("250 points")));
+    EXPECT_TRUE(page()->splitInfoLabel->text().startsWith(
+        QStringLiteral("This gives 25 tasks: task_001.tpl and onward, 10 frequencies each,")));
+}
+
+TEST_F(CalculationSection, ARangeTooLargeToPlanAnswersAtOnceAndKeepsTheList)
+{
+    setRange(1, 250, 1);
+    page()->freqStartSpin->setValue(0.001);
+    const QList<double> planned = project().frequencies;
+    page()->freqEndSpin->setValue(100000);
+    page()->freqStepSpin->setValue(0.001);
+    EXPECT_EQ(project().frequencies, planned);
+    EXPECT_EQ(page()->freqInfoLabel->styleSheet(), QStringLiteral("color:#ff6b6b;"));
+    EXPECT_TRUE(page()->freqInfoLabel->text().startsWith(QStringLiteral("100000000 frequencies — too many to plan,")))
+        << page()->freqInfoLabel->text().toStdString();
+    page()->onFrequencyInfoLink(QStringLiteral("step"));
+    EXPECT_LE(project().frequencies.size(), kMaxTaskFrequencies);
+    EXPECT_GT(project().frequencies.size(), 90);
+}
+
+TEST_F(CalculationSection, TasksPerPartAreHeldTo1To99)
+{
+    for (const auto &[stored, shown] : {std::pair{0, 1}, {150, 99}, {25, 25}}) {
+        tpl::Project p;
+        p.freqsPerTask = stored;
+        window->setProject(p);
+        EXPECT_EQ(page()->perTaskSpin->value(), shown) << stored;
+    }
+}
+
+// Windows of the Output section against the run time, by the rule and the
+// model's own pattern-window fit.
+TEST(OutputWindows, FollowTheRunTime)
+{
+    const struct
+    {
+        double runTime;
+        bool pattern;
+        double sFrom, sTo, pFrom;
+    } cases[] = {
+        {115, true, 100, 110, 100},   // fits as it is
+        {1000, true, 100, 110, 100},  // a long run keeps the windows
+        {50, true, 37.5, 50, 37.5},
+        {2, true, 0, 2, 0},
+        {2, false, 0, 2, 0},
+    };
+    for (const auto &c : cases) {
+        tpl::Project p;
+        p.frequencies = {4.0};
+        p.runTime = c.runTime;
+        p.patternOn = c.pattern;
+        fitOutputWindows(p);
+        EXPECT_DOUBLE_EQ(p.sMatrixFrom, c.sFrom) << c.runTime;
+        EXPECT_DOUBLE_EQ(p.sMatrixTo, c.sTo) << c.runTime;
+        EXPECT_DOUBLE_EQ(p.patternFrom, c.pFrom) << c.runTime;
+        tpl::Project model = p;
+        const double end = c.pattern ? model.fitPatternWindow(c.pFrom, std::min(c.runTime, 110.0))
+                                     : std::min(c.runTime, 110.0);
+        EXPECT_DOUBLE_EQ(p.patternTo, end) << c.runTime;
+        if (c.pattern) {
+            EXPECT_TRUE(p.patternWindowFits(p.patternFrom, p.patternTo)) << c.runTime;
+        }
+    }
+    // The figures the rule gives for 4 GHz.
+    tpl::Project p;
+    p.frequencies = {4.0};
+    p.patternOn = true;
+    p.runTime = 50;
+    fitOutputWindows(p);
+    EXPECT_NEAR(p.patternTo, 49.74, 1e-9);
+    p.runTime = 2;
+    fitOutputWindows(p);
+    EXPECT_NEAR(p.patternTo, 1.74, 1e-9);
+
+    // An empty window becomes the last quarter, at least the last 3 ns.
+    tpl::Project empty;
+    empty.sMatrixFrom = 60;
+    empty.sMatrixTo = 60;
+    fitOutputWindows(empty);
+    EXPECT_DOUBLE_EQ(empty.sMatrixFrom, 115 - 28.75);
+    EXPECT_DOUBLE_EQ(empty.sMatrixTo, 115);
+}
+
+} // namespace

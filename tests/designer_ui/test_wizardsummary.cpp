@@ -1,0 +1,268 @@
+#include "calculationpage.h"
+#include "memoryestimate.h"
+#include "meminfo.h"
+#include "memoryfit.h"
+#include "outputpage.h"
+#include "projectexport.h"
+#include "runscripts.h"
+#include "tasksummary.h"
+#include "textfiles.h"
+#include "wizardfixture.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QDoubleSpinBox>
+#include <QRadioButton>
+#include <QTemporaryDir>
+
+namespace {
+
+// What the exporter wrote under this name, line ends as "\n".
+QString written(const QTemporaryDir &dir, const QString &name)
+{
+    QString text;
+    EXPECT_TRUE(readTextFile(QDir(dir.path()).filePath(name), &text)) << name.toStdString();
+    return text;
+}
+
+QStringList lines(const QString &text)
+{
+    return text.split(QLatin1Char('\n'));
+}
+
+class Summary : public WizardTest
+{
+protected:
+    void SetUp() override
+    {
+        WizardTest::SetUp();
+        window->setProject(portedTask());
+    }
+
+    // Writes the wizard's task as the exporter does.
+    tpl::ExportResult exportTask(const QTemporaryDir &dir)
+    {
+        const tpl::ExportResult r = tpl::exportProject(dir.path(), project(), {});
+        EXPECT_TRUE(r.ok) << r.error.toStdString();
+        return r;
+    }
+};
+
+TEST_F(Summary, OneFrequencyShowsThePlainTaskTheExporterWrites)
+{
+    window->onSectionChanged(MainWindow::Check);
+    EXPECT_TRUE(lines(summary()).contains(
+        QStringLiteral("File type: ordinary, one #STEP — a macro saves nothing for a single frequency")));
+    EXPECT_TRUE(lines(summary()).contains(QStringLiteral("FREQUENCY: 4 GHz")));
+    QTemporaryDir dir;
+    const tpl::ExportResult r = exportTask(dir);
+    EXPECT_EQ(r.files, QStringList{QStringLiteral("task.tpl")});
+    EXPECT_EQ(preview(), written(dir, QStringLiteral("task.tpl")));
+    EXPECT_TRUE(summary().endsWith(QStringLiteral("LAUNCH:\n  plavex_h task.tpl /Arb\n")));
+}
+
+TEST_F(Summary, TwoFrequenciesShowTheMacroPairAsBothFilesAreWritten)
+{
+    CalculationPage *calc = window->calculationPage();
+    calc->freqRangeRadio->setChecked(true);
+    calc->freqStartSpin->setValue(3);
+    calc->freqEndSpin->setValue(3.5);
+    calc->freqStepSpin->setValue(0.5);
+    ASSERT_EQ(project().frequencies.size(), 2);
+    EXPECT_TRUE(lines(summary()).contains(
+        QStringLiteral("File type: macro version (task.tpl + task_step.h) — more than one frequency. "
+                       "The step is described ONCE, call lines 2")));
+    EXPECT_TRUE(lines(summary()).contains(QStringLiteral("FREQUENCIES: 3...3.5 GHz, 2 points")));
+
+    QTemporaryDir dir;
+    const tpl::ExportResult r = exportTask(dir);
+    ASSERT_EQ(r.files, (QStringList{QStringLiteral("task.tpl"), QStringLiteral("task_step.h")}));
+    const QString expected = QStringLiteral("! ######## FILE 1 of 2: task.tpl ########\n\n")
+        + written(dir, QStringLiteral("task.tpl"))
+        + QStringLiteral("\n\n! ######## FILE 2 of 2: task_step.h ########\n"
+                         "! Must lie NEXT TO the .tpl — the kernel looks for it only in the\n"
+                         "! task folder. Run the kernel with the path to the .tpl.\n\n")
+        + written(dir, QStringLiteral("task_step.h"));
+    EXPECT_EQ(preview(), expected);
+}
+
+TEST_F(Summary, APipelineNamesItsFirstAndLastPartsAndTheBatchLines)
+{
+    CalculationPage *calc = window->calculationPage();
+    calc->freqRangeRadio->setChecked(true);
+    calc->freqStartSpin->setValue(1);
+    calc->freqEndSpin->setValue(25);
+    calc->freqStepSpin->setValue(1);
+    calc->splitCheck->setChecked(true);
+    ASSERT_EQ(project().partCount(), 3);
+    QTemporaryDir dir;
+    const tpl::ExportResult r = exportTask(dir);
+    ASSERT_TRUE(r.files.contains(QStringLiteral("task_run.sh")));
+    EXPECT_TRUE(lines(summary()).contains(
+        QStringLiteral("File type: PIPELINE — 3 tasks, 10 frequencies each. First: task_1.tpl, last: "
+                       "task_3.tpl; plus task_run.bat and task_run.sh to run as a batch")));
+    EXPECT_TRUE(r.files.contains(QStringLiteral("task_1.tpl")));
+    EXPECT_TRUE(r.files.contains(QStringLiteral("task_3.tpl")));
+    EXPECT_TRUE(summary().endsWith(QStringLiteral("LAUNCH:\n"
+                                                  "  task_run.bat        (Windows, the whole batch in turn)\n"
+                                                  "  sh task_run.sh      (Linux and macOS)\n")));
+    // The script the launch line names starts the kernel the summary names.
+    EXPECT_TRUE(written(dir, QStringLiteral("task_run.sh")).contains(QStringLiteral("plavex_h")));
+}
+
+TEST_F(Summary, TheLaunchLineIsTheKernelsProgramAndFlags)
+{
+    const struct
+    {
+        int kernel;
+        bool timing;
+        const char *line;
+        const char *kernelLine;
+    } cases[] = {
+        {0, false, "  plavex_h task.tpl /Arb", "Kernel: plavex_h (H-mode)"},
+        {1, true, "  plavex_x task.tpl /Arb /Time", "Kernel: plavex_x (X-mode, with plasma)"},
+    };
+    for (const auto &c : cases) {
+        window->calculationPage()->kernelCombo->setCurrentIndex(
+            window->calculationPage()->kernelCombo->findData(c.kernel));
+        window->outputPage()->timingCheck->setChecked(c.timing);
+        const QStringList l = lines(summary());
+        EXPECT_TRUE(l.contains(QString::fromUtf8(c.line))) << c.line;
+        EXPECT_EQ(QString::fromUtf8(c.line), QStringLiteral("  %1 task.tpl %2")
+                                                 .arg(tpl::kernelProgram(project()), tpl::kernelFlags(project())));
+        EXPECT_TRUE(l.contains(QString::fromUtf8(c.kernelLine))) << c.kernelLine;
+        EXPECT_EQ(l.contains(QStringLiteral("  task.timing_*.txt — run time report (/Time key)")), c.timing);
+    }
+}
+
+TEST_F(Summary, ShapesAndPortsAreDescribedLineByLine)
+{
+    tpl::Project p;
+    p.name = QStringLiteral("box");
+    tpl::Shape wall;
+    wall.id = 3;
+    wall.name = QStringLiteral("Wall");
+    wall.x2 = 10;
+    wall.y2 = 10;
+    wall.sides[0].present = false;
+    tpl::Shape slab;
+    slab.id = 4;
+    slab.name = QStringLiteral("Slab");
+    slab.kind = 2;
+    slab.material = 3;
+    slab.eps = 2.5;
+    slab.vertices = {{0, 0}, {1, 0}, {1, 1}};
+    tpl::Shape plasma;
+    plasma.id = 5;
+    plasma.name = QStringLiteral("Gas");
+    plasma.kind = 1;
+    plasma.nOn = true;
+    plasma.nValue = 1e18;
+    plasma.sigmaOn = true;
+    plasma.sigmaValue = 0.5;
+    plasma.bOn = true;
+    plasma.bFile = QStringLiteral("field.txt");
+    p.shapes = {wall, slab, plasma};
+    window->setProject(p);
+    const QStringList l = lines(summary());
+    EXPECT_TRUE(l.contains(QStringLiteral("GEOMETRY (3):")));
+    EXPECT_TRUE(l.contains(QStringLiteral("  [3] Wall — rectangle, metal (contour)")));
+    EXPECT_TRUE(l.contains(QStringLiteral("       sides — bottom: none, right: metal, top: metal, left: metal")));
+    EXPECT_TRUE(l.contains(QStringLiteral("       (will be written as separate blocks: different sides cannot "
+                                          "be expressed by one RECT_STAT)")));
+    EXPECT_TRUE(l.contains(QStringLiteral(
+        "  [4] Slab — polygon, 3 vertices, dielectric, eps = 2.5 (the file gets the increment 1.5)")));
+    EXPECT_TRUE(l.contains(QStringLiteral(
+        "  [5] Gas — circle/sector, plasma — N = 1e+18 m^-3, B from file field.txt, σ = 0.5 S/m")));
+
+    tpl::Port port;
+    port.active = true;
+    const struct
+    {
+        bool active;
+        int pulse;
+        const char *status;
+    } ports[] = {
+        {false, 0, "passive — receive only"},
+        {true, 0, "ACTIVE, continuous, amplitude 2"},
+        {true, 1, "ACTIVE, Gaussian pulse, duration 1.5 ns, center 4 ns"},
+        {true, 2, "ACTIVE, rectangular pulse 1.5 ns"},
+        {true, 7, ""},
+    };
+    for (const auto &c : ports) {
+        port.active = c.active;
+        port.pulse = c.pulse;
+        port.amp = 2;
+        port.pulseDuration = 1.5;
+        port.pulseCentre = 4;
+        EXPECT_EQ(portStatusText(p, port), QString::fromUtf8(c.status)) << c.pulse;
+    }
+}
+
+TEST_F(Summary, RussianSummaryUsesRussianWords)
+{
+    setEnglish(false);
+    window->refresh();
+    EXPECT_TRUE(summary().startsWith(QStringLiteral("ЗАДАНИЕ: task.tpl\nЯдро: plavex_h (H-мода)\n")));
+    EXPECT_TRUE(summary().contains(QStringLiteral("ЧАСТОТА: 4 ГГц\n")));
+}
+
+// Memory verdicts against a meminfo reading: at most 80 % of the free memory
+// fits, more is tight, more than all of it may not fit.
+TEST(MemoryFit, VerdictsAndTheirColoursFromAMemInfoReading)
+{
+    setEnglish(true);
+    const MemInfo memory = parseMemInfo("MemTotal:       16000000 kB\nMemAvailable:    5000000 kB\n");
+    ASSERT_TRUE(memory.ok);
+    const double free = memory.available;
+    const struct
+    {
+        double need;
+        const char *start;
+        QColor colour;
+    } cases[] = {
+        {kTightMemoryShare * free, "Fits: the run needs about", QColor(0x6c, 0x7d, 0x97)},
+        {kTightMemoryShare * free + 1, "Tight: the run needs about", QColor(0xe3, 0xb3, 0x41)},
+        {free, "Tight: the run needs about", QColor(0xe3, 0xb3, 0x41)},
+        {free + 1, "The task may not fit into the RAM", QColor(0xff, 0x6b, 0x6b)},
+    };
+    for (const auto &c : cases) {
+        tpl::MemoryEstimate e;
+        e.kernelBytes = c.need;
+        const MemoryVerdict v = memoryVerdict(memory, e);
+        EXPECT_TRUE(v.text.startsWith(QString::fromUtf8(c.start))) << v.text.toStdString();
+        EXPECT_EQ(v.colour, c.colour) << v.text.toStdString();
+        // 4.8 GB free: more than 2 GB in every case here.
+        EXPECT_TRUE(v.text.endsWith(QStringLiteral(" More than 2 GB — only with a 64-bit kernel.")));
+    }
+
+    tpl::MemoryEstimate small;
+    small.kernelBytes = 1024 * 1024;
+    small.patternBytes = 1024 * 1024;
+    EXPECT_EQ(memoryVerdict(memory, small).text,
+              QStringLiteral("Fits: the run needs about 2 MB, 4.8 GB is free."));
+
+    const MemInfo unknown = parseMemInfo("MemTotal: 16000000 kB\n");
+    tpl::MemoryEstimate big;
+    big.kernelBytes = 2147483648.0;
+    const MemoryVerdict v = memoryVerdict(unknown, big);
+    EXPECT_EQ(v.text, QStringLiteral("Could not determine the memory of this computer. The run needs about "
+                                     "2.0 GB. More than 2 GB — only with a 64-bit kernel."));
+    EXPECT_EQ(v.colour, QColor(0x6c, 0x7d, 0x97));
+    big.kernelBytes -= 1;
+    EXPECT_FALSE(memoryVerdict(unknown, big).text.contains(QStringLiteral("64-bit")));
+
+    big.patternOn = true;
+    big.patternContour = true;
+    big.patternTones = 3;
+    const MemoryDonut::Data d = memoryUsage(memory, big);
+    EXPECT_TRUE(d.known);
+    EXPECT_EQ(d.system, memory.total - memory.available);
+    EXPECT_TRUE(d.borderOnly);
+    EXPECT_EQ(d.frequencies, 3);
+    EXPECT_FALSE(memoryUsage(unknown, big).known);
+    setEnglish(false);
+}
+
+} // namespace

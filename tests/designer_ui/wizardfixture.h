@@ -1,0 +1,50 @@
+#pragma once
+
+// One wizard window in English for a test, and what its Check section shows.
+
+#include "checkpage.h"
+#include "language.h"
+#include "mainwindow.h"
+
+#include <QPlainTextEdit>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+// The default task with one active port: no errors, so the preview shows
+// the task file.
+inline tpl::Project portedTask()
+{
+    tpl::Project p;
+    tpl::Port in;
+    in.id = 1;
+    in.name = QStringLiteral("in");
+    in.apertureFrom = 20;
+    in.apertureTo = 60;
+    in.active = true;
+    in.amp = 1;
+    p.ports = {in};
+    return p;
+}
+
+class WizardTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        setEnglish(true);
+        window = std::make_unique<MainWindow>();
+    }
+    void TearDown() override
+    {
+        window.reset();
+        setEnglish(false);
+    }
+
+    const tpl::Project &project() const { return window->currentProject(); }
+    QString summary() const { return window->checkPage()->summaryText->toPlainText(); }
+    QString preview() const { return window->checkPage()->previewText->toPlainText(); }
+
+    std::unique_ptr<MainWindow> window;
+};
