@@ -1,15 +1,25 @@
 // Cost of the canvas on a project of 3000 shapes: per move, one snap plus one
 // pick (the topmost shape under the pointer) and one lookup by block number
 // at a random point, averaged over many points; then full paints of a
-// 1920 x 1080 canvas into an offscreen image. Prints figures only; with
-// --paint, only the paints.
+// 1920 x 1080 canvas into an offscreen image; then the wizard's refresh
+// after a one-field edit of such a project. Prints figures only; with
+// --paint, only the paints, with --refresh, only the refresh.
 
 #include "canvasgeometry.h"
 #include "canvassnap.h"
+#include "calculationpage.h"
+#include "checkpage.h"
 #include "geometryview.h"
+#include "mainwindow.h"
+#include "projectvalidator.h"
+#include "taskfiles.h"
+#include "taskpreview.h"
+#include "tasksummary.h"
 #include "tplproject.h"
 
 #include <QApplication>
+#include <QDoubleSpinBox>
+#include <QPlainTextEdit>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QTransform>
@@ -104,6 +114,64 @@ void benchPaint(tpl::Project project)
                 repaint[repaint.size() / 2]);
 }
 
+// Milliseconds of the wizard's whole refresh (advice, validator, summary,
+// task text and preview) after one typed change of the run time, on a
+// project with one frequency and an active port.
+void benchRefresh(tpl::Project project)
+{
+    for (tpl::Shape &shape : project.shapes)
+        shape.material %= 4;
+    tpl::Port in;
+    in.id = project.nextFreeId();
+    in.name = QStringLiteral("in");
+    in.apertureFrom = 100;
+    in.apertureTo = 900;
+    in.active = true;
+    in.amp = 1;
+    project.ports = {in};
+    project.frequencies = {4.0};
+    MainWindow window;
+    window.setProject(project);
+    QDoubleSpinBox *time = window.calculationPage()->timeSpin;
+    std::vector<double> ms;
+    QElapsedTimer timer;
+    for (int i = 0; i < 15; ++i) {
+        timer.start();
+        time->setValue(i % 2 ? 115.0 : 116.0);
+        ms.push_back(timer.nsecsElapsed() / 1e6);
+    }
+    std::sort(ms.begin(), ms.end());
+    const tpl::Issues issues = tpl::checkProject(window.currentProject());
+    std::printf("Wizard refresh after a one-field edit, %lld shapes, one frequency\n",
+                static_cast<long long>(project.shapes.size()));
+    std::printf("  (%lld errors, %lld warnings; preview of %lld characters)\n",
+                static_cast<long long>(issues.errors.size()), static_cast<long long>(issues.warnings.size()),
+                static_cast<long long>(window.checkPage()->previewText->toPlainText().size()));
+    std::printf("  refresh        fastest %5.1f ms, median %5.1f ms (aim: under 200 ms)\n", ms.front(),
+                ms[ms.size() / 2]);
+
+    // Where the time goes, each the fastest of five.
+    const tpl::Project &p = window.currentProject();
+    double check = 1e9, write = 1e9, summary = 1e9, show = 1e9;
+    for (int i = 0; i < 5; ++i) {
+        timer.start();
+        const tpl::Issues found = tpl::checkProject(p);
+        check = std::min(check, timer.nsecsElapsed() / 1e6);
+        timer.start();
+        const QList<tpl::TaskFile> tasks = tpl::buildTaskFiles(p);
+        write = std::min(write, timer.nsecsElapsed() / 1e6);
+        timer.start();
+        const QString text = taskSummaryText(p, found, tasks);
+        summary = std::min(summary, timer.nsecsElapsed() / 1e6);
+        timer.start();
+        window.checkPage()->summaryText->setPlainText(text);
+        window.checkPage()->previewText->setPlainText(taskPreviewText(found, tasks));
+        show = std::min(show, timer.nsecsElapsed() / 1e6);
+    }
+    std::printf("    validator %.1f ms, task text %.1f ms, summary %.1f ms, texts shown %.1f ms\n", check,
+                write, summary, show);
+}
+
 int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -118,6 +186,10 @@ int main(int argc, char **argv)
     const SnapContext context{&project, scale, true, -1};
     if (app.arguments().contains(QStringLiteral("--paint"))) {
         benchPaint(project);
+        return 0;
+    }
+    if (app.arguments().contains(QStringLiteral("--refresh"))) {
+        benchRefresh(project);
         return 0;
     }
 
@@ -158,5 +230,6 @@ int main(int argc, char **argv)
     std::printf("  snap + pick + find %6.1f us a point (aim: under 1000)\n",
                 (snapNs + pickNs + findNs) / rounds / 1e3);
     benchPaint(project);
+    benchRefresh(project);
     return 0;
 }

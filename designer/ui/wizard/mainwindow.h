@@ -98,6 +98,8 @@ private:
     QMap<QString, QByteArray> companions;
     QList<tpl::Project> undoStack;
     QList<tpl::Project> redoStack;
+    QString shownSummary;
+    QString shownPreview;
 
     QTreeWidget *sectionList = nullptr;
     QStackedWidget *sectionStack = nullptr;

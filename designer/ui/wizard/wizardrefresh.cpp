@@ -21,7 +21,22 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QTextDocument>
 #include <QPushButton>
+
+namespace {
+
+// Laying out a long task text again costs far more than comparing it with
+// the text last shown.
+void setTextIfChanged(QPlainTextEdit *edit, QString &shown, const QString &text)
+{
+    if (text == shown && edit->document()->characterCount() > 1)
+        return;
+    shown = text;
+    edit->setPlainText(text);
+}
+
+} // namespace
 
 void MainWindow::refresh()
 {
@@ -46,8 +61,8 @@ void MainWindow::refreshSummary()
 void MainWindow::showSummary(const tpl::Issues &issues, const QList<tpl::TaskFile> &tasks)
 {
     refreshMemoryFit();
-    check->summaryText->setPlainText(taskSummaryText(project, issues, tasks));
-    check->previewText->setPlainText(taskPreviewText(issues, tasks));
+    setTextIfChanged(check->summaryText, shownSummary, taskSummaryText(project, issues, tasks));
+    setTextIfChanged(check->previewText, shownPreview, taskPreviewText(issues, tasks));
 }
 
 void MainWindow::refreshMemoryFit()
