@@ -13,6 +13,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QRadioButton>
 #include <QStackedWidget>
 #include <QTreeWidget>
@@ -241,6 +243,7 @@ TEST(WizardScreens, CalculationOutputAndCheckSections)
         in.id = 1;
         in.name = QStringLiteral("In");
         in.active = true;
+        in.amp = 1;
         in.pulse = 1;
         in.pulseDuration = 2;
         in.pulseCentre = 3;
@@ -262,6 +265,17 @@ TEST(WizardScreens, CalculationOutputAndCheckSections)
                 window.findChild<QTreeWidget *>()->topLevelItem(shot.section));
             QApplication::processEvents();
             saveScreenshot(&window, QString::fromLatin1(shot.name) + suffix);
+        }
+        // The lower halves: the red frequency advice and the pattern advice.
+        window.calculationPage()->freqStepSpin->setValue(0.01);
+        for (const auto &shot : {shots[0], shots[1]}) {
+            window.findChild<QTreeWidget *>()->setCurrentItem(
+                window.findChild<QTreeWidget *>()->topLevelItem(shot.section));
+            auto *area = qobject_cast<QScrollArea *>(
+                window.findChild<QStackedWidget *>()->currentWidget());
+            area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+            QApplication::processEvents();
+            saveScreenshot(&window, QString::fromLatin1(shot.name) + QStringLiteral("_lower") + suffix);
         }
     }
     qApp->setStyleSheet(QString());

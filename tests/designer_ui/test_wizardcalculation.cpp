@@ -99,8 +99,8 @@ TEST_F(CalculationSection, TooManyForOneTaskOffersAStepAndASplit)
     setRange(1, 100, 0.1);
     EXPECT_EQ(project().frequencies.size(), 991);
     EXPECT_EQ(page()->freqInfoLabel->styleSheet(), QStringLiteral("color:#ff6b6b;"));
-    EXPECT_TRUE(page()->freqInfoLabel->text().contains(QStringLiteral("<a href=\"step\">Take step 1.011 GHz</a>")));
-    EXPECT_TRUE(page()->freqInfoLabel->text().contains(QStringLiteral("<a href=\"chunk\">")));
+    EXPECT_TRUE(page()->freqInfoLabel->text().contains(QStringLiteral("href=\"step\">Take step 1.011 GHz</a>")));
+    EXPECT_TRUE(page()->freqInfoLabel->text().contains(QStringLiteral("href=\"chunk\">split into several tasks</a>")));
 
     page()->onFrequencyInfoLink(QStringLiteral("step"));
     EXPECT_NEAR(page()->freqStepSpin->value(), 1.011, 1e-9);

@@ -26,6 +26,13 @@ namespace {
 const char *const kRed = "color:#ff6b6b;";
 const char *const kMute = "color:#6c7d97;";
 
+// Rich text takes its link colour from the application palette, a dark blue
+// that cannot be read on the dark panels: links get the accent colour.
+QString accentLinks(QString html)
+{
+    return html.replace(QLatin1String("<a href="), QLatin1String("<a style=\"color:#34e3c4;\" href="));
+}
+
 QHBoxLayout *rowOf(std::initializer_list<QWidget *> widgets)
 {
     auto *row = new QHBoxLayout;
@@ -231,11 +238,11 @@ void CalculationPage::showAdvice(const tpl::Project &project)
     freqInfoLabel->setStyleSheet(QString());
 
     if (const qint64 asked = unplannedFrequencyCount()) {
-        freqInfoLabel->setText(::tr("Частот %1 — столько не спланировать, "
-                                    "<a href=\"step\">возьмите шаг крупнее</a>",
-                                    "%1 frequencies — too many to plan, "
-                                    "<a href=\"step\">take a larger step</a>")
-                                   .arg(asked));
+        freqInfoLabel->setText(accentLinks(::tr("Частот %1 — столько не спланировать, "
+                                                "<a href=\"step\">возьмите шаг крупнее</a>",
+                                                "%1 frequencies — too many to plan, "
+                                                "<a href=\"step\">take a larger step</a>")
+                                               .arg(asked)));
         freqInfoLabel->setStyleSheet(QLatin1String(kRed));
         splitCheck->setEnabled(true);
         perTaskSpin->setEnabled(splitCheck->isChecked());
@@ -244,7 +251,7 @@ void CalculationPage::showAdvice(const tpl::Project &project)
     }
 
     if (n > kMaxTaskFrequencies && parts == 1) {
-        freqInfoLabel->setText(
+        freqInfoLabel->setText(accentLinks(
             ::tr("<b>Частот %1 — в одно задание больше %2 нельзя</b>: столько не берёт ни файл "
                  ".s, ни диаграмма направленности, ни постобработка. <a href=\"step\">Взять шаг "
                  "%3 ГГц</a> или <a href=\"chunk\">разложить по нескольким заданиям</a>.",
@@ -254,7 +261,7 @@ void CalculationPage::showAdvice(const tpl::Project &project)
                  "tasks</a>.")
                 .arg(n)
                 .arg(kMaxTaskFrequencies)
-                .arg(tpl::formatNumber(suggestFrequencyStep())));
+                .arg(tpl::formatNumber(suggestFrequencyStep()))));
         freqInfoLabel->setStyleSheet(QLatin1String(kRed));
         splitCheck->setEnabled(true);
         perTaskSpin->setEnabled(splitCheck->isChecked());

@@ -137,13 +137,16 @@ OutputPage::OutputPage(QWidget *parent) : QScrollArea(parent)
     auto *timing = new QGroupBox(::tr("Время расчёта", "Run time"));
     auto *timingForm = new QFormLayout(timing);
     timingForm->addRow(timingCheck);
-    timingForm->addRow(muteLabel(::tr(
+    QLabel *report = muteLabel(::tr(
         "Ядро напишет отчёт по фазам счёта в файл <задание>.timing_*.txt рядом с заданием. В "
         "самом задании ключа нет — он добавляется в строку запуска, поэтому файл .tpl от этой "
         "галочки не меняется.",
         "The kernel will write a report on the run phases to <task>.timing_*.txt next to the "
         "task. The task itself has no such key — it is added to the launch command, so the .tpl "
-        "file does not change with this checkbox.")));
+        "file does not change with this checkbox."));
+    // "<task>" is a placeholder, not a tag.
+    report->setTextFormat(Qt::PlainText);
+    timingForm->addRow(report);
     layout->addWidget(timing);
     layout->addStretch();
 
