@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -45,6 +46,16 @@ TEST_F(WizardTest, SetProjectFillsEmptyNamesAndFrequenciesAndKeepsGivenOnes)
     EXPECT_EQ(project().sMatrixFile, QStringLiteral("sm"));
     EXPECT_EQ(project().patternFile, QStringLiteral("dn"));
     EXPECT_EQ(project().frequencies, (QList<double>{2.5, 3.0}));
+    // A kernel or unit no item carries leaves its box without a current item.
+    tpl::Project odd = given;
+    odd.kernel = 7;
+    odd.canvasUnit = 9;
+    window->setProject(odd);
+    EXPECT_EQ(window->calculationPage()->kernelCombo->currentIndex(), -1);
+    EXPECT_EQ(window->calculationPage()->unitCombo->currentIndex(), -1);
+    window->setProject(given);
+    EXPECT_EQ(window->calculationPage()->kernelCombo->currentIndex(), 0);
+
     // The form shows the range and reads it back unchanged.
     EXPECT_TRUE(window->calculationPage()->freqRangeRadio->isChecked());
     window->pullFromForm();
@@ -176,6 +187,12 @@ TEST_F(WizardTest, OutputWindowsFollowTheRunTimeTypedIn)
     EXPECT_DOUBLE_EQ(out->sToSpin->value(), 50);
     EXPECT_NEAR(project().patternTo, 49.74, 1e-9);
     EXPECT_NEAR(out->patternToSpin->value(), 49.74, 1e-9);
+    // 241 x 81 nodes of 52 bytes and 32 bytes of accumulation each.
+    EXPECT_EQ(out->patternInfoLabel->text(),
+              QStringLiteral("About 2 MB of memory will be needed: grid 991 KB, pattern accumulation 610 KB."));
+    EXPECT_EQ(out->patternInfoLabel->styleSheet(), QStringLiteral("color:#6c7d97;"));
+    out->patternCheck->setChecked(false);
+    EXPECT_TRUE(out->patternInfoLabel->text().isEmpty());
 }
 
 TEST_F(WizardTest, OutputSwitchesEnableTheirFieldsAndTheFieldAdviceFollows)
@@ -222,6 +239,14 @@ TEST_F(WizardTest, TheMemoryFitIsShownOnTheCheckSection)
                 || text.startsWith(QStringLiteral("The task may not fit")))
         << text.toStdString();
     EXPECT_TRUE(window->checkPage()->memoryStatus->styleSheet().startsWith(QStringLiteral("color:#")));
+
+    // The timer does the work only while the gauge is on screen.
+    window->checkPage()->memoryStatus->setText(QStringLiteral("stale"));
+    window->onMemoryTimer();
+    EXPECT_EQ(window->checkPage()->memoryStatus->text(), QStringLiteral("stale"));
+    window->show();
+    window->onMemoryTimer();
+    EXPECT_NE(window->checkPage()->memoryStatus->text(), QStringLiteral("stale"));
 }
 
 // Pictures of the three sections this window adds, in both languages, for a

@@ -11,6 +11,13 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
+
+// Failing comparisons of texts print the texts.
+inline void PrintTo(const QString &text, std::ostream *out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
 
 // The default task with one active port: no errors, so the preview shows
 // the task file.
