@@ -8,7 +8,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QScrollArea>
 #include <QSpinBox>
+#include <QVBoxLayout>
 
 #include <cmath>
 
@@ -29,6 +31,22 @@ QDoubleSpinBox *makeDoubleSpin(const QString &suffix, double value, double min, 
     spin->setKeyboardTracking(true);
     spin->setValue(value);
     return spin;
+}
+
+void setUpSectionScrollArea(QScrollArea *area, QWidget *page)
+{
+    area->setWidget(page);
+    area->setWidgetResizable(true);
+    area->setFrameShape(QFrame::NoFrame);
+}
+
+QVBoxLayout *setUpSectionPage(QScrollArea *area)
+{
+    auto *page = new QWidget;
+    auto *layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    setUpSectionScrollArea(area, page);
+    return layout;
 }
 
 QLabel *muteLabel(const QString &text)

@@ -10,6 +10,9 @@ class QComboBox;
 class QDoubleSpinBox;
 class QLabel;
 class QLineEdit;
+class QScrollArea;
+class QVBoxLayout;
+class QWidget;
 class QSpinBox;
 
 // A number field with a decimal point whatever the system's locale, that
@@ -18,6 +21,10 @@ QDoubleSpinBox *formSpin(double min, double max, int decimals, const QString &su
 // A wizard number field: 3 decimals, a decimal point whatever the locale,
 // and a value reported at every keystroke, so the wizard follows the typing.
 QDoubleSpinBox *makeDoubleSpin(const QString &suffix, double value, double min, double max);
+// The wizard's section pages: a page without margins that a frameless
+// scroll area holds and resizes. The first gives the page's layout.
+QVBoxLayout *setUpSectionPage(QScrollArea *area);
+void setUpSectionScrollArea(QScrollArea *area, QWidget *page);
 // A secondary, word-wrapped note ("mute" in the designer's style sheet).
 QLabel *muteLabel(const QString &text = QString());
 // Selects the item carrying this data; an unknown value leaves the combo.

@@ -47,9 +47,7 @@ QHBoxLayout *rowOf(std::initializer_list<QWidget *> widgets)
 
 CalculationPage::CalculationPage(QWidget *parent) : QScrollArea(parent)
 {
-    auto *page = new QWidget;
-    auto *layout = new QVBoxLayout(page);
-    layout->setContentsMargins(0, 0, 0, 0);
+    QVBoxLayout *layout = setUpSectionPage(this);
 
     const QString mm = ::tr(" мм", " mm");
     taskNameEdit = new QLineEdit(QStringLiteral("task"));
@@ -144,10 +142,6 @@ CalculationPage::CalculationPage(QWidget *parent) : QScrollArea(parent)
     connect(splitCheck, &QCheckBox::toggled, this, &CalculationPage::edited);
     connect(perTaskSpin, &QSpinBox::valueChanged, this, &CalculationPage::edited);
     connect(freqInfoLabel, &QLabel::linkActivated, this, &CalculationPage::onFrequencyInfoLink);
-
-    setWidget(page);
-    setWidgetResizable(true);
-    setFrameShape(QFrame::NoFrame);
 }
 
 void CalculationPage::readInto(tpl::Project &project) const

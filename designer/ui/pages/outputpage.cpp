@@ -38,9 +38,7 @@ void showQuietly(QDoubleSpinBox *spin, double value)
 
 OutputPage::OutputPage(QWidget *parent) : QScrollArea(parent)
 {
-    auto *page = new QWidget;
-    auto *layout = new QVBoxLayout(page);
-    layout->setContentsMargins(0, 0, 0, 0);
+    QVBoxLayout *layout = setUpSectionPage(this);
     const QString fileName = ::tr("Имя файла:", "File name:");
 
     signalFileEdit = new QLineEdit(QStringLiteral("signal"));
@@ -158,10 +156,6 @@ OutputPage::OutputPage(QWidget *parent) : QScrollArea(parent)
         connect(box, &QAbstractButton::toggled, this, &OutputPage::edited);
     for (QDoubleSpinBox *spin : {sFromSpin, sToSpin, patternFromSpin, patternToSpin})
         connect(spin, &QDoubleSpinBox::valueChanged, this, &OutputPage::edited);
-
-    setWidget(page);
-    setWidgetResizable(true);
-    setFrameShape(QFrame::NoFrame);
 }
 
 void OutputPage::readInto(tpl::Project &project) const

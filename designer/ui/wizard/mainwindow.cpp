@@ -3,6 +3,7 @@
 #include "calculationpage.h"
 #include "calculatordialog.h"
 #include "checkpage.h"
+#include "formwidgets.h"
 #include "language.h"
 #include "outputpage.h"
 #include "runplanpage.h"
@@ -16,19 +17,6 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
-
-namespace {
-
-QScrollArea *scrolled(QWidget *page)
-{
-    auto *area = new QScrollArea;
-    area->setWidget(page);
-    area->setWidgetResizable(true);
-    area->setFrameShape(QFrame::NoFrame);
-    return area;
-}
-
-} // namespace
 
 QString sectionName(int index)
 {
@@ -153,7 +141,9 @@ QWidget *MainWindow::buildRunPlanPage()
     runPlanPage = new RunPlanPage;
     connect(runPlanPage, &RunPlanPage::aboutToEdit, this, &MainWindow::pushUndoSnapshot);
     connect(runPlanPage, &RunPlanPage::edited, this, &MainWindow::refresh);
-    return scrolled(runPlanPage);
+    auto *area = new QScrollArea;
+    setUpSectionScrollArea(area, runPlanPage);
+    return area;
 }
 
 QWidget *MainWindow::buildOutputPage()
