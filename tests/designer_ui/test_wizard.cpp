@@ -2,7 +2,9 @@
 #include "checkpage.h"
 #include "designerstylesheet.h"
 #include "guitestenvironment.h"
+#include "formtesting.h"
 #include "languageguard.h"
+#include "modalwatch.h"
 #include "outputpage.h"
 #include "wizardfixture.h"
 
@@ -16,6 +18,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QRadioButton>
 #include <QStackedWidget>
 #include <QTreeWidget>
@@ -147,6 +150,27 @@ TEST_F(WizardTest, OpeningASampleKeepsItsFilesAndANewTaskDropsThem)
     window->newTask();
     EXPECT_FALSE(window->hasTask());
     EXPECT_TRUE(window->companionFiles().isEmpty());
+}
+
+TEST_F(WizardTest, TheFrameButtonsOpenTheirDialogsOverTheWizardAndChangeNothing)
+{
+    window->setProject(portedTask());
+    const QString before = preview();
+    QStringList opened;
+    ModalWatch watch([&](QDialog *dialog, int) {
+        if (dialog->parentWidget() == window.get())
+            opened << QString::fromLatin1(dialog->metaObject()->className());
+        dialog->reject();
+    });
+    window->findChild<QPushButton *>(QStringLiteral("fileMaker"))->click();
+    buttonByText<QPushButton>(window.get(), QStringLiteral("Medium calculator"))->click();
+    EXPECT_EQ(opened, (QStringList{QStringLiteral("FileMakerDialog"), QStringLiteral("CalculatorDialog")}));
+    EXPECT_EQ(preview(), before);
+    EXPECT_EQ(window->undoCount(), 0);
+
+    QSignalSpy home(window.get(), &MainWindow::backToStartRequested);
+    buttonByText<QPushButton>(window.get(), QStringLiteral("Home"))->click();
+    EXPECT_EQ(home.count(), 1);
 }
 
 TEST_F(WizardTest, GenerateIsEnabledExactlyWhenThereIsNoError)
