@@ -170,6 +170,25 @@ void benchRefresh(tpl::Project project)
     }
     std::printf("    validator %.1f ms, task text %.1f ms, summary %.1f ms, texts shown %.1f ms\n", check,
                 write, summary, show);
+
+    // The most frequencies the wizard still plans, split into tasks.
+    tpl::Project wide = project;
+    wide.shapes.clear();
+    wide.frequencies.clear();
+    wide.splitTasks = true;
+    for (int i = 1; i <= 10000; ++i)
+        wide.frequencies << i * 0.01;
+    window.setProject(wide);
+    ms.clear();
+    for (int i = 0; i < 5; ++i) {
+        timer.start();
+        time->setValue(i % 2 ? 115.0 : 116.0);
+        ms.push_back(timer.nsecsElapsed() / 1e6);
+    }
+    std::sort(ms.begin(), ms.end());
+    std::printf("Wizard refresh after a one-field edit, 10000 frequencies in %d tasks\n",
+                window.currentProject().partCount());
+    std::printf("  refresh        fastest %5.1f ms, median %5.1f ms\n", ms.front(), ms[ms.size() / 2]);
 }
 
 int main(int argc, char **argv)
