@@ -5,6 +5,7 @@
 #include "outputpage.h"
 #include "projectexport.h"
 #include "runscripts.h"
+#include "sigfile.h"
 #include "tasksummary.h"
 #include "textfiles.h"
 #include "wizardfixture.h"
@@ -198,6 +199,46 @@ TEST_F(Summary, ShapesAndPortsAreDescribedLineByLine)
         port.pulseCentre = 4;
         EXPECT_EQ(portStatusText(p, port), QString::fromUtf8(c.status)) << c.pulse;
     }
+}
+
+TEST_F(Summary, ARotationSweepNamesItsAnglesReferenceStepAndAxis)
+{
+    tpl::Project p = portedTask();
+    tpl::Shape vane;
+    vane.id = 2;
+    vane.name = QStringLiteral("Vane");
+    vane.x1 = 100;
+    vane.x2 = 110;
+    vane.y1 = 30;
+    vane.y2 = 50;
+    p.shapes = {vane};
+    p.rotationOn = true;
+    p.rotatedShapes = {2};
+    p.angles = {0, 45, 90};
+    window->setProject(p);
+    const QStringList l = lines(summary());
+    EXPECT_TRUE(l.contains(QStringLiteral(
+        "File type: macro version (task.tpl + task_step.h) — the object is rotated step by step. The "
+        "step with the object is described ONCE, angles 3 + a reference step without the object")))
+        << summary().toStdString();
+    EXPECT_TRUE(l.contains(QStringLiteral("ROTATION: 0...90 deg., axis (105.00; 40.00) mm — object center")));
+}
+
+TEST_F(Summary, SignalFilesWrittenBesideTheTaskAreListedWithTheirSize)
+{
+    tpl::Project p = portedTask();
+    p.ports[0].signalSource = 1;
+    window->setProject(p);
+    const QMap<QString, QByteArray> files = tpl::writeTaskSigFiles(project());
+    ASSERT_EQ(files.size(), 1);
+    const QStringList l = lines(summary());
+    const qsizetype heading = l.indexOf(QStringLiteral("NEXT TO THE TASK (written by the program):"));
+    ASSERT_GE(heading, 0);
+    EXPECT_EQ(l.value(heading + 1), QStringLiteral("  %1 — incident wave, %2 KB")
+                                        .arg(files.firstKey())
+                                        .arg(files.first().size() / 1024));
+    QTemporaryDir dir;
+    EXPECT_TRUE(exportTask(dir).files.contains(files.firstKey()));
 }
 
 TEST_F(Summary, RussianSummaryUsesRussianWords)
