@@ -65,6 +65,33 @@ TEST_F(WizardTest, SetProjectFillsEmptyNamesAndFrequenciesAndKeepsGivenOnes)
     EXPECT_EQ(project().frequencies, (QList<double>{2.5, 3.0}));
 }
 
+// A task opened from a file may hold values the form cannot show: more
+// decimals, a frequency list no range describes, a kernel no item carries.
+// Typing elsewhere must not rewrite them.
+TEST_F(WizardTest, ValuesTheFormCannotShowSurviveAnEditElsewhere)
+{
+    tpl::Project p = portedTask();
+    p.frequencies = {1.0, 2.0, 5.0};
+    p.xMax = 240.0004;
+    p.kernel = 7;
+    p.patternOn = true;
+    p.patternFrom = 100.00025;
+    window->setProject(p);
+    window->calculationPage()->taskNameEdit->setText(QStringLiteral("renamed"));
+    EXPECT_EQ(project().name, QStringLiteral("renamed"));
+    EXPECT_EQ(project().frequencies, (QList<double>{1.0, 2.0, 5.0}));
+    EXPECT_EQ(project().xMax, 240.0004);
+    EXPECT_EQ(project().kernel, 7);
+    EXPECT_EQ(project().patternFrom, 100.00025);
+
+    // A change of the range itself rebuilds the list from the fields.
+    window->calculationPage()->freqStepSpin->setValue(1);
+    EXPECT_EQ(project().frequencies, (QList<double>{1.0, 2.0, 3.0, 4.0, 5.0}));
+    window->calculationPage()->xMaxSpin->setValue(250);
+    EXPECT_EQ(project().xMax, 250);
+    EXPECT_EQ(project().patternFrom, 100.00025);
+}
+
 TEST_F(WizardTest, HistoryKeepsTheLatest120SnapshotsAndTheFirstStateIsGone)
 {
     QLineEdit *name = window->calculationPage()->taskNameEdit;

@@ -92,14 +92,19 @@ void remember(QComboBox *combo)
     combo->setProperty("loaded", combo->currentIndex());
 }
 
+bool untouched(const QDoubleSpinBox *spin)
+{
+    return spin->value() == spin->property("loaded").toDouble();
+}
+
 double kept(const QDoubleSpinBox *spin, double initial)
 {
-    return spin->value() == spin->property("loaded").toDouble() ? initial : spin->value();
+    return untouched(spin) ? initial : spin->value();
 }
 
 double keptAngle(const QDoubleSpinBox *spin, double initial)
 {
-    return spin->value() == spin->property("loaded").toDouble() ? initial : spin->value() * (M_PI / 180.0);
+    return untouched(spin) ? initial : spin->value() * (M_PI / 180.0);
 }
 
 int kept(const QSpinBox *spin, int initial)

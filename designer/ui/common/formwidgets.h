@@ -54,6 +54,7 @@ int kept(const QSpinBox *spin, int initial);
 // The current item's data once the user picked another item.
 int kept(const QComboBox *combo, int initial);
 bool untouched(const QLineEdit *edit);
+bool untouched(const QDoubleSpinBox *spin);
 // The text as typed once it differs from the loaded one.
 QString kept(const QLineEdit *edit, const QString &initial);
 QString keptTrimmed(const QLineEdit *edit, const QString &initial);

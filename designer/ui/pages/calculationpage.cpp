@@ -147,15 +147,21 @@ CalculationPage::CalculationPage(QWidget *parent) : QScrollArea(parent)
 void CalculationPage::readInto(tpl::Project &project) const
 {
     project.name = taskNameEdit->text();
-    project.kernel = kernelCombo->currentData().toInt();
-    project.canvasUnit = unitCombo->currentData().toInt();
-    project.xMin = xMinSpin->value();
-    project.xMax = xMaxSpin->value();
-    project.yMin = yMinSpin->value();
-    project.yMax = yMaxSpin->value();
-    project.delta = deltaSpin->value();
-    project.runTime = timeSpin->value();
-    if (singleFreqRadio->isChecked())
+    project.kernel = kept(kernelCombo, loaded_.kernel);
+    project.canvasUnit = kept(unitCombo, loaded_.canvasUnit);
+    project.xMin = kept(xMinSpin, loaded_.xMin);
+    project.xMax = kept(xMaxSpin, loaded_.xMax);
+    project.yMin = kept(yMinSpin, loaded_.yMin);
+    project.yMax = kept(yMaxSpin, loaded_.yMax);
+    project.delta = kept(deltaSpin, loaded_.delta);
+    project.runTime = kept(timeSpin, loaded_.runTime);
+    const bool frequenciesUntouched =
+        singleFreqRadio->isChecked() == (loaded_.frequencies.size() < 2)
+        && untouched(freqSpin) && untouched(freqStartSpin) && untouched(freqEndSpin)
+        && untouched(freqStepSpin);
+    if (frequenciesUntouched && !loaded_.frequencies.isEmpty())
+        project.frequencies = loaded_.frequencies;
+    else if (singleFreqRadio->isChecked())
         project.frequencies = {freqSpin->value()};
     else if (unplannedFrequencyCount() == 0)
         project.frequencies = frequencyRange(freqStartSpin->value(), freqEndSpin->value(),
@@ -191,6 +197,14 @@ void CalculationPage::loadFrom(const tpl::Project &project)
     }
     splitCheck->setChecked(project.splitTasks);
     perTaskSpin->setValue(std::clamp(project.freqsPerTask, 1, kMaxTaskFrequencies));
+
+    loaded_ = {project.kernel, project.canvasUnit, project.xMin, project.xMax, project.yMin,
+               project.yMax, project.delta, project.runTime, project.frequencies};
+    remember(kernelCombo);
+    remember(unitCombo);
+    for (QDoubleSpinBox *spin : {xMinSpin, xMaxSpin, yMinSpin, yMaxSpin, deltaSpin, timeSpin,
+                                 freqSpin, freqStartSpin, freqEndSpin, freqStepSpin})
+        remember(spin);
 }
 
 void CalculationPage::updateEnabledStates()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QScrollArea>
 
 class QCheckBox;
@@ -66,4 +67,16 @@ signals:
 
 private:
     void showSplitText(const tpl::Project &project);
+
+    // The task's values as loaded: a field the user has not touched hands
+    // its value back exactly, not as the 3-decimal field rounded or clamped
+    // it, and an untouched frequency block keeps a list no range describes.
+    struct Loaded
+    {
+        int kernel = 0;
+        int canvasUnit = 0;
+        double xMin = 0, xMax = 0, yMin = 0, yMax = 0, delta = 0, runTime = 0;
+        QList<double> frequencies;
+    };
+    Loaded loaded_;
 };

@@ -27,11 +27,14 @@ QDoubleSpinBox *timeSpin(double value)
     return makeDoubleSpin(::tr(" нс", " ns"), value, 0, 1000000);
 }
 
-// Shows a value the fit chose without announcing an edit.
-void showQuietly(QDoubleSpinBox *spin, double value)
+// Shows a value the fit chose without announcing an edit; the field then
+// hands back that value exactly until it is edited.
+void showQuietly(QDoubleSpinBox *spin, double value, double &loaded)
 {
     const QSignalBlocker blocker(spin);
     spin->setValue(value);
+    loaded = value;
+    remember(spin);
 }
 
 } // namespace
@@ -165,13 +168,13 @@ void OutputPage::readInto(tpl::Project &project) const
     project.fieldExport = fieldsCheck->isChecked() ? (fieldsAllRadio->isChecked() ? 2 : 1) : 0;
     project.sMatrixOn = sMatrixCheck->isChecked();
     project.sMatrixFile = sMatrixFileEdit->text();
-    project.sMatrixFrom = sFromSpin->value();
-    project.sMatrixTo = sToSpin->value();
+    project.sMatrixFrom = kept(sFromSpin, loaded_.sFrom);
+    project.sMatrixTo = kept(sToSpin, loaded_.sTo);
     project.sMatrixLimitWideband = limitWindowCheck->isChecked();
     project.patternOn = patternCheck->isChecked();
     project.patternFile = patternFileEdit->text();
-    project.patternFrom = patternFromSpin->value();
-    project.patternTo = patternToSpin->value();
+    project.patternFrom = kept(patternFromSpin, loaded_.patternFrom);
+    project.patternTo = kept(patternToSpin, loaded_.patternTo);
     project.timeKey = timingCheck->isChecked();
 }
 
@@ -194,6 +197,9 @@ void OutputPage::loadFrom(const tpl::Project &project)
     patternFromSpin->setValue(project.patternFrom);
     patternToSpin->setValue(project.patternTo);
     timingCheck->setChecked(project.timeKey);
+    loaded_ = {project.sMatrixFrom, project.sMatrixTo, project.patternFrom, project.patternTo};
+    for (QDoubleSpinBox *spin : {sFromSpin, sToSpin, patternFromSpin, patternToSpin})
+        remember(spin);
 }
 
 void OutputPage::updateEnabledStates(const tpl::Project &project)
@@ -222,12 +228,12 @@ void OutputPage::fitWindows(tpl::Project &project)
 {
     const OutputWindowsFit fit = fitOutputWindows(project);
     if (fit.sMatrix) {
-        showQuietly(sFromSpin, project.sMatrixFrom);
-        showQuietly(sToSpin, project.sMatrixTo);
+        showQuietly(sFromSpin, project.sMatrixFrom, loaded_.sFrom);
+        showQuietly(sToSpin, project.sMatrixTo, loaded_.sTo);
     }
     if (fit.pattern) {
-        showQuietly(patternFromSpin, project.patternFrom);
-        showQuietly(patternToSpin, project.patternTo);
+        showQuietly(patternFromSpin, project.patternFrom, loaded_.patternFrom);
+        showQuietly(patternToSpin, project.patternTo, loaded_.patternTo);
     }
 }
 

@@ -51,4 +51,13 @@ public:
 signals:
     // Any field changed.
     void edited();
+
+private:
+    // The windows as loaded or fitted: an untouched field hands its value
+    // back exactly, not as its 3 decimals show it.
+    struct Windows
+    {
+        double sFrom = 0, sTo = 0, patternFrom = 0, patternTo = 0;
+    };
+    Windows loaded_;
 };
