@@ -65,13 +65,6 @@ class CalculationSection : public WizardTest
 {
 protected:
     CalculationPage *page() const { return window->calculationPage(); }
-    void setRange(double from, double to, double step)
-    {
-        page()->freqRangeRadio->setChecked(true);
-        page()->freqStartSpin->setValue(from);
-        page()->freqEndSpin->setValue(to);
-        page()->freqStepSpin->setValue(step);
-    }
 };
 
 TEST_F(CalculationSection, TheRangeFieldsBuildTheProjectsList)

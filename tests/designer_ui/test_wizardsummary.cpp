@@ -65,11 +65,7 @@ TEST_F(Summary, OneFrequencyShowsThePlainTaskTheExporterWrites)
 
 TEST_F(Summary, TwoFrequenciesShowTheMacroPairAsBothFilesAreWritten)
 {
-    CalculationPage *calc = window->calculationPage();
-    calc->freqRangeRadio->setChecked(true);
-    calc->freqStartSpin->setValue(3);
-    calc->freqEndSpin->setValue(3.5);
-    calc->freqStepSpin->setValue(0.5);
+    setRange(3, 3.5, 0.5);
     ASSERT_EQ(project().frequencies.size(), 2);
     EXPECT_TRUE(lines(summary()).contains(
         QStringLiteral("File type: macro version (task.tpl + task_step.h) — more than one frequency. "
@@ -90,12 +86,8 @@ TEST_F(Summary, TwoFrequenciesShowTheMacroPairAsBothFilesAreWritten)
 
 TEST_F(Summary, APipelineNamesItsFirstAndLastPartsAndTheBatchLines)
 {
-    CalculationPage *calc = window->calculationPage();
-    calc->freqRangeRadio->setChecked(true);
-    calc->freqStartSpin->setValue(1);
-    calc->freqEndSpin->setValue(25);
-    calc->freqStepSpin->setValue(1);
-    calc->splitCheck->setChecked(true);
+    setRange(1, 25, 1);
+    window->calculationPage()->splitCheck->setChecked(true);
     ASSERT_EQ(project().partCount(), 3);
     QTemporaryDir dir;
     const tpl::ExportResult r = exportTask(dir);

@@ -2,11 +2,14 @@
 
 // One wizard window in English for a test, and what its Check section shows.
 
+#include "calculationpage.h"
 #include "checkpage.h"
 #include "language.h"
 #include "mainwindow.h"
 
+#include <QDoubleSpinBox>
 #include <QPlainTextEdit>
+#include <QRadioButton>
 
 #include <gtest/gtest.h>
 
@@ -52,6 +55,15 @@ protected:
     const tpl::Project &project() const { return window->currentProject(); }
     QString summary() const { return window->checkPage()->summaryText->toPlainText(); }
     QString preview() const { return window->checkPage()->previewText->toPlainText(); }
+    // Types a frequency range into the Calculation section.
+    void setRange(double from, double to, double step)
+    {
+        CalculationPage *page = window->calculationPage();
+        page->freqRangeRadio->setChecked(true);
+        page->freqStartSpin->setValue(from);
+        page->freqEndSpin->setValue(to);
+        page->freqStepSpin->setValue(step);
+    }
 
     std::unique_ptr<MainWindow> window;
 };
