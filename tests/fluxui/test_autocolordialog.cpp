@@ -19,9 +19,6 @@ namespace {
 using umxflux::AutoColorDialog;
 using umxflux::LevelColors;
 
-[[maybe_unused]] ::testing::Environment *const g_environment =
-    ::testing::AddGlobalTestEnvironment(new TranslatedTestEnvironment("test_fluxui"));
-
 LevelColors Filled(const QColor &color)
 {
     LevelColors colors;
