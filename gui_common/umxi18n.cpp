@@ -272,6 +272,16 @@ QString findTranslation(const QString& text)
         }
     }
 
+    if (t.isEmpty() && core.endsWith(QLatin1Char(')'))) {
+        // "tip  (shortcut)", a tool tip with its key: translate the tip, keep the key
+        const qsizetype gap = core.lastIndexOf(QLatin1String("  ("));
+        if (gap > 0) {
+            const QString head = lookup(core.left(gap));
+            if (!head.isEmpty())
+                t = head + core.mid(gap);
+        }
+    }
+
     if (t.isEmpty()) {
         const auto& list = s.russian ? s.ruTemplates : s.enTemplates;
         for (const Template& tpl : list) {

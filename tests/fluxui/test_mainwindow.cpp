@@ -34,21 +34,6 @@ FieldPane *PaneOf(QMdiSubWindow *sub)
     return sub ? qobject_cast<FieldPane *>(sub->widget()) : nullptr;
 }
 
-// A guide with a port at each end and a dielectric insert, writing its field
-// frame and topology at the end of the run.
-std::string KernelTask()
-{
-    return "! field viewer\n#STEP\n#PARM\nLONG_UNIT mm;\nTIME_UNIT ns;\nFREQ_UNIT GHz;\nX_MIN 0;\nX_MAX 40;\n"
-           "Y_MIN 0;\nY_MAX 28;\nDELTA 0.5;\nTIME 0; 0.95;\nFREQ 12;\n#END_PARM\n#TOPOLOGY\n"
-           "BLOCK 1;\nRECT_STAT METAL; 0; 40.5; 0; 2;\nEND_B\n"
-           "BLOCK 2;\nRECT_STAT METAL; 0; 40.5; 26; 29;\nEND_B\n"
-           "BLOCK 3;\nINPUT_X ; 0; 24; 0; 1000; exp(-((t-0.8)/0.25)^2); 0; ;\nEND_B\n"
-           "BLOCK 4;\nINPUT_X ; 0; 24; 0; 1000; 0; 0; ;\nEND_B\n"
-           "BLOCK 5;\nRECT_STAT 4; 16; 30; 6; 20;\nEND_B\n"
-           "#END_TOPOLOGY\n#LINK_LIST\nT 1; 0; 0;\nT 2; 0; 0;\nT 3; 0; 2;\nT 4; 40.5; 2;\nT 5; 0; 0;\n#END_LINK\n"
-           "#OUTPUT\nFILE run;\nFIELDS;\nTOPOLOGY;\n#END_OUTPUT\n#END_STEP\n#EOF\n";
-}
-
 using MainWindowStart = WindowTest;
 
 TEST_F(MainWindowStart, FirstStartIsLargeIdleAndWithoutTheLevels)
@@ -397,20 +382,8 @@ TEST_F(Program, WithoutFilesTheNewestExistingRecentFileIsOpened)
 // `umxflux run.ex` does. Pictures in both languages with UMX_SCREENSHOT_DIR.
 TEST_F(WindowTest, KernelFrameOnScreen)
 {
-    QProcess kernel;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("HOME", testHome());
-    env.insert("XDG_CONFIG_HOME", testHome() + QStringLiteral("/.config"));
-    env.remove("UMX_GPU");
-    kernel.setProcessEnvironment(env);
-    const QString task = folder.Write("run.tpl", KernelTask());
-    kernel.setWorkingDirectory(QFileInfo(task).absolutePath());
-    kernel.start(QStringLiteral(UMX_QZX_PATH), {task, QStringLiteral("/Arb")});
-    ASSERT_TRUE(kernel.waitForFinished(120000));
-    ASSERT_EQ(kernel.exitCode(), 0) << kernel.readAllStandardOutput().toStdString();
-    const QString frame = folder.Path("run.ex");
-    ASSERT_TRUE(QFileInfo::exists(frame));
+    const QString frame = fluxui::RunKernel(folder);
+    ASSERT_FALSE(frame.isEmpty());
 
     window->resize(1280, 800);
     window->openFile(frame);

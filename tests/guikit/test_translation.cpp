@@ -75,6 +75,10 @@ const LookupCase kLookupCases[] = {
     {"ShortcutAfterTabKept", Lang::Ru, "&Probe Grid...\tCtrl+G", "&Сетка зонда...\tCtrl+G"},
     {"ShortcutAfterTabKeptBackToEnglish", Lang::En, "&Сетка зонда...\tCtrl+G", "&Probe Grid...\tCtrl+G"},
     {"UnknownNameBeforeTabUnchanged", Lang::Ru, "Frobnicate\tCtrl+G", "Frobnicate\tCtrl+G"},
+    {"ShortcutAfterTwoBlanksKept", Lang::Ru, "Probe Grid...  (Ctrl+G)", "Сетка зонда...  (Ctrl+G)"},
+    {"ShortcutAfterTwoBlanksBackToEnglish", Lang::En, "Сетка зонда...  (Ctrl+G)", "Probe Grid...  (Ctrl+G)"},
+    {"OnlyTheLastKeyIsKept", Lang::En, "Следующее окно (F6)  (F6)", "Next window (F6)  (F6)"},
+    {"UnknownTipBeforeKeyUnchanged", Lang::Ru, "Frobnicate  (Ctrl+G)", "Frobnicate  (Ctrl+G)"},
     // templates of the shipped dictionary, printf and Qt placeholders
     {"PrintfTemplateToRussian", Lang::Ru, "Run Step 3  ElapsTime: 0:1:25", "Расчёт шага 3  Прошло: 0:1:25"},
     {"PrintfTemplateBackToEnglish", Lang::En, "Расчёт шага 3  Прошло: 0:1:25", "Run Step 3  ElapsTime: 0:1:25"},

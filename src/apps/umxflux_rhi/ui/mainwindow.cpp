@@ -25,6 +25,7 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -32,6 +33,7 @@
 #include <QMimeData>
 #include <QPrinter>
 #include <QSettings>
+#include <QStatusBar>
 #include <QTableWidget>
 #include <QUrl>
 
@@ -251,6 +253,10 @@ void MainWindow::updateStatusBar()
                                              : umxi18n::translate(QStringLiteral("%1 · %2 к/с")
                                                                       .arg(backend)
                                                                       .arg(pane->rhiView->fps(), 0, 'f', 0)));
+    // The status bar lays its labels out again only when its height changes,
+    // so a label that gained text would stay squeezed.
+    if (QLayout *layout = statusBar()->layout())
+        layout->activate();
 }
 
 void MainWindow::buildLevelsDock()

@@ -188,7 +188,8 @@ void MainWindow::buildActions()
     static const char *const epsTexts[] = {"ε — проницаемость (Eps+)", "N — концентрация электронов", "Y — потери",
                                            "B — магнитное поле"};
     for (int i = 0; i < 4; ++i) {
-        PaneGetter enabled;
+        // ε is always there; the plasma quantities only with their maps.
+        PaneGetter enabled = [](FieldPane *) { return true; };
         if (i > 0)
             enabled = [](FieldPane *p) { return p->hasPlasmaMaps(); };
         makePaneAction(QLatin1String(epsIds[i]), ru(epsTexts[i]),

@@ -116,6 +116,9 @@ void MainWindow::buildStatusBar()
     followLabel = new QLabel;
     rendererLabel = new QLabel;
     QStatusBar *bar = statusBar();
+    // A long status text is cut rather than pushing the three labels at the
+    // right out of the window.
+    statusTextLabel->setMinimumWidth(1);
     bar->addWidget(statusTextLabel, 1);
     bar->addPermanentWidget(followLabel, 0);
     bar->addPermanentWidget(paneDetailLabel, 0);
