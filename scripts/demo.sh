@@ -56,6 +56,22 @@ if [ -x "$build/bin/umxsig" ] && [ -f "$signal" ]; then
         XDG_RUNTIME_DIR="$out/home" timeout 5 "$here/$build/bin/umxsig" "$task.t") >/dev/null 2>&1 || true
     [ -f "$out/tasks/$task.tos" ] && head -n 3 "$out/tasks/$task.tos"
 fi
+# The field viewer on a short run of the guide that writes its field frame
+# and topology (offscreen, closed after a few seconds): the file it showed
+# heads its recent list.
+if [ -x "$build/bin/umxflux" ]; then
+    field=wg_field
+    sed -e 's/^ TIME   0\.; 115\.0;/ TIME   0.; 2.0;/' -e "s/^ FILE $task;/ FILE $field;/" -e '/^ SMATRIX /d' \
+        -e 's/^#END_OUTPUT/ FIELDS;\r\n#END_OUTPUT/' "$out/tasks/$task.tpl" >"$out/tasks/$field.tpl"
+    run_task umx_qzx "$field"
+    if [ -f "$out/tasks/$field.ex" ]; then
+        echo
+        echo "== umxflux $field.ex (offscreen): the file it shows"
+        (cd "$out/tasks" && QT_QPA_PLATFORM=offscreen HOME="$out/home" XDG_CONFIG_HOME="$out/home/.config" \
+            XDG_RUNTIME_DIR="$out/home" timeout 5 "$here/$build/bin/umxflux" "$field.ex") >/dev/null 2>&1 || true
+        grep -a "^RecentFiles" "$out/home/.config/UMX Suite/UmxFlux.conf" || true
+    fi
+fi
 echo
 echo "Results of $task and $h_task (port signals .t, S-matrix .s, timing reports): $out/tasks"
 exit "$status"

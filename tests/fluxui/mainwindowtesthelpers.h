@@ -23,6 +23,19 @@
 
 namespace fluxui {
 
+// A program started on the offscreen platform with its settings in a
+// private home, on the processor, with the backend it chooses itself.
+inline void UsePrivateHome(QProcess &process, const QString &home)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("HOME", home);
+    env.insert("XDG_CONFIG_HOME", home + QStringLiteral("/.config"));
+    env.remove("UMX_GPU");
+    env.remove("UMXFLUX_RHI");
+    process.setProcessEnvironment(env);
+}
+
 // A guide with a port at each end and a dielectric insert, writing its field
 // frame and topology at the end of the run.
 inline std::string KernelTask()
@@ -43,12 +56,7 @@ inline std::string KernelTask()
 inline QString RunKernel(const fluxtest::Folder &folder)
 {
     QProcess kernel;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("HOME", testHome());
-    env.insert("XDG_CONFIG_HOME", testHome() + QStringLiteral("/.config"));
-    env.remove("UMX_GPU");
-    kernel.setProcessEnvironment(env);
+    UsePrivateHome(kernel, testHome());
     const QString task = folder.Write("run.tpl", KernelTask());
     kernel.setWorkingDirectory(QFileInfo(task).absolutePath());
     kernel.start(QStringLiteral(UMX_QZX_PATH), {task, QStringLiteral("/Arb")});

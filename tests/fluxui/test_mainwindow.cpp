@@ -306,12 +306,7 @@ protected:
 
     void Start(const QStringList &arguments)
     {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        env.insert("HOME", home.path());
-        env.insert("XDG_CONFIG_HOME", home.filePath(".config"));
-        env.remove("UMXFLUX_RHI");
-        process.setProcessEnvironment(env);
+        fluxui::UsePrivateHome(process, home.path());
         process.setWorkingDirectory(home.path());
         process.start(QStringLiteral(UMXFLUX_PATH), arguments);
         ASSERT_TRUE(process.waitForStarted(10000));
@@ -357,6 +352,14 @@ TEST_F(Program, AMissingFileOnTheCommandLineCountsAsOpenedSoTheRecentFileIsNotRe
     QThread::msleep(300);
     EXPECT_EQ(StoredRecent(), (QStringList{missing, earlier}));
     EXPECT_EQ(process.state(), QProcess::Running);
+}
+
+TEST_F(Program, StandsBesideTheKernelsThatStartIt)
+{
+    // The kernels look for their field viewer in their own folder first.
+    EXPECT_EQ(QFileInfo(QStringLiteral(UMXFLUX_PATH)).absolutePath(),
+              QFileInfo(QStringLiteral(UMX_QZX_PATH)).absolutePath());
+    EXPECT_EQ(QFileInfo(QStringLiteral(UMXFLUX_PATH)).fileName(), QStringLiteral("umxflux"));
 }
 
 TEST_F(Program, WithoutFilesTheNewestExistingRecentFileIsOpened)
