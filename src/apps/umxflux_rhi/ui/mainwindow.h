@@ -14,6 +14,7 @@
 #include <QString>
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 
 class QAction;
@@ -65,6 +66,8 @@ public:
                             const QList<QKeySequence> &keys, PaneTrigger trigger, PaneGetter checked = {},
                             PaneGetter enabled = {});
     QAction *commandAction(const char *id) const;
+    // Places the commands in order on a menu or toolbar; null is a separator.
+    void addCommands(QWidget *to, std::initializer_list<const char *> ids);
     void buildActions();
 
     // Menus, status bar, toolbars and the command-state refresh.

@@ -101,6 +101,19 @@ QAction *MainWindow::commandAction(const char *id) const
     return commandActions.value(QLatin1String(id), nullptr);
 }
 
+void MainWindow::addCommands(QWidget *to, std::initializer_list<const char *> ids)
+{
+    for (const char *id : ids) {
+        if (!id) {
+            auto *separator = new QAction(to);
+            separator->setSeparator(true);
+            to->addAction(separator);
+        } else if (QAction *a = commandAction(id)) {
+            to->addAction(a);
+        }
+    }
+}
+
 void MainWindow::buildActions()
 {
     // A switch of the pane's settings: flipped by toggleFlag, shown checked.

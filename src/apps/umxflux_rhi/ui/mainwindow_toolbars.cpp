@@ -53,38 +53,36 @@ QIcon followIcon(bool following)
 
 void MainWindow::buildToolBars()
 {
-    const auto add = [this](QToolBar *bar, std::initializer_list<const char *> ids) {
-        for (const char *id : ids) {
-            if (!id) {
-                bar->addSeparator();
-            } else if (QAction *a = commandAction(id)) {
-                bar->addAction(a);
-            }
-        }
-    };
-
     mainToolBar = addToolBar(ru("Основная панель"));
     mainToolBar->setObjectName(QStringLiteral("mainToolBar"));
     mainToolBar->setIconSize(QSize(20, 20));
     mainToolBar->setMovable(true);
-    add(mainToolBar,
-        {"ID_FILE_OPEN", nullptr, "ID_VIEW_ZOOM_P", "ID_VIEW_ZOOM_PX", "ID_VIEW_ZOOM_PY", nullptr, "ID_VIEW_ZOOM_M",
-         "ID_VIEW_ZOOM_MX", "ID_VIEW_ZOOM_MY", nullptr, "ID_FLAGDRAWLINETOP", "ID_FLAGDRAWSURFACETOP",
-         "ID_DIMENSION23SWITCHTOP", "ID_VIEW_TOPOLOGY_BOUNDARY_EPS", "ID_VIEW_TOPOLOGY_BOUNDARY_METAL",
-         "ID_VIEW_TOPOLOGY_BOUNDARY_MAGNETIC", "ID_VIEW_TOPOLOGY_BOUNDARY_ABSORBER", "ID_VIEW_TOPOLOGY_BOUNDARY_INPUT",
-         "ID_VIEW_TOPOLOGY_SIZE_BLOCK", "ID_VIEW_TOPOLOGY_SIZE_LINKLIST", nullptr, "ID_FLAGDRAWLINEEPS",
-         "ID_FLAGDRAWSURFACEEPS", "ID_DIMENSION23SWITCHEPS", "ID_VIEW_EPS_SIZE", "ID_EPS_TYPE_EPS", "ID_EPS_TYPE_N",
-         "ID_EPS_TYPE_B", "ID_EPS_TYPE_Y", nullptr, "ID_FLAGDRAWLINE", "ID_FLAGDRAWSURFACE", "ID_DIMENSION23SWITCH",
-         "ID_VIEW_TOPOLOGY_DIMENSIONS_ALONGANXAXIES", "ID_VIEW_TOPOLOGY_DIMENSIONS_ALONGANYAXIES",
-         "ID_VIEW_FIELD_SIZE", nullptr, "ID_VIEW_PROPORTIONALLY", nullptr, "ID_VIEW_DEFAULT12", nullptr,
-         "ID_FILE_PRINT", "ID_APP_ABOUT"});
+    // Nine groups, one a line.
+    addCommands(mainToolBar, {"ID_FILE_OPEN", nullptr});
+    addCommands(mainToolBar, {"ID_VIEW_ZOOM_P", "ID_VIEW_ZOOM_PX", "ID_VIEW_ZOOM_PY", nullptr});
+    addCommands(mainToolBar, {"ID_VIEW_ZOOM_M", "ID_VIEW_ZOOM_MX", "ID_VIEW_ZOOM_MY", nullptr});
+    addCommands(mainToolBar, {"ID_FLAGDRAWLINETOP", "ID_FLAGDRAWSURFACETOP", "ID_DIMENSION23SWITCHTOP",
+                              "ID_VIEW_TOPOLOGY_BOUNDARY_EPS", "ID_VIEW_TOPOLOGY_BOUNDARY_METAL",
+                              "ID_VIEW_TOPOLOGY_BOUNDARY_MAGNETIC", "ID_VIEW_TOPOLOGY_BOUNDARY_ABSORBER",
+                              "ID_VIEW_TOPOLOGY_BOUNDARY_INPUT", "ID_VIEW_TOPOLOGY_SIZE_BLOCK",
+                              "ID_VIEW_TOPOLOGY_SIZE_LINKLIST", nullptr});
+    // On the bar B comes before Y.
+    addCommands(mainToolBar,
+                {"ID_FLAGDRAWLINEEPS", "ID_FLAGDRAWSURFACEEPS", "ID_DIMENSION23SWITCHEPS", "ID_VIEW_EPS_SIZE",
+                 "ID_EPS_TYPE_EPS", "ID_EPS_TYPE_N", "ID_EPS_TYPE_B", "ID_EPS_TYPE_Y", nullptr});
+    addCommands(mainToolBar, {"ID_FLAGDRAWLINE", "ID_FLAGDRAWSURFACE", "ID_DIMENSION23SWITCH",
+                              "ID_VIEW_TOPOLOGY_DIMENSIONS_ALONGANXAXIES", "ID_VIEW_TOPOLOGY_DIMENSIONS_ALONGANYAXIES",
+                              "ID_VIEW_FIELD_SIZE", nullptr});
+    addCommands(mainToolBar, {"ID_VIEW_PROPORTIONALLY", nullptr});
+    addCommands(mainToolBar, {"ID_VIEW_DEFAULT12", nullptr});
+    addCommands(mainToolBar, {"ID_FILE_PRINT", "ID_APP_ABOUT"});
     addToolBarBreak(Qt::TopToolBarArea);
 
     animToolBar = addToolBar(ru("Такты"));
     animToolBar->setObjectName(QStringLiteral("animToolBar"));
     animToolBar->setIconSize(QSize(20, 20));
-    add(animToolBar, {"ID_SYNC_KERNEL", nullptr, "ID_ANIM_FIRST", "ID_ANIM_PREV", "ID_ANIM_PLAY", "ID_ANIM_NEXT",
-                      "ID_ANIM_LAST"});
+    addCommands(animToolBar, {"ID_SYNC_KERNEL", nullptr, "ID_ANIM_FIRST", "ID_ANIM_PREV", "ID_ANIM_PLAY",
+                              "ID_ANIM_NEXT", "ID_ANIM_LAST"});
 
     frameSlider = new QSlider(Qt::Horizontal);
     frameSlider->setMinimumWidth(260);
@@ -136,8 +134,8 @@ void MainWindow::buildToolBars()
             pane->setGain(double(v));
     });
     animToolBar->addWidget(contrastSpin);
-    add(animToolBar, {nullptr, "ID_VIEW_PARAMETERS", "ID_FIELD_MODUL", "ID_FIELD_VALUE", "ID_FIELD_L", nullptr,
-                      "ID_FILE_SAVE_IMAGE", "ID_EXPORT_ANIMATION"});
+    addCommands(animToolBar, {nullptr, "ID_VIEW_PARAMETERS", "ID_FIELD_MODUL", "ID_FIELD_VALUE", "ID_FIELD_L", nullptr,
+                              "ID_FILE_SAVE_IMAGE", "ID_EXPORT_ANIMATION"});
 
     if (auto *panels = menuBar()->findChild<QMenu *>(QStringLiteral("panelsMenu"))) {
         mainToolBar->toggleViewAction()->setText(ru("Основная панель (Toolbar)"));
@@ -167,8 +165,8 @@ void MainWindow::updateActions()
     if (QAction *follow = commandAction("ID_SYNC_KERNEL"))
         follow->setIcon(followIcon(pane && pane->document->isSync()));
     if (QAction *play = commandAction("ID_ANIM_PLAY"))
-        play->setIcon(commandIcon(pane && pane->playing ? QStringLiteral("ID_ANIM_PAUSE")
-                                                        : QStringLiteral("ID_ANIM_PLAY")));
+        play->setIcon(
+            commandIcon(pane && pane->playing ? QStringLiteral("ID_ANIM_PAUSE") : QStringLiteral("ID_ANIM_PLAY")));
     if (frameSlider) {
         const int n = pane ? pane->frameCount() : 0;
         const int i = pane ? pane->frameIndex : 0;
