@@ -6,6 +6,7 @@
 
 #include "fielddocument.h"
 #include "fieldpane.h"
+#include "fieldrhiview.h"
 #include "guitestenvironment.h"
 #include "readstamp.h"
 
@@ -271,6 +272,19 @@ TEST_F(StatusBar, TheLevelsDockFillsOnlyWhileShownWithTheLowestLevelAtTheBottom)
     QCoreApplication::processEvents();
     EXPECT_TRUE(window->levelsTable->item(0, 1)->text().isEmpty());
     EXPECT_TRUE(window->statusTextLabel->text().startsWith(QStringLiteral("Ready.")));
+}
+
+TEST_F(StatusBar, TheRendererLabelAppearsAfterTheFirstFrameAtItsFullWidth)
+{
+    window->openFile(Frame("a.ex"));
+    FieldPane *pane = window->activePane();
+    EXPECT_TRUE(pane->rhiView->backendName().isEmpty() || !window->rendererLabel->text().isEmpty());
+    ASSERT_TRUE(fluxtest::WaitFor([&] { return !pane->rhiView->backendName().isEmpty(); }, 5000));
+    window->updateStatusBar();
+    EXPECT_TRUE(window->rendererLabel->text().startsWith(pane->rhiView->backendName() + QStringLiteral(" · ")));
+    EXPECT_TRUE(window->rendererLabel->text().endsWith(QStringLiteral(" fps")));
+    // The status bar lays labels out again only when its height changes.
+    EXPECT_GE(window->rendererLabel->width(), window->rendererLabel->sizeHint().width());
 }
 
 TEST(UserManual, TheNearestKnownNameWinsAndNothingFoundIsEmpty)
