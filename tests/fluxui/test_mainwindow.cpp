@@ -8,11 +8,13 @@
 #include "fieldpane.h"
 #include "fieldrhiview.h"
 #include "guitestenvironment.h"
+#include "modalwatch.h"
 #include "readstamp.h"
 
 #include <QDockWidget>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
@@ -203,6 +205,70 @@ TEST_F(OpenFile, TheWindowMenuListsTheCommandsAndEverySubWindowNumbered)
     }
     entries.at(8)->trigger();
     EXPECT_EQ(window->mdiArea->activeSubWindow(), Subs().at(2));
+}
+
+TEST_F(OpenFile, TheOpenDialogStartsInTheLastFolderAndRemembersTheChosenOne)
+{
+    const QString a = Frame("a.ex");
+    QTemporaryDir other;
+    QSettings().setValue(QStringLiteral("LastDir"), other.path());
+    QString shownFolder, title;
+    QStringList filters;
+    ModalWatch watch([&](QDialog *dialog, int) {
+        auto *files = qobject_cast<QFileDialog *>(dialog);
+        ASSERT_NE(files, nullptr);
+        shownFolder = files->directory().absolutePath();
+        title = files->windowTitle();
+        filters = files->nameFilters();
+        files->selectFile(a);
+        static_cast<QDialog *>(files)->accept();
+    });
+    window->commandAction("ID_FILE_OPEN")->trigger();
+    EXPECT_EQ(shownFolder, QDir(other.path()).absolutePath());
+    EXPECT_EQ(title, QStringLiteral("Open Field File"));
+    EXPECT_EQ(filters, (QStringList{"Field files (*.ex *.ey *.hz *.em *.tf *.AMP *.FAZ *.frames *.tt)",
+                                    "Frame field (*.ex *.tf)", "Amplitude and phase (*.AMP *.FAZ)",
+                                    "Frame series (*.ex.frames)", "All files (*.*)"}));
+    ASSERT_EQ(Subs().size(), 1);
+    EXPECT_EQ(Subs().first()->windowTitle(), QStringLiteral("a.ex"));
+    EXPECT_EQ(QSettings().value(QStringLiteral("LastDir")).toString(), QFileInfo(a).absolutePath());
+    // Cancelled: nothing changes.
+    ModalWatch cancel([](QDialog *dialog, int) { dialog->reject(); });
+    window->openDialog();
+    EXPECT_EQ(Subs().size(), 1);
+    EXPECT_EQ(QSettings().value(QStringLiteral("LastDir")).toString(), QFileInfo(a).absolutePath());
+}
+
+// The open dialog in both languages, for a person to look at.
+TEST_F(OpenFile, OpenDialogOnScreen)
+{
+    Frame("a.ex");
+    QSettings().setValue(QStringLiteral("LastDir"), folder.Path(QStringLiteral(".")));
+    for (int language : {1, 2}) {
+        InterfaceLanguage chosen(language);
+        ModalWatch watch([&](QDialog *dialog, int) {
+            fluxtest::WaitFor([] { return false; }, 300);
+            saveScreenScreenshot(QStringLiteral("umxflux_open_%1.png").arg(language == 1 ? "ru" : "en"));
+            dialog->reject();
+        });
+        window->openDialog();
+        EXPECT_EQ(watch.count(), 1);
+    }
+}
+
+TEST_F(OpenFile, RecentEntriesAreNumberedInStoredOrderAndOpenTheStoredPath)
+{
+    const QString a = Frame("a.ex"), b = Frame("b.ex"), c = Frame("c.ex");
+    QSettings().setValue(QStringLiteral("RecentFiles"), QStringList{c, b, a});
+    window->rebuildRecentMenu();
+    const auto entries = window->recentMenu->actions();
+    ASSERT_EQ(entries.size(), 3);
+    EXPECT_EQ(entries.at(1)->text(), QStringLiteral("&2 ") + QDir::toNativeSeparators(b));
+    entries.at(1)->trigger();
+    ASSERT_EQ(Subs().size(), 1);
+    EXPECT_EQ(Subs().first()->windowTitle(), QStringLiteral("b.ex"));
+    EXPECT_EQ(Recent(), (QStringList{b, c, a}));
+    EXPECT_EQ(window->recentMenu->actions().size(), 3);
 }
 
 TEST_F(OpenFile, TheRecentFallbackOpensTheFirstPathThatStillExists)

@@ -136,8 +136,13 @@ void MainWindow::openDialog()
 {
     QSettings settings;
     const QString folder = settings.value(QLatin1String(kLastDirKey)).toString();
+    // The dialog's file-type list is no widget text the translation layer
+    // sees, so each filter is looked up here.
+    QStringList filters = fieldFileFilter.split(QStringLiteral(";;"));
+    for (QString &filter : filters)
+        filter = umxi18n::translate(filter);
     const QStringList files = QFileDialog::getOpenFileNames(this, QStringLiteral("Открыть файл поля"), folder,
-                                                            fieldFileFilter);
+                                                            filters.join(QStringLiteral(";;")));
     for (const QString &file : files) {
         QSettings().setValue(QLatin1String(kLastDirKey), QFileInfo(file).absolutePath());
         openFile(file);
