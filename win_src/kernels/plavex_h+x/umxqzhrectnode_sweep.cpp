@@ -47,6 +47,22 @@ inline void UpdateNode(double *v, const double *c, int64_t stride)
 }
 
 #if defined(__x86_64__)
+// How far ahead of the group its coefficients and the row above are asked
+// for: the processor's own prefetch alone leaves one thread well short of
+// the memory bandwidth on grids beyond the caches. A hint only, never a
+// fault, so it may run past the end of the arrays.
+constexpr int kPrefetchNodes = 64;
+// The same distance in bytes for the H nodes of two values.
+constexpr int kPrefetchScalarNodes = 256;
+
+// The lines of `bytes` bytes from p on, into the caches ahead of use.
+template <int Bytes>
+inline void PrefetchLines(const double *p)
+{
+    for (int offset = 0; offset < Bytes; offset += 64)
+        _mm_prefetch(reinterpret_cast<const char *>(p) + offset, _MM_HINT_T0);
+}
+
 bool HasAvx()
 {
     static const bool avx = __builtin_cpu_supports("avx");
@@ -101,6 +117,10 @@ __attribute__((target("avx"))) int SweepFoursAvx(double *row, const double *coef
     for (; column + 3 <= nX - 2; column += 4) {
         double *v = row + column * values;
         const double *c = coefficients + column * values;
+        // The row below and the group's own values are still in cache from
+        // the row before.
+        PrefetchLines<4 * values * sizeof(double)>(c + kPrefetchNodes * values);
+        PrefetchLines<4 * values * sizeof(double)>(v + stride + kPrefetchNodes * values);
         const __m256d current = SlotOfFour<S::current, values>(v);
         const __m256d previous = SlotOfFour<S::previous, values>(v);
         const __m256d pair = SlotOfFour<S::pair, values>(v);
@@ -199,6 +219,8 @@ __attribute__((target("avx"))) int ScalarFoursAvx(double *p, const double *a, in
     for (; i + 4 <= m; i += 4) {
         double *q = p + 2 * i;
         const double *c = a + 2 * i;
+        PrefetchLines<8 * sizeof(double)>(c + 2 * kPrefetchScalarNodes);
+        PrefetchLines<8 * sizeof(double)>(q + s + 2 * kPrefetchScalarNodes);
         const __m256d eastFirst = _mm256_loadu_pd(q + 2);
         const __m256d eastSecond = _mm256_loadu_pd(q + 6);
         const __m256d nodeFirst = _mm256_loadu_pd(q);
