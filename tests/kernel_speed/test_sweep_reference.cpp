@@ -84,4 +84,48 @@ TEST(SweepKernels, MeasuredThreadCountGivesTheBitsOfOneThread)
     EXPECT_EQ(std::memcmp(pooled.Nodes(), single.Nodes(), size * sizeof(double)), 0);
 }
 
+// Forced thread counts from one to more threads than rows, on row lengths
+// odd and even, and a grid with more nodes a thread than the pool measures
+// its count for: every sweep of a long sequence gives the bits of the plain
+// update repeated.
+struct PooledCase
+{
+    const char *threads;
+    int nX;
+    int nY;
+    int sweeps;
+};
+
+const PooledCase kPooledCases[] = {
+    {"1", 38, 9, 12}, {"2", 300, 41, 40}, {"3", 301, 42, 40}, {"8", 67, 50, 24}, {"40", 36, 45, 24},
+    {"2", 1027, 270, 8},
+};
+
+TEST(SweepKernels, PooledSweepsOfEveryCountGiveThePlainUpdateRepeated)
+{
+    std::mt19937_64 random(7331);
+    for (const PooledCase &c : kPooledCases) {
+        gridtest::EnvGuard env;
+        env.Set("UMX_SWEEP_THREADS", c.threads);
+        GridProbe grid(c.nX, c.nY);
+        ASSERT_FALSE(grid.IsError()) << grid.GetError();
+        const size_t size = grid.Size();
+        FillRandom(grid.Nodes(), size, random, -1e-3, 1e-3);
+        FillRandom(grid.Coefficients(), size, random, -0.1, 0.1);
+        std::vector<double> expected(grid.Nodes(), grid.Nodes() + size);
+        CUmxSweepThreads pool(c.nY - 2, c.nX - 2);
+        for (int sweep = 0; sweep < c.sweeps; ++sweep) {
+            const int phase = sweep % kPhases;
+            const std::vector<double> before = expected;
+            for (int64_t row = 1; row < c.nY - 1; ++row)
+                for (int64_t column = 1; column < c.nX - 1; ++column)
+                    ReferenceNode(before.data(), expected.data(), grid.Coefficients(), row * c.nX + column, c.nX,
+                                  phase);
+            grid.SweepOnPool(phase);
+            ASSERT_EQ(std::memcmp(grid.Nodes(), expected.data(), size * sizeof(double)), 0)
+                << c.threads << " thread(s), " << c.nX << " x " << c.nY << ": sweep " << sweep << " differs";
+        }
+    }
+}
+
 }  // namespace
