@@ -1,6 +1,7 @@
 // Reference tasks of the generator computed unattended by the kernel
 // program of their mode, as the demo runs it: the run ends with RESULT 0 and leaves the
 // port signals and the S-matrix, which the readers of the viewers open.
+#include "outputnames.h"
 #include "registry.h"
 #include "projectexport.h"
 #include "sampleset.h"
@@ -192,7 +193,8 @@ INSTANTIATE_TEST_SUITE_P(Umxgen, ReferenceRun, ::testing::ValuesIn(kCases),
 
 // Built-in samples with small grids, built at their defaults and computed
 // by the kernel program: the S-matrix magnitudes are those of the kernel
-// run the samples page shows for them. About 10 s each on one thread.
+// run the samples page shows for them. About 10 s each on one thread;
+// wg_load, whose flat absorber and wedge keep the absorber honest, about 30 s.
 class VerifiedSampleRun : public ::testing::TestWithParam<const char *>
 {
 };
@@ -214,15 +216,23 @@ TEST_P(VerifiedSampleRun, KernelGivesTheListedMagnitudes)
     ASSERT_TRUE(run.finished) << "the program did not end or crashed";
     EXPECT_EQ(run.lastLine, ResultLine(project)) << run.console;
 
-    SmtFileData data;
-    const QString smatrix = folder.filePath(project.sMatrixFile + QStringLiteral(".s"));
-    ASSERT_EQ(ReadSMatrixFile(QFile::encodeName(smatrix).constData(), data), 0);
-    ASSERT_EQ(data.FrequencyCount(), project.frequencies.size());
     const int active = activePortIndex(project);
     ASSERT_GE(active, 0);
     const QRegularExpression magnitude(QStringLiteral("\\|S(\\d)1\\| (-?\\d+\\.\\d)"));
     for (const tpl::samples::InfoRow &row : verified->rows) {
         SCOPED_TRACE(row.label.toStdString() + ": " + row.value.toStdString());
+        // A task of variants writes one S-matrix file each; the row names its
+        // variant in brackets after the frequency.
+        const tpl::Variant *variant = nullptr;
+        for (const tpl::Variant &each : project.variants) {
+            if (row.label.contains(QLatin1Char('(') + each.name + QLatin1Char(')')))
+                variant = &each;
+        }
+        ASSERT_EQ(variant == nullptr, project.variants.isEmpty()) << "no variant of the task in the row";
+        SmtFileData data;
+        const QString smatrix = folder.filePath(tpl::variantSMatrixName(project, variant) + QStringLiteral(".s"));
+        ASSERT_EQ(ReadSMatrixFile(QFile::encodeName(smatrix).constData(), data), 0);
+        ASSERT_EQ(data.FrequencyCount(), project.frequencies.size());
         const double f = row.label.section(QLatin1Char(' '), 0, 0).toDouble() * 1e9;
         int k = 0;
         while (k < data.FrequencyCount() && std::fabs(data.frequencies.dFreq[k] - f) > 1)
@@ -244,7 +254,7 @@ TEST_P(VerifiedSampleRun, KernelGivesTheListedMagnitudes)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Samples, VerifiedSampleRun, ::testing::Values("ms_openend", "ms_line"),
+INSTANTIATE_TEST_SUITE_P(Samples, VerifiedSampleRun, ::testing::Values("ms_openend", "ms_line", "wg_load"),
                          [](const ::testing::TestParamInfo<const char *> &info) {
                              return std::string(info.param);
                          });
