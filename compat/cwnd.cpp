@@ -139,6 +139,11 @@ UINT CWnd::SetTimer(UINT nIDEvent, UINT nElapse, TIMERPROC)
     return m_pHost ? m_pHost->setTimer(nIDEvent, nElapse) : 0;
 }
 
+BOOL CWnd::KillTimer(UINT nIDEvent)
+{
+    return m_pHost ? m_pHost->killTimer(nIDEvent) : FALSE;
+}
+
 int CWnd::MessageBox(LPCTSTR lpszText, LPCTSTR lpszCaption, UINT nType)
 {
     return m_pHost ? m_pHost->messageBox(lpszText, lpszCaption, nType) : 0;

@@ -38,6 +38,8 @@ public:
     // The procedure is not called: the host's timer reaches the window's
     // OnTimer instead. 0 without a host.
     UINT SetTimer(UINT nIDEvent, UINT nElapse, TIMERPROC lpfnTimer = nullptr);
+    // FALSE without a host.
+    BOOL KillTimer(UINT nIDEvent);
     int MessageBox(LPCTSTR lpszText, LPCTSTR lpszCaption = nullptr, UINT nType = 0);
 
     // Runs this window's own handler of the message, synchronously; 0 when

@@ -41,6 +41,8 @@ public:
     virtual void ComputeCurves();
     virtual void MapCurvesToScreen();
     void Recalculate();
+    // Ends the timer that re-reads changed curve files.
+    void StopFollowing();
     // Copies the document's kinds, ranges, flags and marker settings.
     void TakeDocumentParameters();
     // The plot to 70 % of the client width and 90 % of its height.

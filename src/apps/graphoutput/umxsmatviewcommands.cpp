@@ -117,6 +117,11 @@ void CUMXSMATView::OnInitialUpdate()
     SetTimer(kFollowTimer, kFollowPeriodMs);
 }
 
+void CUMXSMATView::StopFollowing()
+{
+    KillTimer(kFollowTimer);
+}
+
 void CUMXSMATView::OnTimer(UINT nIDEvent)
 {
     if (nIDEvent != kFollowTimer)
