@@ -12,6 +12,7 @@
 #include "pattesthelpers.h"
 #include "recordingdevice.h"
 #include "threadcalcdirpat.h"
+#include "viewerdialogs.h"
 #include "umxi18n.h"
 
 #include <gtest/gtest.h>
@@ -91,7 +92,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_dir.isValid());
-        RegisterProgressDialogForm();
+        RegisterViewerDialogs();
     }
     void TearDown() override
     {

@@ -1,14 +1,10 @@
 #include "threadcalcdirpat.h"
 
-#include "dialogform.h"
-#include "dialogregistry.h"
 #include "ddx.h"
 #include "patterndoc.h"
 #include "patternview.h"
 #include "umxliberror.h"
 
-#include <QLineEdit>
-#include <QProgressBar>
 
 #include <cmath>
 #include <vector>
@@ -25,23 +21,6 @@ void ShowText(CDataExchange *pDX, int id, const std::string &text)
     buffer.push_back('\0');
     char *pointer = buffer.data();
     DDX_Text(pDX, id, pointer);
-}
-
-QLineEdit *AddReadOnlyEdit(QWidget *dialog, const char *name, int x, int y, int w, int h)
-{
-    auto *edit = new QLineEdit(dialog);
-    edit->setObjectName(QString::fromLatin1(name));
-    edit->setGeometry(x, y, w, h);
-    edit->setReadOnly(true);
-    return edit;
-}
-
-QProgressBar *AddProgressBar(QWidget *dialog, const char *name, int x, int y, int w, int h)
-{
-    auto *bar = new QProgressBar(dialog);
-    bar->setObjectName(QString::fromLatin1(name));
-    bar->setGeometry(x, y, w, h);
-    return bar;
 }
 
 }  // namespace
@@ -134,51 +113,4 @@ void CThreadCalcDirPat::OnTimer(UINT)
     UpdateData(FALSE);
     m_ProgressOne.SetPos(m_nBarOne);
     m_ProgressAll.SetPos(m_nBarAll);
-}
-
-void SetupLayout_IDD_READDATA_THREAD(QWidget *dialog)
-{
-    SetupDialogForm(dialog, "IDD_READDATA_THREAD", "PLEASE WAIT : Calculate data for draw directional pattern", 605,
-                    146);
-    AddReadOnlyEdit(dialog, "IDC_EDIT_NUMBEMITTERS", 230, 16, 51, 28);
-    AddFormLabel(dialog, "IDC_STATIC_7", "Number of emitters", 153, 16, 66, 26);
-    AddFormLabel(dialog, "IDC_STATIC_6", "Directional Pattern", 17, 16, 68, 26);
-    AddReadOnlyEdit(dialog, "IDC_GRPAR_DATFILENAME", 138, 67, 36, 28);
-    AddReadOnlyEdit(dialog, "IDC_EDIT_CURDIRPAT", 98, 16, 42, 28);
-    AddFormLabel(dialog, "IDC_STATIC_5", "Number of Directional Pattern", 17, 67, 108, 26);
-    AddReadOnlyEdit(dialog, "IDC_EDIT_TIMEELAPS", 128, 114, 116, 28);
-    AddFormLabel(dialog, "IDC_STATIC_4", "Elaps. Time:", 17, 114, 89, 26);
-    AddFormLabel(dialog, "IDC_STATIC_3", "Already calculate:", 198, 67, 72, 26);
-    AddFormGroupBox(dialog, "IDC_STATIC_2", "", 11, 93, 582, 15);
-    AddFormGroupBox(dialog, "IDC_STATIC", "", 11, 41, 582, 15);
-    AddReadOnlyEdit(dialog, "IDC_EDIT2", 296, 67, 54, 28);
-    AddProgressBar(dialog, "IDC_PROGRESS2", 356, 68, 237, 23);
-    AddReadOnlyEdit(dialog, "IDC_EDIT1", 296, 16, 54, 28);
-    AddProgressBar(dialog, "IDC_PROGRESS1", 356, 18, 237, 15);
-    AddFormButton(dialog, "IDCANCEL", "Hide", 518, 117, 75, 23);
-    static const char *const kTabOrder[] = {"IDCANCEL",           "IDC_EDIT1",             "IDC_EDIT2",
-                                            "IDC_EDIT_TIMEELAPS", "IDC_EDIT_CURDIRPAT", "IDC_GRPAR_DATFILENAME",
-                                            "IDC_EDIT_NUMBEMITTERS"};
-    SetFormTabOrder(dialog, kTabOrder, 7);
-}
-
-void RegisterProgressDialogForm()
-{
-    RegisterDialogLayout(IDD_READDATA_THREAD, &SetupLayout_IDD_READDATA_THREAD);
-    static const struct
-    {
-        UINT id;
-        const char *name;
-    } kNames[] = {{1, "IDOK"},
-                  {2, "IDCANCEL"},
-                  {1011, "IDC_EDIT1"},
-                  {1012, "IDC_EDIT2"},
-                  {1013, "IDC_EDIT_TIMEELAPS"},
-                  {1014, "IDC_EDIT_CURDIRPAT"},
-                  {1015, "IDC_GRPAR_DATFILENAME"},
-                  {1017, "IDC_EDIT_NUMBEMITTERS"},
-                  {1020, "IDC_PROGRESS1"},
-                  {1021, "IDC_PROGRESS2"}};
-    for (const auto &row : kNames)
-        RegisterControlName(row.id, row.name);
 }

@@ -10,7 +10,6 @@
 #include <string>
 
 class CPatternView;
-class QWidget;
 
 constexpr UINT IDD_READDATA_THREAD = 104;
 
@@ -47,7 +46,3 @@ public:
 
 // "%2d", "%2d:%2d" or "%2d:%2d:%2d" of the seconds, by their size.
 std::string FormatElapsed(int seconds);
-
-void SetupLayout_IDD_READDATA_THREAD(QWidget *dialog);
-// The form and the control names it uses.
-void RegisterProgressDialogForm();
