@@ -1,0 +1,215 @@
+// umx_pat's main window driven offscreen: its menus and tool bar, new and
+// opened documents, and a closed document that no longer follows its file.
+// The program itself is started on an emitter file as a kernel starts it.
+#include "graphcommandids.h"
+#include "mainwindow.h"
+#include "mfcviewwidget.h"
+#include "modalanswer.h"
+#include "patterndoc.h"
+#include "pattesthelpers.h"
+
+#include <QAction>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+#include <QToolBar>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+namespace {
+
+std::string ReadAll(const QString &path)
+{
+    std::ifstream in(path.toStdString(), std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class PatternWindow : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        m_previous = QDir::currentPath();
+        QDir::setCurrent(m_dir.path());
+        window = std::make_unique<MainWindow>();
+        window->show();
+    }
+    void TearDown() override
+    {
+        window.reset();
+        QDir::setCurrent(m_previous);
+    }
+    QString Write(const QString &name, const std::string &text)
+    {
+        const QString path = m_dir.filePath(name);
+        std::ofstream(path.toStdString(), std::ios::binary) << text;
+        return path;
+    }
+    QString OneEmitter(const QString &name) { return Write(name, EmitterFile(1, {Emitter(1, 0, 0, 1, 0)})); }
+    QMenu *Menu(const QString &title)
+    {
+        for (QAction *action : window->menuBar()->actions())
+            if (action->text() == title)
+                return action->menu();
+        return nullptr;
+    }
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<MainWindow> window;
+
+private:
+    QString m_previous;
+};
+
+QStringList Texts(QMenu *menu)
+{
+    QStringList texts;
+    for (QAction *action : menu->actions())
+        texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
+    return texts;
+}
+
+TEST_F(PatternWindow, MenusHaveNoRecentFilesNoExportAndNoPhaseUnwrapping)
+{
+    EXPECT_EQ(window->windowTitle(), "Ulmix Directional Pattern Viewer");
+    ASSERT_NE(Menu("&File"), nullptr);
+    EXPECT_EQ(Texts(Menu("&File")), QStringList({"&New", "&Open...", "&Close", "&Save", "Save &As...", "-",
+                                                  "&Print...", "Print Pre&view", "P&rint Setup...", "-", "E&xit"}));
+    EXPECT_EQ(Texts(Menu("&Edit")), QStringList({"&Characteristics", "&Add characteristics", "&Editor"}));
+    EXPECT_EQ(Texts(Menu("&Config")).last(), "&Font");
+    EXPECT_EQ(window->findChild<QAction *>("actionPhaseUnwrap"), nullptr);
+    EXPECT_EQ(Texts(Menu("&Help")), QStringList({"&About UMX_PAT..."}));
+    EXPECT_EQ(window->commandAction(ID_EDIT_TOSMATRIX), nullptr);
+}
+
+TEST_F(PatternWindow, ToolBarHasItsThirtyRows)
+{
+    auto *bar = window->findChild<QToolBar *>("mainToolBar");
+    ASSERT_NE(bar, nullptr);
+    const QList<QAction *> actions = bar->actions();
+    ASSERT_EQ(actions.size(), 30);
+    EXPECT_EQ(actions[0], window->commandAction(ID_FILE_OPEN));
+    EXPECT_TRUE(actions[1]->isSeparator());
+    EXPECT_EQ(actions[3], window->commandAction(ID_EDIT_DOCUMENT));
+    EXPECT_TRUE(actions[4]->isSeparator());
+    EXPECT_EQ(actions[29]->toolTip(), "About UMX_PAT");
+    EXPECT_EQ(actions[28], window->commandAction(ID_FILE_PRINT));
+}
+
+TEST_F(PatternWindow, TwoNewDocumentsAreNumberedOneAndTwo)
+{
+    window->commandAction(ID_FILE_NEW)->trigger();
+    window->commandAction(ID_FILE_NEW)->trigger();
+    ASSERT_EQ(window->documents().size(), 2);
+    EXPECT_EQ(window->documents()[0]->subWindow->windowTitle(), "UMXQZOS1");
+    EXPECT_EQ(window->documents()[1]->subWindow->windowTitle(), "UMXQZOS2");
+    EXPECT_NE(dynamic_cast<CPatternDoc *>(window->documents()[0]->document), nullptr);
+}
+
+TEST_F(PatternWindow, AnEmitterFileOpensAsItsPatternDocumentAndAMissingOneWarns)
+{
+    window->openDocument(OneEmitter("x_1000MHz.DAT"));
+    ASSERT_EQ(window->documents().size(), 1);
+    EXPECT_EQ(window->documents()[0]->subWindow->windowTitle(), "x_1000MHz.DAT");
+    EXPECT_NE(ReadAll(m_dir.filePath("x_1000MHz.dop")).find("x_1000MHz.DAT x_1000MHz.DAT 1 1 1 1 1"),
+              std::string::npos);
+
+    QString text;
+    ModalAnswer warning([&text](QWidget *modal) {
+        text = qobject_cast<QMessageBox *>(modal)->text();
+        qobject_cast<QMessageBox *>(modal)->accept();
+    });
+    window->openDocument(m_dir.filePath("missing.dat"));
+    EXPECT_TRUE(text.startsWith("File not found:\n")) << text.toStdString();
+    EXPECT_EQ(window->documents().size(), 1);
+
+    // New Window opens the active document's file again, with its own run.
+    window->onNewWindow();
+    EXPECT_EQ(window->documents().size(), 2);
+}
+
+TEST_F(PatternWindow, AClosedDocumentNoLongerFollowsItsFile)
+{
+    window->openDocument(OneEmitter("a_1000MHz.DAT"));
+    window->openDocument(OneEmitter("b_1000MHz.DAT"));
+    ASSERT_EQ(window->documents().size(), 2);
+    DocumentWindow *closed = window->documents()[0];
+    DocumentWindow *open = window->documents()[1];
+    closed->subWindow->close();
+    // The file changes under the closed document: no calculation may start.
+    OneEmitter("a_1000MHz.DAT");
+    EXPECT_FALSE(closed->host->killTimer(1)) << "the closed view still re-reads its files";
+    EXPECT_TRUE(open->host->killTimer(1));
+}
+
+TEST(PatternProgram, OpensAnEmitterFileAndKeepsItsPatternBesideIt)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString input = dir.filePath("x_1000MHz.DAT");
+    std::ofstream(input.toStdString(), std::ios::binary) << EmitterFile(1, {Emitter(1, 0, 0, 1, 0)});
+
+    QProcess viewer;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("HOME", dir.path());
+    env.insert("XDG_CONFIG_HOME", dir.filePath(".config"));
+    viewer.setProcessEnvironment(env);
+    viewer.setWorkingDirectory(dir.path());
+    viewer.start(UMX_PAT_PATH, {input});
+    ASSERT_TRUE(viewer.waitForStarted(10000));
+
+    const QString document = dir.filePath("x_1000MHz.dop");
+    const QString pattern = dir.filePath("x_1000MHz.DAT~~tempDia1");
+    QElapsedTimer clock;
+    clock.start();
+    while ((ReadAll(document).find("x_1000MHz.DAT x_1000MHz.DAT 1 1 1 1 1") == std::string::npos
+            || ReadAll(pattern).find("\t0.999001\t0") == std::string::npos)
+           && clock.elapsed() < 30000)
+        QThread::msleep(50);
+    const std::string figures = ReadAll(pattern);
+    viewer.terminate();
+    viewer.waitForFinished(10000);
+    if (viewer.state() != QProcess::NotRunning) {
+        viewer.kill();
+        viewer.waitForFinished(5000);
+    }
+
+    EXPECT_EQ(ReadAll(document).rfind("#UMXGROTS", 0), 0u);
+    EXPECT_NE(ReadAll(document).find("x_1000MHz.DAT x_1000MHz.DAT 1 1 1 1 1"), std::string::npos);
+    // One isotropic emitter: unit figures, the table at 1/1.001 at every
+    // angle of the document's range.
+    for (const char *line : {"Frequence = 1 Ghz;\r\n", "N = 1;\r\n", "KND = 1;\r\n", "Kip = 1;\r\n",
+                             "DiagrNapr\r\nAngleDegree\tAmplitue\tFazaDegree\r\n"})
+        EXPECT_NE(figures.find(line), std::string::npos) << line;
+    std::istringstream table(figures.substr(figures.find("FazaDegree")));
+    std::string row;
+    std::getline(table, row);
+    int rows = 0;
+    while (std::getline(table, row)) {
+        double angle = 0, amplitude = 0, faza = 1;
+        ASSERT_EQ(std::sscanf(row.c_str(), "%lg\t%lg\t%lg", &angle, &amplitude, &faza), 3) << row;
+        EXPECT_EQ(amplitude, 0.999001) << row;
+        EXPECT_EQ(faza, 0) << row;
+        ++rows;
+    }
+    EXPECT_EQ(rows, 400);
+}
+
+}  // namespace
