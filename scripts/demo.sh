@@ -72,6 +72,19 @@ if [ -x "$build/bin/umxflux" ]; then
         grep -a "^RecentFiles" "$out/home/.config/UMX Suite/UmxFlux.conf" || true
     fi
 fi
+# The pattern viewer on a one-emitter file: it writes the pattern document
+# beside it and the pattern table it draws (offscreen, closed after a few
+# seconds).
+if [ -x "$build/bin/umx_pat" ]; then
+    echo
+    echo "== umx_pat dn_1000MHz.DAT (offscreen): the pattern document and the figures of its pattern"
+    printf 'Frequence = 1 Ghz;\r\nN = 1;\r\n1.\r\n1   X = 0 mm; Y = 0 mm; Amplitude = 1; Faza = 0 degree; FiMin = -180 degree; FiMax = 180 degree; 1.\r\n' \
+        > "$out/tasks/dn_1000MHz.DAT"
+    (cd "$out/tasks" && QT_QPA_PLATFORM=offscreen HOME="$out/home" XDG_CONFIG_HOME="$out/home/.config" \
+        XDG_RUNTIME_DIR="$out/home" timeout 5 "$here/$build/bin/umx_pat" dn_1000MHz.DAT) >/dev/null 2>&1 || true
+    [ -f "$out/tasks/dn_1000MHz.dop" ] && tail -n 1 "$out/tasks/dn_1000MHz.dop"
+    [ -f "$out/tasks/dn_1000MHz.DAT~~tempDia1" ] && sed -n '6,9p' "$out/tasks/dn_1000MHz.DAT~~tempDia1"
+fi
 echo
 echo "Results of $task and $h_task (port signals .t, S-matrix .s, timing reports): $out/tasks"
 exit "$status"

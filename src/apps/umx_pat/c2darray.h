@@ -62,6 +62,12 @@ public:
     void WriteDeviationFile(const char *name);
     double GetRequired(int i) const;
 
+    // The source's emitters each moved by a random amount within the bounds
+    // (amplitude in per cent of its own, phase in degrees, places in mm),
+    // written to the destination.
+    void MakeDeviation(const char *source, const char *destination, double dXmm, double dYmm,
+                       double dAmplitudePercent, double dFazaDegree);
+
     void SetEmitter(int i, double xMm, double yMm, double amplitude, double fazaDegree);
     void GetEmitter(int i, double *xMm, double *yMm, double *amplitude, double *fazaDegree);
     // Emitter i's sector and formula from the other array.

@@ -178,6 +178,23 @@ void c2DArray::WriteEmitterFile(const char *name)
         SetErrorText(FormatText("Error when write emitter N %d to output data file %s", nEmitters, name));
 }
 
+void c2DArray::MakeDeviation(const char *source, const char *destination, double dXmm, double dYmm,
+                             double dAmplitudePercent, double dFazaDegree)
+{
+    Load(source);
+    if (bError)
+        return;
+    // Four draws per emitter in this order, so that one seed gives one file.
+    for (cIzl &emitter : pEmitters) {
+        emitter.dAmplitude = RandomInRange(emitter.dAmplitude, dAmplitudePercent * emitter.dAmplitude / 100);
+        emitter.dFaza = RandomInRange(emitter.dFaza, kPi * dFazaDegree / 180);
+        const double x = RandomInRange(emitter.GetX(), dXmm / 1000);
+        const double y = RandomInRange(emitter.GetY(), dYmm / 1000);
+        emitter.SetPosition(x, y);
+    }
+    WriteEmitterFile(destination);
+}
+
 void c2DArray::WritePatternFile()
 {
     if (bError || IsFinal())
