@@ -3,6 +3,7 @@
 // set, every window is also saved as a picture for a person to look at.
 #include "cdialog.h"
 #include "dialoghook.h"
+#include "formtexts.h"
 #include "guitestenvironment.h"
 #include "graphstylecontrols.h"
 #include "modalanswer.h"
@@ -15,7 +16,6 @@
 #include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
-#include <QRegularExpression>
 #include <QTest>
 #include <QToolButton>
 
@@ -29,27 +29,10 @@ QString Text(QWidget *dialog, const char *name)
     return button ? button->text() : QString();
 }
 
-// Every text a form shows that has no Russian: its buttons, labels and group
-// titles, and its window title.
+// Names of values, the same in both languages.
 QStringList EnglishOnly(QWidget *dialog)
 {
-    // Names of values, the same in both languages.
-    static const QStringList kSame = {"X max", "X min", "Y max", "Y min", "nT", "Xmin", "d X", "Tmin", "Tmax"};
-    QStringList texts = {dialog->windowTitle()};
-    for (auto *button : dialog->findChildren<QAbstractButton *>())
-        texts << button->text();
-    for (auto *label : dialog->findChildren<QLabel *>())
-        texts << label->text();
-    for (auto *box : dialog->findChildren<QGroupBox *>())
-        texts << box->title();
-    static const QRegularExpression cyrillic(QStringLiteral("[\\x{0400}-\\x{04FF}]"));
-    QStringList missing;
-    for (const QString &text : texts) {
-        const QString trimmed = text.trimmed();
-        if (!trimmed.isEmpty() && !kSame.contains(trimmed) && !trimmed.contains(cyrillic))
-            missing << trimmed;
-    }
-    return missing;
+    return EnglishOnly(dialog, {"X max", "X min", "Y max", "Y min", "nT", "Xmin", "d X", "Tmin", "Tmax"});
 }
 
 class ViewerScreens : public ViewerWindow
