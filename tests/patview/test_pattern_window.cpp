@@ -4,10 +4,14 @@
 #include "graphcommandids.h"
 #include "mainwindow.h"
 #include "mfcviewwidget.h"
+#include "dialogregistry.h"
 #include "modalanswer.h"
+#include "modalwatch.h"
+#include "patternview.h"
 #include "patterndoc.h"
 #include "pattesthelpers.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QDir>
 #include <QElapsedTimer>
@@ -210,6 +214,66 @@ TEST(PatternProgram, OpensAnEmitterFileAndKeepsItsPatternBesideIt)
         ++rows;
     }
     EXPECT_EQ(rows, 400);
+}
+
+}  // namespace
+
+namespace {
+
+class PatternDialogs : public PatternWindow
+{
+protected:
+    CPatternView *OpenView()
+    {
+        window->openDocument(OneEmitter("v_1000MHz.DAT"));
+        return dynamic_cast<CPatternView *>(window->documents().front()->view);
+    }
+};
+
+TEST_F(PatternDialogs, NormalisedKindsShowAsNormirovkaAndComeBack)
+{
+    CPatternView *view = OpenView();
+    ASSERT_NE(view, nullptr);
+    view->nYType = 3;
+    bool normirovka = false, patternDb = false;
+    ModalAnswer keep([&](QWidget *modal) {
+        normirovka = qobject_cast<QAbstractButton *>(FindControlWidget(modal, 1031))->isChecked();
+        patternDb = qobject_cast<QAbstractButton *>(FindControlWidget(modal, 1053))->isChecked();
+        // Plain "Pattern" without "Normirovka".
+        qobject_cast<QAbstractButton *>(FindControlWidget(modal, 1031))->setChecked(false);
+        qobject_cast<QAbstractButton *>(FindControlWidget(modal, 1048))->setChecked(true);
+        qobject_cast<QAbstractButton *>(FindControlWidget(modal, IDOK))->click();
+    }, QStringLiteral("IDD_DIALOG1"));
+    window->commandAction(ID_EDIT_GRAPHICSPARAMETERS)->trigger();
+    ASSERT_TRUE(keep.answered);
+    EXPECT_TRUE(normirovka);
+    EXPECT_TRUE(patternDb);
+    EXPECT_EQ(view->nYType, 0);
+    EXPECT_EQ(window->documents().front()->document->nYType, 0);
+}
+
+TEST_F(PatternDialogs, CurveListWaitsForNoCalculationAndRecomputesAfterOk)
+{
+    CPatternView *view = OpenView();
+    ASSERT_NE(view, nullptr);
+    bCalcPatternsBusy.store(1);
+    {
+        ModalWatch none([](QDialog *dialog, int) { dialog->reject(); });
+        view->OnEditDocument();
+        bCalcPatternsBusy.store(0);
+        EXPECT_EQ(none.count(), 0) << "the curve list opened during a calculation";
+    }
+    // OK on the list recomputes the patterns: the progress dialog comes up.
+    QStringList shown;
+    ModalWatch watch([&shown](QDialog *dialog, int) {
+        shown << dialog->objectName();
+        if (dialog->objectName() == QLatin1String("IDD_DIALOG2"))
+            qobject_cast<QAbstractButton *>(FindControlWidget(dialog, IDOK))->click();
+    });
+    view->OnEditDocument();
+    EXPECT_EQ(shown.value(0), "IDD_DIALOG2");
+    EXPECT_TRUE(shown.contains("IDD_READDATA_THREAD")) << shown.join(' ').toStdString();
+    EXPECT_EQ(view->bPatternsReady.load(), 1);
 }
 
 }  // namespace

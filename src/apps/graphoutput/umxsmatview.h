@@ -11,6 +11,7 @@
 
 class CDC;
 class CUMXSMATDoc;
+class CUMXSMATDIALOGView;
 struct CPrintInfo;
 
 struct CurveData
@@ -94,7 +95,10 @@ public:
     virtual void CurvesChanged() {}
     // The dialogs of the view (see umxsmatviewdialogs.cpp).
     void OnEditGraphicsparameters();
-    void OnEditDocument();
+    // The axis kinds as the graph-parameters dialog shows them, and back.
+    virtual void AxisTypesToDialog(CUMXSMATDIALOGView &dialog) const;
+    virtual void AxisTypesFromDialog(const CUMXSMATDIALOGView &dialog);
+    virtual void OnEditDocument();
     void OnEditTosmatrix();
     // The view's kinds, ranges, flags and markers flag into the document.
     void StoreViewParameters();

@@ -51,8 +51,7 @@ void CUMXSMATView::OnEditGraphicsparameters()
         dialog.Ymin = Ymin;
         dialog.Ymax = Ymax;
         dialog.PointDrawFlag = PointDrawFlag;
-        dialog.nXType = nXType;
-        dialog.nYType = nYType;
+        AxisTypesToDialog(dialog);
         SetOwnedText(dialog.XAxisFormat, XAxisFormat.c_str());
         SetOwnedText(dialog.YAxisFormat, YAxisFormat.c_str());
         dialog.PointSize = PointSize;
@@ -68,8 +67,7 @@ void CUMXSMATView::OnEditGraphicsparameters()
         Ymin = dialog.Ymin;
         Ymax = dialog.Ymax;
         PointDrawFlag = dialog.PointDrawFlag;
-        nXType = dialog.nXType;
-        nYType = dialog.nYType;
+        AxisTypesFromDialog(dialog);
         XAxisFormat = dialog.XAxisFormat;
         YAxisFormat = dialog.YAxisFormat;
         PointSize = dialog.PointSize;
@@ -98,6 +96,18 @@ void CUMXSMATView::OnEditGraphicsparameters()
         else
             return;
     }
+}
+
+void CUMXSMATView::AxisTypesToDialog(CUMXSMATDIALOGView &dialog) const
+{
+    dialog.nXType = nXType;
+    dialog.nYType = nYType;
+}
+
+void CUMXSMATView::AxisTypesFromDialog(const CUMXSMATDIALOGView &dialog)
+{
+    nXType = dialog.nXType;
+    nYType = dialog.nYType;
 }
 
 void CUMXSMATView::StoreViewParameters()
@@ -189,6 +199,7 @@ void CUMXSMATView::OnEditDocument()
         }
         StoreViewParameters();
         doc->Save();
+        CurvesChanged();
         ReloadGraphics();
         Recalculate();
     }

@@ -42,6 +42,10 @@ public:
     void ToggleAutoX() override;
     void XRangeStored() override;
     void OnEditAddcharacteristics() override;
+    void OnEditDocument() override;
+    // Y kinds 2 and 3 are the normalised kinds 0 and 1: "Normirovka" on.
+    void AxisTypesToDialog(CUMXSMATDIALOGView &dialog) const override;
+    void AxisTypesFromDialog(const CUMXSMATDIALOGView &dialog) override;
     AddFileTexts AddDataFileTexts() const override
     {
         return {"*.dat", "Ulmix Directional Pattern", "Add *.dat characteristics"};

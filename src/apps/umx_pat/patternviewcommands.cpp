@@ -4,6 +4,7 @@
 
 #include "c2darrayconstants.h"
 #include "patterndoc.h"
+#include "umxsmatdialogview.h"
 
 double CPatternView::FullTurnHalf() const
 {
@@ -94,4 +95,25 @@ void CPatternView::OnEditAddcharacteristics()
     if (bCalcPatternsBusy.load(std::memory_order_acquire))
         return;
     CUMXSMATView::OnEditAddcharacteristics();
+}
+
+void CPatternView::OnEditDocument()
+{
+    // The worker reads the curve list the dialog would rebuild.
+    if (bCalcPatternsBusy.load(std::memory_order_acquire))
+        return;
+    CUMXSMATView::OnEditDocument();
+}
+
+void CPatternView::AxisTypesToDialog(CUMXSMATDIALOGView &dialog) const
+{
+    dialog.nXType = nXType;
+    dialog.Normirovka = nYType < 2 ? 0 : 1;
+    dialog.nYType = nYType < 2 ? nYType : nYType - 2;
+}
+
+void CPatternView::AxisTypesFromDialog(const CUMXSMATDIALOGView &dialog)
+{
+    nXType = dialog.nXType;
+    nYType = dialog.nYType + (dialog.Normirovka ? 2 : 0);
 }

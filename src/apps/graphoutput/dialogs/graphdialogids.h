@@ -29,6 +29,7 @@ enum GraphParameterControlId : UINT
     IDC_GRPAR_DATFILENAME = 1015,
     IDC_GRPAR_POINTFLAG = 1029,
     IDC_GRPAR_POINTFLAG2 = 1030,
+    IDC_STATICLEVEL1 = 1031,  // umx_pat's "Normirovka"
     IDC_GRPAR_XINGHZ = 1039,
     IDC_GRPAR_YSKSV1 = 1048,
     IDOK_FONT = 3,

@@ -68,6 +68,7 @@ void CUMXSMATDIALOGView::DoDataExchange(CDataExchange *pDX)
     DDX_Text(pDX, IDC_GRPAR_POINTSIZE, PointSize);
     DDV_MinMaxDouble(pDX, PointSize, 0.0, 100.0);
     DDX_Check(pDX, IDC_GRPAR_POINTFLAG2, PointReduceFlag);
+    DDX_Check(pDX, IDC_STATICLEVEL1, Normirovka);
 }
 
 void CUMXSMATDIALOGView::OnOK()

@@ -46,4 +46,6 @@ public:
     char *YAxisFormat;
     double PointSize = 0.0;
     int PointReduceFlag = 0;
+    // A form that has the check box 1031 (umx_pat's) exchanges it last.
+    int Normirovka = 0;
 };
