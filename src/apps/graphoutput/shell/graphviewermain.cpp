@@ -1,0 +1,28 @@
+#include "graphviewermain.h"
+
+#include "graphviewerwindow.h"
+#include "profilestore.h"
+#include "umxtheme.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QStringList>
+
+int RunGraphViewer(int argc, char **argv, const char *name, const char *programId, GraphViewerWindowMaker makeWindow)
+{
+    QApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QString::fromLatin1(name));
+    QCoreApplication::setOrganizationName(QStringLiteral("UMX Suite"));
+    AfxSetProfileName(name);
+    theme::setProgramId(QString::fromLatin1(programId));
+    theme::install();
+
+    std::unique_ptr<GraphViewerWindow> window = makeWindow();
+    window->show();
+    const QStringList arguments = QCoreApplication::arguments();
+    if (arguments.size() > 1)
+        window->openDocument(arguments.at(1));
+    const int code = QApplication::exec();
+    window.reset();
+    return code;
+}
