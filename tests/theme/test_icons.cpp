@@ -8,6 +8,8 @@
 #include <QIcon>
 #include <QImage>
 
+#include <iterator>
+
 namespace {
 
 const char* const kProgramIds[] = {"plavex_x", "plavex_h", "umxsig", "umxsmat", "umx_pat", "umxflux", "umxdraft"};
@@ -34,12 +36,26 @@ QString toolbarFile(const char* id, const char* name, const char* ending)
 // Commands that several programs show keep one picture, in the shared folder.
 const char* const kSharedSingles[] = {"ID_APP_ABOUT", "ID_FILE_OPEN", "ID_FILE_PRINT"};
 
-bool Shared(const char* name)
+bool Listed(const char* name, const char* const* names, int count)
 {
-    for (const char* shared : kSharedSingles)
-        if (QLatin1String(shared) == QLatin1String(name))
+    for (int i = 0; i < count; ++i)
+        if (QLatin1String(names[i]) == QLatin1String(name))
             return true;
     return false;
+}
+
+bool Shared(const char* name)
+{
+    return Listed(name, kSharedSingles, static_cast<int>(std::size(kSharedSingles)));
+}
+
+// Only umxsig exports signals into an S-matrix: every other command of its
+// tool bar is one of the graph viewers' (umx_pat shows the same).
+const char* const kUmxsigOnly[] = {"ID_EDIT_TOSMATRIX"};
+
+bool ViewerShared(const char* name)
+{
+    return Shared(name) || !Listed(name, kUmxsigOnly, static_cast<int>(std::size(kUmxsigOnly)));
 }
 
 // Where the picture of a command of the program lies.
@@ -100,16 +116,25 @@ TEST(ToolbarIcon, EveryKernelCommandHasItsPicture)
 }
 
 // umxsig's tool bar shows a picture for every command; those it shares with
-// the kernels are the same files, found in one place, not copies.
+// the kernels or the other graph viewers are the same files, found in one
+// place, not copies.
 TEST(ToolbarIcon, EveryUmxsigCommandHasItsPictureSharedOnesOnce)
 {
     for (const char* name : kUmxsigCommands) {
         theme::setProgramId(QStringLiteral("umxsig"));
         const QIcon icon = theme::toolbarIcon(QLatin1String(name));
         ASSERT_FALSE(icon.isNull()) << name;
-        EXPECT_TRUE(sameImage(icon.pixmap(24).toImage(), QIcon(pictureOf("umxsig", name)).pixmap(24).toImage()))
+        const char* folder = ViewerShared(name) ? "common" : "umxsig";
+        EXPECT_TRUE(sameImage(icon.pixmap(24).toImage(), QIcon(toolbarFile(folder, name, "")).pixmap(24).toImage()))
             << name;
-        EXPECT_NE(QFile::exists(toolbarFile("umxsig", name, "")), Shared(name)) << name;
+        EXPECT_NE(QFile::exists(toolbarFile("umxsig", name, "")), ViewerShared(name)) << name;
+        if (ViewerShared(name)) {
+            EXPECT_FALSE(QFile::exists(toolbarFile("umx_pat", name, ""))) << name;
+            theme::setProgramId(QStringLiteral("umx_pat"));
+            EXPECT_TRUE(sameImage(theme::toolbarIcon(QLatin1String(name)).pixmap(24).toImage(),
+                                  icon.pixmap(24).toImage()))
+                << name;
+        }
         if (Shared(name)) {
             EXPECT_FALSE(QFile::exists(toolbarFile("plavex_x", name, ""))) << name;
             theme::setProgramId(QStringLiteral("plavex_x"));
