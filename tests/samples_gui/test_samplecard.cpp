@@ -1,0 +1,203 @@
+// The card: the check verdict, the kernel's numbers at the defaults, the
+// parameter editor and its pause before the rebuild.
+#include "samplespagefixture.h"
+
+#include "projectexport.h"
+#include "registry.h"
+#include "usersamples.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QGroupBox>
+#include <QRegularExpression>
+#include <QSpinBox>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+// The parameter widget of the card for the key.
+QWidget *field(SamplesPage &page, const QString &key)
+{
+    return page.findChild<QWidget *>("param_" + key);
+}
+
+// Moves a parameter one step off its value, as an arrow click does.
+void nudge(QWidget *w)
+{
+    if (auto *spin = qobject_cast<QDoubleSpinBox *>(w))
+        spin->stepBy(spin->value() < spin->maximum() ? 1 : -1);
+    else if (auto *ispin = qobject_cast<QSpinBox *>(w))
+        ispin->stepBy(ispin->value() < ispin->maximum() ? 1 : -1);
+    else if (auto *combo = qobject_cast<QComboBox *>(w))
+        combo->setCurrentIndex(combo->currentIndex() > 0 ? 0 : 1);
+    else if (auto *box = qobject_cast<QCheckBox *>(w))
+        box->toggle();
+}
+
+// The task's grid and the datasheet of a build, as one text.
+QString datasheet(const tpl::samples::Build &b)
+{
+    QString text = QStringLiteral("%1 %2 %3 %4 %5 %6|")
+                       .arg(b.project.xMax)
+                       .arg(b.project.yMax)
+                       .arg(b.project.delta)
+                       .arg(b.project.shapes.size())
+                       .arg(b.project.stepCount())
+                       .arg(b.project.runTime);
+    for (const tpl::samples::InfoRow &row : b.rows)
+        text += row.label + '=' + row.value + ';';
+    return text;
+}
+
+bool waitForRebuild(SamplesPage &page)
+{
+    auto *debounce = page.findChild<QTimer *>("sampleDebounce");
+    return debounce && QTest::qWaitFor([debounce] { return !debounce->isActive(); }, 2000);
+}
+
+} // namespace
+
+using SampleCard = SamplesPageTest;
+
+// Every sample the kernel computed: at its defaults the card's grid is the
+// grid of that run, and the run's numbers stand under "Computed by kernel".
+TEST_F(SampleCard, VerifiedSamplesAtDefaultsShowTheGridAndNumbersOfTheirRun)
+{
+    const QRegularExpression cardGrid("The task is correct.</b></span> .*, run steps: (\\d+), grid (\\d+) x (\\d+) "
+                                      "\\(step ([0-9.]+) mm\\)\\.");
+    const QRegularExpression runGrid("^grid (\\d+)x(\\d+), step ([0-9.]+) mm, TIME \\d+ ns, steps (\\d+)$");
+    int checked = 0;
+    for (const tpl::samples::Sample &s : tpl::samples::all()) {
+        const tpl::samples::VerifiedRun *run = tpl::samples::verifiedEntry(s);
+        if (!run)
+            continue;
+        SCOPED_TRACE(s.id.toStdString());
+        showSample("b:" + s.id);
+        const QRegularExpressionMatch card = cardGrid.match(checkLabel()->text());
+        const QRegularExpressionMatch kernel = runGrid.match(run->grid);
+        ASSERT_TRUE(card.hasMatch()) << checkLabel()->text().toStdString();
+        ASSERT_TRUE(kernel.hasMatch()) << run->grid.toStdString();
+        EXPECT_EQ(card.captured(2), kernel.captured(1));
+        EXPECT_EQ(card.captured(3), kernel.captured(2));
+        EXPECT_EQ(card.captured(4), QString::number(kernel.captured(3).toDouble(), 'g', 4));
+        EXPECT_EQ(card.captured(1), kernel.captured(4));
+        const tpl::Project &p = page().currentBuild().project;
+        EXPECT_EQ(card.captured(2).toLong(), std::lround((p.xMax - p.xMin) / p.delta));
+
+        const QString numbers = kernelLabel()->text();
+        EXPECT_TRUE(numbers.contains(QStringLiteral("Run %1: %2.").arg(run->date, run->grid)));
+        for (const tpl::samples::InfoRow &row : run->rows)
+            EXPECT_TRUE(numbers.contains(row.value.toHtmlEscaped())) << row.value.toStdString();
+        ++checked;
+    }
+    EXPECT_GT(checked, 10);
+}
+
+TEST_F(SampleCard, ChangedParametersHideTheKernelNumbersUntilDefaultsAreRestored)
+{
+    const tpl::samples::Sample *sample = nullptr;
+    for (const tpl::samples::Sample &s : tpl::samples::all())
+        if (tpl::samples::verifiedEntry(s) && !s.params.isEmpty() && s.params.first().kind == 0) {
+            sample = &s;
+            break;
+        }
+    ASSERT_NE(sample, nullptr);
+    showSample("b:" + sample->id);
+    auto *restore = child<QPushButton>("sampleRestore");
+    const QString atDefaults = kernelLabel()->text();
+    EXPECT_FALSE(restore->isEnabled());
+
+    auto *spin = qobject_cast<QDoubleSpinBox *>(field(page(), sample->params.first().key));
+    ASSERT_NE(spin, nullptr);
+    const double initial = spin->value();
+    nudge(spin);
+    ASSERT_TRUE(waitForRebuild(page()));
+    EXPECT_TRUE(kernelLabel()->text().contains("Parameters changed — the kernel numbers refer to the defaults."));
+    EXPECT_TRUE(restore->isEnabled());
+
+    restore->click();
+    EXPECT_EQ(kernelLabel()->text(), atDefaults);
+    EXPECT_FALSE(restore->isEnabled());
+    spin = qobject_cast<QDoubleSpinBox *>(field(page(), sample->params.first().key));
+    ASSERT_NE(spin, nullptr);
+    EXPECT_EQ(spin->value(), initial);
+}
+
+// A field of each kind reaches the built task, once, after the pause.
+TEST_F(SampleCard, EditsRebuildOnceAfterThePause)
+{
+    for (int kind = 0; kind < 4; ++kind) {
+        const tpl::samples::Sample *sample = nullptr;
+        QString key;
+        for (const tpl::samples::Sample &s : tpl::samples::all())
+            for (const tpl::samples::Param &p : s.params)
+                if (!sample && p.kind == kind) {
+                    sample = &s;
+                    key = p.key;
+                }
+        ASSERT_NE(sample, nullptr) << kind;
+        SCOPED_TRACE((sample->id + " " + key).toStdString());
+        showSample("b:" + sample->id);
+        const QString before = datasheet(page().currentBuild());
+        QWidget *w = field(page(), key);
+        ASSERT_NE(w, nullptr);
+        for (int i = 0; i < 5; ++i)
+            nudge(w);
+        // Five quick changes: the card still shows the defaults' build.
+        EXPECT_TRUE(page().findChild<QTimer *>("sampleDebounce")->isActive());
+        EXPECT_EQ(datasheet(page().currentBuild()), before);
+        ASSERT_TRUE(waitForRebuild(page()));
+        EXPECT_FALSE(tpl::samples::isDefault(*sample, page().currentValues()));
+        EXPECT_EQ(datasheet(page().currentBuild()),
+                  datasheet(tpl::samples::build(*sample, page().currentValues())));
+    }
+}
+
+TEST_F(SampleCard, OwnSampleHasNoParametersAndOffersDelete)
+{
+    const tpl::samples::Sample *wg = tpl::samples::find("wg_section");
+    ASSERT_NE(wg, nullptr);
+    tpl::Project project = tpl::samples::build(*wg, {}).project;
+    project.description = "First line\nsecond <line>";
+    QString folder;
+    ASSERT_TRUE(tpl::samples::saveAsSample("Mine", "My summary", project, {}, &folder).ok);
+    page().reload();
+    sections()->setCurrentRow(sectionRow("user"));
+    ASSERT_EQ(galleryKeys(), QStringList{"u:" + folder});
+
+    bool parametersShown = false;
+    for (QGroupBox *group : page().findChildren<QGroupBox *>())
+        if (group->title() == "Parameters")
+            parametersShown = !group->isHidden();
+    EXPECT_FALSE(parametersShown);
+    EXPECT_FALSE(child<QPushButton>("sampleDelete")->isHidden());
+    EXPECT_FALSE(child<QPushButton>("sampleRestore")->isEnabled());
+    EXPECT_EQ(child<QLabel>("sampleTitle")->text(), "Mine");
+    EXPECT_TRUE(kernelLabel()->text().contains("does not compute your own samples"));
+    QString setup;
+    for (QGroupBox *group : page().findChildren<QGroupBox *>())
+        if (group->title() == "Problem setup")
+            setup = group->findChild<QLabel *>()->text();
+    EXPECT_TRUE(setup.endsWith("<p style='margin:0;'>First line<br>second &lt;line&gt;</p>")) << setup.toStdString();
+}
+
+TEST_F(SampleCard, BuiltInSampleShowsNoDeleteAndItsKernelInTheSummary)
+{
+    for (const tpl::samples::Sample &s : tpl::samples::all()) {
+        showSample("b:" + s.id);
+        EXPECT_TRUE(child<QPushButton>("sampleDelete")->isHidden());
+        QString category;
+        for (const tpl::samples::Category &c : tpl::samples::categories())
+            if (c.id == s.category)
+                category = c.title;
+        const QString kernel = s.kernel == 1 ? "kernel plavex_x (X-mode)" : "kernel plavex_h (H-mode)";
+        const QLabel *summary = nullptr;
+        for (QLabel *label : page().findChildren<QLabel *>())
+            if (label->property("mute").toBool() && label->text().contains("  ·  "))
+                summary = label;
+        ASSERT_NE(summary, nullptr);
+        EXPECT_EQ(summary->text(), QStringLiteral("%1  ·  %2  ·  %3").arg(category, kernel, s.source));
+    }
+}
