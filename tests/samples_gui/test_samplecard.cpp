@@ -2,10 +2,15 @@
 // parameter editor and its pause before the rebuild.
 #include "samplespagefixture.h"
 
+#include "designerstylesheet.h"
+#include "guitestenvironment.h"
 #include "projectexport.h"
+#include "projectvalidator.h"
 #include "registry.h"
 #include "usersamples.h"
 
+#include <QApplication>
+#include <QScrollArea>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -201,3 +206,60 @@ TEST_F(SampleCard, BuiltInSampleShowsNoDeleteAndItsKernelInTheSummary)
         EXPECT_EQ(summary->text(), QStringLiteral("%1  ·  %2  ·  %3").arg(category, kernel, s.source));
     }
 }
+
+TEST_F(SampleCard, TaskWithErrorsCannotBeSavedAndListsEachError)
+{
+    const tpl::samples::Sample *wg = tpl::samples::find("wg_section");
+    ASSERT_NE(wg, nullptr);
+    tpl::Project project = tpl::samples::build(*wg, {}).project;
+    project.sMatrixTo = project.runTime + 50;
+    QString folder;
+    ASSERT_TRUE(tpl::samples::saveAsSample("Broken", "", project, {}, &folder).ok);
+    page().reload();
+    sections()->setCurrentRow(sectionRow("user"));
+    ASSERT_EQ(galleryKeys(), QStringList{"u:" + folder});
+
+    const tpl::Issues issues = tpl::checkProject(page().currentBuild().project);
+    ASSERT_FALSE(issues.errors.isEmpty());
+    EXPECT_FALSE(child<QPushButton>("sampleSave")->isEnabled());
+    EXPECT_TRUE(child<QPushButton>("sampleOpen")->isEnabled());
+    QString expected = "<span style='color:#ff6b6b;'><b>The kernel will not accept this task:</b></span><br>";
+    for (const QString &e : issues.errors)
+        expected += "• " + e.toHtmlEscaped() + "<br>";
+    EXPECT_TRUE(checkLabel()->text().startsWith(expected)) << checkLabel()->text().toStdString();
+    EXPECT_EQ(checkLabel()->text().contains("Good to know:"), !issues.warnings.isEmpty());
+}
+
+// Pictures of the page with a card, for a person to look at.
+class SamplesPagePicture : public SamplesPageTest, public ::testing::WithParamInterface<bool>
+{
+protected:
+    SamplesPagePicture() : SamplesPageTest(GetParam()) {}
+};
+
+TEST_P(SamplesPagePicture, PageWithACard)
+{
+    const QString previous = qApp->styleSheet();
+    qApp->setStyleSheet(designerStyleSheet());
+    page().show();
+    const QString suffix = GetParam() ? "_en.png" : "_ru.png";
+    showSample("b:wg_filter");
+    while (page().findChild<QTimer *>("sampleThumbnails")->isActive())
+        page().renderPendingThumbnails();
+    // The scroll area settles the card's height a few turns later.
+    QWidget *card = page().findChild<QScrollArea *>()->widget();
+    QTest::qWaitFor([card] { return card->height() == card->heightForWidth(card->width()); }, 2000);
+    saveScreenshot(&page(), "samples_page" + suffix);
+    saveScreenshot(card, "samples_card" + suffix);
+    search()->setText("zzqx");
+    saveScreenshot(&page(), "samples_nothing" + suffix);
+    search()->clear();
+    sections()->setCurrentRow(sectionRow("user"));
+    saveScreenshot(&page(), "samples_mine" + suffix);
+    EXPECT_EQ(gallery()->count(), 0);
+    page().hide();
+    qApp->setStyleSheet(previous);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, SamplesPagePicture, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool> &info) { return info.param ? "en" : "ru"; });
