@@ -248,7 +248,7 @@ TEST_P(SamplesPagePicture, PageWithACard)
         page().renderPendingThumbnails();
     // The scroll area settles the card's height a few turns later.
     QWidget *card = page().findChild<QScrollArea *>()->widget();
-    QTest::qWaitFor([card] { return card->height() == card->heightForWidth(card->width()); }, 2000);
+    EXPECT_TRUE(QTest::qWaitFor([card] { return card->height() == card->heightForWidth(card->width()); }, 2000));
     saveScreenshot(&page(), "samples_page" + suffix);
     saveScreenshot(card, "samples_card" + suffix);
     search()->setText("zzqx");
