@@ -373,7 +373,8 @@ void CUMXSMATView::DrawCurveMarkers(CDC *pDC, int i)
     const int n = static_cast<int>(points.size());
     if (n < 1)
         return;
-    const int step = PointReduceFlag ? n / 20 + 1 : 1;
+    const int basis = ScreenCurves[static_cast<size_t>(i)].MarkerBasis;
+    const int step = PointReduceFlag ? (basis >= 0 ? basis : n) / 20 + 1 : 1;
     for (int k = 0; k < n; k += step)
         DrawMarker(pDC, i, points[static_cast<size_t>(k)].x, points[static_cast<size_t>(k)].y);
 }

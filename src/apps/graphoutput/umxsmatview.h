@@ -6,12 +6,14 @@
 #include "cscrollview.h"
 #include "graphplot.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
 class CDC;
-class CUMXSMATDoc;
+class CDialogDoc;
 class CUMXSMATDIALOGView;
+class CUMXSMATDoc;
 struct CPrintInfo;
 
 struct CurveData
@@ -25,6 +27,8 @@ struct CurveData
 struct ScreenCurve
 {
     int Count = 0;
+    // What thinned markers count by; -1: the points.
+    int MarkerBasis = -1;
     std::vector<GraphPoint> Points;
 };
 
@@ -45,7 +49,7 @@ public:
     // Ends the timer that re-reads changed curve files.
     void StopFollowing();
     // Copies the document's kinds, ranges, flags and marker settings.
-    void TakeDocumentParameters();
+    virtual void TakeDocumentParameters();
     // The plot to 70 % of the client width and 90 % of its height.
     void OnViewResizectrlr();
 
@@ -75,6 +79,10 @@ public:
     virtual void OnViewGraphics();
     virtual void OnViewHome();
     virtual void OnViewEnd();
+    // The smallest first x (largest last x) of the drawn curves that have
+    // samples, as stored; false without such a curve.
+    bool FirstDrawnX(double &x) const;
+    bool LastDrawnX(double &x) const;
     // Stores face, height, weight and italic of the chosen font.
     void OnConfigFont();
     virtual void OnConfigColorGraphics();
@@ -99,6 +107,12 @@ public:
     virtual void AxisTypesToDialog(CUMXSMATDIALOGView &dialog) const;
     virtual void AxisTypesFromDialog(const CUMXSMATDIALOGView &dialog);
     virtual void OnEditDocument();
+    // The dialogs of a viewer and what goes into and comes out of them
+    // beyond what every viewer exchanges.
+    virtual std::unique_ptr<CUMXSMATDIALOGView> NewParametersDialog() const;
+    virtual void FillParametersDialog(CUMXSMATDIALOGView &dialog) const;
+    virtual void TakeParametersDialog(const CUMXSMATDIALOGView &dialog);
+    virtual std::unique_ptr<CDialogDoc> NewCurveListDialog() const;
     void OnEditTosmatrix();
     // The view's kinds, ranges, flags and markers flag into the document.
     void StoreViewParameters();
@@ -131,7 +145,7 @@ public:
     virtual std::string LegendText(int i) const;
     void DrawLabel(CDC *pDC, int x, int y, const char *text);
     void ShowCursorValues();
-    void ShowAxisInfo();
+    virtual void ShowAxisInfo();
 
     int PointReduceFlag = 1;
     double PointSize = 1.0;

@@ -247,6 +247,22 @@ bool OverDrawnCurves(const CUMXSMATDoc &doc, Value value, Better better, double 
 
 }  // namespace
 
+bool CUMXSMATView::FirstDrawnX(double &x) const
+{
+    const CUMXSMATDoc *doc = GetDocument();
+    return doc && OverDrawnCurves(
+                      *doc, [](const GraphRecord &curve) { return curve.X[0]; },
+                      [](double a, double b) { return a < b; }, x);
+}
+
+bool CUMXSMATView::LastDrawnX(double &x) const
+{
+    const CUMXSMATDoc *doc = GetDocument();
+    return doc && OverDrawnCurves(
+                      *doc, [](const GraphRecord &curve) { return curve.X[static_cast<size_t>(curve.Count - 1)]; },
+                      [](double a, double b) { return a > b; }, x);
+}
+
 void CUMXSMATView::OnViewHome()
 {
     const CUMXSMATDoc *doc = GetDocument();
@@ -257,9 +273,7 @@ void CUMXSMATView::OnViewHome()
         Xmin = 0.0;
     } else {
         double start = 0.0;
-        if (!OverDrawnCurves(
-                *doc, [](const GraphRecord &curve) { return curve.X[0]; },
-                [](double a, double b) { return a < b; }, start))
+        if (!FirstDrawnX(start))
             return;
         Xmin = start * XUnitFactor();
     }
@@ -273,15 +287,15 @@ void CUMXSMATView::OnViewEnd()
     if (nAFlagX != 0 || !doc)
         return;
     const double width = Xmax - Xmin;
-    const bool samples = nXType == 0;
     double end = 0.0;
-    if (!OverDrawnCurves(
-            *doc,
-            [samples](const GraphRecord &curve) {
-                return samples ? curve.Count - 1 : curve.X[static_cast<size_t>(curve.Count - 1)];
-            },
-            [](double a, double b) { return a > b; }, end))
+    if (nXType == 0) {
+        if (!OverDrawnCurves(
+                *doc, [](const GraphRecord &curve) { return curve.Count - 1.0; },
+                [](double a, double b) { return a > b; }, end))
+            return;
+    } else if (!LastDrawnX(end)) {
         return;
+    }
     Xmax = end * XUnitFactor();
     Xmin = Xmax - width;
     StoreRangesAndRedraw();

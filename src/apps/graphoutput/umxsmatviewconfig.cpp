@@ -61,7 +61,9 @@ void CUMXSMATView::OnFileSaveAs()
     CUMXSMATDoc *doc = GetDocument();
     if (!doc)
         return;
-    CFileDialog dialog(FALSE, "tos", "*.tos", 0, nullptr, nullptr);
+    const std::string extension = doc->Kind().extension;
+    const std::string mask = "*." + extension;
+    CFileDialog dialog(FALSE, extension.c_str(), mask.c_str(), 0, nullptr, nullptr);
     if (dialog.DoModal() != IDOK)
         return;
     const std::string oldPath = doc->m_strPathName;

@@ -37,42 +37,64 @@ TimeUnit TimeUnitOf(int nXType)
 
 }  // namespace
 
+std::unique_ptr<CUMXSMATDIALOGView> CUMXSMATView::NewParametersDialog() const
+{
+    return std::make_unique<CUMXSMATDIALOGView>();
+}
+
+void CUMXSMATView::FillParametersDialog(CUMXSMATDIALOGView &dialog) const
+{
+    const CUMXSMATDoc *doc = GetDocument();
+    dialog.nAFlagX = nAFlagX;
+    dialog.nAFlagY = nAFlagY;
+    dialog.Xmin = Xmin;
+    dialog.Xmax = Xmax;
+    dialog.Ymin = Ymin;
+    dialog.Ymax = Ymax;
+    dialog.PointDrawFlag = PointDrawFlag;
+    AxisTypesToDialog(dialog);
+    SetOwnedText(dialog.XAxisFormat, XAxisFormat.c_str());
+    SetOwnedText(dialog.YAxisFormat, YAxisFormat.c_str());
+    dialog.PointSize = PointSize;
+    dialog.PointReduceFlag = PointReduceFlag;
+    SetOwnedText(dialog.FileName, doc ? doc->m_strPathName.c_str() : "");
+}
+
+void CUMXSMATView::TakeParametersDialog(const CUMXSMATDIALOGView &dialog)
+{
+    nAFlagX = dialog.nAFlagX;
+    nAFlagY = dialog.nAFlagY;
+    Xmin = dialog.Xmin;
+    Xmax = dialog.Xmax;
+    Ymin = dialog.Ymin;
+    Ymax = dialog.Ymax;
+    PointDrawFlag = dialog.PointDrawFlag;
+    AxisTypesFromDialog(dialog);
+    XAxisFormat = dialog.XAxisFormat;
+    YAxisFormat = dialog.YAxisFormat;
+    PointSize = dialog.PointSize;
+    PointReduceFlag = dialog.PointReduceFlag;
+}
+
+std::unique_ptr<CDialogDoc> CUMXSMATView::NewCurveListDialog() const
+{
+    return std::make_unique<CDialogDoc>();
+}
+
 void CUMXSMATView::OnEditGraphicsparameters()
 {
     CUMXSMATDoc *doc = GetDocument();
     // Each request button closes the dialog, runs its command and comes back
     // to a fresh dialog showing what is now in force.
     for (;;) {
-        CUMXSMATDIALOGView dialog;
-        dialog.nAFlagX = nAFlagX;
-        dialog.nAFlagY = nAFlagY;
-        dialog.Xmin = Xmin;
-        dialog.Xmax = Xmax;
-        dialog.Ymin = Ymin;
-        dialog.Ymax = Ymax;
-        dialog.PointDrawFlag = PointDrawFlag;
-        AxisTypesToDialog(dialog);
-        SetOwnedText(dialog.XAxisFormat, XAxisFormat.c_str());
-        SetOwnedText(dialog.YAxisFormat, YAxisFormat.c_str());
-        dialog.PointSize = PointSize;
-        dialog.PointReduceFlag = PointReduceFlag;
-        SetOwnedText(dialog.FileName, doc ? doc->m_strPathName.c_str() : "");
+        const std::unique_ptr<CUMXSMATDIALOGView> owned = NewParametersDialog();
+        CUMXSMATDIALOGView &dialog = *owned;
+        FillParametersDialog(dialog);
         if (dialog.DoModal() != IDOK)
             return;
 
-        nAFlagX = dialog.nAFlagX;
-        nAFlagY = dialog.nAFlagY;
-        Xmin = dialog.Xmin;
-        Xmax = dialog.Xmax;
-        Ymin = dialog.Ymin;
-        Ymax = dialog.Ymax;
-        PointDrawFlag = dialog.PointDrawFlag;
-        AxisTypesFromDialog(dialog);
-        XAxisFormat = dialog.XAxisFormat;
-        YAxisFormat = dialog.YAxisFormat;
-        PointSize = dialog.PointSize;
-        PointReduceFlag = dialog.PointReduceFlag;
-
+        // The view first, so a viewer's own values reach the document too.
+        TakeParametersDialog(dialog);
         SaveFormatSettings();
         if (doc) {
             StoreViewParameters();
@@ -131,17 +153,12 @@ void CUMXSMATView::OnEditDocument()
     CUMXSMATDoc *doc = GetDocument();
     if (!doc)
         return;
-    CDialogDoc dialog;
+    const std::unique_ptr<CDialogDoc> owned = NewCurveListDialog();
+    CDialogDoc &dialog = *owned;
     SetOwnedText(dialog.DocFileName, doc->m_strPathName.c_str());
     const int shown = std::min(doc->GraphCount, kDialogRows);
-    for (int r = 0; r < shown; ++r) {
-        const GraphRecord &curve = doc->Graphs[static_cast<size_t>(r)];
-        SetOwnedText(dialog.SFileName[r], curve.TFileName.c_str());
-        SetOwnedText(dialog.GraphName[r], curve.GraphicsName.c_str());
-        dialog.Input[r] = curve.Input1;
-        dialog.Mod[r] = curve.Mod1;
-        dialog.OutFlag[r] = curve.DrawFlag;
-    }
+    for (int r = 0; r < shown; ++r)
+        dialog.SetRow(r, doc->Graphs[static_cast<size_t>(r)]);
     if (dialog.DoModal() == IDOK) {
         // Curves after the 20th are not shown and stay as they were.
         std::vector<GraphRecord> kept;
@@ -157,16 +174,17 @@ void CUMXSMATView::OnEditDocument()
             copy.DrawFlag = curve.DrawFlag;
             kept.push_back(std::move(copy));
         }
-        // The second selector is not in the dialog: a row shown for a curve
-        // keeps that curve's, or OK would change curves nobody edited.
+        // A selector the dialog does not show stays the shown curve's, or
+        // OK would change curves nobody edited.
         struct Selector
         {
-            int Input2;
-            int Mod2;
+            int Input1, Mod1, Input2, Mod2;
         };
         std::vector<Selector> selectors;
-        for (int r = 0; r < shown; ++r)
-            selectors.push_back({doc->Graphs[static_cast<size_t>(r)].Input2, doc->Graphs[static_cast<size_t>(r)].Mod2});
+        for (int r = 0; r < shown; ++r) {
+            const GraphRecord &curve = doc->Graphs[static_cast<size_t>(r)];
+            selectors.push_back({curve.Input1, curve.Mod1, curve.Input2, curve.Mod2});
+        }
         int rows = 0;
         for (const char *name : dialog.SFileName)
             rows += name[0] != '\0' ? 1 : 0;
@@ -177,15 +195,14 @@ void CUMXSMATView::OnEditDocument()
             if (dialog.SFileName[r][0] == '\0')
                 continue;
             GraphRecord &curve = doc->Graphs[next++];
-            curve.TFileName = dialog.SFileName[r];
-            curve.GraphicsName = dialog.GraphName[r];
-            curve.Input1 = dialog.Input[r];
-            curve.Mod1 = dialog.Mod[r];
-            curve.DrawFlag = dialog.OutFlag[r];
             if (r < shown) {
-                curve.Input2 = selectors[static_cast<size_t>(r)].Input2;
-                curve.Mod2 = selectors[static_cast<size_t>(r)].Mod2;
+                const Selector &selector = selectors[static_cast<size_t>(r)];
+                curve.Input1 = selector.Input1;
+                curve.Mod1 = selector.Mod1;
+                curve.Input2 = selector.Input2;
+                curve.Mod2 = selector.Mod2;
             }
+            dialog.GetRow(r, curve);
         }
         for (const GraphRecord &copy : kept) {
             GraphRecord &curve = doc->Graphs[next++];

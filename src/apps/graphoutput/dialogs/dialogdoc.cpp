@@ -2,6 +2,7 @@
 
 #include "ddx.h"
 #include "dialogtext.h"
+#include "graphrecord.h"
 #include "mfcmessagemap.h"
 
 CDialogDoc::CDialogDoc(CWnd *pParentWnd) : CDialog(IDD_DIALOG2, pParentWnd), DocFileName(nullptr)
@@ -45,11 +46,35 @@ void CDialogDoc::DoDataExchange(CDataExchange *pDX)
         const int i = r - 1;
         ExchangeOwnedText(pDX, static_cast<int>(RowFileNameId(r)), SFileName[i]);
         ExchangeOwnedText(pDX, static_cast<int>(RowGraphNameId(r)), GraphName[i]);
-        DDX_Text(pDX, static_cast<int>(RowInputId(r)), Input[i]);
-        DDV_MinMaxInt(pDX, Input[i], 1, 10000);
-        DDX_Radio(pDX, static_cast<int>(RowFallingId(r)), Mod[i]);
+        ExchangeSelectors(pDX, r);
         DDX_Check(pDX, static_cast<int>(RowFlagId(r)), OutFlag[i]);
     }
+}
+
+void CDialogDoc::ExchangeSelectors(CDataExchange *pDX, int r)
+{
+    const int i = r - 1;
+    DDX_Text(pDX, static_cast<int>(RowInputId(r)), Input[i]);
+    DDV_MinMaxInt(pDX, Input[i], 1, 10000);
+    DDX_Radio(pDX, static_cast<int>(RowFallingId(r)), Mod[i]);
+}
+
+void CDialogDoc::SetRow(int r, const GraphRecord &curve)
+{
+    SetOwnedText(SFileName[r], curve.TFileName.c_str());
+    SetOwnedText(GraphName[r], curve.GraphicsName.c_str());
+    Input[r] = curve.Input1;
+    Mod[r] = curve.Mod1;
+    OutFlag[r] = curve.DrawFlag;
+}
+
+void CDialogDoc::GetRow(int r, GraphRecord &curve) const
+{
+    curve.TFileName = SFileName[r];
+    curve.GraphicsName = GraphName[r];
+    curve.Input1 = Input[r];
+    curve.Mod1 = Mod[r];
+    curve.DrawFlag = OutFlag[r];
 }
 
 bool CDialogDoc::TextsFit()

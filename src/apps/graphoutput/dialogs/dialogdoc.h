@@ -6,6 +6,8 @@
 #include "cdialog.h"
 #include "graphdialogids.h"
 
+struct GraphRecord;
+
 class CDialogDoc : public CDialog
 {
 public:
@@ -15,6 +17,12 @@ public:
     void UmxBuildMessageMap(MfcMessageMap &map) override;
     int DoModal() override;
     void DoDataExchange(CDataExchange *pDX) override;
+    // The selector controls of row r (from 1).
+    virtual void ExchangeSelectors(CDataExchange *pDX, int r);
+    // Row r (from 0) from a curve, and back into one; a viewer that shows
+    // more of a curve's selector shows and takes more.
+    virtual void SetRow(int r, const GraphRecord &curve);
+    virtual void GetRow(int r, GraphRecord &curve) const;
     // A too long text leaves the dialog open.
     void OnOK() override;
     // Stores the rows and closes with IDOK, asking for a file afterwards.

@@ -12,10 +12,15 @@
 
 void ExchangeOwnedText(CDataExchange *pDX, int nIDC, char *&value)
 {
+    ExchangeOwnedText(pDX, nIDC, value, kDialogTextLimit);
+}
+
+void ExchangeOwnedText(CDataExchange *pDX, int nIDC, char *&value, int limit)
+{
     char *const held = value;
     DDX_Text(pDX, nIDC, value);
     char *const read = value;
-    DDV_MaxChars(pDX, value, kDialogTextLimit);
+    DDV_MaxChars(pDX, value, limit);
     if (value != read)
         std::free(read);
     if (value != held)

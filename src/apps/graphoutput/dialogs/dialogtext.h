@@ -10,6 +10,8 @@ class CDialog;
 // Exchanges an owned heap text (CP1251) with its control; on saving, the
 // copy the member held is freed.
 void ExchangeOwnedText(CDataExchange *pDX, int nIDC, char *&value);
+// The same, a longer text cut to its first limit characters.
+void ExchangeOwnedText(CDataExchange *pDX, int nIDC, char *&value, int limit);
 // Replaces an owned heap text by a copy of text (null gives "").
 void SetOwnedText(char *&member, const char *text);
 void FreeOwnedText(char *&member);

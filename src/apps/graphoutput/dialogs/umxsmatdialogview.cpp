@@ -8,14 +8,18 @@
 
 #include <iterator>
 
-namespace {
+const GraphParameterIds &LibraryGraphParameterIds()
+{
+    static const GraphParameterIds ids{IDC_GRPAR_XFORMAT, IDC_GRPAR_YFORMAT, IDC_GRPAR_POINTSIZE, kDialogTextLimit};
+    return ids;
+}
 
-const UINT kFormatIds[] = {IDC_GRPAR_XFORMAT, IDC_GRPAR_YFORMAT};
+CUMXSMATDIALOGView::CUMXSMATDIALOGView(CWnd *pParentWnd) : CUMXSMATDIALOGView(LibraryGraphParameterIds(), pParentWnd)
+{
+}
 
-}  // namespace
-
-CUMXSMATDIALOGView::CUMXSMATDIALOGView(CWnd *pParentWnd)
-    : CDialog(IDD_DIALOG1, pParentWnd), FileName(nullptr), XAxisFormat(nullptr), YAxisFormat(nullptr)
+CUMXSMATDIALOGView::CUMXSMATDIALOGView(const GraphParameterIds &ids, CWnd *pParentWnd)
+    : CDialog(IDD_DIALOG1, pParentWnd), FileName(nullptr), XAxisFormat(nullptr), YAxisFormat(nullptr), m_ids(ids)
 {
     SetOwnedText(FileName, "");
     SetOwnedText(XAxisFormat, "");
@@ -63,9 +67,10 @@ void CUMXSMATDIALOGView::DoDataExchange(CDataExchange *pDX)
     DDX_Check(pDX, IDC_GRPAR_POINTFLAG, PointDrawFlag);
     DDX_Radio(pDX, IDC_GRPAR_XINGHZ, nXType);
     DDX_Radio(pDX, IDC_GRPAR_YSKSV1, nYType);
-    ExchangeOwnedText(pDX, IDC_GRPAR_XFORMAT, XAxisFormat);
-    ExchangeOwnedText(pDX, IDC_GRPAR_YFORMAT, YAxisFormat);
-    DDX_Text(pDX, IDC_GRPAR_POINTSIZE, PointSize);
+    ExchangeAxisExtras(pDX);
+    ExchangeOwnedText(pDX, static_cast<int>(m_ids.xFormat), XAxisFormat, m_ids.formatLimit);
+    ExchangeOwnedText(pDX, static_cast<int>(m_ids.yFormat), YAxisFormat, m_ids.formatLimit);
+    DDX_Text(pDX, static_cast<int>(m_ids.pointSize), PointSize);
     DDV_MinMaxDouble(pDX, PointSize, 0.0, 100.0);
     DDX_Check(pDX, IDC_GRPAR_POINTFLAG2, PointReduceFlag);
     DDX_Check(pDX, IDC_STATICLEVEL1, Normirovka);
@@ -73,13 +78,15 @@ void CUMXSMATDIALOGView::DoDataExchange(CDataExchange *pDX)
 
 void CUMXSMATDIALOGView::OnOK()
 {
-    if (DialogTextsFit(this, kFormatIds, static_cast<int>(std::size(kFormatIds))))
+    const UINT formats[] = {m_ids.xFormat, m_ids.yFormat};
+    if (DialogTextsFit(this, formats, static_cast<int>(std::size(formats))))
         CDialog::OnOK();
 }
 
 void CUMXSMATDIALOGView::Request(int &flag)
 {
-    if (!DialogTextsFit(this, kFormatIds, static_cast<int>(std::size(kFormatIds))))
+    const UINT formats[] = {m_ids.xFormat, m_ids.yFormat};
+    if (!DialogTextsFit(this, formats, static_cast<int>(std::size(formats))))
         return;
     flag = 1;
     CDialog::OnOK();
@@ -119,5 +126,5 @@ void CUMXSMATDIALOGView::EnableByFlags()
     GetDlgItem(IDC_GRPAR_YMAX)->EnableWindow(nAFlagY == 0);
     GetDlgItem(IDC_GRPAR_YMIN)->EnableWindow(nAFlagY == 0);
     GetDlgItem(IDC_GRPAR_POINTFLAG2)->EnableWindow(PointDrawFlag != 0);
-    GetDlgItem(IDC_GRPAR_POINTSIZE)->EnableWindow(PointDrawFlag != 0);
+    GetDlgItem(static_cast<int>(m_ids.pointSize))->EnableWindow(PointDrawFlag != 0);
 }

@@ -5,15 +5,30 @@
 
 #include "cdialog.h"
 
+// The controls whose ids differ between the viewers' forms, and how long a
+// tick format may be.
+struct GraphParameterIds
+{
+    UINT xFormat;
+    UINT yFormat;
+    UINT pointSize;
+    int formatLimit;
+};
+const GraphParameterIds &LibraryGraphParameterIds();
+
 class CUMXSMATDIALOGView : public CDialog
 {
 public:
     explicit CUMXSMATDIALOGView(CWnd *pParentWnd = nullptr);
+    CUMXSMATDIALOGView(const GraphParameterIds &ids, CWnd *pParentWnd);
     ~CUMXSMATDIALOGView() override;
 
     void UmxBuildMessageMap(MfcMessageMap &map) override;
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange *pDX) override;
+    // A viewer's own values, exchanged between the axis kinds and the tick
+    // formats.
+    virtual void ExchangeAxisExtras(CDataExchange *) {}
     // A format text too long to keep leaves the dialog open.
     void OnOK() override;
 
@@ -23,8 +38,9 @@ public:
     void OnAutoXSize();
     void OnAutoYSize();
     void OnDrawPoint();
-    // The enabling that follows the three check boxes.
-    void EnableByFlags();
+    // The enabling that follows the three check boxes (and a viewer's own).
+    virtual void EnableByFlags();
+    const GraphParameterIds &Ids() const { return m_ids; }
 
     int GraphicsRequest = 0;
     int BackgroundRequest = 0;
@@ -48,4 +64,7 @@ public:
     int PointReduceFlag = 0;
     // A form that has the check box 1031 (umx_pat's) exchanges it last.
     int Normirovka = 0;
+
+private:
+    GraphParameterIds m_ids;
 };
