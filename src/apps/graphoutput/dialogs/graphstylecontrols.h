@@ -93,6 +93,16 @@ inline constexpr StyleSample kStyleSamples[] = {
     {1041, "IDC_GRPAR_XINKHZ", 0, 5, 174, 112},
 };
 
+// The curve-style dialog's id and its line-type buttons in index order: the
+// library's unless a viewer set its own at start-up.
+struct CurveStyleDialogIds
+{
+    unsigned dialogId;
+    unsigned lineTypeIds[5];
+};
+const CurveStyleDialogIds &CurveStyleIds();
+void SetCurveStyleIds(const CurveStyleDialogIds &ids);
+
 class CDialog;
 
 // The two forms and the names of their controls, for a viewer that has no

@@ -8,7 +8,7 @@
 
 #include <iterator>
 
-CUmxGrParColTypWid::CUmxGrParColTypWid(CWnd *pParentWnd) : CDialog(IDD_DIALOGGRPARALL, pParentWnd)
+CUmxGrParColTypWid::CUmxGrParColTypWid(CWnd *pParentWnd) : CDialog(CurveStyleIds().dialogId, pParentWnd)
 {
 }
 
@@ -17,9 +17,10 @@ CUmxGrParColTypWid::~CUmxGrParColTypWid() = default;
 void CUmxGrParColTypWid::UmxBuildMessageMap(MfcMessageMap &map)
 {
     map.commands[IDC_GREDIT_SFILENAME2] = [this] { OnColor(); };
-    map.commands[kLineTypeRadios[0].id] = [this] { OnSolid(); };
+    const unsigned *lineTypes = CurveStyleIds().lineTypeIds;
+    map.commands[lineTypes[0]] = [this] { OnSolid(); };
     for (size_t i = 1; i < std::size(kLineTypeRadios); ++i)
-        map.commands[kLineTypeRadios[i].id] = [this] { OnBrokenLine(); };
+        map.commands[lineTypes[i]] = [this] { OnBrokenLine(); };
 }
 
 int CUmxGrParColTypWid::DoModal()
@@ -46,7 +47,7 @@ BOOL CUmxGrParColTypWid::OnInitDialog()
 void CUmxGrParColTypWid::DoDataExchange(CDataExchange *pDX)
 {
     CDialog::DoDataExchange(pDX);
-    DDX_Radio(pDX, static_cast<int>(kLineTypeRadios[0].id), LineTypeIndex);
+    DDX_Radio(pDX, static_cast<int>(CurveStyleIds().lineTypeIds[0]), LineTypeIndex);
     DDX_Radio(pDX, static_cast<int>(kWidthRadios[0].id), WidthIndex);
 }
 

@@ -33,6 +33,8 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <iterator>
+
 namespace {
 
 GraphViewerWindow *g_mainWindow = nullptr;
@@ -130,20 +132,18 @@ QAction *GraphViewerWindow::addCommandAction(int id, const QString &text, const 
 
 void GraphViewerWindow::createMenus()
 {
-    struct Item
-    {
-        int id; // 0: separator
-        const char *text;
-        const char *shortcut;
-    };
-    const auto fill = [this](QMenu *menu, std::initializer_list<Item> items) {
-        for (const Item &item : items) {
-            if (item.id == 0)
+    using Item = GraphViewerMenuItem;
+    const auto fillRange = [this](QMenu *menu, const Item *items, std::size_t count) {
+        for (const Item *item = items; item != items + count; ++item) {
+            if (item->id == 0)
                 menu->addSeparator();
             else
-                menu->addAction(addCommandAction(item.id, QString::fromLatin1(item.text),
-                                                 QString::fromLatin1(item.shortcut)));
+                menu->addAction(addCommandAction(item->id, QString::fromLatin1(item->text),
+                                                 QString::fromLatin1(item->shortcut)));
         }
+    };
+    const auto fill = [&fillRange](QMenu *menu, std::initializer_list<Item> items) {
+        fillRange(menu, items.begin(), items.size());
     };
 
     QMenu *file = menuBar()->addMenu(QStringLiteral("&File"));
@@ -190,11 +190,14 @@ void GraphViewerWindow::createMenus()
                 {ID_VIEW_AUTOXSIZE, "Auto X size", "Alt+X"},
                 {ID_VIEW_AUTOYSIZE, "Auto Y size", "Alt+Y"}});
     QMenu *translate = view->addMenu(QStringLiteral("Translate"));
-    fill(translate->addMenu(QStringLiteral("Change Xmax, Xmin")),
-         {{ID_VIEW_CHANGEXMAXXMIN_DECRIMENT, "Decrement", "Left"},
-          {ID_VIEW_CHANGEXMAXXMIN_INCREMENT, "Increment", "Right"},
-          {ID_VIEW_TRANSLATE_CHANGEXMAXXMIN_HOME, "Home", "Home"},
-          {ID_VIEW_TRANSLATE_CHANGEXMAXXMIN_END, "End", "End"}});
+    QMenu *xTranslate = translate->addMenu(QStringLiteral("Change Xmax, Xmin"));
+    if (m_identity.xTranslateItems)
+        fillRange(xTranslate, m_identity.xTranslateItems, m_identity.xTranslateCount);
+    else
+        fill(xTranslate, {{ID_VIEW_CHANGEXMAXXMIN_DECRIMENT, "Decrement", "Left"},
+                          {ID_VIEW_CHANGEXMAXXMIN_INCREMENT, "Increment", "Right"},
+                          {ID_VIEW_TRANSLATE_CHANGEXMAXXMIN_HOME, "Home", "Home"},
+                          {ID_VIEW_TRANSLATE_CHANGEXMAXXMIN_END, "End", "End"}});
     // V, not the Down arrow, moves the y range down.
     fill(translate->addMenu(QStringLiteral("Change Ymax, Ymin")),
          {{ID_VIEW_CHANGEYMAXYMIN_DECREMENT, "Decrement", "V"}, {ID_VIEW_CHANGEYMAXYMIN_INCREMENT, "Increment", "Up"}});
@@ -246,13 +249,8 @@ void GraphViewerWindow::createMenus()
 
 void GraphViewerWindow::createToolBar()
 {
-    struct Entry
-    {
-        int id; // 0: separator
-        const char *name;
-        const char *tip;
-    };
-    static const Entry entries[] = {
+    using Entry = GraphViewerToolItem;
+    static const Entry shared[] = {
         {ID_FILE_OPEN, "ID_FILE_OPEN", "Open"},
         {0, nullptr, nullptr},
         {ID_EDIT_ADDCHARACTERISTICS, "ID_EDIT_ADDCHARACTERISTICS", "Add characteristics"},
@@ -289,14 +287,17 @@ void GraphViewerWindow::createToolBar()
     m_toolBar->setObjectName(QStringLiteral("mainToolBar"));
     m_toolBar->setMovable(false);
     m_toolBar->setIconSize(QSize(30, 30));
-    for (const Entry &entry : entries) {
+    const Entry *const entries = m_identity.toolBarItems ? m_identity.toolBarItems : shared;
+    const std::size_t count = m_identity.toolBarItems ? m_identity.toolBarCount : std::size(shared);
+    for (const Entry *row = entries; row != entries + count; ++row) {
+        const Entry &entry = *row;
         if (entry.id == 0) {
             m_toolBar->addSeparator();
             continue;
         }
         if (entry.id == ID_EDIT_TOSMATRIX && !m_identity.toSMatrix)
             continue;
-        const char *tip = entry.id == ID_APP_ABOUT ? m_identity.aboutTitle : entry.tip;
+        const char *tip = entry.tip ? entry.tip : m_identity.aboutTitle;
         QAction *action = m_commands.value(entry.id);
         if (!action)
             action = addCommandAction(entry.id, QString::fromLatin1(tip));

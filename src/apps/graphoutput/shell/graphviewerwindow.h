@@ -9,6 +9,8 @@
 #include <QMap>
 #include <QString>
 
+#include <cstddef>
+
 class CMainFrame;
 class CUMXSMATDoc;
 class CUMXSMATView;
@@ -29,6 +31,23 @@ struct DocumentWindow
     QMdiSubWindow *subWindow = nullptr;
 };
 
+// A menu row: a command (0: a separator), its text and shortcut.
+struct GraphViewerMenuItem
+{
+    int id;
+    const char *text;
+    const char *shortcut;
+};
+
+// A tool-bar row: a command (0: a separator), the name that picks its
+// picture, its tool tip (null: the about title).
+struct GraphViewerToolItem
+{
+    int id;
+    const char *name;
+    const char *tip;
+};
+
 // What tells the viewers apart. Texts are English; the kit's dictionary
 // holds their Russian.
 struct GraphViewerIdentity
@@ -45,6 +64,12 @@ struct GraphViewerIdentity
     bool recentFiles;
     bool toSMatrix;  // "&To S-matrix" in Edit and on the tool bar
     bool phaseUnwrap;
+    // A viewer whose commands differ from the shared ones: its items of
+    // "Change Xmax, Xmin" and its tool bar; none given: the shared ones.
+    const GraphViewerMenuItem *xTranslateItems = nullptr;
+    std::size_t xTranslateCount = 0;
+    const GraphViewerToolItem *toolBarItems = nullptr;
+    std::size_t toolBarCount = 0;
 };
 
 class GraphViewerWindow : public QMainWindow
@@ -60,6 +85,7 @@ public:
     DocumentWindow *activeDocument() const;
     const QList<DocumentWindow *> &documents() const { return m_documents; }
     QAction *commandAction(int id) const { return m_commands.value(id); }
+    QToolBar *toolBar() const { return m_toolBar; }
     // An empty title: the file's name.
     void openDocument(const QString &path, const QString &title = QString());
     void onCommand(int id);
