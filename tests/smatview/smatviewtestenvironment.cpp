@@ -1,10 +1,11 @@
-// One application in a private HOME for the whole run: documents write the
-// program's profile, which must never be the user's.
-#include "guitestenvironment.h"
+// One application in a private HOME with the kit's translation layer, English
+// chosen, for the whole run: documents and the window write the program's
+// profile and recent files, which must never be the user's.
+#include "translatedtestenvironment.h"
 
 namespace {
 
 [[maybe_unused]] ::testing::Environment *const g_environment =
-    ::testing::AddGlobalTestEnvironment(new GuiTestEnvironment("test_smatview"));
+    ::testing::AddGlobalTestEnvironment(new TranslatedTestEnvironment("test_smatview"));
 
 }  // namespace

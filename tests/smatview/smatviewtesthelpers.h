@@ -6,6 +6,7 @@
 #include "ttostesthelpers.h"
 #include "umxsmatrixfile.h"
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -73,6 +74,22 @@ struct Reading
     std::vector<double> x;
     std::vector<SmtComplex> values;
 };
+
+// A one-port Touchstone file of (frequency in Hz, re, im) samples.
+struct RISample
+{
+    double f, re, im;
+};
+inline std::string OnePort(const std::vector<RISample> &samples)
+{
+    std::string text = "# Hz S RI R 50\n";
+    char line[128];
+    for (const RISample &s : samples) {
+        std::snprintf(line, sizeof line, "%.17g %.17g %.17g\n", s.f, s.re, s.im);
+        text += line;
+    }
+    return text;
+}
 
 inline Reading Read(const std::string &path, SParameterSelector selector)
 {
