@@ -1,5 +1,5 @@
-// umxsig's main window in a fresh folder, which is the current folder while
-// the window lives.
+// A graph viewer's main window (the MainWindow of the test's program) in a
+// fresh folder, which is the current folder while the window lives.
 #pragma once
 
 #include "graphcommandids.h"
