@@ -401,6 +401,28 @@ TEST_F(WindowCommandsTest, OutputOpensTheRealSignalViewerOnTheSignalsOfARun)
         kill(pid, SIGTERM);
 }
 
+TEST_F(WindowCommandsTest, SMatrixCommandOpensTheRealSMatrixViewerOnTheMatrixOfARun)
+{
+    AfxGetApp()->WriteProfileString("Plavo_H Config", "ExternSmatrixViewerName", UMXSMAT_PATH);
+    DocumentEntry *entry = Open(QStringLiteral("guide.tpl"));
+    const QString matrixFile = QFileInfo(m_dir.path()).canonicalFilePath() + "/sm.s";
+    m_window->dispatchCommand(ID_RUN_RUN);
+    ASSERT_TRUE(eventually([&] { return entry->document->IsIdle() && QFileInfo(matrixFile).size() > 0; }, 60000))
+        << "the run wrote no S-matrix";
+
+    m_window->dispatchCommand(ID_CONFIG_SMATRIX);
+    // The viewer makes its graph document of the matrix beside it.
+    QFile document(QFileInfo(matrixFile).path() + "/sm.soc");
+    EXPECT_TRUE(eventually([&document] {
+        return document.open(QIODevice::ReadOnly) && document.readAll().contains("sm.s sm.s 1 1 1 1 1");
+    }, 30000));
+    document.close();
+    const QList<pid_t> viewers = ProcessesOn(matrixFile);
+    EXPECT_EQ(viewers.size(), 1);
+    for (pid_t pid : viewers)
+        kill(pid, SIGTERM);
+}
+
 TEST_F(WindowCommandsTest, ViewerThatCannotStartPromptsThenOffersTheChoiceAndIsNotStartedAgain)
 {
     DocumentEntry *entry = Open(QStringLiteral("guide.tpl"));
