@@ -56,6 +56,7 @@ TEST_F(SMatrixScreens, ATouchstoneFileAKernelMatrixAndTheFormsInBothLanguages)
     folder.Write("filter.s2p", FilterTouchstone());
     // A kernel run's matrix, with both of its computed elements as curves.
     runtest::WaveguideTask task;
+    task.signal = "1";
     task.runTime = 3;
     task.extraOutput = "SMATRIX sm; 12; 2; 3;\n";
     const std::string taskPath = folder.Write("guide.tpl", task.Text());
