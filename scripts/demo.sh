@@ -85,6 +85,18 @@ if [ -x "$build/bin/umx_pat" ]; then
     [ -f "$out/tasks/dn_1000MHz.dop" ] && tail -n 1 "$out/tasks/dn_1000MHz.dop"
     [ -f "$out/tasks/dn_1000MHz.DAT~~tempDia1" ] && sed -n '6,9p' "$out/tasks/dn_1000MHz.DAT~~tempDia1"
 fi
+# The S-matrix viewer on the guide's S-matrix: it writes its graph document
+# beside it (offscreen, closed after a few seconds).
+matrices=("$out"/tasks/*.s)
+matrix="${matrices[0]:-}"
+if [ -x "$build/bin/umxsmat" ] && [ -n "$matrix" ]; then
+    name=$(basename "$matrix" .s)
+    echo
+    echo "== umxsmat $name.s (offscreen): the graph document it writes"
+    (cd "$out/tasks" && QT_QPA_PLATFORM=offscreen HOME="$out/home" XDG_CONFIG_HOME="$out/home/.config" \
+        XDG_RUNTIME_DIR="$out/home" timeout 5 "$here/$build/bin/umxsmat" "$name.s") >/dev/null 2>&1 || true
+    [ -f "$out/tasks/$name.soc" ] && tail -n 1 "$out/tasks/$name.soc"
+fi
 echo
 echo "Results of $task and $h_task (port signals .t, S-matrix .s, timing reports): $out/tasks"
 exit "$status"
