@@ -50,6 +50,17 @@ struct LoadedDocumentOf
 };
 using LoadedDocument = LoadedDocumentOf<CUMXSMATDoc>;
 
+// A program started by a test: offscreen, with HOME and its settings in the
+// folder, never the user's.
+inline QProcessEnvironment PrivateProgramEnvironment(const TempFolder &folder)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("HOME", QString::fromStdString(folder.Path("")));
+    env.insert("XDG_CONFIG_HOME", QString::fromStdString(folder.Path(".config")));
+    return env;
+}
+
 #ifdef UMX_QZX_PATH
 // The X-mode kernel run unattended on the example waveguide in the folder;
 // it leaves guide.t (two ports) there.
@@ -58,10 +69,7 @@ inline bool RunKernelOnExample(const TempFolder &folder)
     std::error_code error;
     std::filesystem::copy_file(UMX_EXAMPLES_DIR "/waveguide/waveguide.tpl", folder.Path("waveguide.tpl"), error);
     QProcess kernel;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("HOME", QString::fromStdString(folder.Path("")));
-    env.insert("XDG_CONFIG_HOME", QString::fromStdString(folder.Path(".config")));
+    QProcessEnvironment env = PrivateProgramEnvironment(folder);
     env.remove("UMX_GPU");
     kernel.setProcessEnvironment(env);
     kernel.setWorkingDirectory(QString::fromStdString(folder.Path("")));

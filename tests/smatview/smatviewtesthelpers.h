@@ -2,6 +2,7 @@
 // an S-parameter.
 #pragma once
 
+#include "runtesthelpers.h"
 #include "sparameterfile.h"
 #include "ttostesthelpers.h"
 #include "umxsmatrixfile.h"
@@ -97,6 +98,20 @@ inline Reading Read(const std::string &path, SParameterSelector selector)
     reading.selector = selector;
     ReadSParameterFile(reading.selector, path.c_str(), reading.values, reading.x, reading.count);
     return reading;
+}
+
+// The guide run excited at port 1: its S-matrix file beside the task.
+inline std::string RunGuide(runtest::TempFolder &folder)
+{
+    runtest::WaveguideTask task;
+    task.signal = "1";
+    task.runTime = 3;
+    task.extraOutput = "SMATRIX sm; 12; 2; 3;\n";
+    const std::string taskPath = folder.Write("guide.tpl", task.Text());
+    CUmxQZHRectNode node;
+    runtest::LoadAndRun(node, taskPath);
+    EXPECT_FALSE(node.IsError()) << node.GetError();
+    return taskPath.substr(0, taskPath.rfind('/')) + "/sm.s";
 }
 
 }  // namespace smatviewtest

@@ -17,24 +17,10 @@
 
 namespace {
 
-// The guide run excited at port 1: its S-matrix file beside the task.
-std::string RunGuide(runtest::TempFolder &folder)
-{
-    runtest::WaveguideTask task;
-    task.signal = "1";
-    task.runTime = 3;
-    task.extraOutput = "SMATRIX sm; 12; 2; 3;\n";
-    const std::string taskPath = folder.Write("guide.tpl", task.Text());
-    CUmxQZHRectNode node;
-    runtest::LoadAndRun(node, taskPath);
-    EXPECT_FALSE(node.IsError()) << node.GetError();
-    return taskPath.substr(0, taskPath.rfind('/')) + "/sm.s";
-}
-
 TEST(KernelRoundTrip, TheExcitedColumnReadsAsWrittenAndTheOtherGivesNoSamples)
 {
     runtest::TempFolder folder;
-    const std::string path = RunGuide(folder);
+    const std::string path = smatviewtest::RunGuide(folder);
     SmtFileData data;
     ASSERT_EQ(ReadSMatrixFile(path.c_str(), data), 0);
     ASSERT_EQ(data.FrequencyCount(), 1);
@@ -65,7 +51,7 @@ TEST(KernelRoundTrip, TheExcitedColumnReadsAsWrittenAndTheOtherGivesNoSamples)
 TEST(KernelRoundTrip, TheViewerShowsTheMagnitudesTheKernelComputed)
 {
     runtest::TempFolder folder;
-    const std::string path = RunGuide(folder);
+    const std::string path = smatviewtest::RunGuide(folder);
     SmtFileData data;
     ASSERT_EQ(ReadSMatrixFile(path.c_str(), data), 0);
     const SmtComplex s11 = data.matrices[0][0];

@@ -16,11 +16,7 @@ TEST(UmxsmatProgram, OpensATouchstoneFileAsTheGraphDocumentMadeBesideIt)
     folder.Write("line.s2p", "# GHz S RI R 50\n1 0.1 0 0.9 0 0.9 0 0.1 0\n2 0.2 0 0.8 0 0.8 0 0.2 0\n");
 
     QProcess viewer;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("HOME", QString::fromStdString(folder.Path("")));
-    env.insert("XDG_CONFIG_HOME", QString::fromStdString(folder.Path(".config")));
-    viewer.setProcessEnvironment(env);
+    viewer.setProcessEnvironment(graphtest::PrivateProgramEnvironment(folder));
     viewer.start(UMXSMAT_PATH, {QString::fromStdString(folder.Path("line.s2p"))});
     ASSERT_TRUE(viewer.waitForStarted(10000));
 

@@ -5,7 +5,6 @@
 #include "formtexts.h"
 #include "guitestenvironment.h"
 #include "modalanswer.h"
-#include "runtesthelpers.h"
 #include "smatviewtesthelpers.h"
 #include "umxi18n.h"
 #include "umxtheme.h"
@@ -20,6 +19,7 @@
 #include <QToolButton>
 
 #include <cmath>
+#include <filesystem>
 
 namespace {
 
@@ -55,15 +55,10 @@ TEST_F(SMatrixScreens, ATouchstoneFileAKernelMatrixAndTheFormsInBothLanguages)
     theme::setProgramId(QStringLiteral("umxsmat"));
     folder.Write("filter.s2p", FilterTouchstone());
     // A kernel run's matrix, with both of its computed elements as curves.
-    runtest::WaveguideTask task;
-    task.signal = "1";
-    task.runTime = 3;
-    task.extraOutput = "SMATRIX sm; 12; 2; 3;\n";
-    const std::string taskPath = folder.Write("guide.tpl", task.Text());
     {
-        CUmxQZHRectNode node;
-        runtest::LoadAndRun(node, taskPath);
-        ASSERT_FALSE(node.IsError()) << node.GetError();
+        runtest::TempFolder run;
+        const std::string matrix = smatviewtest::RunGuide(run);
+        std::filesystem::copy_file(matrix, folder.Path("sm.s"));
     }
     folder.Write("run.soc", "#UMXSMAT\n#nYType 2\n#nAFlagX 1\n#nAFlagY 1\n#PointDrawFlag 1; 1;\n!Graphics data\n"
                             "sm.s S11 1 1 1 1 1\nsm.s S21 1 2 1 1 1\n");

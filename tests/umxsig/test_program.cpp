@@ -20,11 +20,7 @@ TEST(UmxsigProgram, OpensAKernelSignalFileAsItsGraphDocument)
     std::filesystem::rename(folder.Path("guide.t"), folder.Path("run.t"));
 
     QProcess viewer;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("HOME", QString::fromStdString(folder.Path("")));
-    env.insert("XDG_CONFIG_HOME", QString::fromStdString(folder.Path(".config")));
-    viewer.setProcessEnvironment(env);
+    viewer.setProcessEnvironment(graphtest::PrivateProgramEnvironment(folder));
     viewer.start(UMXSIG_PATH, {QString::fromStdString(folder.Path("run.t"))});
     ASSERT_TRUE(viewer.waitForStarted(10000));
 

@@ -134,6 +134,11 @@ void CUMXSMATView::ComputeCurves()
                 ys.Take(values[k].y);
         }
     }
+    SettleRanges(xs, ys);
+}
+
+void CUMXSMATView::SettleRanges(const RangeAccumulator &xs, const RangeAccumulator &ys)
+{
     if (nAFlagX) {
         Xmin = xs.lo;
         Xmax = xs.hi;

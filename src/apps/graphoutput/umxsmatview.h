@@ -44,6 +44,9 @@ public:
 
     virtual void ReloadGraphics();
     virtual void ComputeCurves();
+    // The automatic ranges become the extents of the computed values; then
+    // every range is repaired.
+    void SettleRanges(const RangeAccumulator &xs, const RangeAccumulator &ys);
     virtual void MapCurvesToScreen();
     void Recalculate();
     // Ends the timer that re-reads changed curve files.

@@ -191,16 +191,7 @@ void CPatternView::ComputeCurves()
                 ys.Take(y);
         }
     }
-    if (nAFlagX) {
-        Xmin = xs.lo;
-        Xmax = xs.hi;
-    }
-    if (nAFlagY) {
-        Ymin = ys.lo;
-        Ymax = ys.hi;
-    }
-    RepairRange(Xmin, Xmax);
-    RepairRange(Ymin, Ymax);
+    SettleRanges(xs, ys);
 }
 
 void CPatternView::MapCurvesToScreen()

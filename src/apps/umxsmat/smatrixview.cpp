@@ -152,16 +152,7 @@ void CSMatrixView::ComputeCurves()
                 ys.Take(y);
         }
     }
-    if (nAFlagX) {
-        Xmin = xs.lo;
-        Xmax = xs.hi;
-    }
-    if (nAFlagY) {
-        Ymin = ys.lo;
-        Ymax = ys.hi;
-    }
-    RepairRange(Xmin, Xmax);
-    RepairRange(Ymin, Ymax);
+    SettleRanges(xs, ys);
 }
 
 void CSMatrixView::MapCurvesToScreen()
