@@ -663,9 +663,15 @@ TEST_F(DesignerTest, DesignerBesideTheKernelStartsWithoutArgumentsInItsFolder)
 
 TEST_F(WindowCommandsTest, LauncherIconTurnsOnWhileItsProgramRunsAndOffAfterItEnds)
 {
+    // The real umxsmat, which other tests may be running at this moment,
+    // turns the button on as well.
+    const auto othersState = [] {
+        return theme::countRunningPrograms(QStringLiteral("umxsmat")) ? QStringLiteral("on") : QStringLiteral("off");
+    };
     QAction *smatrix = Command(ID_CONFIG_SMATRIX);
     m_window->updateIndicators();
-    EXPECT_EQ(smatrix->property("umxIndicator").toString(), QStringLiteral("off"));
+    EXPECT_EQ(smatrix->property("umxIndicator").toString(), othersState());
+    const bool othersRan = othersState() == QStringLiteral("on");
     const qint64 offIcon = smatrix->icon().cacheKey();
 
     const QString fake = m_dir.filePath("umxsmat");
@@ -678,7 +684,9 @@ TEST_F(WindowCommandsTest, LauncherIconTurnsOnWhileItsProgramRunsAndOffAfterItEn
         m_window->updateIndicators();
         return smatrix->property("umxIndicator").toString() == QStringLiteral("on");
     }));
-    EXPECT_NE(smatrix->icon().cacheKey(), offIcon);
+    if (!othersRan) {
+        EXPECT_NE(smatrix->icon().cacheKey(), offIcon);
+    }
     // Only the launched program's button follows it; umxsig's button follows
     // umxsig, which other tests may be running at this moment.
     m_window->updateIndicators();
@@ -689,7 +697,7 @@ TEST_F(WindowCommandsTest, LauncherIconTurnsOnWhileItsProgramRunsAndOffAfterItEn
     running.waitForFinished();
     EXPECT_TRUE(eventually([&] {
         m_window->updateIndicators();
-        return smatrix->property("umxIndicator").toString() == QStringLiteral("off");
+        return smatrix->property("umxIndicator").toString() == othersState();
     }));
 }
 
