@@ -99,7 +99,8 @@ public:
     bool isCached(int i) const { return m_cache.count(i) != 0; }
     int64_t recordedBytes() const { return m_recordedBytes; }
 
-    // Every entry in order as one series of 4-byte values.
+    // Every entry in order as one series of 4-byte values; a series saved
+    // over itself is opened again.
     bool saveFrames(const QString &path, QString *errorOut, SavedFrames *counts = nullptr);
 
     void loadTopology(bool force);

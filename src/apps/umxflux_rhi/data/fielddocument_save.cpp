@@ -6,6 +6,7 @@
 #include "umxfieldfile.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <cerrno>
 #include <cstring>
@@ -82,6 +83,11 @@ bool FieldDocument::saveFrames(const QString &path, QString *errorOut, SavedFram
         return fail();
     if (counts)
         *counts = saved;
+    // The series was replaced under the index: its offsets now point into
+    // other bytes, so it is indexed again from the new file.
+    const QString written = QFileInfo(path).canonicalFilePath();
+    if (m_series && !written.isEmpty() && written == QFileInfo(m_path).canonicalFilePath())
+        open(m_path);
     return true;
 }
 

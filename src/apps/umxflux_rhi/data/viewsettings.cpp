@@ -31,12 +31,6 @@ const char kProbe[] = "UMX_GraphOutFld_FieldValue";
 const char kPage[] = "UMX_GraphOutFld_PropertyPageNumber";
 const char kSpeed[] = "UMX_GraphOutFld_Speed";
 
-// umxflux's own store, whatever the application's names are.
-QSettings store()
-{
-    return QSettings(QStringLiteral("UMX Suite"), QStringLiteral("UmxFlux"));
-}
-
 QStringList parts(const QString &text)
 {
     return text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
@@ -97,6 +91,11 @@ QFont defaultAxesFont()
 }
 
 }  // namespace
+
+QSettings settingsStore()
+{
+    return QSettings(QStringLiteral("UMX Suite"), QStringLiteral("UmxFlux"));
+}
 
 ViewSettings::ViewSettings() : axesFont(defaultAxesFont())
 {
@@ -164,7 +163,7 @@ void levelColorsFromString(const QString &text, LevelColors &colors)
 ViewSettings ViewSettings::load()
 {
     ViewSettings s;
-    QSettings settings = store();
+    QSettings settings = settingsStore();
     settings.beginGroup(QLatin1String(kGroup));
     if (!settings.contains(QLatin1String(kField)))
         return s;
@@ -238,7 +237,7 @@ ViewSettings ViewSettings::load()
 
 void ViewSettings::save() const
 {
-    QSettings settings = store();
+    QSettings settings = settingsStore();
     settings.beginGroup(QLatin1String(kGroup));
     settings.setValue(QLatin1String(kField), layerParamsToString(field));
     settings.setValue(QLatin1String(kModulus), drawModulus);

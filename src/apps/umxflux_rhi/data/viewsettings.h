@@ -11,7 +11,12 @@
 
 #include <array>
 
+class QSettings;
+
 namespace umxflux {
+
+// umxflux's own settings store, whatever names the application runs under.
+QSettings settingsStore();
 
 struct LayerSettings
 {
