@@ -424,7 +424,7 @@ QWidget *ParametersDialog::buildLayer(LayerPage &page)
         }
         grid->addWidget(type, 2, 0, 1, 2);
         if (!m_context.epsAvailable) {
-            auto *reason = new QLabel(QStringLiteral("Слой ε недоступен: ") + m_context.epsReason);
+            auto *reason = new QLabel(QStringLiteral("Слой ε недоступен: ") + umxi18n::translate(m_context.epsReason));
             reason->setObjectName(QStringLiteral("epsReason"));
             reason->setWordWrap(true);
             reason->setStyleSheet(QStringLiteral("color: #e3b341;"));
