@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QSettings>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -44,7 +45,11 @@ class ParametersDialogTest : public ::testing::Test
 {
 protected:
     void SetUp() override { umxi18n::setLanguage(1); }
-    void TearDown() override { umxi18n::setLanguage(2); }
+    void TearDown() override
+    {
+        umxi18n::setLanguage(2);
+        umxflux::settingsStore().clear();  // the next test starts from the defaults
+    }
 };
 
 TEST_F(ParametersDialogTest, WindowLimitsAreShownAndStoredInTheFileUnitFromTheOrigin)

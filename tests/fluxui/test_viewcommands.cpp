@@ -72,7 +72,11 @@ protected:
         umxi18n::setLanguage(1);
         window.resize(500, 400);
     }
-    void TearDown() override { umxi18n::setLanguage(2); }
+    void TearDown() override
+    {
+        umxi18n::setLanguage(2);
+        umxflux::settingsStore().clear();  // the next test starts from the defaults
+    }
 
     std::unique_ptr<FieldPane> Open(const QString &name, int frames)
     {
