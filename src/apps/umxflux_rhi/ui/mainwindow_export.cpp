@@ -3,21 +3,47 @@
 #include "mainwindow.h"
 
 #include "fieldpane.h"
+#include "parametersdialog.h"
+#include "viewcommands.h"
 
 namespace umxflux {
 
-// Placeholders until the export, printing and parameters forms are wired in.
-void MainWindow::copyImage() {}
-void MainWindow::saveImage() {}
-void MainWindow::saveFrameSeries() {}
-void MainWindow::exportAnimationDialog() {}
-void MainWindow::printView(bool) {}
-void MainWindow::pageSetup() {}
+void MainWindow::copyImage()
+{
+    copyPaneImage(this, activePane());
+}
+
+void MainWindow::saveImage()
+{
+    savePaneImage(this, activePane());
+}
+
+void MainWindow::saveFrameSeries()
+{
+    savePaneSeries(this, activePane());
+}
+
+void MainWindow::exportAnimationDialog()
+{
+    exportPaneAnimation(this, activePane());
+}
+
+void MainWindow::printView(bool preview)
+{
+    printPane(this, printer.get(), activePane(), preview);
+}
+
+void MainWindow::pageSetup()
+{
+    setUpPage(this, printer.get());
+}
 
 void MainWindow::showParameters()
 {
-    if (!activePane())
+    FieldPane *pane = activePane();
+    if (!pane)
         return;
+    editPaneParameters(this, pane);
     updateActions();
 }
 
