@@ -324,6 +324,24 @@ TEST_F(ViewCommands, PrintedPageCarriesTheCaptionAndThePicture)
     EXPECT_LT(middle.lightness(), 128) << middle.name().toStdString();
 }
 
+TEST_F(ViewCommands, PrintingWithoutAPrinterWritesThePageToTheChosenPdfFile)
+{
+    auto pane = Open(QStringLiteral("run.frames"), 2);
+    const QString pdf = folder.Path(QStringLiteral("printed.pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFileName(pdf);
+    QString title;
+    ModalWatch watch([&](QDialog *dialog, int) {
+        title = dialog->windowTitle();
+        dialog->accept();
+    });
+    umxflux::printPane(&window, &printer, pane.get(), false);
+    EXPECT_EQ(title, QStringLiteral("Печать"));
+    QFile file(pdf);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << "the print job went to the file";
+    EXPECT_TRUE(file.read(5).startsWith("%PDF"));
+}
+
 TEST_F(ViewCommands, PreviewPaintsOnePageAndStopsPaintingOnceThePaneIsGone)
 {
     auto pane = Open(QStringLiteral("run.frames"), 3);
