@@ -21,7 +21,6 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QProcess>
-#include <QProcessEnvironment>
 #include <QProgressDialog>
 #include <QPushButton>
 
@@ -73,12 +72,7 @@ TEST_F(WindowTest, KernelRunFollowedToItsLastFrameAndExportedOnScreen)
     ASSERT_TRUE(pane->document->isSync());
 
     QProcess kernel;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("HOME", testHome());
-    env.insert("XDG_CONFIG_HOME", testHome() + QStringLiteral("/.config"));
-    env.remove("UMX_GPU");
-    kernel.setProcessEnvironment(env);
+    fluxui::UsePrivateHome(kernel, testHome());
     kernel.setWorkingDirectory(QFileInfo(task).absolutePath());
     kernel.start(QStringLiteral(UMX_QZX_PATH), {task, QStringLiteral("/Arb")});
     ASSERT_TRUE(kernel.waitForStarted(10000));
