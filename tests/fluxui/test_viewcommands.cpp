@@ -18,6 +18,7 @@
 #include <QFileDialog>
 #include <QImageReader>
 #include <QMainWindow>
+#include <QMessageBox>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
@@ -166,6 +167,40 @@ TEST_F(ViewCommands, PngExportOfEveryThirdFrameFromTheSecondWritesThreeNumberedF
     EXPECT_EQ(shown, (std::vector<int>{5, 1, 4, 7, 5})) << "frames 2, 5 and 8 counted from 1, then back";
     EXPECT_FALSE(pane->playing);
     EXPECT_EQ(window.statusBar()->currentMessage(), QStringLiteral("Записано: ") + QDir::toNativeSeparators(target));
+}
+
+TEST_F(ViewCommands, CancellingAGifExportKeepsAShorterGifAndReportsTheAbort)
+{
+    auto pane = Open(QStringLiteral("run.frames"), 6);
+    pane->setFrameIndex(2);
+    const QString gif = folder.Path(QStringLiteral("run.gif"));
+    int framesShown = 0;
+    QObject::connect(pane.get(), &FieldPane::stateChanged, [&] {
+        // The user presses "Прервать" while the second frame is written.
+        if (++framesShown == 3)
+            if (auto *progress = window.findChild<QProgressDialog *>())
+                progress->cancel();
+    });
+    QString warning;
+    ModalWatch watch([&](QDialog *dialog, int) {
+        if (dynamic_cast<umxflux::AnimationExportDialog *>(dialog)) {
+            dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
+        } else if (auto *files = qobject_cast<QFileDialog *>(dialog)) {
+            files->selectFile(gif);
+            static_cast<QDialog *>(files)->accept();
+        } else if (auto *box = qobject_cast<QMessageBox *>(dialog)) {
+            warning = box->text();
+            box->accept();
+        } else if (!qobject_cast<QProgressDialog *>(dialog)) {
+            ADD_FAILURE() << "unexpected " << dialog->windowTitle().toStdString();
+            dialog->reject();
+        }
+    });
+    umxflux::exportPaneAnimation(&window, pane.get());
+    EXPECT_EQ(warning, QStringLiteral("Экспорт прерван: прервано"));
+    QImageReader reader(gif);
+    EXPECT_EQ(reader.imageCount(), 2) << "the frames written before the cancel, ended properly";
+    EXPECT_EQ(pane->frameIndex, 2);
 }
 
 TEST_F(ViewCommands, GifExportDecodesWithTheDelayOfItsRateAndTheRequestedWidth)
