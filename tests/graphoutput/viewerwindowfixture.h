@@ -5,6 +5,8 @@
 #include "graphcommandids.h"
 #include "graphtesthelpers.h"
 #include "mainwindow.h"
+#include "umxi18n.h"
+#include "umxtheme.h"
 
 #include <QAction>
 #include <QDir>
@@ -37,3 +39,15 @@ private:
     QString m_previous;
 };
 
+// A viewer window whose test switches the language and the program's
+// pictures: both are put back for the tests that follow.
+class ViewerScreenWindow : public ViewerWindow
+{
+protected:
+    void TearDown() override
+    {
+        ViewerWindow::TearDown();
+        theme::setProgramId(QString());
+        umxi18n::setLanguage(2);
+    }
+};

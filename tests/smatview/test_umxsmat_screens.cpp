@@ -23,16 +23,7 @@
 
 namespace {
 
-class SMatrixScreens : public ViewerWindow
-{
-protected:
-    void TearDown() override
-    {
-        ViewerWindow::TearDown();
-        theme::setProgramId(QString());
-        umxi18n::setLanguage(2);
-    }
-};
+using SMatrixScreens = ViewerScreenWindow;
 
 // A two-port filter: S21 passes near 2 GHz, S11 reflects elsewhere.
 std::string FilterTouchstone()

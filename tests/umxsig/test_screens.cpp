@@ -35,16 +35,7 @@ QStringList EnglishOnly(QWidget *dialog)
     return EnglishOnly(dialog, {"X max", "X min", "Y max", "Y min", "nT", "Xmin", "d X", "Tmin", "Tmax"});
 }
 
-class ViewerScreens : public ViewerWindow
-{
-protected:
-    void TearDown() override
-    {
-        ViewerWindow::TearDown();
-        theme::setProgramId(QString());
-        umxi18n::setLanguage(2);
-    }
-};
+using ViewerScreens = ViewerScreenWindow;
 
 TEST_F(ViewerScreens, KernelSignalsAndTheFormsInBothLanguages)
 {
