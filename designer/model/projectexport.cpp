@@ -18,15 +18,6 @@ QString pathIn(const QString &folder, const QString &name)
     return QDir(folder).filePath(name);
 }
 
-// Names come from the project and the caller; each must name a file right
-// inside the folder.
-bool staysInFolder(const QString &name)
-{
-    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
-        return false;
-    return !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'))
-        && !name.contains(QChar(0));
-}
 
 QStringList namesOf(const Project &project, const QList<TaskFile> &tasks,
                     const QMap<QString, QByteArray> &sigFiles,
@@ -46,6 +37,14 @@ QStringList namesOf(const Project &project, const QList<TaskFile> &tasks,
 }
 
 } // namespace
+
+bool isPlainFileName(const QString &name)
+{
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
+        return false;
+    return !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'))
+        && !name.contains(QChar(0));
+}
 
 bool writeExportFile(const QString &folder, ExportResult &result, const QString &name,
                      const QString &text, bool keepLineEnds)
@@ -81,7 +80,7 @@ ExportResult exportProject(const QString &folder, const Project &project,
     }
     const QList<TaskFile> tasks = buildTaskFiles(project);
     for (const QString &name : namesOf(project, tasks, files, companions)) {
-        if (!staysInFolder(name)) {
+        if (!isPlainFileName(name)) {
             result.error = tr("имя файла «%1» недопустимо: в нём есть путь к папке — файлы не записаны",
                               "the file name \"%1\" is not allowed: it holds a folder path - nothing "
                               "is written")

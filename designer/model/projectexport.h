@@ -25,6 +25,10 @@ struct ExportResult
 ExportResult exportProject(const QString &folder, const Project &project,
                            const QMap<QString, QByteArray> &companions);
 
+// A name that can only mean a file right inside its folder: no separator of
+// either system, not "." or "..", no NUL.
+bool isPlainFileName(const QString &name);
+
 // Every name exportProject would write, for an overwrite prompt; a companion
 // named like a .sig file is listed twice.
 QStringList exportFileNames(const Project &project, const QMap<QString, QByteArray> &companions);

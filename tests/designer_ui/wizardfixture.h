@@ -17,10 +17,13 @@
 #include <ostream>
 
 // Failing comparisons of texts print the texts.
+#ifndef UMX_TEST_PRINTS_QSTRING
+#define UMX_TEST_PRINTS_QSTRING
 inline void PrintTo(const QString &text, std::ostream *out)
 {
     *out << '"' << text.toStdString() << '"';
 }
+#endif
 
 // The default task with one active port: no errors, so the preview shows
 // the task file.

@@ -127,10 +127,14 @@ inline QByteArray fileBytes(const QString &path)
 } // namespace fixture
 
 QT_BEGIN_NAMESPACE
+// Other fixtures print texts the same way; one definition serves them all.
+#ifndef UMX_TEST_PRINTS_QSTRING
+#define UMX_TEST_PRINTS_QSTRING
 inline void PrintTo(const QString &text, std::ostream *os)
 {
     *os << "\"" << text.toStdString() << "\"";
 }
+#endif
 inline void PrintTo(const QStringList &list, std::ostream *os)
 {
     *os << "\n  " << list.join(QStringLiteral("\n  ")).toStdString();

@@ -156,6 +156,8 @@ QWidget *MainWindow::buildOutputPage()
 QWidget *MainWindow::buildCheckPage()
 {
     check = new CheckPage;
+    connect(check->generateButton, &QPushButton::clicked, this, &MainWindow::onGenerate);
+    connect(check->saveAsSampleButton, &QPushButton::clicked, this, &MainWindow::onSaveAsSample);
     memoryTimer = new QTimer(this);
     memoryTimer->setInterval(3000);
     connect(memoryTimer, &QTimer::timeout, this, &MainWindow::onMemoryTimer);

@@ -45,6 +45,9 @@ public:
     void setProject(const tpl::Project &p);
     void newTask();
     void openSample(const tpl::Project &p, const QMap<QString, QByteArray> &companions);
+    // Reads a task file into the wizard with its .eps companions and reports
+    // what was read. False, with the wizard unchanged, when it cannot be read.
+    bool openTaskFile(const QString &path);
     // A task is in progress: something drawn, or a file opened or written.
     bool hasTask() const;
 
@@ -77,6 +80,10 @@ public slots:
     void updateUndoActions();
     void openFileMaker();
     void onMemoryTimer();
+    // Writes the task's files into a folder the user picks.
+    void onGenerate();
+    // Puts the task into the user's own samples.
+    void onSaveAsSample();
 
 private:
     QWidget *buildCalculationPage();

@@ -1,0 +1,137 @@
+#include "mainwindow.h"
+
+#include "issuedialog.h"
+#include "language.h"
+#include "projectexport.h"
+#include "projectvalidator.h"
+#include "taskreader.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QStringList>
+
+namespace {
+
+struct CompanionScan
+{
+    QMap<QString, QByteArray> files;
+    QStringList refused; // names that would reach outside the task folder
+};
+
+// The .eps files the shapes read, from the task's folder. A missing file is
+// no error here: the shape keeps its name and the export writes nothing for it.
+CompanionScan readCompanions(const tpl::Project &project, const QString &folder)
+{
+    CompanionScan scan;
+    for (const tpl::Shape &shape : project.shapes) {
+        if (!shape.epsProfile || !shape.epsFromFile || shape.epsFile.trimmed().isEmpty())
+            continue;
+        const QString name = shape.epsFileName() + QLatin1String(".eps");
+        // A name such as "../../x" would read, and later write, files
+        // outside the task's folder.
+        if (!tpl::isPlainFileName(name)) {
+            if (!scan.refused.contains(name))
+                scan.refused.append(name);
+            continue;
+        }
+        QFile file(QDir(folder).filePath(name));
+        if (file.open(QIODevice::ReadOnly))
+            scan.files.insert(name, file.readAll());
+    }
+    return scan;
+}
+
+QString joinedLines(const QList<int> &lines)
+{
+    QStringList numbers;
+    for (int line : lines)
+        numbers.append(QString::number(line));
+    return numbers.join(QLatin1String(", "));
+}
+
+} // namespace
+
+bool MainWindow::openTaskFile(const QString &path)
+{
+    const QString fileName = QFileInfo(path).fileName();
+    tpl::ReadResult r = tpl::readTaskFile(path, false);
+    if (r.errors.isEmpty() && !r.unitLines.isEmpty()) {
+        const auto answer = QMessageBox::question(
+            this, ::tr("Единица после величины", "Unit after its value"),
+            ::tr("Здесь единица стоит после величины (строки %1 файла %2) — исправить?\n\n"
+                 "«Да» — единица действует на всю свою секцию #PARM, как будто её строка стоит "
+                 "первой. «Нет» — как написано: величина выше читается в прежней единице. Ядра с "
+                 "29.10.2026 такое задание отвергают; при сохранении программа всё равно запишет "
+                 "единицы первыми.",
+                 "Here a unit is written after its value (lines %1 of %2) - fix it?\n\n"
+                 "\"Yes\" - the unit acts on its whole #PARM section, as if its line came first. "
+                 "\"No\" - as written: the value above is read in the previous unit. Kernels since "
+                 "29.10.2026 reject such a task; on saving the program writes the units first "
+                 "anyway.")
+                .arg(joinedLines(r.unitLines), fileName),
+            QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
+        if (answer == QMessageBox::Yes)
+            r = tpl::readTaskFile(path, true);
+    }
+    if (!r.errors.isEmpty()) {
+        IssueDialog::run(this, ::tr("Не удалось прочитать файл", "Could not read the file"),
+                         ::tr("Файл %1 прочитать не получилось.", "File %1 could not be read.")
+                             .arg(fileName),
+                         r.errors, {});
+        return false;
+    }
+
+    setProject(r.project);
+    const QFileInfo info(path);
+    taskFolder = info.absolutePath();
+    taskBaseName = info.completeBaseName();
+    const CompanionScan scan = readCompanions(project, taskFolder);
+    companions = scan.files;
+
+    QString report = ::tr("Прочитано из %1:\n\n", "Read from %1:\n\n").arg(fileName);
+    report += ::tr("  фигур: %1\n  портов: %2\n  частот: %3\n",
+                   "  shapes: %1\n  ports: %2\n  frequencies: %3\n")
+                  .arg(project.shapes.size())
+                  .arg(project.ports.size())
+                  .arg(project.frequencies.size());
+    if (!project.variants.isEmpty())
+        report += ::tr("  вариантов геометрии: %1\n", "  geometry variants: %1\n")
+                      .arg(project.variants.size());
+    if (r.macrosUsed) {
+        report += ::tr("\nФайл был макро-версией", "\nThe file was a macro version");
+        if (!r.includedFiles.isEmpty())
+            report += ::tr(" (подключено: %1)", " (included: %1)")
+                          .arg(r.includedFiles.join(QLatin1String(", ")));
+        report += ::tr(". Макросы раскрыты — правите геометрию, а не текст.\n",
+                       ". Macros are expanded — you edit the geometry, not the text.\n");
+    }
+    for (const QString &name : scan.refused)
+        report += ::tr("\nФайл eps «%1» не прочитан: имя должно быть именем файла в папке "
+                       "задания, без пути.\n",
+                       "\nThe eps file \"%1\" was not read: its name must be a file name in the "
+                       "task folder, without a path.\n")
+                      .arg(name);
+    const tpl::Issues issues = tpl::checkProject(project);
+    if (!r.messages.isEmpty())
+        report += ::tr("\nЧасть задания модель редактора выражает не так, как в файле. Если "
+                       "сохранить поверх — написанное ниже изменится.",
+                       "\nThe editor model expresses part of the task differently from the file. "
+                       "If you save over it, what is written below will change.");
+
+    if (!issues.errors.isEmpty()) {
+        report += ::tr("\nКак задание файл неверен: сгенерировать его программа не даст, пока "
+                       "ошибки не исправлены.",
+                       "\nAs a task the file is invalid: the program will not generate it until "
+                       "the errors are fixed.");
+        IssueDialog::run(this, ::tr("В задании есть ошибки", "The task has errors"), report,
+                         issues.errors, r.messages);
+    } else if (!r.messages.isEmpty()) {
+        IssueDialog::run(this, ::tr("Файл прочитан не полностью", "File read incompletely"), report,
+                         {}, r.messages);
+    } else {
+        QMessageBox::information(this, ::tr("Файл прочитан", "File read"), report, QMessageBox::Ok);
+    }
+    return true;
+}
