@@ -1,0 +1,271 @@
+// Writing the task from the Check section: the files and the report, the
+// overwrite question, and what stops the writing.
+#include "dialogscript.h"
+#include "exportfixtures.h"
+#include "modalwatch.h"
+#include "wizardfixture.h"
+
+#include "appsettings.h"
+#include "projectexport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+namespace {
+
+QByteArray fileBytes(const QString &path)
+{
+    return fixture::fileBytes(path);
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+    file.write(bytes);
+}
+
+class GenerateTest : public WizardTest
+{
+protected:
+    void TearDown() override
+    {
+        appSettings().confirmOverwrite = true;
+        WizardTest::TearDown();
+    }
+
+    // Clicks "Create task file", picks `folder` in the folder dialog and
+    // answers every later dialog with `answer` (by default "Stay in the
+    // task"); keeps what the dialogs after the folder dialog showed.
+    void generate(const QString &folder, std::function<void(QDialog *)> answer = nullptr)
+    {
+        shown.clear();
+        folderAsked = false;
+        ModalWatch watch([&](QDialog *dialog, int) {
+            if (qobject_cast<QFileDialog *>(dialog)) {
+                folderAsked = true;
+                EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Where to put the task"));
+                chooseFolder(dialog, folder);
+                return;
+            }
+            shown.append(describe(dialog));
+            if (answer)
+                answer(dialog);
+            else if (!clickButton(dialog, QStringLiteral("Stay in the task")))
+                dialog->reject();
+        });
+        window->onGenerate();
+    }
+
+    QString path(const QString &name) const { return QDir(dir.path()).filePath(name); }
+
+    QTemporaryDir dir;
+    QList<ShownDialog> shown;
+    bool folderAsked = false;
+};
+
+TEST_F(GenerateTest, WritesTheReportedFilesInOrderAndTheLaunchLineOfItsKernel)
+{
+    struct Case
+    {
+        int kernel;
+        bool timeKey;
+        const char *launch;
+    };
+    const Case cases[] = {
+        {0, false, "\nLaunch: plavex_h wg.tpl /Arb"},
+        {1, true, "\nLaunch: plavex_x wg.tpl /Arb /Time"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.launch);
+        QTemporaryDir out;
+        tpl::Project p = fixture::guide("wg", {9, 10, 11});
+        p.kernel = c.kernel;
+        p.timeKey = c.timeKey;
+        const QMap<QString, QByteArray> files{{QStringLiteral("map.eps"), QByteArray("1 1\n2\n")}};
+        window->openSample(p, files);
+        const QStringList names = tpl::exportFileNames(project(), files);
+        ASSERT_EQ(names.size(), 3); // the task, its step macros and the companion
+
+        generate(out.path());
+        ASSERT_EQ(shown.size(), 1);
+        EXPECT_EQ(shown[0].title, QStringLiteral("Task created"));
+        const QString expected =
+            QStringLiteral("Written to %1:\n\n  %2\n").arg(out.path(), names.join(QStringLiteral("\n  ")))
+            + QStringLiteral("\nBefore the run delete res.s — the kernel will APPEND to it, not "
+                             "overwrite it, and old data will mix with the new.\n")
+            + QStringLiteral("\nBoth files must lie NEXT TO each other: the kernel looks for %1 "
+                             "only in the task folder. Run with the path to the .tpl.\n")
+                  .arg(names.at(1))
+            + QString::fromUtf8(c.launch);
+        EXPECT_EQ(shown[0].text, expected);
+        for (const QString &name : names)
+            EXPECT_TRUE(QFileInfo::exists(QDir(out.path()).filePath(name))) << name.toStdString();
+        EXPECT_EQ(fileBytes(QDir(out.path()).filePath("map.eps")), files.value("map.eps"));
+    }
+}
+
+TEST_F(GenerateTest, OneFileWithoutSMatrixGivesNeitherTheSecondFileNorTheBatchSentence)
+{
+    tpl::Project p = fixture::guide("one", {10});
+    p.sMatrixOn = false;
+    window->setProject(p);
+    generate(dir.path());
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].text, QStringLiteral("Written to %1:\n\n  one.tpl\n\nLaunch: plavex_h one.tpl /Arb")
+                                 .arg(dir.path()));
+}
+
+TEST_F(GenerateTest, ATaskInPartsNamesTheBatchScriptsInsteadOfALaunchLine)
+{
+    window->setProject(fixture::pipeline());
+    generate(dir.path());
+    ASSERT_EQ(shown.size(), 1);
+    const QStringList names = tpl::exportFileNames(project(), {});
+    ASSERT_GT(names.size(), 3);
+    const QString &text = shown[0].text;
+    EXPECT_TRUE(text.contains(QStringLiteral("the kernel looks for %1 only").arg(names.at(1))))
+        << text.toStdString();
+    EXPECT_TRUE(text.endsWith(QStringLiteral(
+        "\nRun the whole batch: flt_run.bat (Windows) or sh flt_run.sh (Linux, macOS). The tasks "
+        "are independent, so they can also be run simultaneously.")))
+        << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("Launch:")));
+
+    // Its parts are overwritten only after the question, though no file of
+    // the bare task name is ever written.
+    const QString firstPart = path(names.first());
+    writeFile(firstPart, "mine");
+    generate(dir.path(), [](QDialog *dialog) { clickStandard(dialog, QMessageBox::Cancel); });
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].title, QStringLiteral("Overwrite the file?"));
+    EXPECT_TRUE(shown[0].text.contains(firstPart));
+    EXPECT_EQ(fileBytes(firstPart), QByteArray("mine"));
+}
+
+TEST_F(GenerateTest, HomeInTheFinalBoxGoesBackToTheStartAndStayDoesNot)
+{
+    window->setProject(fixture::guide("wg", {10}));
+    QSignalSpy home(window.get(), &MainWindow::backToStartRequested);
+    appSettings().confirmOverwrite = false;
+    generate(dir.path());
+    EXPECT_EQ(home.count(), 0);
+    generate(dir.path(), [](QDialog *dialog) { clickButton(dialog, QStringLiteral("Home")); });
+    EXPECT_EQ(home.count(), 1);
+    generate(dir.path(), [](QDialog *dialog) { dialog->reject(); });
+    EXPECT_EQ(home.count(), 1) << "closing the box keeps the wizard";
+}
+
+TEST_F(GenerateTest, OverwritingAsksWithTheSameFileTextOnlyForTheFileTheWizardOpenedOrWrote)
+{
+    window->setProject(fixture::guide("wg", {10}));
+    const QString task = path("wg.tpl");
+    writeFile(task, "someone else's");
+    const QString other = QStringLiteral("The file already exists and will be overwritten:\n\n%1").arg(task);
+    const QString same = QStringLiteral(
+        "This is the very file you opened. It will be overwritten entirely:\n\n%1\n\nTo save a new "
+        "one next to it, change the task name on the «Calculation» page.").arg(task);
+
+    generate(dir.path(), [](QDialog *dialog) { clickStandard(dialog, QMessageBox::Cancel); });
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].title, QStringLiteral("Overwrite the file?"));
+    EXPECT_EQ(shown[0].text, other);
+    EXPECT_EQ(fileBytes(task), QByteArray("someone else's")) << "Cancel writes nothing";
+
+    int asked = 0;
+    generate(dir.path(), [&](QDialog *dialog) {
+        if (++asked == 1)
+            clickStandard(dialog, QMessageBox::Save);
+        else
+            clickButton(dialog, QStringLiteral("Stay in the task"));
+    });
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_EQ(shown[1].title, QStringLiteral("Task created"));
+    EXPECT_NE(fileBytes(task), QByteArray("someone else's"));
+
+    // Written once, the same file is now the wizard's own.
+    generate(dir.path(), [](QDialog *dialog) { clickStandard(dialog, QMessageBox::Cancel); });
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].text, same);
+
+    // And so is a file opened from there.
+    MainWindow opened;
+    {
+        ModalWatch watch([](QDialog *dialog, int) { dialog->accept(); });
+        ASSERT_TRUE(opened.openTaskFile(task));
+    }
+    QList<ShownDialog> seen;
+    {
+        ModalWatch watch([&](QDialog *dialog, int) {
+            if (qobject_cast<QFileDialog *>(dialog)) {
+                chooseFolder(dialog, dir.path());
+                return;
+            }
+            seen.append(describe(dialog));
+            clickStandard(dialog, QMessageBox::Cancel);
+        });
+        opened.onGenerate();
+    }
+    ASSERT_EQ(seen.size(), 1);
+    EXPECT_EQ(seen[0].text, same);
+
+    // Another task name in the same folder is a stranger's file again.
+    window->calculationPage()->taskNameEdit->setText(QStringLiteral("wg2"));
+    writeFile(path("wg2.tpl"), "x");
+    generate(dir.path(), [](QDialog *dialog) { clickStandard(dialog, QMessageBox::Cancel); });
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].text.startsWith(QStringLiteral("The file already exists")));
+}
+
+TEST_F(GenerateTest, WithConfirmationOffAnExistingTaskIsOverwrittenWithoutAQuestion)
+{
+    window->setProject(fixture::guide("wg", {10}));
+    writeFile(path("wg.tpl"), "old");
+    appSettings().confirmOverwrite = false;
+    generate(dir.path());
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].title, QStringLiteral("Task created"));
+    EXPECT_TRUE(fileBytes(path("wg.tpl")).startsWith("#UMX_QZ_H"))
+        << fileBytes(path("wg.tpl")).left(40).toStdString();
+}
+
+TEST_F(GenerateTest, WhatStopsTheWritingLeavesTheFolderAsItWas)
+{
+    // Errors of the validator: no folder is asked for.
+    window->setProject(tpl::Project());
+    generate(dir.path());
+    EXPECT_FALSE(folderAsked);
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].title, QStringLiteral("Cannot create the file"));
+    EXPECT_TRUE(shown[0].text.contains(
+        QStringLiteral("The kernel would reject such a task. Fix these first:")));
+
+    // A cancelled folder dialog.
+    window->setProject(fixture::guide("wg", {10}));
+    generate(QString());
+    EXPECT_TRUE(folderAsked);
+    EXPECT_TRUE(shown.isEmpty());
+    EXPECT_TRUE(QDir(dir.path()).isEmpty());
+
+    // A folder where the task's file cannot be put.
+    ASSERT_TRUE(QDir(dir.path()).mkdir("wg.tpl"));
+    appSettings().confirmOverwrite = false;
+    generate(dir.path());
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].title, QStringLiteral("Could not write"));
+    EXPECT_FALSE(shown[0].text.isEmpty());
+    // The failed folder is not taken as the task's own.
+    QDir(dir.path()).rmdir("wg.tpl");
+    writeFile(path("wg.tpl"), "x");
+    appSettings().confirmOverwrite = true;
+    generate(dir.path(), [](QDialog *dialog) { clickStandard(dialog, QMessageBox::Cancel); });
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].text.startsWith(QStringLiteral("The file already exists")));
+}
+
+} // namespace
