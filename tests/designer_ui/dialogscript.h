@@ -8,6 +8,7 @@
 #include <QAbstractButton>
 #include <QDialog>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QString>
 #include <QTextBrowser>
@@ -61,7 +62,11 @@ inline void chooseFolder(QDialog *dialog, const QString &path)
         dialog->reject();
         return;
     }
+    // A folder dialog with nothing typed or selected returns the folder it
+    // shows; selecting the folder by name would depend on when the dialog's
+    // file list has loaded.
     files->setDirectory(path);
-    files->selectFile(path);
+    for (QLineEdit *field : files->findChildren<QLineEdit *>())
+        field->clear();
     static_cast<QDialog *>(files)->accept(); // QFileDialog's own accept checks the name field
 }

@@ -1,0 +1,75 @@
+// Pictures of the dialogs of opening, writing and saving a task, in both
+// languages, for a person to look at.
+#include "dialogscript.h"
+#include "exportfixtures.h"
+#include "guitestenvironment.h"
+#include "languageguard.h"
+#include "modalwatch.h"
+#include "wizardfixture.h"
+
+#include "designerstylesheet.h"
+#include "projectexport.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+TEST(TaskFileScreens, OpenGenerateAndSaveAsSampleDialogs)
+{
+    if (qEnvironmentVariableIsEmpty("UMX_SCREENSHOT_DIR"))
+        GTEST_SKIP() << "pictures only on request";
+    qApp->setStyleSheet(designerStyleSheet());
+    for (const bool english : {false, true}) {
+        LanguageGuard language(english);
+        const QString suffix = english ? QStringLiteral("_en.png") : QStringLiteral("_ru.png");
+        QTemporaryDir dir;
+        const QString samples = QDir(dir.path()).filePath("samples");
+        qputenv("UXDR_USER_SAMPLES", samples.toUtf8());
+        // A clean task, and one whose eps file is named with a path.
+        tpl::Project p = fixture::guide("wg", {9, 10, 11});
+        p.description = QStringLiteral("Waveguide with an iris");
+        p.shapes << fixture::wall(5, "iris", 118, 2, 122, 30);
+        ASSERT_TRUE(tpl::exportProject(dir.path(), p, {}).ok);
+        tpl::Project bad = p;
+        bad.name = QStringLiteral("bad");
+        tpl::Shape map = fixture::formulaLens(3, "map", "../x", 60, 80);
+        map.epsFromFile = true;
+        bad.shapes << map;
+        const QString badFolder = QDir(dir.path()).filePath("bad");
+        ASSERT_TRUE(tpl::exportProject(badFolder, bad, {}).ok);
+
+        MainWindow window;
+        window.resize(1280, 900);
+        window.show();
+        QStringList names;
+        ModalWatch watch([&](QDialog *dialog, int index) {
+            const QString name = QStringLiteral("taskfile_%1").arg(index);
+            names << name;
+            QApplication::processEvents();
+            saveScreenshot(dialog, name + suffix);
+            if (auto *files = qobject_cast<QFileDialog *>(dialog)) {
+                chooseFolder(files, dir.path());
+            } else if (dialog->objectName() == QStringLiteral("saveAsSampleDialog")) {
+                clickButton(dialog, english ? QStringLiteral("Save") : QStringLiteral("Сохранить"));
+            } else if (auto *box = qobject_cast<QMessageBox *>(dialog);
+                       box && box->button(QMessageBox::Save)) {
+                clickStandard(dialog, QMessageBox::Save);
+            } else if (!clickButton(dialog, english ? QStringLiteral("Stay in the task")
+                                                    : QStringLiteral("Остаться в задании"))) {
+                dialog->accept();
+            }
+        });
+        ASSERT_TRUE(window.openTaskFile(QDir(badFolder).filePath("bad.tpl")));
+        window.onGenerate(); // refused: errors
+        ASSERT_TRUE(window.openTaskFile(QDir(dir.path()).filePath("wg.tpl")));
+        window.onGenerate(); // the overwrite question over the opened file
+        window.onSaveAsSample();
+        EXPECT_EQ(names.size(), 8);
+        qunsetenv("UXDR_USER_SAMPLES");
+    }
+}
+
+} // namespace
