@@ -28,15 +28,23 @@ tpl::Shape epsFromFile(int id, const char *file, double x1, double x2)
     return s;
 }
 
-// A task whose first step sets X_MAX 24 before its LONG_UNIT cm.
+// A one-step task: a wall and a port in a box 8 high; `parm` gives its
+// length and units, `head` comes before the step.
+QByteArray smallTask(const char *parm, const char *head = "")
+{
+    return QByteArray("#UMX_QZ_H\n") + head
+        + "#STEP\n#PARM\n TIME_UNIT ns;\n TIME 0.; 100.;\n" + parm
+        + " DELTA 0.1;\n X_MIN 0;\n Y_MIN 0;\n Y_MAX 8;\n FREQ 10;\n#END_PARM\n#TOPOLOGY\n"
+          " BLOCK 1;\n  RECT_STAT METAL; 0; 24; 0; 0.2;\n END_B\n"
+          " BLOCK 2;\n  INPUT_X ; 2; 6; 0; 100; 1; 0;\n END_B\n#END_TOPOLOGY\n"
+          "#LINK_LIST\n T 1; 0; 0;\n T 2; 0; 0;\n#END_LINK\n#OUTPUT\n FILE res;\n#END_OUTPUT\n"
+          "#END_STEP\n#EOF\n";
+}
+
+// X_MAX 24 set before its LONG_UNIT cm.
 QByteArray unitBelowValueTask()
 {
-    return "#UMX_QZ_H\n#STEP\n#PARM\n TIME_UNIT ns;\n TIME 0.; 100.;\n X_MAX 24;\n LONG_UNIT cm;\n"
-           " DELTA 0.1;\n X_MIN 0;\n Y_MIN 0;\n Y_MAX 8;\n FREQ 10;\n#END_PARM\n#TOPOLOGY\n"
-           " BLOCK 1;\n  RECT_STAT METAL; 0; 24; 0; 0.2;\n END_B\n"
-           " BLOCK 2;\n  INPUT_X ; 2; 6; 0; 100; 1; 0;\n END_B\n#END_TOPOLOGY\n"
-           "#LINK_LIST\n T 1; 0; 0;\n T 2; 0; 0;\n#END_LINK\n#OUTPUT\n FILE res;\n#END_OUTPUT\n"
-           "#END_STEP\n#EOF\n";
+    return smallTask(" X_MAX 24;\n LONG_UNIT cm;\n");
 }
 
 class TaskOpenTest : public WizardTest
@@ -133,6 +141,38 @@ TEST_F(TaskOpenTest, AUnitBelowItsValueAsksAndYesReadsTheUnitForTheWholeSection)
         EXPECT_DOUBLE_EQ(project().xMax, c.xMax);
         EXPECT_EQ(project().name, QStringLiteral("u"));
     }
+}
+
+TEST_F(TaskOpenTest, MacrosWithoutIncludesAndLinesTheModelDropsAreSaidInTheReport)
+{
+    struct Case
+    {
+        const char *what;
+        QByteArray text;
+        QString title;
+        QString tail;
+    };
+    const Case cases[] = {
+        {"a macro, no include", smallTask(" LONG_UNIT cm;\n xm 24;\n", "#define xm a @ X_MAX a\n"),
+         QStringLiteral("File read"),
+         QStringLiteral("  frequencies: 1\n\nThe file was a macro version. Macros are expanded — you "
+                        "edit the geometry, not the text.\n")},
+        {"a parameter the model does not carry", smallTask(" LONG_UNIT cm;\n X_MAX 24;\n HEIGHT 3;\n"),
+         QStringLiteral("File read incompletely"),
+         QStringLiteral("The editor model expresses part of the task differently from the file. If "
+                        "you save over it, what is written below will change.")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = QDir(dir.path()).filePath("m.tpl");
+        writeFile(path, c.text);
+        ASSERT_TRUE(open(path));
+        ASSERT_EQ(shown.size(), 1);
+        EXPECT_EQ(shown[0].title, c.title);
+        EXPECT_TRUE(shown[0].text.contains(c.tail)) << shown[0].text.toStdString();
+        EXPECT_DOUBLE_EQ(project().xMax, 240);
+    }
+    EXPECT_TRUE(shown[0].text.contains(QStringLiteral("HEIGHT 3;"))) << "the notes are listed";
 }
 
 TEST_F(TaskOpenTest, EpsFilesAreTakenOnceFromTheTaskFolderAndANameWithAPathIsRefused)
