@@ -5,6 +5,7 @@
 #include "modalwatch.h"
 #include "wizardfixture.h"
 
+#include "projectvalidator.h"
 #include "usersamples.h"
 
 #include <QDir>
@@ -141,13 +142,25 @@ TEST_F(SampleSaveTest, ABlankTitleStoresNothingAndSaysNothing)
 TEST_F(SampleSaveTest, TheStoredSampleHoldsAFormEditNotYetTakenIntoTheTask)
 {
     const QMap<QString, QByteArray> files{{QStringLiteral("map.eps"), QByteArray("1 1\n2\n")}};
-    window->openSample(fixture::guide("wg", {10}), files);
+    tpl::Project p = fixture::guide("wg", {10});
+    // An absorber smaller than a grid cell: a warning, which does not stop the saving.
+    tpl::Shape speck;
+    speck.id = 9;
+    speck.kind = 1;
+    speck.material = 2;
+    speck.centre = QPointF(200, 40);
+    speck.outerRadius = 0.5;
+    speck.endAngle = 6.283185307179586;
+    p.shapes << speck;
+    window->openSample(p, files);
     {
         // Typed, but the task has not heard of it yet.
         const QSignalBlocker quiet(window->calculationPage()->taskNameEdit);
         window->calculationPage()->taskNameEdit->setText(QStringLiteral("edited"));
     }
     ASSERT_EQ(project().name, QStringLiteral("wg"));
+    ASSERT_FALSE(tpl::checkProject(project()).warnings.isEmpty());
+    ASSERT_TRUE(tpl::checkProject(project()).errors.isEmpty());
     save([&](QDialog *dialog) {
         titleEdit(dialog)->setText(QStringLiteral("My guide"));
         dialog->findChild<QPlainTextEdit *>(QStringLiteral("sampleSummary"))
