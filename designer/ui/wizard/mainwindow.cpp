@@ -4,8 +4,10 @@
 #include "calculatordialog.h"
 #include "checkpage.h"
 #include "formwidgets.h"
+#include "geometryview.h"
 #include "language.h"
 #include "outputpage.h"
+#include "propertypanel.h"
 #include "runplanpage.h"
 
 #include <QHBoxLayout>
@@ -130,12 +132,6 @@ QWidget *MainWindow::buildCalculationPage()
     return calculation;
 }
 
-QWidget *MainWindow::buildGeometryPage()
-{
-    // The drawing canvas and its panels take this place.
-    return new QWidget;
-}
-
 QWidget *MainWindow::buildRunPlanPage()
 {
     runPlanPage = new RunPlanPage;
@@ -176,10 +172,15 @@ void MainWindow::onSectionChanged(int index)
     sectionTitle->setText(QStringLiteral("%1. %2").arg(index + 1).arg(sectionName(index)));
     backButton->setEnabled(index > 0);
     nextButton->setEnabled(index < SectionCount - 1);
-    if (index == WhatToCompute)
+    if (index == Geometry) {
+        geometryView->fitToDomain();
+        geometryView->setFocus(Qt::OtherFocusReason);
+    } else if (index == WhatToCompute) {
         runPlanPage->refresh();
-    else if (index == Check)
+    }
+    else if (index == Check) {
         refreshSummary();
+    }
 }
 
 void MainWindow::onNext()
@@ -243,8 +244,16 @@ void MainWindow::setProject(const tpl::Project &p)
     undoStack.clear();
     redoStack.clear();
     pushToForm();
-    runPlanPage->setProject(&project);
+    showProjectInWidgets();
     refresh();
+    geometryView->fitToDomain();
+}
+
+void MainWindow::showProjectInWidgets()
+{
+    geometryView->setProject(&project);
+    propertyPanel->setProject(&project);
+    runPlanPage->setProject(&project);
 }
 
 void MainWindow::newTask()
@@ -280,7 +289,7 @@ void MainWindow::restoreSnapshot(QList<tpl::Project> &from, QList<tpl::Project> 
     to.append(project);
     project = from.takeLast();
     pushToForm();
-    runPlanPage->setProject(&project);
+    showProjectInWidgets();
     refresh();
 }
 

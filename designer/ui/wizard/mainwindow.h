@@ -5,23 +5,31 @@
 #include <QByteArray>
 #include <QList>
 #include <QMap>
+#include <QPointF>
 #include <QString>
 #include <QWidget>
 
+#include <optional>
+
 class CalculationPage;
 class CheckPage;
+class GeometryView;
 class OutputPage;
+class PropertyPanel;
 class QAction;
+class QButtonGroup;
 class QLabel;
 class QListWidget;
 class QPushButton;
 class QStackedWidget;
 class QTimer;
+class QToolButton;
 class QTreeWidget;
 class RunPlanPage;
 
 namespace tpl {
 struct Issues;
+struct Shape;
 struct TaskFile;
 }
 
@@ -61,6 +69,27 @@ public:
     OutputPage *outputPage() const { return output; }
     CheckPage *checkPage() const { return check; }
     RunPlanPage *runPlan() const { return runPlanPage; }
+    GeometryView *canvas() const { return geometryView; }
+    PropertyPanel *geometryPanel() const { return propertyPanel; }
+    QListWidget *taskObjects() const { return objectList; }
+    QLabel *canvasHint() const { return hintLabel; }
+    QLabel *canvasCursor() const { return cursorLabel; }
+    const QList<QToolButton *> &canvasTools() const { return toolButtons; }
+    QAction *undoCommand() const { return undoAction; }
+    QAction *redoCommand() const { return redoAction; }
+
+    // The domain an imported section asks for, in mm.
+    struct SectionDomain
+    {
+        double xMin = 0.0;
+        double xMax = 0.0;
+        double yMin = 0.0;
+        double yMax = 0.0;
+    };
+    // Puts the shapes of an accepted 3-D section into the task as one undo
+    // step; the domain only when the section needed another one.
+    void insertSection(const QList<tpl::Shape> &shapes, const QString &comment,
+                       const std::optional<SectionDomain> &domain = std::nullopt);
 
 signals:
     void backToStartRequested();
@@ -84,14 +113,27 @@ public slots:
     void onGenerate();
     // Puts the task into the user's own samples.
     void onSaveAsSample();
+    void onEditRequested(int id);
+    void onImport3D(const QString &path);
+    void updateMergeState();
+    void mergeSelection();
+    void refreshObjectList();
+    void syncObjectListFromCanvas();
+    void onToolChanged(int tool);
+    void onCursorMoved(const QPointF &mm);
 
 private:
     QWidget *buildCalculationPage();
     QWidget *buildGeometryPage();
+    QWidget *buildToolPalette();
+    QWidget *buildCanvasToolBar();
+    void onObjectListSelectionChanged();
     QWidget *buildRunPlanPage();
     QWidget *buildOutputPage();
     QWidget *buildCheckPage();
     void pushToForm();
+    // The canvas, the property panel and the run plan show `project`.
+    void showProjectInWidgets();
     void updateEnabledStates();
     void fitOutputWindows();
     void restoreSnapshot(QList<tpl::Project> &from, QList<tpl::Project> &to);
@@ -119,7 +161,16 @@ private:
     OutputPage *output = nullptr;
     CheckPage *check = nullptr;
     QTimer *memoryTimer = nullptr;
-    // The Geometry section's tool bar owns these; absent until it exists.
+    GeometryView *geometryView = nullptr;
+    PropertyPanel *propertyPanel = nullptr;
+    QListWidget *objectList = nullptr;
+    QLabel *cursorLabel = nullptr;
+    QLabel *hintLabel = nullptr;
+    QList<QToolButton *> toolButtons;
+    QButtonGroup *toolGroup = nullptr;
+    // Set while the list and the canvas copy their selections into each other.
+    bool selectionSyncing = false;
+    // The Geometry section's tool bar owns these.
     QAction *undoAction = nullptr;
     QAction *redoAction = nullptr;
 };

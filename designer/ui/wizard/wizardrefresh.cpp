@@ -1,11 +1,13 @@
 // What the wizard derives from its task after every change: advice texts,
-// summary, preview, memory fit and the issues list.
+// canvas, property panel, object list, summary, preview, memory fit and the
+// issues list.
 
 #include "mainwindow.h"
 
 #include "calculationpage.h"
 #include "checkpage.h"
 #include "filemakerdialog.h"
+#include "geometryview.h"
 #include "issuedialog.h"
 #include "language.h"
 #include "meminfo.h"
@@ -13,6 +15,7 @@
 #include "memoryfit.h"
 #include "outputpage.h"
 #include "projectvalidator.h"
+#include "propertypanel.h"
 #include "taskfiles.h"
 #include "taskpreview.h"
 #include "tasksummary.h"
@@ -44,6 +47,10 @@ void MainWindow::refresh()
     calculation->showAdvice(project);
     output->showPatternAdvice(project);
     output->showFieldAdvice(project);
+    geometryView->setProject(&project);
+    geometryView->setUnits(project.canvasUnit);
+    propertyPanel->setSelection(geometryView->currentSelection());
+    refreshObjectList();
     const tpl::Issues issues = tpl::checkProject(project);
     if (check)
         showSummary(issues, tpl::buildTaskFiles(project));
