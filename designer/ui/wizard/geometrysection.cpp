@@ -372,16 +372,21 @@ void MainWindow::onEditRequested(int id)
         pushUndoSnapshot();
         project.ports[i] = dialog.port();
         const double f = dialog.signalCenterFrequency();
-        if (f > 0 && project.frequencies.size() <= 1
-            && (project.frequencies.isEmpty() || std::abs(project.frequencies.first() - f) > 1e-9)) {
+        const bool setFrequency = f > 0 && project.frequencies.size() <= 1
+                                  && (project.frequencies.isEmpty() || std::abs(project.frequencies.first() - f) > 1e-9);
+        if (setFrequency) {
             project.frequencies = {f};
             // The Calculation section shows the one frequency in its own box.
             pushToForm();
+        }
+        refresh();
+        // After the refresh: the canvas would otherwise replace the note with
+        // its own hint before anyone could read it.
+        if (setFrequency) {
             hintLabel->setText(::tr("Частота задания поставлена в %1 ГГц — на ней ядро согласует этот порт.",
                                     "The task frequency is set to %1 GHz — the kernel matches this port at it.")
                                    .arg(f, 0, 'f', 4));
         }
-        refresh();
         return;
     }
 }

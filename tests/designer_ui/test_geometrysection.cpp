@@ -1,0 +1,426 @@
+#include "calculationpage.h"
+#include "canvasfixtures.h"
+#include "designerstylesheet.h"
+#include "geometryview.h"
+#include "guitestenvironment.h"
+#include "languageguard.h"
+#include "modalwatch.h"
+#include "wizardfixture.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDoubleSpinBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeWidget>
+
+namespace {
+
+tpl::Shape polyline(int id, const QList<QPointF> &points)
+{
+    return polyShape(id, QStringLiteral("line%1").arg(id), points, false);
+}
+
+// The tone comb the port record starts with: 3...4.8 GHz from a signal file.
+tpl::Port combPort(int id)
+{
+    tpl::Port p;
+    p.id = id;
+    p.name = QStringLiteral("in");
+    p.apertureFrom = 20;
+    p.apertureTo = 60;
+    p.active = true;
+    p.amp = 1;
+    p.signalSource = 1;
+    return p;
+}
+
+class GeometrySection : public WizardTest
+{
+protected:
+    // The wizard shown on its Geometry section, active, with the task.
+    void showGeometry(const tpl::Project &p)
+    {
+        window->setProject(p);
+        window->resize(1280, 860);
+        window->show();
+        QApplication::setActiveWindow(window.get());
+        auto *sections = window->findChild<QTreeWidget *>();
+        sections->setCurrentItem(sections->topLevelItem(MainWindow::Geometry));
+        QApplication::processEvents();
+    }
+    GeometryView *canvas() const { return window->canvas(); }
+    QPushButton *mergeButton() const { return window->findChild<QPushButton *>(QStringLiteral("mergeShapes")); }
+    // Titles of the modal boxes that came up while `action` ran; each is closed.
+    QStringList boxesDuring(const std::function<void()> &action)
+    {
+        QStringList titles;
+        ModalWatch watch([&titles](QDialog *d, int) {
+            titles << d->windowTitle();
+            d->reject();
+        });
+        action();
+        QApplication::processEvents();
+        return titles;
+    }
+};
+
+TEST_F(GeometrySection, ToolButtonsAndCanvasToolStayInStep)
+{
+    const struct
+    {
+        const char *text;
+        GeometryView::Tool tool;
+        const char *key;
+    } palette[] = {{"Select", GeometryView::Select, "V"},   {"Line", GeometryView::Line, "L"},
+                   {"Rectangle", GeometryView::Rectangle, "R"}, {"Polygon", GeometryView::Polygon, "C"},
+                   {"Circle", GeometryView::Circle, "O"},   {"Sector", GeometryView::Sector, "A"},
+                   {"Arc", GeometryView::Arc, "G"},         {"Port", GeometryView::Port, "P"}};
+    showGeometry(tpl::Project());
+    const QList<QToolButton *> &buttons = window->canvasTools();
+    ASSERT_EQ(buttons.size(), 8);
+    EXPECT_TRUE(buttons.first()->isChecked());
+    for (int i = 0; i < 8; ++i) {
+        SCOPED_TRACE(palette[i].text);
+        QToolButton *button = buttons[i];
+        EXPECT_EQ(button->text(), QString::fromLatin1(palette[i].text));
+        EXPECT_TRUE(button->toolTip().endsWith(QStringLiteral("  (%1)").arg(QLatin1String(palette[i].key))));
+        EXPECT_FALSE(button->icon().isNull());
+        button->click();
+        EXPECT_EQ(canvas()->currentTool(), palette[i].tool);
+        for (QToolButton *other : buttons)
+            EXPECT_EQ(other->isChecked(), other == button);
+    }
+    // The canvas changing its own tool (Esc, a finished shape) moves the check.
+    canvas()->setTool(GeometryView::Circle);
+    EXPECT_TRUE(buttons[4]->isChecked());
+    EXPECT_FALSE(buttons[7]->isChecked());
+}
+
+TEST_F(GeometrySection, ToolKeysActOnlyWhileTheCanvasHasFocus)
+{
+    const struct
+    {
+        Qt::Key key;
+        GeometryView::Tool tool;
+    } keys[] = {{Qt::Key_L, GeometryView::Line},     {Qt::Key_R, GeometryView::Rectangle},
+                {Qt::Key_C, GeometryView::Polygon},  {Qt::Key_O, GeometryView::Circle},
+                {Qt::Key_A, GeometryView::Sector},   {Qt::Key_G, GeometryView::Arc},
+                {Qt::Key_P, GeometryView::Port},     {Qt::Key_V, GeometryView::Select}};
+    showGeometry(tpl::Project());
+    ASSERT_TRUE(canvas()->hasFocus());
+    for (const auto &k : keys) {
+        QTest::keyClick(canvas(), k.key);
+        EXPECT_EQ(canvas()->currentTool(), k.tool) << QTest::toString(k.key);
+        EXPECT_EQ(window->canvasTools()[0]->isChecked(), k.tool == GeometryView::Select);
+    }
+    window->taskObjects()->setFocus();
+    QTest::keyClick(window->taskObjects(), Qt::Key_R);
+    EXPECT_EQ(canvas()->currentTool(), GeometryView::Select);
+}
+
+TEST_F(GeometrySection, DeleteInTheListRemovesTheSelectionOnlyWhileTheListHasFocus)
+{
+    tpl::Project p;
+    p.shapes = {rectShape(1, QStringLiteral("a"), 0, 0, 10, 10), rectShape(2, QStringLiteral("b"), 20, 0, 30, 10)};
+    showGeometry(p);
+    canvas()->selectIds({2});
+    auto *name = window->findChild<QLineEdit *>(QStringLiteral("shapeName"));
+    ASSERT_TRUE(name && name->isVisible());
+    name->setFocus();
+    QTest::keyClick(name, Qt::Key_Delete);
+    ASSERT_EQ(project().shapes.size(), 2);
+    window->taskObjects()->setFocus();
+    QTest::keyClick(window->taskObjects(), Qt::Key_Delete);
+    ASSERT_EQ(project().shapes.size(), 1);
+    EXPECT_EQ(project().shapes.first().id, 1);
+    EXPECT_EQ(window->taskObjects()->count(), 1);
+    EXPECT_EQ(window->undoCount(), 1);
+}
+
+TEST_F(GeometrySection, MergeButtonFollowsWhatIsSelected)
+{
+    const QString restriction = QStringLiteral("Only lines, arcs and polygons can be merged. A rectangle and a "
+                                               "circle are written differently in the language.");
+    tpl::Project p;
+    p.shapes = {polyShape(1, QStringLiteral("poly"), {{0, 0}, {10, 0}, {10, 10}}, true),
+                rectShape(2, QStringLiteral("rect"), 20, 0, 30, 10),
+                polyline(3, {{0, 20}, {10, 20}}),
+                polyline(4, {{10, 20}, {10, 30}}),
+                circleShape(5, QStringLiteral("disc"), {40, 40}, 5)};
+    showGeometry(p);
+    const struct
+    {
+        QList<int> ids;
+        bool enabled;
+        bool restricted;
+    } cases[] = {{{1}, false, false},     {{1, 2}, false, true},  {{3, 4}, true, false},
+                 {{1, 3, 4}, true, false}, {{3, 4, 5}, false, true}, {{}, false, false}};
+    for (const auto &c : cases) {
+        QStringList ids;
+        for (int id : c.ids)
+            ids << QString::number(id);
+        SCOPED_TRACE(ids.join(QLatin1Char(',')).toStdString());
+        canvas()->selectIds(c.ids);
+        EXPECT_EQ(mergeButton()->isEnabled(), c.enabled);
+        EXPECT_EQ(mergeButton()->toolTip() == restriction, c.restricted);
+    }
+    // The list's own selection reaches the button the same way.
+    window->taskObjects()->clearSelection();
+    window->taskObjects()->item(2)->setSelected(true);
+    window->taskObjects()->item(3)->setSelected(true);
+    EXPECT_EQ(canvas()->selectedIds(), (QList<int>{3, 4}));
+    EXPECT_TRUE(mergeButton()->isEnabled());
+}
+
+TEST_F(GeometrySection, MergeReportsUnderTheCanvasAndBoxesOnlyAGapOrAFailure)
+{
+    const struct
+    {
+        const char *name;
+        QList<tpl::Shape> shapes;
+        QStringList boxes;
+        int shapesAfter;
+        int undoAfter;
+    } cases[] = {
+        {"touching lines", {polyline(1, {{0, 0}, {10, 0}}), polyline(2, {{10, 0}, {10, 10}})}, {}, 1, 1},
+        {"lines with a gap", {polyline(1, {{0, 0}, {10, 0}}), polyline(2, {{30, 0}, {30, 10}})},
+         {QStringLiteral("Shapes merged")}, 1, 1},
+        {"line and rectangle", {polyline(1, {{0, 0}, {10, 0}}), rectShape(2, QStringLiteral("r"), 20, 0, 30, 10)},
+         {QStringLiteral("Could not merge")}, 2, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        tpl::Project p;
+        p.shapes = c.shapes;
+        showGeometry(p);
+        canvas()->selectIds({1, 2});
+        window->canvasHint()->setText(QStringLiteral("before"));
+        const QStringList boxes = boxesDuring([this] { window->mergeSelection(); });
+        EXPECT_EQ(boxes, c.boxes);
+        EXPECT_EQ(project().shapes.size(), c.shapesAfter);
+        EXPECT_EQ(window->undoCount(), c.undoAfter);
+        EXPECT_EQ(window->taskObjects()->count(), c.shapesAfter);
+        if (c.undoAfter)
+            EXPECT_TRUE(window->canvasHint()->text().startsWith(QStringLiteral("Joined into one shape")));
+        else
+            EXPECT_EQ(window->canvasHint()->text(), QStringLiteral("before"));
+    }
+}
+
+TEST_F(GeometrySection, AcceptedPortDialogSetsTheTaskFrequencyOnlyWhenItDiffers)
+{
+    const double centre = combPort(1).signal.centreFrequency();
+    ASSERT_GT(centre, 0);
+    const QString setHint = QStringLiteral("The task frequency is set to %1 GHz — the kernel matches this port at it.")
+                                .arg(centre, 0, 'f', 4);
+    const struct
+    {
+        const char *name;
+        QList<double> frequencies;
+        bool accept;
+        QList<double> after;
+        bool noted;
+        int undo;
+    } cases[] = {
+        {"one other frequency", {4.0}, true, {centre}, true, 1},
+        {"three frequencies", {3.0, 4.0, 5.0}, true, {3.0, 4.0, 5.0}, false, 1},
+        {"already the centre", {centre + 1e-10}, true, {centre + 1e-10}, false, 1},
+        {"cancelled", {4.0}, false, {4.0}, false, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        tpl::Project p;
+        p.frequencies = c.frequencies;
+        p.ports = {combPort(7)};
+        showGeometry(p);
+        window->canvasHint()->setText(QStringLiteral("before"));
+        QString dialogClass;
+        whenModalShown([&](QDialog *d) {
+            dialogClass = QString::fromLatin1(d->metaObject()->className());
+            if (c.accept)
+                d->accept();
+            else
+                d->reject();
+        });
+        window->onEditRequested(7);
+        EXPECT_EQ(dialogClass, QStringLiteral("PortDialog"));
+        EXPECT_EQ(project().frequencies, c.after);
+        EXPECT_EQ(window->canvasHint()->text() == setHint, c.noted);
+        EXPECT_EQ(window->undoCount(), c.undo);
+        if (c.noted) {
+            EXPECT_TRUE(window->calculationPage()->singleFreqRadio->isChecked());
+            EXPECT_NEAR(window->calculationPage()->freqSpin->value(), centre, 1e-3);
+            // The form now agrees with the task: another form edit keeps it.
+            window->calculationPage()->timeSpin->setValue(window->calculationPage()->timeSpin->value() + 1);
+            EXPECT_EQ(project().frequencies, c.after);
+        }
+    }
+}
+
+TEST_F(GeometrySection, ShapesAreSearchedBeforePortsAndUnknownIdsOpenNothing)
+{
+    tpl::Project p;
+    p.shapes = {rectShape(3, QStringLiteral("wall"), 0, 0, 10, 10)};
+    p.ports = {combPort(3), combPort(4)};
+    showGeometry(p);
+    QStringList classes;
+    ModalWatch watch([&classes](QDialog *d, int) {
+        classes << QString::fromLatin1(d->metaObject()->className());
+        d->accept();
+    });
+    window->onEditRequested(3);
+    window->onEditRequested(99);
+    window->onEditRequested(-1);
+    QApplication::processEvents();
+    EXPECT_EQ(classes, QStringList{QStringLiteral("ShapeDialog")});
+    EXPECT_EQ(window->undoCount(), 1);
+    EXPECT_EQ(project().shapes.first().name, QStringLiteral("wall"));
+}
+
+TEST_F(GeometrySection, InsertedSectionIsOneUndoStepWithItsDomainAndComment)
+{
+    tpl::Project p;
+    p.description = QStringLiteral("filter");
+    p.shapes = {rectShape(1, QStringLiteral("wall"), 0, 0, 10, 10)};
+    showGeometry(p);
+    const QString comment = QStringLiteral("section of horn.stl, XY plane at 0 mm");
+
+    window->insertSection({}, comment, MainWindow::SectionDomain{-5, 5, -5, 5});
+    EXPECT_EQ(window->undoCount(), 0);
+    EXPECT_EQ(project().description, QStringLiteral("filter"));
+    EXPECT_EQ(project().xMin, p.xMin);
+
+    const QList<tpl::Shape> cut = {polyShape(5, QStringLiteral("cut1"), {{0, 0}, {5, 0}, {5, 5}}, true),
+                                   polyShape(6, QStringLiteral("cut2"), {{6, 0}, {9, 0}, {9, 5}}, true)};
+    window->insertSection(cut, comment, MainWindow::SectionDomain{-20, 40, -10, 30});
+    EXPECT_EQ(window->undoCount(), 1);
+    ASSERT_EQ(project().shapes.size(), 3);
+    EXPECT_EQ(project().shapes[2].id, 6);
+    EXPECT_EQ(project().description, QStringLiteral("filter. ") + comment);
+    EXPECT_EQ((QList<double>{project().xMin, project().xMax, project().yMin, project().yMax}),
+              (QList<double>{-20, 40, -10, 30}));
+    EXPECT_DOUBLE_EQ(window->calculationPage()->xMinSpin->value(), -20);
+    EXPECT_EQ(canvas()->selectedIds(), (QList<int>{5, 6}));
+    EXPECT_EQ(window->taskObjects()->selectedItems().size(), 2);
+
+    // A second cut with the same comment and no new domain.
+    window->insertSection({polyShape(7, QStringLiteral("cut3"), {{0, 0}, {1, 0}, {1, 1}}, true)}, comment);
+    EXPECT_EQ(project().description, QStringLiteral("filter. ") + comment);
+    EXPECT_EQ(project().xMax, 40);
+    EXPECT_EQ(window->undoCount(), 2);
+    window->undoCommand()->trigger();
+    window->undoCommand()->trigger();
+    EXPECT_EQ(project().shapes.size(), 1);
+    EXPECT_EQ(project().description, QStringLiteral("filter"));
+    EXPECT_EQ(project().xMax, p.xMax);
+}
+
+TEST_F(GeometrySection, UnreadableModelIsReportedAndChangesNothing)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("broken.stl"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("solid nothing\nfacet normal 0 0 1\n");
+    file.close();
+    tpl::Project p;
+    p.shapes = {rectShape(1, QStringLiteral("wall"), 0, 0, 10, 10)};
+    showGeometry(p);
+    QStringList boxes;
+    QString text;
+    {
+        ModalWatch watch([&](QDialog *d, int) {
+            boxes << d->windowTitle();
+            if (auto *label = d->findChild<QLabel *>(QStringLiteral("qt_msgbox_label")))
+                text = label->text();
+            d->reject();
+        });
+        window->onImport3D(path);
+    }
+    EXPECT_EQ(boxes, QStringList{QStringLiteral("Model not read")});
+    EXPECT_FALSE(text.isEmpty());
+    EXPECT_EQ(project().shapes.size(), 1);
+    EXPECT_EQ(window->undoCount(), 0);
+}
+
+TEST_F(GeometrySection, ToolBarUndoAndRedoFollowTheCanvasEdits)
+{
+    tpl::Project p;
+    p.shapes = {rectShape(1, QStringLiteral("wall"), 0, 0, 10, 10)};
+    showGeometry(p);
+    QAction *undo = window->undoCommand();
+    QAction *redo = window->redoCommand();
+    ASSERT_TRUE(undo && redo);
+    EXPECT_FALSE(undo->isEnabled());
+    canvas()->selectIds({1});
+    canvas()->duplicateSelected();
+    EXPECT_EQ(project().shapes.size(), 2);
+    EXPECT_EQ(window->taskObjects()->count(), 2);
+    EXPECT_TRUE(undo->isEnabled());
+    EXPECT_FALSE(redo->isEnabled());
+    QTest::keySequence(window.get(), QKeySequence::Undo);
+    EXPECT_EQ(project().shapes.size(), 1);
+    EXPECT_EQ(window->taskObjects()->count(), 1);
+    EXPECT_FALSE(undo->isEnabled());
+    EXPECT_TRUE(redo->isEnabled());
+    redo->trigger();
+    EXPECT_EQ(project().shapes.size(), 2);
+}
+
+// Pictures of the Geometry section with a sample open, in both languages,
+// for a person to look at (UMX_SCREENSHOT_DIR).
+TEST(GeometryScreens, SectionWithASample)
+{
+    if (qEnvironmentVariableIsEmpty("UMX_SCREENSHOT_DIR"))
+        GTEST_SKIP() << "pictures only on request";
+    qApp->setStyleSheet(designerStyleSheet());
+    for (const bool english : {false, true}) {
+        LanguageGuard language(english);
+        MainWindow window;
+        tpl::Project p;
+        p.name = QStringLiteral("iris");
+        p.xMax = 120;
+        p.yMax = 40;
+        tpl::Shape wall = rectShape(1, QStringLiteral("wall"), 55, 0, 60, 14);
+        tpl::Shape wall2 = rectShape(2, QStringLiteral("wall2"), 55, 26, 60, 40);
+        wall2.sides[1].present = false;
+        tpl::Shape slab = rectShape(3, QStringLiteral("slab"), 80, 10, 100, 30);
+        slab.material = 3;
+        slab.eps = 4.5;
+        tpl::Shape gas = circleShape(4, QStringLiteral("gas"), {30, 20}, 6);
+        gas.bOn = true;
+        gas.yOn = true;
+        tpl::Shape cut = polyShape(5, QStringLiteral("cut"), {{65, 5}, {75, 12}, {70, 30}}, true);
+        p.shapes = {wall, wall2, slab, gas, cut};
+        tpl::Port in = combPort(6);
+        in.apertureFrom = 0;
+        in.apertureTo = 40;
+        tpl::Port out = combPort(7);
+        out.name = QStringLiteral("out");
+        out.side = 1;
+        out.active = false;
+        out.apertureTo = 40;
+        p.ports = {in, out};
+        window.setProject(p);
+        window.resize(1280, 860);
+        window.show();
+        window.findChild<QTreeWidget *>()->setCurrentItem(
+            window.findChild<QTreeWidget *>()->topLevelItem(MainWindow::Geometry));
+        window.canvas()->selectIds({3, 5});
+        emit window.canvas()->cursorMoved(QPointF(12.3, -0.5));
+        QApplication::processEvents();
+        saveScreenshot(&window, english ? QStringLiteral("wizard_geometry_en.png")
+                                        : QStringLiteral("wizard_geometry_ru.png"));
+    }
+    qApp->setStyleSheet(QString());
+}
+
+} // namespace
