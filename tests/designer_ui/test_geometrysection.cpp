@@ -5,6 +5,7 @@
 #include "guitestenvironment.h"
 #include "languageguard.h"
 #include "modalwatch.h"
+#include "registry.h"
 #include "wizardfixture.h"
 
 #include <QAction>
@@ -385,36 +386,18 @@ TEST(GeometryScreens, SectionWithASample)
     for (const bool english : {false, true}) {
         LanguageGuard language(english);
         MainWindow window;
-        tpl::Project p;
-        p.name = QStringLiteral("iris");
-        p.xMax = 120;
-        p.yMax = 40;
-        tpl::Shape wall = rectShape(1, QStringLiteral("wall"), 55, 0, 60, 14);
-        tpl::Shape wall2 = rectShape(2, QStringLiteral("wall2"), 55, 26, 60, 40);
-        wall2.sides[1].present = false;
-        tpl::Shape slab = rectShape(3, QStringLiteral("slab"), 80, 10, 100, 30);
-        slab.material = 3;
-        slab.eps = 4.5;
-        tpl::Shape gas = circleShape(4, QStringLiteral("gas"), {30, 20}, 6);
-        gas.bOn = true;
-        gas.yOn = true;
-        tpl::Shape cut = polyShape(5, QStringLiteral("cut"), {{65, 5}, {75, 12}, {70, 30}}, true);
-        p.shapes = {wall, wall2, slab, gas, cut};
-        tpl::Port in = combPort(6);
-        in.apertureFrom = 0;
-        in.apertureTo = 40;
-        tpl::Port out = combPort(7);
-        out.name = QStringLiteral("out");
-        out.side = 1;
-        out.active = false;
-        out.apertureTo = 40;
-        p.ports = {in, out};
-        window.setProject(p);
+        const tpl::samples::Sample *sample = tpl::samples::find(QStringLiteral("wg_filter"));
+        ASSERT_NE(sample, nullptr);
+        const tpl::samples::Build built = tpl::samples::build(*sample, tpl::samples::defaults(*sample));
+        window.openSample(built.project, built.companions);
         window.resize(1280, 860);
         window.show();
         window.findChild<QTreeWidget *>()->setCurrentItem(
             window.findChild<QTreeWidget *>()->topLevelItem(MainWindow::Geometry));
-        window.canvas()->selectIds({3, 5});
+        QList<int> ids;
+        for (const tpl::Shape &shape : built.project.shapes.mid(0, 2))
+            ids << shape.id;
+        window.canvas()->selectIds(ids);
         emit window.canvas()->cursorMoved(QPointF(12.3, -0.5));
         QApplication::processEvents();
         saveScreenshot(&window, english ? QStringLiteral("wizard_geometry_en.png")
