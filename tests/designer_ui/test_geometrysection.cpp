@@ -3,8 +3,10 @@
 #include "designerstylesheet.h"
 #include "geometryview.h"
 #include "guitestenvironment.h"
+#include "import3ddialog.h"
 #include "languageguard.h"
 #include "modalwatch.h"
+#include "modelbytes.h"
 #include "registry.h"
 #include "wizardfixture.h"
 
@@ -350,6 +352,71 @@ TEST_F(GeometrySection, UnreadableModelIsReportedAndChangesNothing)
     EXPECT_FALSE(text.isEmpty());
     EXPECT_EQ(project().shapes.size(), 1);
     EXPECT_EQ(window->undoCount(), 0);
+}
+
+// The import dialog holds an OpenGL view, which the offscreen platform
+// cannot show reliably; the designer_ui_xvfb entry runs these.
+class GeometryOnScreen : public GeometrySection
+{
+protected:
+    void SetUp() override
+    {
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            GTEST_SKIP() << "needs an X screen (run by the designer_ui_xvfb entry)";
+        GeometrySection::SetUp();
+    }
+};
+
+TEST_F(GeometryOnScreen, AcceptedModelSectionLandsInTheTaskAsOneUndoStep)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("box.stl"));
+    ASSERT_TRUE(writeModelFile(path, binaryStl(boxFacets(0, 0, 0, 10, 20, 30))));
+    tpl::Project p;
+    p.description = QStringLiteral("horn");
+    p.shapes = {rectShape(1, QStringLiteral("wall"), 0, 0, 5, 5)};
+    showGeometry(p);
+    const struct
+    {
+        const char *name;
+        bool apply;
+        int shapesAfter;
+        int undoAfter;
+    } cases[] = {{"cancelled", false, 1, 0}, {"applied", true, 2, 1}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QString comment;
+        ModalWatch watch([&](QDialog *d, int) {
+            auto *dialog = qobject_cast<Import3DDialog *>(d);
+            if (!dialog) {
+                ADD_FAILURE() << "unexpected " << d->windowTitle().toStdString();
+                d->reject();
+                return;
+            }
+            d->findChild<QPushButton *>(QStringLiteral("planeXY"))->click();
+            comment = dialog->geometryComment();
+            if (c.apply)
+                d->findChild<QPushButton *>(QStringLiteral("import3dApply"))->click();
+            else
+                d->reject();
+        });
+        window->onImport3D(path);
+        ASSERT_EQ(watch.count(), 1);
+        EXPECT_EQ(project().shapes.size(), c.shapesAfter);
+        EXPECT_EQ(window->undoCount(), c.undoAfter);
+        if (!c.apply) {
+            EXPECT_EQ(project().description, QStringLiteral("horn"));
+            continue;
+        }
+        EXPECT_FALSE(comment.isEmpty());
+        EXPECT_EQ(project().description, QStringLiteral("horn. ") + comment);
+        EXPECT_NE(project().shapes[1].id, 1);
+        EXPECT_EQ(canvas()->selectedIds(), QList<int>{project().shapes[1].id});
+        EXPECT_EQ(window->taskObjects()->count(), 2);
+        window->undo();
+        EXPECT_EQ(project().shapes.size(), 1);
+        EXPECT_EQ(project().description, QStringLiteral("horn"));
+    }
 }
 
 TEST_F(GeometrySection, ToolBarUndoAndRedoFollowTheCanvasEdits)

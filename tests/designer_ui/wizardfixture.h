@@ -6,6 +6,7 @@
 #include "checkpage.h"
 #include "language.h"
 #include "mainwindow.h"
+#include "qstringprint.h"
 
 #include <QDoubleSpinBox>
 #include <QPlainTextEdit>
@@ -15,15 +16,6 @@
 
 #include <memory>
 #include <ostream>
-
-// Failing comparisons of texts print the texts.
-#ifndef UMX_TEST_PRINTS_QSTRING
-#define UMX_TEST_PRINTS_QSTRING
-inline void PrintTo(const QString &text, std::ostream *out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
-#endif
 
 // The default task with one active port: no errors, so the preview shows
 // the task file.

@@ -5,18 +5,13 @@
 #include <QString>
 #include <QtEndian>
 
+#include "qstringprint.h"
+
 #include <array>
 #include <cstring>
 #include <optional>
 #include <ostream>
 #include <vector>
-
-// Readable failures: GoogleTest finds this for QString, QStringList and
-// containers of them.
-inline void PrintTo(const QString &s, std::ostream *os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 // Binary STL bytes: an 80-byte header, the count, 50-byte records.
 using StlFacet = std::array<float, 9>;
