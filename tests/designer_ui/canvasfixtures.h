@@ -56,6 +56,21 @@ inline tpl::Shape formulaShape(tpl::Shape s, const QString &formula)
     return s;
 }
 
+// An active port on the left boundary fed by the record's own tone comb
+// (3...4.8 GHz, 40 ns from 0).
+inline tpl::Port combPort(double from = 0, double to = 40)
+{
+    tpl::Port p;
+    p.id = 1;
+    p.name = QStringLiteral("in");
+    p.apertureFrom = from;
+    p.apertureTo = to;
+    p.active = true;
+    p.signalSource = 1;
+    p.amp = 1;
+    return p;
+}
+
 // Shown, so the viewport has its size before the view is fitted.
 inline void showWith(GeometryView &view, tpl::Project &project, QSize size)
 {

@@ -31,17 +31,10 @@ tpl::Shape polyline(int id, const QList<QPointF> &points)
     return polyShape(id, QStringLiteral("line%1").arg(id), points, false);
 }
 
-// The tone comb the port record starts with: 3...4.8 GHz from a signal file.
-tpl::Port combPort(int id)
+tpl::Port combPortNumbered(int id)
 {
-    tpl::Port p;
+    tpl::Port p = combPort(20, 60);
     p.id = id;
-    p.name = QStringLiteral("in");
-    p.apertureFrom = 20;
-    p.apertureTo = 60;
-    p.active = true;
-    p.amp = 1;
-    p.signalSource = 1;
     return p;
 }
 
@@ -220,7 +213,7 @@ TEST_F(GeometrySection, MergeReportsUnderTheCanvasAndBoxesOnlyAGapOrAFailure)
 
 TEST_F(GeometrySection, AcceptedPortDialogSetsTheTaskFrequencyOnlyWhenItDiffers)
 {
-    const double centre = combPort(1).signal.centreFrequency();
+    const double centre = combPort().signal.centreFrequency();
     ASSERT_GT(centre, 0);
     const QString setHint = QStringLiteral("The task frequency is set to %1 GHz — the kernel matches this port at it.")
                                 .arg(centre, 0, 'f', 4);
@@ -242,7 +235,7 @@ TEST_F(GeometrySection, AcceptedPortDialogSetsTheTaskFrequencyOnlyWhenItDiffers)
         SCOPED_TRACE(c.name);
         tpl::Project p;
         p.frequencies = c.frequencies;
-        p.ports = {combPort(7)};
+        p.ports = {combPortNumbered(7)};
         showGeometry(p);
         window->canvasHint()->setText(QStringLiteral("before"));
         QString dialogClass;
@@ -272,7 +265,7 @@ TEST_F(GeometrySection, ShapesAreSearchedBeforePortsAndUnknownIdsOpenNothing)
 {
     tpl::Project p;
     p.shapes = {rectShape(3, QStringLiteral("wall"), 0, 0, 10, 10)};
-    p.ports = {combPort(3), combPort(4)};
+    p.ports = {combPortNumbered(3), combPortNumbered(4)};
     showGeometry(p);
     QStringList classes;
     ModalWatch watch([&classes](QDialog *d, int) {

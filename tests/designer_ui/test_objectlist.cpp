@@ -21,12 +21,10 @@ tpl::Shape plasma(tpl::Shape s, bool n, bool b, bool sigma, bool y)
 
 tpl::Port port(int id, const QString &name, bool active)
 {
-    tpl::Port p;
+    tpl::Port p = combPort();
     p.id = id;
     p.name = name;
     p.active = active;
-    p.apertureFrom = 10;
-    p.apertureTo = 30;
     return p;
 }
 

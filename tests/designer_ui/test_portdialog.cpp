@@ -59,21 +59,6 @@ void expectIdentical(const tpl::Port &a, const tpl::Port &b)
     EXPECT_EQ(s.freqTones, t.freqTones);
 }
 
-// An active port on the left boundary fed by the record's own tone comb
-// (3...4.8 GHz, 40 ns from 0).
-tpl::Port combPort(double from = 0, double to = 40)
-{
-    tpl::Port p;
-    p.id = 1;
-    p.name = QStringLiteral("in");
-    p.apertureFrom = from;
-    p.apertureTo = to;
-    p.active = true;
-    p.signalSource = 1;
-    p.amp = 1;
-    return p;
-}
-
 tpl::Port kernelPort(int pulse, double centre = 10, double duration = 4)
 {
     tpl::Port p = combPort();
