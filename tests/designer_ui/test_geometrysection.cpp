@@ -1,3 +1,4 @@
+#include "appsettings.h"
 #include "calculationpage.h"
 #include "canvasfixtures.h"
 #include "designerstylesheet.h"
@@ -21,6 +22,7 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -434,6 +436,37 @@ TEST_F(GeometrySection, ToolBarUndoAndRedoFollowTheCanvasEdits)
     EXPECT_TRUE(redo->isEnabled());
     redo->trigger();
     EXPECT_EQ(project().shapes.size(), 2);
+}
+
+TEST_F(GeometrySection, OnlyTheEpsScaleSwitchIsSaved)
+{
+    showGeometry(tpl::Project());
+    const auto action = [this](const char *text) {
+        for (QAction *a : window->findChild<QToolBar *>()->actions()) {
+            if (a->text() == QLatin1String(text))
+                return a;
+        }
+        ADD_FAILURE() << text;
+        return static_cast<QAction *>(nullptr);
+    };
+    const AppSettings saved = loadAppSettings();
+    QAction *grid = action("Grid");
+    QAction *snap = action("Snap");
+    QAction *scale = action("eps scale");
+    ASSERT_TRUE(grid && snap && scale);
+    EXPECT_EQ(grid->isChecked(), saved.grid);
+    EXPECT_EQ(snap->isChecked(), saved.snap);
+    EXPECT_EQ(scale->isChecked(), saved.epsColorBar);
+    grid->toggle();
+    snap->toggle();
+    scale->toggle();
+    const AppSettings after = loadAppSettings();
+    EXPECT_EQ(after.grid, saved.grid);
+    EXPECT_EQ(after.snap, saved.snap);
+    EXPECT_EQ(after.epsColorBar, !saved.epsColorBar);
+    EXPECT_EQ(appSettings().epsColorBar, !saved.epsColorBar);
+    scale->toggle();
+    EXPECT_EQ(loadAppSettings().epsColorBar, saved.epsColorBar);
 }
 
 // Pictures of the Geometry section with a sample open, in both languages,
