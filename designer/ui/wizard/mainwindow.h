@@ -59,6 +59,17 @@ public:
     // A task is in progress: something drawn, or a file opened or written.
     bool hasTask() const;
 
+    // Where the task was opened from or written to, and the files that
+    // travel with it; a language switch hands them to the rebuilt wizard.
+    struct TaskFiles
+    {
+        QString folder;
+        QString baseName;
+        QMap<QString, QByteArray> companions;
+    };
+    TaskFiles taskFiles() const;
+    void setTaskFiles(const TaskFiles &files);
+
     const tpl::Project &currentProject() const { return project; }
     const QMap<QString, QByteArray> &companionFiles() const { return companions; }
     int undoCount() const { return static_cast<int>(undoStack.size()); }

@@ -1,0 +1,133 @@
+#include "pagestack.h"
+
+#include "filemakerdialog.h"
+#include "language.h"
+#include "mainwindow.h"
+#include "samplespage.h"
+#include "startwindow.h"
+#include "umxi18n.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStackedWidget>
+
+namespace {
+
+void createTask(QStackedWidget *stack, const Pages &pages)
+{
+    if (!pages.wizard->hasTask()) {
+        pages.wizard->newTask();
+    } else {
+        QMessageBox box(QMessageBox::Question, ::tr("Начать новое задание?", "Start a new task?"),
+                        ::tr("В работе уже есть задание. Начать новое — значит очистить холст и все поля.\n\n"
+                             "Несохранённое будет потеряно.",
+                             "A task is already in progress. Starting a new one clears the canvas and all "
+                             "fields.\n\nUnsaved work will be lost."),
+                        QMessageBox::NoButton, pages.startWindow);
+        QPushButton *startNew = box.addButton(::tr("Начать новое", "Start new"), QMessageBox::AcceptRole);
+        QPushButton *keep = box.addButton(::tr("Вернуться к прежнему", "Back to current task"),
+                                          QMessageBox::RejectRole);
+        box.setDefaultButton(keep);
+        box.exec();
+        if (box.clickedButton() == startNew)
+            pages.wizard->newTask();
+    }
+    stack->setCurrentIndex(WizardPageIndex);
+}
+
+void openTask(QStackedWidget *stack, const Pages &pages)
+{
+    const QString path = QFileDialog::getOpenFileName(
+        pages.startWindow, ::tr("Открыть задание", "Open task"), QString(),
+        ::tr("Задания UMX (*.tpl *.TPL);;Все файлы (*)", "UMX tasks (*.tpl *.TPL);;All files (*)"));
+    if (path.isEmpty())
+        return;
+    if (pages.wizard->openTaskFile(path))
+        stack->setCurrentIndex(WizardPageIndex);
+}
+
+void makeAuxiliaryFile(const Pages &pages)
+{
+    FileMakerDialog dialog(pages.wizard->currentProject(), pages.startWindow);
+    dialog.exec();
+}
+
+void openSample(QStackedWidget *stack, const Pages &pages, const tpl::Project &project,
+                const QMap<QString, QByteArray> &companions)
+{
+    if (pages.wizard->hasTask()) {
+        QMessageBox box(QMessageBox::Question, ::tr("Открыть образец?", "Open sample?"),
+                        ::tr("В мастере уже есть задание. Образец откроется вместо него.\n\n"
+                             "Несохранённое будет потеряно.",
+                             "The wizard already holds a task. The sample will replace it.\n\n"
+                             "Unsaved work will be lost."),
+                        QMessageBox::NoButton, pages.samplesPage);
+        QPushButton *open = box.addButton(::tr("Открыть образец", "Open sample"), QMessageBox::AcceptRole);
+        box.addButton(::tr("Отмена", "Cancel"), QMessageBox::RejectRole);
+        box.exec();
+        if (box.clickedButton() != open)
+            return;
+    }
+    pages.wizard->openSample(project, companions);
+    stack->setCurrentIndex(WizardPageIndex);
+}
+
+} // namespace
+
+void buildPageStack(QStackedWidget *stack, Pages &pages)
+{
+    pages.startWindow = new StartWindow;
+    pages.wizard = new MainWindow;
+    pages.samplesPage = new SamplesPage;
+    stack->addWidget(pages.startWindow);
+    stack->addWidget(pages.wizard);
+    stack->addWidget(pages.samplesPage);
+
+    // Each connection lives as long as its sender page and reads the record
+    // when it fires, so it always reaches the pages of the same build.
+    Pages *record = &pages;
+    QObject::connect(pages.startWindow, &StartWindow::createRequested, pages.startWindow,
+                     [stack, record] { createTask(stack, *record); });
+    QObject::connect(pages.startWindow, &StartWindow::openRequested, pages.startWindow,
+                     [stack, record] { openTask(stack, *record); });
+    QObject::connect(pages.wizard, &MainWindow::backToStartRequested, stack,
+                     [stack] { stack->setCurrentIndex(StartPageIndex); });
+    QObject::connect(pages.startWindow, &StartWindow::samplesRequested, stack,
+                     [stack] { stack->setCurrentIndex(SamplesPageIndex); });
+    QObject::connect(pages.startWindow, &StartWindow::filesRequested, pages.startWindow,
+                     [record] { makeAuxiliaryFile(*record); });
+    QObject::connect(pages.samplesPage, &SamplesPage::backRequested, stack,
+                     [stack] { stack->setCurrentIndex(StartPageIndex); });
+    QObject::connect(pages.samplesPage, &SamplesPage::openRequested, pages.samplesPage,
+                     [stack, record](const tpl::Project &project, const QMap<QString, QByteArray> &companions) {
+                         openSample(stack, *record, project, companions);
+                     });
+}
+
+void rebuildPagesForLanguage(QStackedWidget *stack, Pages &pages)
+{
+    const bool russian = umxi18n::isRussian();
+    if (isEnglish() == !russian)
+        return;
+    setEnglish(!russian);
+
+    const int shown = stack->currentIndex();
+    const bool hadTask = pages.wizard->hasTask();
+    const tpl::Project project = pages.wizard->currentProject();
+    // Without these the next Generate would write a task whose map files are
+    // missing, or forget where the opened task lives.
+    const MainWindow::TaskFiles files = pages.wizard->taskFiles();
+
+    for (QWidget *page : {static_cast<QWidget *>(pages.startWindow), static_cast<QWidget *>(pages.wizard),
+                          static_cast<QWidget *>(pages.samplesPage)}) {
+        stack->removeWidget(page);
+        page->deleteLater();
+    }
+    buildPageStack(stack, pages);
+    if (hadTask) {
+        pages.wizard->setProject(project);
+        pages.wizard->setTaskFiles(files);
+    }
+    stack->setCurrentIndex(shown);
+}

@@ -1,0 +1,29 @@
+// The frame around the designer's pages: a stack of the start page, the task
+// wizard and the samples page, the moves between them with their questions,
+// and the rebuild of all three when the interface language changes.
+#pragma once
+
+class MainWindow;
+class QStackedWidget;
+class SamplesPage;
+class StartWindow;
+
+// The pages now in the stack; a language switch replaces all three.
+struct Pages
+{
+    StartWindow *startWindow = nullptr;
+    MainWindow *wizard = nullptr;
+    SamplesPage *samplesPage = nullptr;
+};
+
+// The pages' fixed places in the stack.
+enum PageIndex { StartPageIndex = 0, WizardPageIndex = 1, SamplesPageIndex = 2 };
+
+// Makes the three pages, hands them to the stack and wires their requests.
+// `pages` must outlive the stack: the connections read it when they fire.
+void buildPageStack(QStackedWidget *stack, Pages &pages);
+
+// Builds the pages again in the language now in force, keeping the page on
+// show and the wizard's task with its folder, name and companion files. The
+// old pages are deleted by the event loop.
+void rebuildPagesForLanguage(QStackedWidget *stack, Pages &pages);
