@@ -1,0 +1,117 @@
+// The designer's real window for one test: menus, the page stack and its
+// three pages, in English, with the user's samples in an empty folder.
+#pragma once
+
+#include "designerwindow.h"
+#include "language.h"
+#include "mainwindow.h"
+#include "pagestack.h"
+#include "registry.h"
+#include "samplespage.h"
+#include "startwindow.h"
+#include "taskfiles.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QMainWindow>
+#include <QPointer>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+inline void PrintTo(const QString &text, std::ostream *out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
+// The task text the writer makes of a project: two projects that write the
+// same text are the same task.
+inline QString writtenTask(const tpl::Project &project)
+{
+    QString text;
+    for (const tpl::TaskFile &file : tpl::buildTaskFiles(project))
+        text += file.name + QLatin1Char('\n') + file.taskText + file.stepText;
+    return text;
+}
+
+class DesignerWindowTest : public ::testing::Test
+{
+protected:
+    DesignerWindowTest()
+    {
+        qputenv("UXDR_USER_SAMPLES", userSamples.path().toLocal8Bit());
+        stack = setUpDesignerWindow(window, pages);
+        // The kit's layer translates a window when it is shown.
+        window.show();
+    }
+    ~DesignerWindowTest() override
+    {
+        if (!isEnglish())
+            chooseLanguage("English");
+        qunsetenv("UXDR_USER_SAMPLES");
+    }
+
+    // A button of the start page by its text.
+    QPushButton *startButton(const QString &text)
+    {
+        for (QPushButton *button : pages.startWindow->findChildren<QPushButton *>())
+            if (button->text() == text)
+                return button;
+        ADD_FAILURE() << "no button " << text.toStdString();
+        return nullptr;
+    }
+
+    // Picks a language in the window's menu and lets the event loop run the
+    // rebuild and delete the old pages.
+    void chooseLanguage(const char *name)
+    {
+        QAction *chosen = nullptr;
+        for (QAction *action : window.findChildren<QAction *>())
+            if (action->text() == QString::fromUtf8(name))
+                chosen = action;
+        ASSERT_NE(chosen, nullptr) << name;
+        const bool english = chosen->text() == QLatin1String("English");
+        QPointer<QWidget> oldWizard = pages.wizard;
+        chosen->trigger();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return isEnglish() == english; }));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(oldWizard.isNull()) << "the old wizard outlived the rebuild";
+    }
+
+    // A built-in sample whose task comes with companion files.
+    static const tpl::samples::Sample *sampleWithCompanions()
+    {
+        for (const tpl::samples::Sample &sample : tpl::samples::all())
+            if (sample.builder && !tpl::samples::build(sample, {}).companions.isEmpty())
+                return &sample;
+        return nullptr;
+    }
+
+    // Shows the samples page with the built-in sample current and presses
+    // its "Open in editor".
+    void openFromSamplesPage(const tpl::samples::Sample &sample)
+    {
+        stack->setCurrentIndex(SamplesPageIndex);
+        const QList<SamplesPage::Entry> &entries = pages.samplesPage->entryList();
+        int index = -1;
+        for (int i = 0; i < entries.size(); ++i)
+            if (entries.at(i).key == QStringLiteral("b:") + sample.id)
+                index = i;
+        ASSERT_GE(index, 0) << sample.id.toStdString();
+        pages.samplesPage->selectEntry(index);
+        auto *open = pages.samplesPage->findChild<QPushButton *>(QStringLiteral("sampleOpen"));
+        ASSERT_NE(open, nullptr);
+        open->click();
+    }
+
+    QTemporaryDir userSamples;
+    Pages pages;
+    QMainWindow window;
+    QStackedWidget *stack = nullptr;
+};

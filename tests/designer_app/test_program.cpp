@@ -1,0 +1,164 @@
+// umxdraft itself, started the way a kernel starts it: through its UmxDraft
+// link, in its own folder, on a display of its own (Xvfb). What it opened is
+// read from the windows it puts on the display.
+#include "designerwindowfixture.h"
+#include "projectexport.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+
+namespace {
+
+struct TopWindow
+{
+    QString name;
+    int width = 0;
+};
+
+// The named windows of the display with their widths, from xwininfo.
+QList<TopWindow> displayWindows()
+{
+    QProcess info;
+    info.start(QStringLiteral("xwininfo"), {"-root", "-tree"});
+    if (!info.waitForFinished(10000))
+        return {};
+    // Top-level windows carry their class; Qt's helper windows have none.
+    static const QRegularExpression line(QStringLiteral("0x[0-9a-f]+ \"([^\"]*)\": \\(\"[^)]*\\)\\s+(\\d+)x(\\d+)"));
+    QList<TopWindow> windows;
+    for (const QString &text : QString::fromLocal8Bit(info.readAllStandardOutput()).split(QLatin1Char('\n'))) {
+        const QRegularExpressionMatch match = line.match(text);
+        if (match.hasMatch())
+            windows.append({match.captured(1), match.captured(2).toInt()});
+    }
+    return windows;
+}
+
+const QStringList kReports = {"File read", "File read incompletely", "The task has errors",
+                              "Could not read the file"};
+
+class ProgramOnScreen : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            GTEST_SKIP() << "needs a display of its own (run_under_xvfb.sh)";
+        if (QStandardPaths::findExecutable(QStringLiteral("xwininfo")).isEmpty())
+            GTEST_SKIP() << "xwininfo (x11-utils) is not installed";
+        const tpl::samples::Sample *sample = sampleWithCompanions();
+        ASSERT_NE(sample, nullptr);
+        const tpl::samples::Build build = tpl::samples::build(*sample, {});
+        ASSERT_TRUE(tpl::exportProject(folder.path(), build.project, build.companions).ok);
+        task = QDir(folder.path()).filePath(build.project.name + QStringLiteral(".tpl"));
+    }
+    void TearDown() override
+    {
+        if (program.state() != QProcess::NotRunning) {
+            program.kill();
+            program.waitForFinished(10000);
+        }
+    }
+
+    static const tpl::samples::Sample *sampleWithCompanions()
+    {
+        for (const tpl::samples::Sample &sample : tpl::samples::all())
+            if (sample.builder && !tpl::samples::build(sample, {}).companions.isEmpty())
+                return &sample;
+        return nullptr;
+    }
+
+    // Starts the program through the link in its folder, in a private home
+    // with English chosen, and waits for the first of its windows named one
+    // of the titles to appear.
+    QList<TopWindow> start(const QStringList &arguments, const QStringList &titles)
+    {
+        QDir(home.path()).mkpath(QStringLiteral(".config/UMX_Suite_Qt"));
+        QFile common(home.filePath(QStringLiteral(".config/UMX_Suite_Qt/Common.ini")));
+        if (common.open(QIODevice::WriteOnly))
+            common.write("[UI]\nLanguage=en\n");
+        common.close();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HOME"), home.path());
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral(".config")));
+        env.insert(QStringLiteral("UXDR_USER_SAMPLES"), home.filePath(QStringLiteral("samples")));
+        program.setProcessEnvironment(env);
+        program.setWorkingDirectory(QFileInfo(QStringLiteral(UMXDRAFT_LINK)).absolutePath());
+        program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        program.start(QStringLiteral(UMXDRAFT_LINK), arguments);
+        EXPECT_TRUE(program.waitForStarted(10000));
+        QList<TopWindow> shown;
+        const bool appeared = QTest::qWaitFor(
+            [&] {
+                shown = displayWindows();
+                for (const TopWindow &window : shown)
+                    if (titles.contains(window.name))
+                        return true;
+                return program.state() == QProcess::NotRunning;
+            },
+            60000);
+        EXPECT_TRUE(appeared) << "no window of the program came up";
+        return shown;
+    }
+
+    // Ends the program and waits until its windows have left the display.
+    void stop()
+    {
+        program.kill();
+        program.waitForFinished(10000);
+        EXPECT_TRUE(QTest::qWaitFor(
+            [] {
+                for (const TopWindow &window : displayWindows())
+                    if (window.name == QLatin1String("UMX Draft") || kReports.contains(window.name))
+                        return false;
+                return true;
+            },
+            30000));
+    }
+
+    static bool has(const QList<TopWindow> &windows, const QString &name)
+    {
+        for (const TopWindow &window : windows)
+            if (window.name == name)
+                return true;
+        return false;
+    }
+
+    QTemporaryDir home;
+    QTemporaryDir folder;
+    QString task;
+    QProcess program;
+};
+
+// The window comes up after the command-line task is opened, so a report
+// of the task file shows before it or never.
+TEST_F(ProgramOnScreen, ASwitchFirstOpensNothingAndATaskFirstIsOpened)
+{
+    const struct {
+        bool switchFirst;
+        const char *expected;
+    } cases[] = {{true, "UMX Draft"}, {false, "File read"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.expected);
+        const QStringList arguments = c.switchFirst ? QStringList{"-x", task} : QStringList{task, "-x"};
+        const QList<TopWindow> shown = start(arguments, QStringList(kReports) << "UMX Draft");
+        ASSERT_EQ(program.state(), QProcess::Running) << "the program ended";
+        EXPECT_TRUE(has(shown, QString::fromLatin1(c.expected)));
+        for (const QString &report : kReports) {
+            if (report != QLatin1String(c.expected)) {
+                EXPECT_FALSE(has(shown, report)) << report.toStdString();
+            }
+        }
+        for (const TopWindow &window : shown) {
+            if (window.name == QLatin1String("UMX Draft")) {
+                EXPECT_GE(window.width, 1280);
+            }
+        }
+        stop();
+    }
+}
+
+} // namespace
