@@ -97,6 +97,24 @@ if [ -x "$build/bin/umxsmat" ] && [ -n "$matrix" ]; then
         XDG_RUNTIME_DIR="$out/home" timeout 5 "$here/$build/bin/umxsmat" "$name.s") >/dev/null 2>&1 || true
     [ -f "$out/tasks/$name.soc" ] && tail -n 1 "$out/tasks/$name.soc"
 fi
+# The designer on the guide's task, on a private Xvfb: the windows it puts
+# up name what it did (the task's read report comes before the main window).
+if [ -x "$build/bin/umxdraft" ] && command -v Xvfb >/dev/null 2>&1 && command -v xwininfo >/dev/null 2>&1; then
+    echo
+    echo "== UmxDraft $task.tpl (-> $(readlink "$build/bin/UmxDraft"), on Xvfb): the windows it shows"
+    (cd "$out/tasks" && HOME="$out/home" XDG_CONFIG_HOME="$out/home/.config" XDG_RUNTIME_DIR="$out/home" \
+        UMXDRAFT="$here/$build/bin/UmxDraft" TASK="$task.tpl" \
+        sh "$here/tests/support/run_under_xvfb.sh" sh -c '
+            "$UMXDRAFT" "$TASK" >/dev/null 2>&1 &
+            designer=$!
+            for _ in $(seq 1 100); do
+                windows=$(xwininfo -root -tree | grep -o "\"[^\"]*\": (\"[^)]*)  *[0-9]*x[0-9]*" || true)
+                [ -n "$windows" ] && break
+                sleep 0.2
+            done
+            printf "%s\n" "$windows"
+            kill "$designer"') 2>/dev/null || true
+fi
 echo
 echo "Results of $task and $h_task (port signals .t, S-matrix .s, timing reports): $out/tasks"
 exit "$status"

@@ -20,6 +20,7 @@
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -82,6 +83,15 @@ protected:
         EXPECT_TRUE(QTest::qWaitFor([&] { return isEnglish() == english; }));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_TRUE(oldWizard.isNull()) << "the old wizard outlived the rebuild";
+    }
+
+    // Picks a section in the wizard's section list, as a click does.
+    void showSection(int section)
+    {
+        auto *list = pages.wizard->findChild<QTreeWidget *>();
+        ASSERT_NE(list, nullptr);
+        list->setCurrentItem(list->topLevelItem(section));
+        ASSERT_EQ(pages.wizard->currentSection(), section);
     }
 
     // A built-in sample whose task comes with companion files.

@@ -323,7 +323,7 @@ TEST_F(PageStack, LanguageSwitchRebuildsThePagesKeepingThePageTheTaskAndItsFiles
         } else {
             openFromSamplesPage(*sample);
         }
-        pages.wizard->onSectionChanged(MainWindow::Check);
+        showSection(MainWindow::Check);
         stack->setCurrentIndex(c.shown);
         const tpl::Project project = pages.wizard->currentProject();
         const MainWindow::TaskFiles files = pages.wizard->taskFiles();
