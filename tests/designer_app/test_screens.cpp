@@ -3,6 +3,7 @@
 // and the Check section, in both languages.
 #include "designerwindowfixture.h"
 #include "guitestenvironment.h"
+#include "modalwatch.h"
 
 #include <QGuiApplication>
 
@@ -45,6 +46,23 @@ TEST_F(DesignerOnScreen, StartPageGeometryWithASampleAndCheckInBothLanguages)
 
         showSection(MainWindow::Check);
         picture(QStringLiteral("check"));
+
+        QAction *about = nullptr;
+        for (QAction *action : window.findChildren<QAction *>())
+            if (action->text().contains(QStringLiteral("UMX Draft...")))
+                about = action;
+        ASSERT_NE(about, nullptr);
+        QString aboutTitle;
+        {
+            ModalWatch watch([&](QDialog *dialog, int) {
+                aboutTitle = dialog->windowTitle();
+                QTest::qWait(50);
+                saveScreenScreenshot(QStringLiteral("umxdraft_about_%1.png").arg(isEnglish() ? "en" : "ru"));
+                dialog->accept();
+            });
+            about->trigger();
+        }
+        EXPECT_TRUE(aboutTitle.contains(QStringLiteral("UMX Draft")));
     }
 }
 
