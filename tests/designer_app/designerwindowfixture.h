@@ -41,6 +41,15 @@ inline QString writtenTask(const tpl::Project &project)
     return text;
 }
 
+// A built-in sample whose task comes with companion files.
+inline const tpl::samples::Sample *sampleWithCompanions()
+{
+    for (const tpl::samples::Sample &sample : tpl::samples::all())
+        if (sample.builder && !tpl::samples::build(sample, {}).companions.isEmpty())
+            return &sample;
+    return nullptr;
+}
+
 class DesignerWindowTest : public ::testing::Test
 {
 protected:
@@ -92,15 +101,6 @@ protected:
         ASSERT_NE(list, nullptr);
         list->setCurrentItem(list->topLevelItem(section));
         ASSERT_EQ(pages.wizard->currentSection(), section);
-    }
-
-    // A built-in sample whose task comes with companion files.
-    static const tpl::samples::Sample *sampleWithCompanions()
-    {
-        for (const tpl::samples::Sample &sample : tpl::samples::all())
-            if (sample.builder && !tpl::samples::build(sample, {}).companions.isEmpty())
-                return &sample;
-        return nullptr;
     }
 
     // Shows the samples page with the built-in sample current and presses

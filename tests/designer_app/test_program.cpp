@@ -63,14 +63,6 @@ protected:
         }
     }
 
-    static const tpl::samples::Sample *sampleWithCompanions()
-    {
-        for (const tpl::samples::Sample &sample : tpl::samples::all())
-            if (sample.builder && !tpl::samples::build(sample, {}).companions.isEmpty())
-                return &sample;
-        return nullptr;
-    }
-
     // Starts the program through the link in its folder, in a private home
     // with English chosen, and waits for the first of its windows named one
     // of the titles to appear.

@@ -14,25 +14,30 @@
 
 namespace {
 
+// A question box whose accept button alone says yes.
+bool confirmed(QWidget *parent, const QString &title, const QString &text, const QString &accept,
+               const QString &reject, bool rejectIsDefault)
+{
+    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::NoButton, parent);
+    QPushButton *yes = box.addButton(accept, QMessageBox::AcceptRole);
+    QPushButton *no = box.addButton(reject, QMessageBox::RejectRole);
+    if (rejectIsDefault)
+        box.setDefaultButton(no);
+    box.exec();
+    return box.clickedButton() == yes;
+}
+
 void createTask(QStackedWidget *stack, const Pages &pages)
 {
-    if (!pages.wizard->hasTask()) {
+    if (!pages.wizard->hasTask()
+        || confirmed(pages.startWindow, ::tr("Начать новое задание?", "Start a new task?"),
+                     ::tr("В работе уже есть задание. Начать новое — значит очистить холст и все поля.\n\n"
+                          "Несохранённое будет потеряно.",
+                          "A task is already in progress. Starting a new one clears the canvas and all "
+                          "fields.\n\nUnsaved work will be lost."),
+                     ::tr("Начать новое", "Start new"), ::tr("Вернуться к прежнему", "Back to current task"),
+                     true))
         pages.wizard->newTask();
-    } else {
-        QMessageBox box(QMessageBox::Question, ::tr("Начать новое задание?", "Start a new task?"),
-                        ::tr("В работе уже есть задание. Начать новое — значит очистить холст и все поля.\n\n"
-                             "Несохранённое будет потеряно.",
-                             "A task is already in progress. Starting a new one clears the canvas and all "
-                             "fields.\n\nUnsaved work will be lost."),
-                        QMessageBox::NoButton, pages.startWindow);
-        QPushButton *startNew = box.addButton(::tr("Начать новое", "Start new"), QMessageBox::AcceptRole);
-        QPushButton *keep = box.addButton(::tr("Вернуться к прежнему", "Back to current task"),
-                                          QMessageBox::RejectRole);
-        box.setDefaultButton(keep);
-        box.exec();
-        if (box.clickedButton() == startNew)
-            pages.wizard->newTask();
-    }
     stack->setCurrentIndex(WizardPageIndex);
 }
 
@@ -56,19 +61,14 @@ void makeAuxiliaryFile(const Pages &pages)
 void openSample(QStackedWidget *stack, const Pages &pages, const tpl::Project &project,
                 const QMap<QString, QByteArray> &companions)
 {
-    if (pages.wizard->hasTask()) {
-        QMessageBox box(QMessageBox::Question, ::tr("Открыть образец?", "Open sample?"),
-                        ::tr("В мастере уже есть задание. Образец откроется вместо него.\n\n"
-                             "Несохранённое будет потеряно.",
-                             "The wizard already holds a task. The sample will replace it.\n\n"
-                             "Unsaved work will be lost."),
-                        QMessageBox::NoButton, pages.samplesPage);
-        QPushButton *open = box.addButton(::tr("Открыть образец", "Open sample"), QMessageBox::AcceptRole);
-        box.addButton(::tr("Отмена", "Cancel"), QMessageBox::RejectRole);
-        box.exec();
-        if (box.clickedButton() != open)
-            return;
-    }
+    if (pages.wizard->hasTask()
+        && !confirmed(pages.samplesPage, ::tr("Открыть образец?", "Open sample?"),
+                      ::tr("В мастере уже есть задание. Образец откроется вместо него.\n\n"
+                           "Несохранённое будет потеряно.",
+                           "The wizard already holds a task. The sample will replace it.\n\n"
+                           "Unsaved work will be lost."),
+                      ::tr("Открыть образец", "Open sample"), ::tr("Отмена", "Cancel"), false))
+        return;
     pages.wizard->openSample(project, companions);
     stack->setCurrentIndex(WizardPageIndex);
 }
