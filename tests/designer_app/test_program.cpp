@@ -87,7 +87,7 @@ protected:
             [&] {
                 shown = displayWindows();
                 for (const TopWindow &window : shown)
-                    if (titles.contains(window.name))
+                    if (titles.contains(window.name) && !isOwnerStub(window))
                         return true;
                 return program.state() == QProcess::NotRunning;
             },
@@ -111,6 +111,13 @@ protected:
             30000));
     }
 
+    // The main window's early stand-in that owns a report before the
+    // window is shown.
+    static bool isOwnerStub(const TopWindow &window)
+    {
+        return window.name == QLatin1String("UMX Draft") && window.width < 200;
+    }
+
     static bool has(const QList<TopWindow> &windows, const QString &name)
     {
         for (const TopWindow &window : windows)
@@ -125,28 +132,35 @@ protected:
     QProcess program;
 };
 
-// The window comes up after the command-line task is opened, so a report
-// of the task file shows before it or never.
+// The main window is shown after the command-line task is opened, so a
+// report of the task file comes before it or never. (A report's owner gets
+// a window of the display early, still small, so the report is waited for
+// by its own title, and that stand-in is not taken for the main window.)
 TEST_F(ProgramOnScreen, ASwitchFirstOpensNothingAndATaskFirstIsOpened)
 {
-    const struct {
-        bool switchFirst;
-        const char *expected;
-    } cases[] = {{true, "UMX Draft"}, {false, "File read"}};
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.expected);
-        const QStringList arguments = c.switchFirst ? QStringList{"-x", task} : QStringList{task, "-x"};
-        const QList<TopWindow> shown = start(arguments, QStringList(kReports) << "UMX Draft");
+    {
+        SCOPED_TRACE("-x task.tpl");
+        const QList<TopWindow> shown = start({"-x", task}, QStringList(kReports) << "UMX Draft");
         ASSERT_EQ(program.state(), QProcess::Running) << "the program ended";
-        EXPECT_TRUE(has(shown, QString::fromLatin1(c.expected)));
         for (const QString &report : kReports) {
-            if (report != QLatin1String(c.expected)) {
-                EXPECT_FALSE(has(shown, report)) << report.toStdString();
+            EXPECT_FALSE(has(shown, report)) << report.toStdString();
+        }
+        ASSERT_TRUE(has(shown, QStringLiteral("UMX Draft")));
+        for (const TopWindow &window : shown) {
+            if (window.name == QLatin1String("UMX Draft") && !isOwnerStub(window)) {
+                EXPECT_GE(window.width, 1280);
             }
         }
-        for (const TopWindow &window : shown) {
-            if (window.name == QLatin1String("UMX Draft")) {
-                EXPECT_GE(window.width, 1280);
+        stop();
+    }
+    {
+        SCOPED_TRACE("task.tpl -x");
+        const QList<TopWindow> shown = start({task, "-x"}, kReports);
+        ASSERT_EQ(program.state(), QProcess::Running) << "the program ended";
+        EXPECT_TRUE(has(shown, QStringLiteral("File read")));
+        for (const QString &report : kReports) {
+            if (report != QLatin1String("File read")) {
+                EXPECT_FALSE(has(shown, report)) << report.toStdString();
             }
         }
         stop();
