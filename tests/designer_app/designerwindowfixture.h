@@ -6,6 +6,7 @@
 #include "language.h"
 #include "mainwindow.h"
 #include "pagestack.h"
+#include "qstringprint.h"
 #include "registry.h"
 #include "samplespage.h"
 #include "startwindow.h"
@@ -24,12 +25,6 @@
 
 #include <gtest/gtest.h>
 
-#include <ostream>
-
-inline void PrintTo(const QString &text, std::ostream *out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
 
 // The task text the writer makes of a project: two projects that write the
 // same text are the same task.
