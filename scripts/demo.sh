@@ -98,7 +98,8 @@ if [ -x "$build/bin/umxsmat" ] && [ -n "$matrix" ]; then
     [ -f "$out/tasks/$name.soc" ] && tail -n 1 "$out/tasks/$name.soc"
 fi
 # The designer on the guide's task, on a private Xvfb: the windows it puts
-# up name what it did (the task's read report comes before the main window).
+# up name what it did (the report of the task it read comes up before its
+# main window is shown).
 if [ -x "$build/bin/umxdraft" ] && command -v Xvfb >/dev/null 2>&1 && command -v xwininfo >/dev/null 2>&1; then
     echo
     echo "== UmxDraft $task.tpl (-> $(readlink "$build/bin/UmxDraft"), on Xvfb): the windows it shows"
@@ -109,7 +110,7 @@ if [ -x "$build/bin/umxdraft" ] && command -v Xvfb >/dev/null 2>&1 && command -v
             designer=$!
             for _ in $(seq 1 100); do
                 windows=$(xwininfo -root -tree | grep -o "\"[^\"]*\": (\"[^)]*)  *[0-9]*x[0-9]*" || true)
-                [ -n "$windows" ] && break
+                [ -n "$windows" ] && printf "%s\n" "$windows" | grep -qv "^\"UMX Draft\"" && break
                 sleep 0.2
             done
             printf "%s\n" "$windows"
