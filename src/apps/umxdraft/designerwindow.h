@@ -1,5 +1,5 @@
-// What umxdraft's main does around the page stack, in pieces a test can run
-// on a window of its own.
+// What umxdraft's main does around the page stack, as calls a test can also
+// make on a window of its own.
 #pragma once
 
 #include <QStringList>
