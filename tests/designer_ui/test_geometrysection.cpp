@@ -349,18 +349,10 @@ TEST_F(GeometrySection, UnreadableModelIsReportedAndChangesNothing)
     EXPECT_EQ(window->undoCount(), 0);
 }
 
-// The import dialog holds an OpenGL view, which the offscreen platform
-// cannot show reliably; the designer_ui_xvfb entry runs these.
-class GeometryOnScreen : public GeometrySection
-{
-protected:
-    void SetUp() override
-    {
-        if (QGuiApplication::platformName() != QLatin1String("xcb"))
-            GTEST_SKIP() << "needs an X screen (run by the designer_ui_xvfb entry)";
-        GeometrySection::SetUp();
-    }
-};
+// The import dialog shown and painted: with OpenGL under the
+// designer_ui_xvfb entry, painted without it under the offscreen platform,
+// where a window holding an OpenGL widget crashed on its first flush.
+using GeometryOnScreen = GeometrySection;
 
 TEST_F(GeometryOnScreen, AcceptedModelSectionLandsInTheTaskAsOneUndoStep)
 {
@@ -388,7 +380,9 @@ TEST_F(GeometryOnScreen, AcceptedModelSectionLandsInTheTaskAsOneUndoStep)
                 d->reject();
                 return;
             }
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(d));
             d->findChild<QPushButton *>(QStringLiteral("planeXY"))->click();
+            d->repaint();
             comment = dialog->geometryComment();
             if (c.apply)
                 d->findChild<QPushButton *>(QStringLiteral("import3dApply"))->click();

@@ -59,6 +59,41 @@ TEST_F(MeshViewOnScreen, ClickOnTheXyRectanglePicksItAndADragDoesNot)
     EXPECT_EQ(spy.count(), 0);
 }
 
+// Runs on any platform: OpenGL under Xvfb, the painted picture where the
+// display gives no OpenGL (offscreen), where showing the dialog once crashed.
+class ModelPictureOnScreen : public DialogFixture {};
+
+TEST_F(ModelPictureOnScreen, ShownDialogDrawsTheModelAndPlanesWithOrWithoutOpenGL)
+{
+    for (bool english : {false, true}) {
+        LanguageGuard language(english);
+        open(boxFile());
+        dialog->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+        clickPlane("planeXY");
+        dialog->repaint();
+        MeshView *meshView = view();
+        EXPECT_EQ(meshView->drawsWithOpenGL(), MeshView::openGLAvailable());
+        const QImage frame = meshView->grabFramebuffer();
+        if (meshView->drawsWithOpenGL() && (!meshView->context() || !meshView->context()->isValid()))
+            GTEST_SKIP() << "no OpenGL context on this display";
+        const qreal ratio = frame.devicePixelRatio();
+        const auto pixel = [&](const QVector3D &point) {
+            return frame.pixelColor((meshView->projectToScreen(point) * ratio).toPoint());
+        };
+        const QColor background(10, 14, 22);
+        EXPECT_EQ(frame.pixelColor(2, 2), background);
+        // The box behind the translucent XY plane, and the plane beside it.
+        EXPECT_NE(pixel(QVector3D(5, 10, 15)), background);
+        const QColor plane = pixel(QVector3D(-1.5, -1.5, 15));
+        EXPECT_GT(plane.blue(), plane.red() + 20) << plane.name().toStdString();
+        if (!meshView->drawsWithOpenGL())
+            saveScreenshot(dialog.get(), english ? QStringLiteral("import3d_painted_en.png")
+                                                 : QStringLiteral("import3d_painted_ru.png"));
+        dialog.reset();
+    }
+}
+
 class Import3DDialogOnScreen : public DialogFixture {
 protected:
     void SetUp() override

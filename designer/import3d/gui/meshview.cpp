@@ -4,6 +4,12 @@
 
 #include <QFontMetricsF>
 #include <QMouseEvent>
+#include <QOffscreenSurface>
+#include <QOpenGLBuffer>
+#include <QOpenGLContext>
+#include <QOpenGLFunctions>
+#include <QOpenGLShaderProgram>
+#include <QOpenGLWidget>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
@@ -106,7 +112,66 @@ void setVertexAttributes(QOpenGLFunctions *gl)
     gl->glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, kStride, reinterpret_cast<const void *>(24));
 }
 
+// The three plane rectangles as translucent triangles, in the vertex layout
+// of vertexData.
+std::vector<float> planeVertexData(const MeshView &view)
+{
+    std::vector<float> data;
+    data.reserve(18 * kFloatsPerVertex);
+    for (tpl::SlicePlane p : kPlanes) {
+        const std::array<QVector3D, 4> q = view.planeQuad(p, view.planeOffset(p));
+        const QVector3D n = QVector3D::crossProduct(q[1] - q[0], q[2] - q[0]).normalized();
+        QColor colour = import3d::planeColor(p);
+        colour.setAlphaF(!view.hasPlane() ? 0.28f : p == view.currentPlane() ? 0.38f : 0.07f);
+        for (int corner : {0, 1, 2, 0, 2, 3})
+            appendVertex(data, q[size_t(corner)], n, colour);
+    }
+    return data;
+}
+
 } // namespace
+
+// The OpenGL picture under the overlay. The view keeps the camera and takes
+// the mouse, so every mouse event passes through this widget to it.
+class MeshView::Canvas : public QOpenGLWidget, protected QOpenGLFunctions
+{
+public:
+    explicit Canvas(MeshView *view) : QOpenGLWidget(view), view(view)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        QSurfaceFormat fmt = format();
+        fmt.setSamples(4);
+        fmt.setDepthBufferSize(24);
+        fmt.setStencilBufferSize(8);
+        setFormat(fmt);
+    }
+
+    ~Canvas() override
+    {
+        // Never shown, or no context came: nothing of ours on the GPU.
+        if (vertexBuffer.isCreated() && context()) {
+            makeCurrent();
+            vertexBuffer.destroy();
+            doneCurrent();
+        }
+    }
+
+    bool bufferDirty = true;
+
+protected:
+    void initializeGL() override;
+    void paintGL() override;
+
+private:
+    void rebuildBuffer();
+    void drawPlanes();
+
+    MeshView *view;
+    QOpenGLShaderProgram program;
+    QOpenGLBuffer vertexBuffer{QOpenGLBuffer::VertexBuffer};
+    int32_t vertexCount = 0;
+    int32_t opaqueCount = 0;
+};
 
 // Paints over the GL picture with QPainter; lets every mouse event through
 // to the view.
@@ -130,33 +195,76 @@ private:
     MeshView *view;
 };
 
-MeshView::MeshView(QWidget *parent) : QOpenGLWidget(parent)
+MeshView::MeshView(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("meshView"));
     setMinimumSize(360, 300);
     setFocusPolicy(Qt::StrongFocus);
-    QSurfaceFormat fmt = format();
-    fmt.setSamples(4);
-    fmt.setDepthBufferSize(24);
-    fmt.setStencilBufferSize(8);
-    setFormat(fmt);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    if (openGLAvailable())
+        canvas = new Canvas(this);
     overlay = new Overlay(this);
 }
 
-MeshView::~MeshView()
+MeshView::~MeshView() = default;
+
+bool MeshView::openGLAvailable()
 {
-    // A view never shown (or on a platform without GL) has no context and
-    // nothing of its own on the GPU.
-    if (vertexBuffer.isCreated() && context()) {
-        makeCurrent();
-        vertexBuffer.destroy();
-        doneCurrent();
-    }
+    static const bool available = [] {
+        QOpenGLContext probe;
+        if (!probe.create())
+            return false;
+        QOffscreenSurface surface;
+        surface.setFormat(probe.format());
+        surface.create();
+        if (!surface.isValid() || !probe.makeCurrent(&surface))
+            return false;
+        probe.doneCurrent();
+        return true;
+    }();
+    return available;
 }
 
 QWidget *MeshView::overlayWidget() const
 {
     return overlay;
+}
+
+QOpenGLContext *MeshView::context() const
+{
+    return canvas ? canvas->context() : nullptr;
+}
+
+QImage MeshView::grabFramebuffer()
+{
+    if (canvas)
+        return canvas->grabFramebuffer();
+    QImage image(size() * devicePixelRatioF(), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(devicePixelRatioF());
+    QPainter painter(&image);
+    paintModel(painter);
+    return image;
+}
+
+void MeshView::resizeEvent(QResizeEvent *)
+{
+    if (canvas)
+        canvas->setGeometry(rect());
+    overlay->setGeometry(rect());
+}
+
+void MeshView::paintEvent(QPaintEvent *)
+{
+    if (canvas)
+        return;
+    QPainter painter(this);
+    paintModel(painter);
+}
+
+void MeshView::markMeshChanged()
+{
+    if (canvas)
+        canvas->bufferDirty = true;
 }
 
 void MeshView::setMesh(const import3d::Mesh *newMesh, const QList<QColor> &colors)
@@ -166,14 +274,14 @@ void MeshView::setMesh(const import3d::Mesh *newMesh, const QList<QColor> &color
     bounds = mesh ? import3d::meshBounds(*mesh) : import3d::MeshBounds();
     section = import3d::MeshSection();
     planeSet = false;
-    bufferDirty = true;
+    markMeshChanged();
     resetView();
 }
 
 void MeshView::setBodyColors(const QList<QColor> &colors)
 {
     bodyColors = colors;
-    bufferDirty = true;
+    markMeshChanged();
     refresh();
 }
 
@@ -206,7 +314,10 @@ void MeshView::resetView()
 
 void MeshView::refresh()
 {
-    update();
+    if (canvas)
+        canvas->update();
+    else
+        update();
     overlay->update();
 }
 
@@ -333,15 +444,15 @@ std::vector<float> MeshView::vertexData(const import3d::Mesh *m, const QList<QCo
     return solid;
 }
 
-void MeshView::rebuildBuffer()
+void MeshView::Canvas::rebuildBuffer()
 {
     bufferDirty = false;
     vertexCount = 0;
     opaqueCount = 0;
-    if (!mesh || mesh->triangles.empty() || !vertexBuffer.isCreated())
+    if (!view->mesh || view->mesh->triangles.empty() || !vertexBuffer.isCreated())
         return;
     int opaque = 0;
-    const std::vector<float> data = vertexData(mesh, bodyColors, &opaque);
+    const std::vector<float> data = vertexData(view->mesh, view->bodyColors, &opaque);
     vertexBuffer.bind();
     vertexBuffer.allocate(data.data(), int(data.size() * sizeof(float)));
     vertexBuffer.release();
@@ -349,7 +460,7 @@ void MeshView::rebuildBuffer()
     vertexCount = int32_t(data.size() / kFloatsPerVertex);
 }
 
-void MeshView::initializeGL()
+void MeshView::Canvas::initializeGL()
 {
     initializeOpenGLFunctions();
     program.addShaderFromSourceCode(QOpenGLShader::Vertex, kVertexShader);
@@ -362,24 +473,19 @@ void MeshView::initializeGL()
     bufferDirty = true;
 }
 
-void MeshView::resizeGL(int w, int h)
-{
-    overlay->setGeometry(0, 0, w, h);
-}
-
-void MeshView::paintGL()
+void MeshView::Canvas::paintGL()
 {
     glClearColor(float(kBackground.redF()), float(kBackground.greenF()), float(kBackground.blueF()), 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (!bounds.valid)
+    if (!view->bounds.valid)
         return;
     if (bufferDirty)
         rebuildBuffer();
 
-    const QMatrix4x4 view = viewMatrix();
+    const QMatrix4x4 camera = view->viewMatrix();
     program.bind();
-    program.setUniformValue("mvp", projectionMatrix() * view);
-    program.setUniformValue("nmat", view.normalMatrix());
+    program.setUniformValue("mvp", view->projectionMatrix() * camera);
+    program.setUniformValue("nmat", camera.normalMatrix());
     glEnable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
 
@@ -400,18 +506,9 @@ void MeshView::paintGL()
     drawPlanes();
 }
 
-void MeshView::drawPlanes()
+void MeshView::Canvas::drawPlanes()
 {
-    std::vector<float> data;
-    data.reserve(18 * kFloatsPerVertex);
-    for (tpl::SlicePlane p : kPlanes) {
-        const std::array<QVector3D, 4> q = planeQuad(p, planeOffset(p));
-        const QVector3D n = QVector3D::crossProduct(q[1] - q[0], q[2] - q[0]).normalized();
-        QColor colour = import3d::planeColor(p);
-        colour.setAlphaF(!planeSet ? 0.28f : p == plane ? 0.38f : 0.07f);
-        for (int corner : {0, 1, 2, 0, 2, 3})
-            appendVertex(data, q[size_t(corner)], n, colour);
-    }
+    const std::vector<float> data = planeVertexData(*view);
     QOpenGLBuffer planes(QOpenGLBuffer::VertexBuffer);
     planes.create();
     planes.bind();
@@ -429,6 +526,60 @@ void MeshView::drawPlanes()
         glDisableVertexAttribArray(i);
     program.release();
     glDisable(GL_DEPTH_TEST);
+}
+
+// Without OpenGL: the triangles of the bodies and the planes, farthest
+// first, each flat-shaded as the shader shades it. Slower, but the same
+// picture apart from where triangles cut through each other.
+void MeshView::paintModel(QPainter &painter)
+{
+    painter.fillRect(QRect(QPoint(0, 0), size()), kBackground);
+    if (!bounds.valid)
+        return;
+    const QMatrix4x4 camera = viewMatrix();
+    const QMatrix4x4 mvp = projectionMatrix() * camera;
+    std::vector<float> data = vertexData(mesh, bodyColors, nullptr);
+    const std::vector<float> planes = planeVertexData(*this);
+    data.insert(data.end(), planes.begin(), planes.end());
+
+    struct Face
+    {
+        float depth;
+        QPolygonF outline;
+        QColor colour;
+    };
+    std::vector<Face> faces;
+    faces.reserve(data.size() / (3 * kFloatsPerVertex));
+    for (size_t t = 0; t + 3 * kFloatsPerVertex <= data.size(); t += 3 * kFloatsPerVertex) {
+        Face face{0.0f, QPolygonF(), QColor()};
+        bool visible = true;
+        for (size_t k = 0; k < 3; ++k) {
+            const float *v = &data[t + k * kFloatsPerVertex];
+            const QVector4D clip = mvp * QVector4D(v[0], v[1], v[2], 1.0f);
+            if (clip.w() <= 1e-9f) {
+                visible = false;
+                break;
+            }
+            face.outline << QPointF((clip.x() / clip.w() * 0.5 + 0.5) * width(),
+                                    (0.5 - clip.y() / clip.w() * 0.5) * height());
+            face.depth += camera.map(QVector3D(v[0], v[1], v[2])).z();
+        }
+        if (!visible)
+            continue;
+        const float *v = &data[t];
+        const QVector3D normal = camera.mapVector(QVector3D(v[3], v[4], v[5])).normalized();
+        const float k = 0.30f + 0.70f * std::abs(normal.z());
+        face.colour = QColor::fromRgbF(v[6] * k, v[7] * k, v[8] * k, v[9]);
+        faces.push_back(std::move(face));
+    }
+    std::stable_sort(faces.begin(), faces.end(), [](const Face &a, const Face &b) { return a.depth < b.depth; });
+    for (const Face &face : faces) {
+        // An opaque face drawn with its own colour as outline leaves no
+        // seams between neighbours.
+        painter.setPen(face.colour.alpha() == 255 ? QPen(face.colour, 0) : QPen(Qt::NoPen));
+        painter.setBrush(face.colour);
+        painter.drawPolygon(face.outline);
+    }
 }
 
 void MeshView::mousePressEvent(QMouseEvent *event)

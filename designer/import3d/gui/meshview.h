@@ -5,19 +5,18 @@
 #include "sliceplane.h"
 
 #include <QColor>
+#include <QImage>
 #include <QList>
 #include <QMatrix4x4>
-#include <QOpenGLBuffer>
-#include <QOpenGLFunctions>
-#include <QOpenGLShaderProgram>
-#include <QOpenGLWidget>
 #include <QPoint>
 #include <QPointF>
 #include <QVector3D>
+#include <QWidget>
 
 #include <array>
 #include <vector>
 
+class QOpenGLContext;
 class QPainter;
 
 namespace import3d {
@@ -30,7 +29,10 @@ QColor planeColor(tpl::SlicePlane plane);
 // The 3-D preview of the import dialog: the model in body colours, the three
 // axis planes as translucent rectangles through it, and the chosen plane's
 // section. Keeps no model of its own; the dialog hands over what it shows.
-class MeshView : public QOpenGLWidget, protected QOpenGLFunctions
+// Draws through OpenGL where the display gives a context, and with QPainter
+// where it does not: a window holding an OpenGL widget on such a display
+// brings Qt 6.4 down on its first flush after the window is exposed.
+class MeshView : public QWidget
 {
     Q_OBJECT
 public:
@@ -60,6 +62,14 @@ public:
     tpl::SlicePlane currentPlane() const { return plane; }
     const import3d::MeshSection &currentSection() const { return section; }
     QWidget *overlayWidget() const;
+    // Whether the picture comes from OpenGL; fixed at construction.
+    bool drawsWithOpenGL() const { return canvas != nullptr; }
+    // The OpenGL context of the picture, or null (no GL, or not yet shown).
+    QOpenGLContext *context() const;
+    // The picture as shown, OpenGL or painted.
+    QImage grabFramebuffer();
+    // Whether this display can give an OpenGL context (probed once).
+    static bool openGLAvailable();
 
     // The buffer contents for a mesh: 10 floats a vertex (position, face
     // normal, colour), the opaque bodies first.
@@ -73,19 +83,20 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
-    void initializeGL() override;
-    void resizeGL(int w, int h) override;
-    void paintGL() override;
+    void resizeEvent(QResizeEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
+    class Canvas;
     class Overlay;
 
     void resetView();
-    void rebuildBuffer();
-    void drawPlanes();
+    void markMeshChanged();
+    void paintModel(QPainter &painter);
     void paintOverlay(QPainter &painter);
     double boxDiagonal() const;
 
+    Canvas *canvas = nullptr;
     Overlay *overlay = nullptr;
     const import3d::Mesh *mesh = nullptr;
     QList<QColor> bodyColors;
@@ -94,11 +105,6 @@ private:
     double offset = 0.0;
     bool planeSet = false;
     import3d::MeshSection section;
-    QOpenGLShaderProgram program;
-    QOpenGLBuffer vertexBuffer{QOpenGLBuffer::VertexBuffer};
-    int32_t vertexCount = 0;
-    int32_t opaqueCount = 0;
-    bool bufferDirty = true;
     QVector3D target{0.0f, 0.0f, 0.0f};
     double distance = 100.0;
     double yaw = -35.0;
