@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -463,6 +464,59 @@ TEST_F(GeometrySection, OnlyTheEpsScaleSwitchIsSaved)
     EXPECT_EQ(loadAppSettings().epsColorBar, saved.epsColorBar);
 }
 
+// With the designer's look at the default width, a command that does not fit
+// on the canvas toolbar waits behind its overflow button, which must show a
+// mark; the Russian texts are the longer ones.
+TEST_F(GeometrySection, EveryToolBarCommandIsReachableAtTheDefaultWidth)
+{
+    qApp->setStyleSheet(designerStyleSheet());
+    for (const bool english : {false, true}) {
+        SCOPED_TRACE(english ? "English" : "Russian");
+        LanguageGuard language(english);
+        window = std::make_unique<MainWindow>();
+        tpl::Project p;
+        p.shapes = {rectShape(1, QStringLiteral("wall"), 0, 0, 10, 10)};
+        showGeometry(p);
+        auto *bar = window->findChild<QToolBar *>();
+        ASSERT_NE(bar, nullptr);
+        const auto inWindow = [this](const QWidget *w) {
+            return window->rect().contains(QRect(w->mapTo(window.get(), QPoint(0, 0)), w->size()));
+        };
+        QList<QAction *> overflow;
+        for (QAction *action : bar->actions()) {
+            const QWidget *button = bar->widgetForAction(action);
+            if (action->isSeparator())
+                continue;
+            if (button && button->isVisible())
+                EXPECT_TRUE(inWindow(button)) << action->text().toStdString();
+            else
+                overflow << action;
+        }
+        if (overflow.isEmpty())
+            continue;
+        auto *more = bar->findChild<QToolButton *>(QStringLiteral("qt_toolbar_ext_button"));
+        ASSERT_TRUE(more && more->isVisible());
+        EXPECT_TRUE(inWindow(more));
+        const QImage mark = more->grab().toImage();
+        int light = 0;
+        for (int y = 0; y < mark.height(); ++y) {
+            for (int x = 0; x < mark.width(); ++x)
+                light += mark.pixelColor(x, y).lightness() > 150 ? 1 : 0;
+        }
+        EXPECT_GT(light, 6) << "the overflow button shows nothing";
+        ASSERT_NE(more->menu(), nullptr);
+        for (QAction *action : overflow)
+            EXPECT_TRUE(more->menu()->actions().contains(action)) << action->text().toStdString();
+        // The last command, reached through the overflow menu, still acts.
+        QAction *remove = bar->actions().last();
+        ASSERT_TRUE(overflow.contains(remove));
+        canvas()->selectIds({1});
+        remove->trigger();
+        EXPECT_TRUE(project().shapes.isEmpty());
+    }
+    qApp->setStyleSheet(QString());
+}
+
 // Pictures of the Geometry section with a sample open, in both languages,
 // for a person to look at (UMX_SCREENSHOT_DIR).
 TEST(GeometryScreens, SectionWithASample)
@@ -489,6 +543,15 @@ TEST(GeometryScreens, SectionWithASample)
         QApplication::processEvents();
         saveScreenshot(&window, english ? QStringLiteral("wizard_geometry_en.png")
                                         : QStringLiteral("wizard_geometry_ru.png"));
+        // The toolbar's overflow menu, where the commands that do not fit wait.
+        auto *more = window.findChild<QToolBar *>()->findChild<QToolButton *>(QStringLiteral("qt_toolbar_ext_button"));
+        if (more && more->isVisible() && more->menu()) {
+            more->menu()->popup(more->mapToGlobal(QPoint(0, more->height())));
+            QApplication::processEvents();
+            saveScreenScreenshot(english ? QStringLiteral("wizard_geometry_more_en.png")
+                                         : QStringLiteral("wizard_geometry_more_ru.png"));
+            more->menu()->hide();
+        }
     }
     qApp->setStyleSheet(QString());
 }

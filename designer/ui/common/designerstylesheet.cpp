@@ -22,6 +22,9 @@ QString designerStyleSheet()
         "QToolButton:pressed { background: #1b2436; border: 1px solid #34e3c4; }\n"
         "QToolButton:checked { background: #1b2436; border: 1px solid #34e3c4; color: #34e3c4; }\n"
         "QToolButton:disabled { background: transparent; color: #6c7d97; }\n"
+        // Qt's own overflow button is only 12 px wide: the padding above
+        // would leave its mark no room, and its own mark is dark on dark.
+        "QToolButton#qt_toolbar_ext_button { qproperty-icon: url(:/icons/resources/toolbar_more.svg); padding: 0px; border-radius: 4px; }\n"
         "QStatusBar { background: #131a28; border-top: 1px solid #243049; color: #9fb0c8; }\n"
         "QStatusBar::item { border: none; }\n"
         "QGroupBox { background: #131a28; border: 1px solid #243049; border-radius: 12px; margin-top: 18px; padding: 12px 10px 10px 10px; font-weight: 600; }\n"
