@@ -59,6 +59,35 @@ TEST_F(MeshViewOnScreen, ClickOnTheXyRectanglePicksItAndADragDoesNot)
     EXPECT_EQ(spy.count(), 0);
 }
 
+// A view moved into another window gets a new context from Qt and builds
+// its shaders and buffers again there.
+TEST_F(MeshViewOnScreen, MovedIntoAnotherWindowDrawsTheModelAgain)
+{
+    if (!onXScreen())
+        GTEST_SKIP() << "needs an X screen with OpenGL (run by the import3d_gui_xvfb entry)";
+    open(boxFile());
+    clickPlane("planeXY");
+    MeshView *meshView = view();
+    if (!meshView->drawsWithOpenGL())
+        GTEST_SKIP() << "no OpenGL on this display";
+    QWidget first;
+    QWidget second;
+    for (QWidget *window : {&first, &second}) {
+        meshView->setParent(window);
+        meshView->setGeometry(0, 0, 640, 480);
+        meshView->show();
+        window->resize(640, 480);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        const QImage frame = meshView->grabFramebuffer();
+        const QPoint box = (meshView->projectToScreen(QVector3D(5, 10, 15)) * frame.devicePixelRatio()).toPoint();
+        ASSERT_TRUE(frame.rect().contains(box)) << frame.width() << " x " << frame.height();
+        EXPECT_NE(frame.pixelColor(box), QColor(10, 14, 22)) << (window == &first ? "first" : "second");
+    }
+    meshView->setParent(nullptr);
+    delete meshView;
+}
+
 // Runs on any platform: OpenGL under Xvfb, the painted picture where the
 // display gives no OpenGL (offscreen), where showing the dialog once crashed.
 class ModelPictureOnScreen : public DialogFixture {};

@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 
 namespace import3d {
 
@@ -148,11 +149,11 @@ public:
 
     ~Canvas() override
     {
-        // Never shown, or no context came: nothing of ours on the GPU.
-        if (vertexBuffer.isCreated() && context()) {
-            makeCurrent();
-            vertexBuffer.destroy();
-            doneCurrent();
+        // The base class destroys the context after this body has run; its
+        // signal must not reach the half-destroyed widget then.
+        if (QOpenGLContext *gl = context()) {
+            disconnect(gl, nullptr, this, nullptr);
+            releaseGL();
         }
     }
 
@@ -163,11 +164,15 @@ protected:
     void paintGL() override;
 
 private:
+    // Frees what this widget holds in its context while the context can
+    // still be made current: before the context goes (a new top-level
+    // window brings a new one and a second initializeGL) or the widget does.
+    void releaseGL();
     void rebuildBuffer();
     void drawPlanes();
 
     MeshView *view;
-    QOpenGLShaderProgram program;
+    std::unique_ptr<QOpenGLShaderProgram> program;
     QOpenGLBuffer vertexBuffer{QOpenGLBuffer::VertexBuffer};
     int32_t vertexCount = 0;
     int32_t opaqueCount = 0;
@@ -444,6 +449,17 @@ std::vector<float> MeshView::vertexData(const import3d::Mesh *m, const QList<QCo
     return solid;
 }
 
+void MeshView::Canvas::releaseGL()
+{
+    if (!program && !vertexBuffer.isCreated())
+        return;
+    makeCurrent();
+    vertexBuffer.destroy();
+    program.reset();
+    doneCurrent();
+    bufferDirty = true;
+}
+
 void MeshView::Canvas::rebuildBuffer()
 {
     bufferDirty = false;
@@ -463,12 +479,14 @@ void MeshView::Canvas::rebuildBuffer()
 void MeshView::Canvas::initializeGL()
 {
     initializeOpenGLFunctions();
-    program.addShaderFromSourceCode(QOpenGLShader::Vertex, kVertexShader);
-    program.addShaderFromSourceCode(QOpenGLShader::Fragment, kFragmentShader);
-    program.bindAttributeLocation("pos", 0);
-    program.bindAttributeLocation("nrm", 1);
-    program.bindAttributeLocation("col", 2);
-    program.link();
+    connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, [this] { releaseGL(); });
+    program = std::make_unique<QOpenGLShaderProgram>();
+    program->addShaderFromSourceCode(QOpenGLShader::Vertex, kVertexShader);
+    program->addShaderFromSourceCode(QOpenGLShader::Fragment, kFragmentShader);
+    program->bindAttributeLocation("pos", 0);
+    program->bindAttributeLocation("nrm", 1);
+    program->bindAttributeLocation("col", 2);
+    program->link();
     vertexBuffer.create();
     bufferDirty = true;
 }
@@ -477,15 +495,15 @@ void MeshView::Canvas::paintGL()
 {
     glClearColor(float(kBackground.redF()), float(kBackground.greenF()), float(kBackground.blueF()), 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (!view->bounds.valid)
+    if (!view->bounds.valid || !program)
         return;
     if (bufferDirty)
         rebuildBuffer();
 
     const QMatrix4x4 camera = view->viewMatrix();
-    program.bind();
-    program.setUniformValue("mvp", view->projectionMatrix() * camera);
-    program.setUniformValue("nmat", camera.normalMatrix());
+    program->bind();
+    program->setUniformValue("mvp", view->projectionMatrix() * camera);
+    program->setUniformValue("nmat", camera.normalMatrix());
     glEnable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
 
@@ -524,7 +542,7 @@ void MeshView::Canvas::drawPlanes()
     planes.destroy();
     for (GLuint i = 0; i < 3; ++i)
         glDisableVertexAttribArray(i);
-    program.release();
+    program->release();
     glDisable(GL_DEPTH_TEST);
 }
 
