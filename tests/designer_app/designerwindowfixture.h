@@ -3,6 +3,7 @@
 #pragma once
 
 #include "designerwindow.h"
+#include "environmentguard.h"
 #include "language.h"
 #include "mainwindow.h"
 #include "pagestack.h"
@@ -50,7 +51,6 @@ class DesignerWindowTest : public ::testing::Test
 protected:
     DesignerWindowTest()
     {
-        qputenv("UXDR_USER_SAMPLES", userSamples.path().toLocal8Bit());
         stack = setUpDesignerWindow(window, pages);
         // The kit's layer translates a window when it is shown.
         window.show();
@@ -59,7 +59,6 @@ protected:
     {
         if (!isEnglish())
             chooseLanguage("English");
-        qunsetenv("UXDR_USER_SAMPLES");
     }
 
     // A button of the start page by its text.
@@ -116,6 +115,7 @@ protected:
     }
 
     QTemporaryDir userSamples;
+    EnvironmentGuard userSamplesFolder{"UXDR_USER_SAMPLES", userSamples.path().toLocal8Bit()};
     Pages pages;
     QMainWindow window;
     QStackedWidget *stack = nullptr;

@@ -1,6 +1,7 @@
 // Saving the wizard's task into the user's own samples: the proposed title,
 // what stops the saving, and what lands in the library.
 #include "dialogscript.h"
+#include "environmentguard.h"
 #include "exportfixtures.h"
 #include "modalwatch.h"
 #include "wizardfixture.h"
@@ -17,6 +18,8 @@
 #include <QSignalBlocker>
 #include <QTemporaryDir>
 
+#include <memory>
+
 namespace {
 
 class SampleSaveTest : public WizardTest
@@ -26,15 +29,11 @@ protected:
     {
         WizardTest::SetUp();
         root = QDir(home.path()).filePath("samples");
-        saved = qgetenv("UXDR_USER_SAMPLES");
-        qputenv("UXDR_USER_SAMPLES", root.toUtf8());
+        userSamples = std::make_unique<EnvironmentGuard>("UXDR_USER_SAMPLES", root.toUtf8());
     }
     void TearDown() override
     {
-        if (saved.isNull())
-            qunsetenv("UXDR_USER_SAMPLES");
-        else
-            qputenv("UXDR_USER_SAMPLES", saved);
+        userSamples.reset();
         WizardTest::TearDown();
     }
 
@@ -63,7 +62,7 @@ protected:
 
     QTemporaryDir home;
     QString root;
-    QByteArray saved;
+    std::unique_ptr<EnvironmentGuard> userSamples;
     QList<ShownDialog> shown;
     bool dialogSeen = false;
 };

@@ -1,6 +1,7 @@
 // Pictures of the dialogs of opening, writing and saving a task, in both
 // languages, for a person to look at.
 #include "dialogscript.h"
+#include "environmentguard.h"
 #include "exportfixtures.h"
 #include "guitestenvironment.h"
 #include "languageguard.h"
@@ -27,7 +28,7 @@ TEST(TaskFileScreens, OpenGenerateAndSaveAsSampleDialogs)
         const QString suffix = english ? QStringLiteral("_en.png") : QStringLiteral("_ru.png");
         QTemporaryDir dir;
         const QString samples = QDir(dir.path()).filePath("samples");
-        qputenv("UXDR_USER_SAMPLES", samples.toUtf8());
+        EnvironmentGuard userSamples("UXDR_USER_SAMPLES", samples.toUtf8());
         // A clean task, and one whose eps file is named with a path.
         tpl::Project p = fixture::guide("wg", {9, 10, 11});
         p.description = QStringLiteral("Waveguide with an iris");
@@ -68,7 +69,6 @@ TEST(TaskFileScreens, OpenGenerateAndSaveAsSampleDialogs)
         window.onGenerate(); // the overwrite question over the opened file
         window.onSaveAsSample();
         EXPECT_EQ(names.size(), 8);
-        qunsetenv("UXDR_USER_SAMPLES");
     }
 }
 

@@ -2,6 +2,7 @@
 // gives, what a save writes and that a failed save leaves nothing behind,
 // the listing and which task file opens a sample, the build with its
 // permittivity maps, and a delete that stays inside the samples folder.
+#include "environmentguard.h"
 #include "projectexport.h"
 #include "samplestesthelpers.h"
 #include "usersamples.h"
@@ -28,23 +29,10 @@ class UserSamples : public ::testing::Test
 protected:
     samplestest::LanguageGuard english{true};
     QTemporaryDir home;
-    QString root;
-    QByteArray saved;
+    QString root = home.filePath("samples");
+    EnvironmentGuard userSamples{"UXDR_USER_SAMPLES", root.toUtf8()};
 
-    void SetUp() override
-    {
-        ASSERT_TRUE(home.isValid());
-        root = home.filePath("samples");
-        saved = qgetenv("UXDR_USER_SAMPLES");
-        qputenv("UXDR_USER_SAMPLES", root.toUtf8());
-    }
-    void TearDown() override
-    {
-        if (saved.isNull())
-            qunsetenv("UXDR_USER_SAMPLES");
-        else
-            qputenv("UXDR_USER_SAMPLES", saved);
-    }
+    void SetUp() override { ASSERT_TRUE(home.isValid()); }
 
     static tpl::Project smallTask(int kernel = 0)
     {

@@ -2,6 +2,7 @@
 // empty temporary folder of each test.
 #pragma once
 
+#include "environmentguard.h"
 #include "languageguard.h"
 #include "samplespage.h"
 
@@ -20,11 +21,7 @@
 class SamplesPageTest : public ::testing::Test
 {
 protected:
-    explicit SamplesPageTest(bool english = true) : language(english)
-    {
-        qputenv("UXDR_USER_SAMPLES", userDir.path().toLocal8Bit());
-    }
-    ~SamplesPageTest() override { qunsetenv("UXDR_USER_SAMPLES"); }
+    explicit SamplesPageTest(bool english = true) : language(english) {}
 
     SamplesPage &page()
     {
@@ -75,5 +72,6 @@ protected:
 
     LanguageGuard language;
     QTemporaryDir userDir;
+    EnvironmentGuard userSamples{"UXDR_USER_SAMPLES", userDir.path().toLocal8Bit()};
     std::unique_ptr<SamplesPage> pagePtr;
 };
