@@ -2,11 +2,13 @@
 #include "calculationpage.h"
 #include "canvasfixtures.h"
 #include "designerstylesheet.h"
+#include "formtesting.h"
 #include "geometryview.h"
 #include "guitestenvironment.h"
 #include "import3ddialog.h"
 #include "languageguard.h"
 #include "modalwatch.h"
+#include "propertypanel.h"
 #include "modelbytes.h"
 #include "registry.h"
 #include "wizardfixture.h"
@@ -431,6 +433,47 @@ TEST_F(GeometrySection, ToolBarUndoAndRedoFollowTheCanvasEdits)
     EXPECT_TRUE(redo->isEnabled());
     redo->trigger();
     EXPECT_EQ(project().shapes.size(), 2);
+}
+
+// Every undo and redo reloads the property panel, whose form shows other rows
+// for each kind of shape. Going back and forth between kinds many times must
+// leave the panel's rows right and the heap whole.
+TEST_F(GeometrySection, UndoAndRedoBetweenShapeKindsKeepThePanelRows)
+{
+    tpl::Project p;
+    p.kernel = 1;
+    tpl::Shape plasma = rectShape(1, QStringLiteral("wall"), 0, 0, 10, 10);
+    plasma.nOn = true;
+    p.shapes = {plasma, circleShape(2, QStringLiteral("ring"), QPointF(40, 40), 6),
+                polyline(3, {QPointF(60, 10), QPointF(70, 20), QPointF(80, 10)})};
+    showGeometry(p);
+    const auto row = [this](const char *label) {
+        auto *field = fieldByLabel<QWidget>(window->geometryPanel(), QString::fromUtf8(label));
+        EXPECT_NE(field, nullptr) << label;
+        return field && field->isVisible();
+    };
+    const struct
+    {
+        int id;
+        bool rect;
+        bool circle;
+        bool vertices;
+    } kinds[] = {{1, true, false, false}, {2, false, true, false}, {3, false, false, true}};
+    for (int round = 0; round < 30; ++round) {
+        for (const auto &kind : kinds) {
+            canvas()->selectIds({kind.id});
+            canvas()->duplicateSelected();
+            window->undoCommand()->trigger();
+            window->redoCommand()->trigger();
+            ASSERT_EQ(project().shapes.size(), 4);
+            EXPECT_EQ(row("X from:"), kind.rect) << round << " " << kind.id;
+            EXPECT_EQ(row("Center X:"), kind.circle) << round << " " << kind.id;
+            EXPECT_EQ(row("Vertices:"), kind.vertices) << round << " " << kind.id;
+            EXPECT_TRUE(row("Name:"));
+            window->undoCommand()->trigger();
+            ASSERT_EQ(project().shapes.size(), 3);
+        }
+    }
 }
 
 TEST_F(GeometrySection, OnlyTheEpsScaleSwitchIsSaved)

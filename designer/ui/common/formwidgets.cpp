@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -13,6 +14,28 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+
+FormRowsChange::FormRowsChange(QFormLayout *form)
+    : form(form), host(form->parentWidget() ? form->parentWidget()->layout() : nullptr),
+      hostEnabled(host && host->isEnabled())
+{
+    if (host)
+        host->setEnabled(false);
+}
+
+FormRowsChange::~FormRowsChange()
+{
+    if (!host)
+        return;
+    host->setEnabled(hostEnabled);
+    form->invalidate();
+    host->activate();
+}
+
+void FormRowsChange::setRowVisible(QWidget *field, bool visible)
+{
+    form->setRowVisible(field, visible);
+}
 
 QDoubleSpinBox *formSpin(double min, double max, int decimals, const QString &suffix)
 {

@@ -8,6 +8,8 @@
 class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
+class QFormLayout;
+class QLayout;
 class QLabel;
 class QLineEdit;
 class QScrollArea;
@@ -27,6 +29,26 @@ QVBoxLayout *setUpSectionPage(QScrollArea *area);
 void setUpSectionScrollArea(QScrollArea *area, QWidget *page);
 // A secondary, word-wrapped note ("mute" in the designer's style sheet).
 QLabel *muteLabel(const QString &text = QString());
+// Shows and hides rows of a form through QFormLayout::setRowVisible. Qt 6.4
+// shows a row's widget before the form learns the row changed, and the layout
+// pass that show runs at once reads the form's old row tables past their end.
+// While one of these lives the widget's layout stays off, so no pass runs
+// half way; the form is laid out afresh when it ends.
+class FormRowsChange
+{
+public:
+    explicit FormRowsChange(QFormLayout *form);
+    ~FormRowsChange();
+    FormRowsChange(const FormRowsChange &) = delete;
+    FormRowsChange &operator=(const FormRowsChange &) = delete;
+    void setRowVisible(QWidget *field, bool visible);
+
+private:
+    QFormLayout *form;
+    QLayout *host;
+    bool hostEnabled;
+};
+
 // Selects the item carrying this data; an unknown value leaves the combo.
 void selectByData(QComboBox *combo, int data);
 

@@ -385,30 +385,33 @@ void PropertyPanel::refreshRows()
     const bool X = project && project->kernel == 1;
     const bool plasma = X && S && !Sd;
 
-    form->setRowVisible(name, S || P);
-    form->setRowVisible(material, S && !Sd);
-    form->setRowVisible(materialNote, S && !Sd);
-    form->setRowVisible(eps, S && !Sd && !Pl && s->material == 3);
-    for (QLineEdit *field : {n.field, b.field, sigma.field, y.field})
-        form->setRowVisible(field, plasma);
-    form->setRowVisible(plasmaNoteLabel, plasma);
-    form->setRowVisible(n.fileRow, plasma && R && n.box->isChecked());
-    form->setRowVisible(b.fileRow, plasma && R && b.box->isChecked());
-    form->setRowVisible(bExact, plasma && b.box->isChecked());
-    form->setRowVisible(y.fileRow, plasma && R && y.box->isChecked());
-    for (QWidget *w : {xFrom, xTo, yFrom, yTo})
-        form->setRowVisible(w, R);
-    for (QWidget *w : {centreX, centreY, innerRadius, outerRadius, angleFrom, angleTo})
-        form->setRowVisible(w, C);
-    form->setRowVisible(vertices, L);
-    form->setRowVisible(sideExists, Sd && S);
-    form->setRowVisible(sideOwn, Sd && S);
-    form->setRowVisible(sideMaterial, Sd && S && sideOwn->isChecked());
-    for (QWidget *w : std::initializer_list<QWidget *>{direction, plane, apertureFrom, apertureTo, role})
-        form->setRowVisible(w, P);
-    form->setRowVisible(apertureNoteLabel, P);
-    form->setRowVisible(waveType, P && p->active);
-    form->setRowVisible(filletRow, R || (L && selection.kind == SelectionKind::Vertex));
+    {
+        FormRowsChange rows(form);
+        rows.setRowVisible(name, S || P);
+        rows.setRowVisible(material, S && !Sd);
+        rows.setRowVisible(materialNote, S && !Sd);
+        rows.setRowVisible(eps, S && !Sd && !Pl && s->material == 3);
+        for (QLineEdit *field : {n.field, b.field, sigma.field, y.field})
+            rows.setRowVisible(field, plasma);
+        rows.setRowVisible(plasmaNoteLabel, plasma);
+        rows.setRowVisible(n.fileRow, plasma && R && n.box->isChecked());
+        rows.setRowVisible(b.fileRow, plasma && R && b.box->isChecked());
+        rows.setRowVisible(bExact, plasma && b.box->isChecked());
+        rows.setRowVisible(y.fileRow, plasma && R && y.box->isChecked());
+        for (QWidget *w : {xFrom, xTo, yFrom, yTo})
+            rows.setRowVisible(w, R);
+        for (QWidget *w : {centreX, centreY, innerRadius, outerRadius, angleFrom, angleTo})
+            rows.setRowVisible(w, C);
+        rows.setRowVisible(vertices, L);
+        rows.setRowVisible(sideExists, Sd && S);
+        rows.setRowVisible(sideOwn, Sd && S);
+        rows.setRowVisible(sideMaterial, Sd && S && sideOwn->isChecked());
+        for (QWidget *w : std::initializer_list<QWidget *>{direction, plane, apertureFrom, apertureTo, role})
+            rows.setRowVisible(w, P);
+        rows.setRowVisible(apertureNoteLabel, P);
+        rows.setRowVisible(waveType, P && p->active);
+        rows.setRowVisible(filletRow, R || (L && selection.kind == SelectionKind::Vertex));
+    }
 
     for (Quantity *q : {&n, &b, &y})
         q->field->setEnabled(q->box->isChecked() && q->file->text().isEmpty());
