@@ -11,6 +11,10 @@
 #include <sched.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -113,6 +117,53 @@ TEST_P(SweepPool, SweepsEveryRowOncePerRunBeforeReturning)
 
 INSTANTIATE_TEST_SUITE_P(Pools, SweepPool, ::testing::ValuesIn(kPoolCases),
                          [](const ::testing::TestParamInfo<PoolCase> &info) { return std::string(info.param.name); });
+
+// Threads that swept rows in one run. The calling thread holds its own band
+// until every worker has swept one of its own, so none of theirs can be
+// taken over: a worker that never joins keeps it waiting to the deadline.
+struct JoinWatch
+{
+    std::thread::id caller = std::this_thread::get_id();
+    int workers = 0;
+    bool late = false;
+    std::mutex mutex;
+    std::condition_variable joined;
+    std::set<std::thread::id> seen;
+};
+
+void NoteThread(void *context, int, int)
+{
+    JoinWatch &watch = *static_cast<JoinWatch *>(context);
+    std::unique_lock<std::mutex> lock(watch.mutex);
+    if (std::this_thread::get_id() != watch.caller) {
+        watch.seen.insert(std::this_thread::get_id());
+        watch.joined.notify_all();
+        return;
+    }
+    // A deadline only so that a fault fails instead of hanging; the bands
+    // then taken over pass at once.
+    if (!watch.late)
+        watch.late = !watch.joined.wait_for(lock, std::chrono::seconds(20),
+                                            [&] { return static_cast<int>(watch.seen.size()) == watch.workers; });
+}
+
+// Workers start while the pool is being set up; each must take part from
+// the first sweep on, on a grid large enough that the count is not measured.
+TEST(SweepPool, EveryWorkerSweepsItsBandsFromTheFirstRun)
+{
+    EnvGuard env;
+    env.Set("UMX_SWEEP_THREADS", "4");
+    for (int pool = 0; pool < 10; ++pool) {
+        CUmxSweepThreads threads(64, 100000);
+        ASSERT_EQ(threads.GetThreadCount(), 4);
+        for (int run = 0; run < 3; ++run) {
+            JoinWatch watch;
+            watch.workers = threads.GetThreadCount() - 1;
+            threads.Run(&NoteThread, &watch, 0, 64);
+            ASSERT_EQ(static_cast<int>(watch.seen.size()), watch.workers) << "pool " << pool << ", run " << run;
+        }
+    }
+}
 
 // The number of threads a run gets.
 struct CountCase

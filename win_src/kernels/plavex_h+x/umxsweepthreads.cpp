@@ -198,6 +198,10 @@ CUmxSweepThreads::CUmxSweepThreads(int rows, int columns)
 {
     t_pCurrent = this;
     const int threads = ThreadCountFor(rows, columns);
+    // Set before the workers start: one that found itself left out would
+    // wait to be taken back, and no one would take it.
+    m_Job.active.store(threads);
+    m_SpinNs.store(kMaxSpinNs);
     m_Workers.reserve(threads - 1);
     for (int thread = 1; thread < threads; ++thread) {
         try {
@@ -217,7 +221,6 @@ CUmxSweepThreads::CUmxSweepThreads(int rows, int columns)
     m_pChooser.reset(new CCountChooser(m_nThreads, measure));
     m_nActive = m_nThreads;
     m_Job.active.store(m_nThreads);
-    m_SpinNs.store(kMaxSpinNs);
 }
 
 CUmxSweepThreads::~CUmxSweepThreads()
