@@ -118,13 +118,13 @@ TEST_P(SweepPool, SweepsEveryRowOncePerRunBeforeReturning)
 INSTANTIATE_TEST_SUITE_P(Pools, SweepPool, ::testing::ValuesIn(kPoolCases),
                          [](const ::testing::TestParamInfo<PoolCase> &info) { return std::string(info.param.name); });
 
-// Threads that swept rows in one run. The calling thread holds its own band
-// until every worker has swept one of its own, so none of theirs can be
-// taken over: a worker that never joins keeps it waiting to the deadline.
+// Threads that swept rows in one run. Each holds its first band until every
+// thread of the pool is in one, so no band can be taken over from a thread
+// that is merely slow: one that never joins keeps them waiting to the
+// deadline.
 struct JoinWatch
 {
-    std::thread::id caller = std::this_thread::get_id();
-    int workers = 0;
+    int threads = 0;
     bool late = false;
     std::mutex mutex;
     std::condition_variable joined;
@@ -135,16 +135,13 @@ void NoteThread(void *context, int, int)
 {
     JoinWatch &watch = *static_cast<JoinWatch *>(context);
     std::unique_lock<std::mutex> lock(watch.mutex);
-    if (std::this_thread::get_id() != watch.caller) {
-        watch.seen.insert(std::this_thread::get_id());
-        watch.joined.notify_all();
-        return;
-    }
+    watch.seen.insert(std::this_thread::get_id());
+    watch.joined.notify_all();
     // A deadline only so that a fault fails instead of hanging; the bands
     // then taken over pass at once.
     if (!watch.late)
         watch.late = !watch.joined.wait_for(lock, std::chrono::seconds(20),
-                                            [&] { return static_cast<int>(watch.seen.size()) == watch.workers; });
+                                            [&] { return static_cast<int>(watch.seen.size()) == watch.threads; });
 }
 
 // Workers start while the pool is being set up; each must take part from
@@ -158,10 +155,75 @@ TEST(SweepPool, EveryWorkerSweepsItsBandsFromTheFirstRun)
         ASSERT_EQ(threads.GetThreadCount(), 4);
         for (int run = 0; run < 3; ++run) {
             JoinWatch watch;
-            watch.workers = threads.GetThreadCount() - 1;
+            watch.threads = threads.GetThreadCount();
             threads.Run(&NoteThread, &watch, 0, 64);
-            ASSERT_EQ(static_cast<int>(watch.seen.size()), watch.workers) << "pool " << pool << ", run " << run;
+            ASSERT_EQ(static_cast<int>(watch.seen.size()), watch.threads) << "pool " << pool << ", run " << run;
         }
+    }
+}
+
+// The calling thread and the first worker to start hold their first bands
+// until every other row is done: the other workers must take over the rest
+// of both threads' bands, or the run waits to the deadline. (On a busy
+// machine they may take all of the calling thread's bands before it begins
+// one; then only the worker holds.)
+struct HoldWatch
+{
+    explicit HoldWatch(int firstRow, int rowCount)
+        : counts(rowCount, 0)
+        , first(firstRow)
+    {
+    }
+    std::thread::id caller = std::this_thread::get_id();
+    std::thread::id worker;
+    bool callerIn = false;
+    std::vector<int> counts;
+    int first;
+    int done = 0;
+    int heldRows = 0;
+    bool late = false;
+    std::mutex mutex;
+    std::condition_variable progress;
+};
+
+void SweepOrHold(void *context, int firstRow, int rowCount)
+{
+    HoldWatch &watch = *static_cast<HoldWatch *>(context);
+    std::unique_lock<std::mutex> lock(watch.mutex);
+    const std::thread::id self = std::this_thread::get_id();
+    bool hold = false;
+    if (self == watch.caller) {
+        hold = !watch.callerIn;
+        watch.callerIn = true;
+    } else if (watch.worker == std::thread::id()) {
+        watch.worker = self;
+        hold = true;
+    }
+    if (hold && !watch.late) {
+        watch.heldRows += rowCount;
+        const int total = static_cast<int>(watch.counts.size());
+        watch.late = !watch.progress.wait_for(lock, std::chrono::seconds(20), [&] {
+            return watch.done + watch.heldRows >= total;
+        });
+    }
+    for (int row = firstRow; row < firstRow + rowCount; ++row)
+        ++watch.counts[row - watch.first];
+    watch.done += rowCount;
+    watch.progress.notify_all();
+}
+
+TEST(SweepPool, FreeWorkersTakeOverTheBandsOfHeldThreads)
+{
+    EnvGuard env;
+    env.Set("UMX_SWEEP_THREADS", "4");
+    CUmxSweepThreads threads(64, 100000);
+    ASSERT_EQ(threads.GetThreadCount(), 4);
+    for (int run = 0; run < 3; ++run) {
+        HoldWatch watch(5, 64);
+        threads.Run(&SweepOrHold, &watch, 5, 64);
+        ASSERT_FALSE(watch.late) << "run " << run;
+        for (int row = 0; row < 64; ++row)
+            ASSERT_EQ(watch.counts[row], 1) << "row " << row << ", run " << run;
     }
 }
 

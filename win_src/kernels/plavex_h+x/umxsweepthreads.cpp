@@ -2,6 +2,7 @@
 
 #include <sched.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -22,11 +23,13 @@ constexpr int kMaxThreads = 256;
 constexpr int kBandsPerThread = 4;
 // Bands a thread finished, counted within its generation number.
 constexpr uint64_t kDoneScale = 65536;
-// How much longer than its own bands the calculation thread waits for the
-// others before it takes over what they have not begun.
+// How much longer than its own bands a thread waits for the others before
+// it takes over what they have not begun.
 constexpr int64_t kStealAfterNs = 20000;
-// A worker looks for the next job at most this long before it sleeps.
-constexpr int64_t kMaxSpinNs = 300000;
+// A worker looks for the next job at most this long before it sleeps. Once
+// asleep, the system may take milliseconds to run it again, far longer than
+// the gap between two phases on a large grid.
+constexpr int64_t kMaxSpinNs = 2000000;
 // With this many nodes a thread and more, a sweep takes far longer than a
 // hand-over and every thread pays: the count is not measured.
 constexpr int64_t kMeasureBelowNodesPerThread = int64_t(1) << 17;
@@ -77,9 +80,9 @@ int RunnableThreads()
 // over a few sweeps timed
 // from the start of one to the start of the next (so what the calculation
 // thread does in between, and how fast the workers pick the job up, count
-// too), and keeps the best. It also sets how long idle workers look for
-// work before they sleep: twice the usual gap between two sweeps, and not
-// at all while other programs keep every processor busy.
+// too), and keeps the best. It also tells whether idle workers may look for
+// work before they sleep: not while other programs keep every processor
+// busy.
 class CUmxSweepThreads::CCountChooser
 {
 public:
@@ -93,10 +96,6 @@ public:
     // The count for the sweep starting at `now`.
     int Next(int64_t now)
     {
-        if (m_LastEnd > 0) {
-            const int64_t gap = now - m_LastEnd;
-            m_GapNs = m_GapNs == 0 ? gap : m_GapNs + (gap - m_GapNs) / 8;
-        }
         if (m_CheckedAt == 0 || now - m_CheckedAt > kMeasureAgainNs) {
             m_bBusy = IsMachineBusy();
             m_CheckedAt = now;
@@ -135,19 +134,11 @@ public:
         return m_nCount;
     }
 
-    void Done(int64_t now) { m_LastEnd = now; }
-
     // The count last settled on; while none is, the count tried now.
     int Chosen() const { return m_nChosen > 0 ? m_nChosen : m_nCount; }
 
-    int64_t SpinNs() const
-    {
-        if (m_bBusy)
-            return 0;
-        // In steps of 10 us, so that it is rarely written again.
-        const int64_t spin = (2 * m_GapNs + kStealAfterNs) / 10000 * 10000;
-        return spin < kMaxSpinNs ? spin : kMaxSpinNs;
-    }
+    // The longest a worker may look for the next job.
+    int64_t SpinNs() const { return m_bBusy ? 0 : kMaxSpinNs; }
 
 private:
     void Restart()
@@ -187,8 +178,6 @@ private:
     int64_t m_TriedFrom = 0;
     bool m_bSettled = false;
     int64_t m_SettledAt = 0;
-    int64_t m_LastEnd = 0;
-    int64_t m_GapNs = 0;
     int64_t m_CheckedAt = 0;
     bool m_bBusy = false;
 };
@@ -357,7 +346,6 @@ void CUmxSweepThreads::Run(RowJob job, void *context, int firstRow, int rowCount
     if (active == 1) {
         // The bands keep their generation: no worker sees this sweep.
         job(context, firstRow, rowCount);
-        m_pChooser->Done(NowNs());
         return;
     }
     m_Job.job = job;
@@ -374,20 +362,30 @@ void CUmxSweepThreads::Run(RowJob job, void *context, int firstRow, int rowCount
     int first, count;
     FirstBandOf(0, active, first, count);
     SweepBands(0, first, count, generation);
-    // A thread the system has not run for a while leaves its bands to this
-    // one; until then the others' bands are theirs, and their lines stay
-    // in their caches.
-    const int64_t patience = NowNs() - start + kStealAfterNs;
-    for (unsigned spins = 0; BandsDone(generation) < m_nBands; ++spins) {
-        if (spins % 64 == 63 && NowNs() - start > patience)
-            SweepBands(0, 0, m_nBands, generation);
-        else
-            SpinPause();
-    }
-    m_pChooser->Done(NowNs());
+    TakeOverLateBands(0, first + count, generation);
+    while (BandsDone(generation) < m_nBands)
+        SpinPause();
 }
 
-uint64_t CUmxSweepThreads::WaitForWork(int thread, uint64_t seen)
+void CUmxSweepThreads::TakeOverLateBands(int thread, int from, uint64_t generation)
+{
+    // Until then the others' bands are theirs, and their lines stay in
+    // their caches.
+    const int64_t patience = NowNs() + kStealAfterNs;
+    for (unsigned spins = 0;; ++spins) {
+        if (spins % 64 == 63) {
+            if (BandsDone(generation) == m_nBands)
+                return;
+            if (NowNs() > patience) {
+                SweepBands(thread, from, m_nBands, generation);
+                return;
+            }
+        }
+        SpinPause();
+    }
+}
+
+uint64_t CUmxSweepThreads::WaitForWork(int thread, uint64_t seen, int64_t idleNs)
 {
     if (thread >= m_Job.active.load()) {
         // Left out of the sweeps: it sleeps until it is taken back. The job
@@ -396,7 +394,10 @@ uint64_t CUmxSweepThreads::WaitForWork(int thread, uint64_t seen)
         std::unique_lock<std::mutex> lock(m_Mutex);
         m_Activate.wait(lock, [&] { return m_bQuit.load() || thread < m_Job.active.load(); });
     }
-    const int64_t spin = m_SpinNs.load(std::memory_order_relaxed);
+    // Twice the worker's usual wait covers the next phase of a time step
+    // without holding a processor through a long pause.
+    const int64_t longest = m_SpinNs.load(std::memory_order_relaxed);
+    const int64_t spin = std::min(longest, 2 * idleNs + kStealAfterNs);
     const int64_t until = NowNs() + spin;
     for (unsigned spins = 1; spin > 0; ++spins) {
         const uint64_t now = m_Job.generation.load(std::memory_order_acquire);
@@ -422,15 +423,21 @@ uint64_t CUmxSweepThreads::WaitForWork(int thread, uint64_t seen)
 void CUmxSweepThreads::WorkerLoop(int thread)
 {
     uint64_t seen = 0;
+    // How long it usually waits from its last band to the next job.
+    int64_t idleNs = 0;
     for (;;) {
-        seen = WaitForWork(thread, seen);
+        const int64_t idleFrom = NowNs();
+        seen = WaitForWork(thread, seen, idleNs);
         if (m_bQuit.load())
             return;
+        const int64_t idle = NowNs() - idleFrom;
+        idleNs = idleNs == 0 ? idle : idleNs + (idle - idleNs) / 8;
         const int active = m_Job.active.load(std::memory_order_acquire);
         if (thread >= active)
             continue;
         int first, count;
         FirstBandOf(thread, active, first, count);
         SweepBands(thread, first, count, seen);
+        TakeOverLateBands(thread, first + count, seen);
     }
 }

@@ -39,7 +39,7 @@ public:
     // when every band is done. Each thread sweeps its own bands, the same
     // rows in every phase, so they stay in its cache; bands a thread has
     // not begun after a while (the system has not run it) are taken by the
-    // calling thread.
+    // threads that are done with their own.
     void Run(RowJob job, void *context, int firstRow, int rowCount);
 
     // UMX_SWEEP_THREADS when it holds a positive count, else the usable
@@ -53,8 +53,9 @@ private:
     class CCountChooser;
 
     void WorkerLoop(int thread);
-    uint64_t WaitForWork(int thread, uint64_t seen);
+    uint64_t WaitForWork(int thread, uint64_t seen, int64_t idleNs);
     void SweepBands(int thread, int firstBand, int bandCount, uint64_t generation);
+    void TakeOverLateBands(int thread, int from, uint64_t generation);
     int BandsDone(uint64_t generation) const;
     void FirstBandOf(int thread, int active, int &first, int &count) const;
     void SetActive(int active);
@@ -91,7 +92,7 @@ private:
     int m_nThreads = 1;
     int m_nActive = 1;
     std::unique_ptr<CCountChooser> m_pChooser;
-    // How long a worker looks for the next job before it sleeps.
+    // The longest a worker looks for the next job before it sleeps.
     alignas(64) std::atomic<int64_t> m_SpinNs{0};
     std::atomic<int> m_Sleepers{0};
     std::atomic<bool> m_bQuit{false};
