@@ -562,11 +562,10 @@ TEST_F(GeometrySection, EveryToolBarCommandIsReachableAtTheDefaultWidth)
 
 // Pictures of the Geometry section with a sample open, in both languages,
 // for a person to look at (UMX_SCREENSHOT_DIR).
-TEST(GeometryScreens, SectionWithASample)
+using GeometryScreens = DesignerScreens;
+
+TEST_F(GeometryScreens, SectionWithASample)
 {
-    if (qEnvironmentVariableIsEmpty("UMX_SCREENSHOT_DIR"))
-        GTEST_SKIP() << "pictures only on request";
-    qApp->setStyleSheet(designerStyleSheet());
     for (const bool english : {false, true}) {
         LanguageGuard language(english);
         MainWindow window;
@@ -596,7 +595,6 @@ TEST(GeometryScreens, SectionWithASample)
             more->menu()->hide();
         }
     }
-    qApp->setStyleSheet(QString());
 }
 
 } // namespace

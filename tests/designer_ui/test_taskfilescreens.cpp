@@ -18,11 +18,10 @@
 
 namespace {
 
-TEST(TaskFileScreens, OpenGenerateAndSaveAsSampleDialogs)
+using TaskFileScreens = DesignerScreens;
+
+TEST_F(TaskFileScreens, OpenGenerateAndSaveAsSampleDialogs)
 {
-    if (qEnvironmentVariableIsEmpty("UMX_SCREENSHOT_DIR"))
-        GTEST_SKIP() << "pictures only on request";
-    qApp->setStyleSheet(designerStyleSheet());
     for (const bool english : {false, true}) {
         LanguageGuard language(english);
         const QString suffix = english ? QStringLiteral("_en.png") : QStringLiteral("_ru.png");

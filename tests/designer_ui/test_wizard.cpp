@@ -302,11 +302,10 @@ TEST_F(WizardTest, TheMemoryFitIsShownOnTheCheckSection)
 
 // Pictures of the three sections this window adds, in both languages, for a
 // person to look at (UMX_SCREENSHOT_DIR).
-TEST(WizardScreens, CalculationOutputAndCheckSections)
+using WizardScreens = DesignerScreens;
+
+TEST_F(WizardScreens, CalculationOutputAndCheckSections)
 {
-    if (qEnvironmentVariableIsEmpty("UMX_SCREENSHOT_DIR"))
-        GTEST_SKIP() << "pictures only on request";
-    qApp->setStyleSheet(designerStyleSheet());
     for (const bool english : {false, true}) {
         LanguageGuard language(english);
         MainWindow window;
@@ -354,7 +353,6 @@ TEST(WizardScreens, CalculationOutputAndCheckSections)
             saveScreenshot(&window, QString::fromLatin1(shot.name) + QStringLiteral("_lower") + suffix);
         }
     }
-    qApp->setStyleSheet(QString());
 }
 
 } // namespace

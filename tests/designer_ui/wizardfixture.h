@@ -4,10 +4,12 @@
 
 #include "calculationpage.h"
 #include "checkpage.h"
+#include "designerstylesheet.h"
 #include "language.h"
 #include "mainwindow.h"
 #include "qstringprint.h"
 
+#include <QApplication>
 #include <QDoubleSpinBox>
 #include <QPlainTextEdit>
 #include <QRadioButton>
@@ -32,6 +34,20 @@ inline tpl::Project portedTask()
     p.ports = {in};
     return p;
 }
+
+// Pictures of the wizard for a person to look at, taken only when
+// UMX_SCREENSHOT_DIR names a folder, with the designer's own look.
+class DesignerScreens : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (qEnvironmentVariableIsEmpty("UMX_SCREENSHOT_DIR"))
+            GTEST_SKIP() << "pictures only on request";
+        qApp->setStyleSheet(designerStyleSheet());
+    }
+    void TearDown() override { qApp->setStyleSheet(QString()); }
+};
 
 class WizardTest : public ::testing::Test
 {
