@@ -541,7 +541,7 @@ bool FileMakerDialog::readUserFile(const QString &path, std::int64_t maxBytes, Q
     const QFileInfo info(path);
     // A pipe or a device would block the dialog or never end.
     if (info.exists() && !info.isFile())
-        return fail(::tr("%1: это не обычный файл", "%1: not a regular file").arg(path));
+        return fail(notRegularFileText(path));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return fail(file.errorString());
