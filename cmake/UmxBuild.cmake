@@ -34,7 +34,8 @@ function(umx_add_test name)
     target_compile_definitions(${name} PRIVATE UMX_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data")
     gtest_discover_tests(${name}
         DISCOVERY_MODE PRE_TEST
-        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+        # A case that hangs (a reader waiting on a FIFO) fails instead of stalling the run.
+        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 900
         WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
 endfunction()
 

@@ -1,5 +1,7 @@
 #include "filenocase.h"
 
+#include "regularfile.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -20,6 +22,8 @@ struct TextStream
 {
     FILE *file = nullptr;
     char *buffer = nullptr;
+    int64_t limit = -1;     // reading stops here; -1 for no end
+    int64_t position = 0;   // in the underlying file, when there is a limit
 };
 
 std::string resolveNoCase(const char *path)
@@ -77,11 +81,19 @@ ssize_t textWrite(void *cookie, const char *data, size_t size)
 ssize_t textRead(void *cookie, char *buffer, size_t size)
 {
     auto *s = static_cast<TextStream *>(cookie);
-    const size_t want = size < kTextBufferSize ? size : kTextBufferSize;
     for (;;) {
+        size_t want = size < kTextBufferSize ? size : kTextBufferSize;
+        if (s->limit >= 0) {
+            const int64_t left = s->limit > s->position ? s->limit - s->position : 0;
+            if (static_cast<uint64_t>(left) < want)
+                want = static_cast<size_t>(left);
+            if (want == 0)
+                return 0;
+        }
         const size_t got = fread(s->buffer, 1, want, s->file);
         if (got == 0)
             return ferror(s->file) ? -1 : 0;
+        s->position += static_cast<int64_t>(got);
         size_t out = 0;
         for (size_t i = 0; i < got; ++i)
             if (s->buffer[i] != '\r')
@@ -100,6 +112,7 @@ int textSeek(void *cookie, off64_t *offset, int whence)
     if (pos < 0)
         return -1;
     *offset = pos;
+    s->position = pos;
     return 0;
 }
 
@@ -112,9 +125,9 @@ int textClose(void *cookie)
     return rc;
 }
 
-// Puts the CR LF text layer over a binary stream; the stream is closed on
-// failure.
-FILE *WrapTextStream(FILE *file, const char *mode)
+// Puts the CR LF text layer, reading no further than `limit` when it is not
+// -1, over a binary stream; the stream is closed on failure.
+FILE *WrapTextStream(FILE *file, const char *mode, int64_t limit)
 {
     auto *state = new (std::nothrow) TextStream;
     char *readBuffer = static_cast<char *>(std::malloc(kTextBufferSize));
@@ -127,6 +140,7 @@ FILE *WrapTextStream(FILE *file, const char *mode)
     }
     state->file = file;
     state->buffer = readBuffer;
+    state->limit = limit;
 
     cookie_io_functions_t io = {textRead, textWrite, textSeek, textClose};
     FILE *stream = fopencookie(state, mode, io);
@@ -135,6 +149,68 @@ FILE *WrapTextStream(FILE *file, const char *mode)
         return nullptr;
     }
     setvbuf(stream, nullptr, _IOFBF, kTextBufferSize);
+    return stream;
+}
+
+// A binary input stream straight on the descriptor that ends at `limit`.
+struct LimitedStream
+{
+    int fd = -1;
+    int64_t limit = 0;
+    int64_t position = 0;
+};
+
+ssize_t limitedRead(void *cookie, char *buffer, size_t size)
+{
+    auto *s = static_cast<LimitedStream *>(cookie);
+    const int64_t left = s->limit > s->position ? s->limit - s->position : 0;
+    if (static_cast<uint64_t>(left) < size)
+        size = static_cast<size_t>(left);
+    if (size == 0)
+        return 0;
+    ssize_t got;
+    do
+        got = read(s->fd, buffer, size);
+    while (got < 0 && errno == EINTR);
+    if (got > 0)
+        s->position += got;
+    return got;
+}
+
+int limitedSeek(void *cookie, off64_t *offset, int whence)
+{
+    auto *s = static_cast<LimitedStream *>(cookie);
+    const off64_t pos = lseek64(s->fd, *offset, whence);
+    if (pos < 0)
+        return -1;
+    *offset = pos;
+    s->position = pos;
+    return 0;
+}
+
+int limitedClose(void *cookie)
+{
+    auto *s = static_cast<LimitedStream *>(cookie);
+    const int rc = close(s->fd);
+    delete s;
+    return rc;
+}
+
+// Takes the descriptor; it is closed on failure.
+FILE *OpenLimitedStream(int fd, int64_t limit)
+{
+    auto *state = new (std::nothrow) LimitedStream;
+    if (!state) {
+        close(fd);
+        errno = ENOMEM;
+        return nullptr;
+    }
+    state->fd = fd;
+    state->limit = limit;
+    cookie_io_functions_t io = {limitedRead, nullptr, limitedSeek, limitedClose};
+    FILE *stream = fopencookie(state, "rb", io);
+    if (!stream)
+        limitedClose(state);
     return stream;
 }
 
@@ -155,7 +231,7 @@ FILE *OpenFileNoCase(const char *path, const char *mode)
     FILE *file = fopen(resolved.c_str(), binaryMode);
     if (!file)
         return nullptr;
-    return WrapTextStream(file, mode);
+    return WrapTextStream(file, mode, -1);
 }
 
 FILE *OpenInputFileNoCase(const char *path, const char *mode, bool *notRegular)
@@ -167,27 +243,15 @@ FILE *OpenInputFileNoCase(const char *path, const char *mode, bool *notRegular)
         return nullptr;
     }
     const std::string resolved = (path && *path) ? resolveNoCase(path) : std::string(path ? path : "");
-    // Without O_NONBLOCK the open of a FIFO waits for a writer.
-    const int fd = open(resolved.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    int64_t size = 0;
+    RegularFileFailure failure;
+    const int fd = OpenRegularFileDescriptor(resolved.c_str(), &size, &failure);
+    if (notRegular)
+        *notRegular = failure.notRegular;
     if (fd < 0)
         return nullptr;
-    struct stat st;
-    if (fstat(fd, &st) != 0) {
-        const int error = errno;
-        close(fd);
-        errno = error;
-        return nullptr;
-    }
-    if (!S_ISREG(st.st_mode)) {
-        close(fd);
-        if (notRegular)
-            *notRegular = true;
-        errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
-        return nullptr;
-    }
-    const int flags = fcntl(fd, F_GETFL);
-    if (flags >= 0)
-        fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    if (std::strchr(mode, 'b'))
+        return OpenLimitedStream(fd, size);
     FILE *file = fdopen(fd, "rb");
     if (!file) {
         const int error = errno;
@@ -195,10 +259,5 @@ FILE *OpenInputFileNoCase(const char *path, const char *mode, bool *notRegular)
         errno = error;
         return nullptr;
     }
-    return std::strchr(mode, 'b') ? file : WrapTextStream(file, mode);
-}
-
-std::string NotRegularFileText(const char *name)
-{
-    return std::string(name ? name : "") + ": not a regular file";
+    return WrapTextStream(file, mode, size);
 }

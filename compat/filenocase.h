@@ -2,6 +2,8 @@
 // text mode that writes CR LF and drops CR on reading.
 #pragma once
 
+#include "regularfile.h"
+
 #include <cstdio>
 #include <string>
 
@@ -11,9 +13,7 @@
 // returns null with errno EINVAL.
 FILE *OpenFileNoCase(const char *path, const char *mode);
 
-// The same for reading ("r" or "rb") a file that must be a regular one: the
-// open never waits (a FIFO without writer), and a FIFO, device or folder,
-// also behind a link, is refused after the open with *notRegular set.
+// The same for reading ("r" or "rb") a file that must be a regular one, as
+// OpenRegularFileDescriptor opens it: *notRegular is set for a FIFO, device
+// or folder, and the stream ends at the size the file had at the open.
 FILE *OpenInputFileNoCase(const char *path, const char *mode, bool *notRegular);
-// "<name>: not a regular file".
-std::string NotRegularFileText(const char *name);

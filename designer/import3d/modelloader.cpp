@@ -3,6 +3,7 @@
 #include "language.h"
 #include "objreader.h"
 #include "stlreader.h"
+#include "textfiles.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -44,15 +45,11 @@ LoadedModel loadModelFile(const QString &path)
         return g_stepReader(path);
 
     LoadedModel model;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        model.error = tr("файл не открылся: %1", "the file could not be opened: %1").arg(file.errorString());
-        return model;
-    }
-    const QByteArray data = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        // A model cut short by a read error must not load as a smaller one.
-        model.error = tr("файл не открылся: %1", "the file could not be opened: %1").arg(file.errorString());
+    QByteArray data;
+    QString error;
+    // A model cut short by a read error must not load as a smaller one.
+    if (!readUserFile(path, &data, &error)) {
+        model.error = tr("файл не открылся: %1", "the file could not be opened: %1").arg(error);
         return model;
     }
 

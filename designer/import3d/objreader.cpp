@@ -1,6 +1,7 @@
 #include "objreader.h"
 
 #include "language.h"
+#include "textfiles.h"
 #include "textlines.h"
 
 #include <QDir>
@@ -177,11 +178,11 @@ LoadedModel readObj(const QByteArray &data, const QString &baseName, const QStri
 QMap<QString, uint32_t> readMtl(const QString &path)
 {
     QMap<QString, uint32_t> colours;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QByteArray bytes;
+    if (!readUserFile(path, &bytes))
         return colours;
     QString name;
-    for (const QByteArray &line : trimmedLines(file.readAll())) {
+    for (const QByteArray &line : trimmedLines(bytes)) {
         if (line.startsWith("newmtl")) {
             name = textAfter(line, 6);
         } else if (line.startsWith("Kd") && !name.isEmpty()) {

@@ -2,6 +2,13 @@
 
 #include <QString>
 
+// The bytes of a file the user names, as ReadRegularFile reads them: a FIFO,
+// device or folder is refused at once ("<path>: not a regular file" in
+// `reason`), else `reason` is the system's text.
+bool readUserFile(const QString &path, QByteArray *bytes, QString *reason = nullptr);
+// "<path>: not a regular file" in the designer's language.
+QString notRegularFileText(const QString &path);
+
 // Reads a text file in any of the encodings decodeText knows, with every
 // line end turned into "\n". False when the file could not be opened; the
 // text is then left alone.
@@ -9,8 +16,8 @@ bool readTextFile(const QString &path, QString *text = nullptr, QString *error =
                   bool *wasUtf8 = nullptr);
 
 // Writes the text as CP1251 with CR LF line ends through a save-then-commit
-// file: on failure the old file stays as it was. *lossy is reported even
-// when the write succeeds.
+// file: on failure the old file stays as it was, and `error` begins with the
+// path. *lossy is reported even when the write succeeds.
 bool writeCp1251File(const QString &path, const QString &text, QString *error = nullptr,
                      bool *lossy = nullptr);
 

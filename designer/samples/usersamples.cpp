@@ -49,9 +49,9 @@ UserSample readSample(const QDir &folder, const QString &taskFile)
     s.dir = folder.absolutePath();
     s.tplPath = folder.filePath(taskFile);
     s.title = folder.dirName();
-    QFile json(folder.filePath(QStringLiteral("sample.json")));
-    if (json.open(QIODevice::ReadOnly)) {
-        const QJsonObject o = QJsonDocument::fromJson(json.readAll()).object();
+    QByteArray json;
+    if (readUserFile(folder.filePath(QStringLiteral("sample.json")), &json)) {
+        const QJsonObject o = QJsonDocument::fromJson(json).object();
         const QJsonValue title = o.value(QLatin1String("title"));
         if (title.isString())
             s.title = title.toString();
@@ -126,9 +126,9 @@ Build buildUserSample(const UserSample &sample)
     for (const QString &name : folder.entryList(QDir::Files, QDir::Name)) {
         if (QFileInfo(name).suffix().compare(QLatin1String("eps"), Qt::CaseInsensitive) != 0)
             continue;
-        QFile file(folder.filePath(name));
-        if (file.open(QIODevice::ReadOnly))
-            result.companions.insert(name, file.readAll());
+        QByteArray bytes;
+        if (readUserFile(folder.filePath(name), &bytes))
+            result.companions.insert(name, bytes);
     }
     result.rows.append({tr("Папка", "Folder"), sample.dir});
     result.rows += taskCountRows(result.project);

@@ -5,11 +5,14 @@
 
 #include "fielddocument.h"
 #include "fieldfileindex.h"
+#include "specialfiles.h"
+#include "topology.h"
 
 #include <gtest/gtest.h>
 
 #include <QFileInfo>
 
+#include <functional>
 #include <memory>
 
 using namespace fluxtest;
@@ -153,6 +156,56 @@ TEST(FieldDocumentOpen, FilesThatCannotBeReadGiveTheirTextsWithPathAndSize)
     doc->reload();
     EXPECT_TRUE(doc->errorText().isEmpty());
     EXPECT_EQ(doc.seen.errors, 2);
+}
+
+// umxflux f.ex with f.ex a link to /dev/zero once read until the memory ran
+// out; a FIFO stalled the open. Frames, series and topology refuse them.
+TEST(FieldDocumentOpen, SpecialFilesAreRefusedAtOnceWithTheirName)
+{
+    struct Reader
+    {
+        const char *what;
+        const char *fileName;
+        std::function<QString(const QString &path)> error;
+    };
+    const Reader readers[] = {
+        {"a frame file", "f.ex",
+         [](const QString &path) {
+             Doc doc;
+             EXPECT_FALSE(doc->open(path));
+             return doc->errorText();
+         }},
+        {"a frame series", "s.frames",
+         [](const QString &path) {
+             FieldFileIndex index;
+             QString error;
+             EXPECT_FALSE(index.scan(path, &error));
+             return error;
+         }},
+        {"a topology", "f.tt",
+         [](const QString &path) {
+             Topology topology;
+             QString error;
+             EXPECT_FALSE(topology.readTopologyFile(path, &error));
+             return error;
+         }},
+    };
+    for (const Reader &reader : readers) {
+        for (const specialfiles::Special &special : specialfiles::kAll) {
+            SCOPED_TRACE(std::string(reader.what) + ", " + special.label);
+            Folder folder;
+            const QString path = folder.Path(reader.fileName);
+            ASSERT_TRUE(specialfiles::make(special.kind, path.toStdString()));
+            EXPECT_EQ(reader.error(path).toStdString(), specialfiles::refusal(path.toStdString()));
+        }
+    }
+    // The topology beside a good frame file: the document says why it has none.
+    Folder folder;
+    const QString frames = folder.Write("f.ex", FrameText(Frame(1, {})));
+    ASSERT_TRUE(specialfiles::make(specialfiles::Kind::ZeroLink, folder.Path("f.tt").toStdString()));
+    Doc doc;
+    ASSERT_TRUE(doc->open(frames));
+    EXPECT_EQ(doc->topologyErrorText().toStdString(), specialfiles::refusal(folder.Path("f.tt").toStdString()));
 }
 
 TEST(FieldDocumentRecording, NewVersionsOfTheFileAreKeptReplacedOrStartedOver)

@@ -1,6 +1,7 @@
 // Every text the readers give has its Russian form in the shared dictionary,
 // with the numbers and paths carried over.
 #include "fluxtesthelpers.h"
+#include "specialfiles.h"
 
 #include "fielddocument.h"
 #include "fieldfileindex.h"
@@ -56,6 +57,9 @@ TEST(ReaderTexts, EveryMessageHasItsRussianForm)
     QString missingFrame, missingFile;
     index.readFrame(3, frame, &missingFrame);
     index.scan(folder.Path("none.ex"), &missingFile);
+    QString specialFile;
+    EXPECT_TRUE(specialfiles::make(specialfiles::Kind::Fifo, folder.Path("pipe.ex").toStdString()));
+    index.scan(folder.Path("pipe.ex"), &specialFile);
     Topology topology;
     QString noTopology, badTopology, smallTopology;
     topology.readTopologyFile(folder.Path("none.tt"), &noTopology);
@@ -74,6 +78,7 @@ TEST(ReaderTexts, EveryMessageHasItsRussianForm)
         FrameError(unseparated),
         missingFrame,
         missingFile,
+        specialFile,
         noTopology,
         badTopology,
         smallTopology,

@@ -2,6 +2,7 @@
 // file, the curve samples, selectors, paths, saving and the editor.
 #include "graphtesthelpers.h"
 #include "profilestore.h"
+#include "specialfiles.h"
 
 #include <gtest/gtest.h>
 
@@ -54,6 +55,37 @@ TEST_F(GraphDocumentTest, OpeningASignalFileWritesAGraphDocumentBesideIt)
     LoadedDocument second(signal);
     EXPECT_EQ(second.doc.m_strPathName, m_folder.Path("run.$os"));
     EXPECT_EQ(second.doc.Graphs[0].Count, 100);
+}
+
+// umxsig p1.t with p1.t a FIFO hung; a link to /dev/zero read without end.
+// The document, a signal file opened as one, and a document's data file are
+// refused at once with their name.
+TEST_F(GraphDocumentTest, SpecialFilesAreRefusedAtOnceWithTheirName)
+{
+    struct Case
+    {
+        const char *what;
+        const char *special;   // the file made special
+        const char *opened;    // what the viewer opens
+    };
+    const Case cases[] = {
+        {"the document", "x.tos", "x.tos"},
+        {"a signal file opened as a document", "p1.t", "p1.t"},
+        {"a data file of the document", "p1.t", "y.tos"},
+    };
+    for (const Case &c : cases) {
+        for (const specialfiles::Special &special : specialfiles::kAll) {
+            SCOPED_TRACE(std::string(c.what) + ", " + special.label);
+            TempFolder folder;
+            folder.Write("y.tos", "#UMXGROTS\r\np1.t p1 1 1 1 1 1\r\n");
+            const std::string path = folder.Path(c.special);
+            ASSERT_TRUE(specialfiles::make(special.kind, path));
+            LoadedDocument loaded(folder.Path(c.opened));
+            EXPECT_EQ(loaded.doc.ErrorText, specialfiles::refusal(path));
+            for (int i = 0; i < loaded.doc.GraphCount; ++i)
+                EXPECT_EQ(loaded.doc.Graphs[static_cast<size_t>(i)].Count, 0);
+        }
+    }
 }
 
 TEST_F(GraphDocumentTest, SelectorsPickPortAndWaveAndAreSavedNormalised)

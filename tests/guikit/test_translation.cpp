@@ -89,6 +89,8 @@ const LookupCase kLookupCases[] = {
     {"ThreeValuesCarriedOver", Lang::Ru, "clBuildProgram failed: CL_BUILD_PROGRAM_FAILURE (-11)",
      "clBuildProgram: ошибка CL_BUILD_PROGRAM_FAILURE (-11)"},
     {"TemplateEdgeBlanksKept", Lang::En, " Страница 2 ", " Page 2 "},
+    {"RefusedSpecialFileToRussian", Lang::Ru, "/tmp/run/p1.t: not a regular file",
+     "/tmp/run/p1.t: это не обычный файл"},
     {"LongerTemplateTriedFirst", Lang::Ru, "Error: clFinish failed: CL_OUT_OF_RESOURCES (-5)",
      "Error: clFinish: ошибка CL_OUT_OF_RESOURCES (-5)"},
 };

@@ -1,6 +1,8 @@
 #include "language.h"
 #include "modelbytes.h"
 #include "modelloader.h"
+#include "objreader.h"
+#include "specialfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -119,6 +121,32 @@ TEST_F(ModelLoader, FailuresInBothLanguages)
             EXPECT_EQ(m.error, expected) << c.english;
             EXPECT_TRUE(m.mesh.bodies.empty());
         }
+    }
+}
+
+// A FIFO would stall the import and a link to /dev/zero fill the memory.
+TEST_F(ModelLoader, SpecialFilesAreRefusedAtOnceInBothLanguages)
+{
+    for (const char *name : {"model.stl", "model.obj"}) {
+        for (const specialfiles::Special &special : specialfiles::kAll) {
+            SCOPED_TRACE(std::string(name) + ", " + special.label);
+            const QString path = dir.filePath(name);
+            ASSERT_TRUE(specialfiles::make(special.kind, path.toStdString()));
+            setEnglish(true);
+            LoadedModel m = loadModelFile(path);
+            EXPECT_EQ(m.error, "the file could not be opened: " + path + ": not a regular file");
+            EXPECT_TRUE(m.mesh.bodies.empty());
+            setEnglish(false);
+            m = loadModelFile(path);
+            EXPECT_EQ(m.error, QString::fromUtf8("файл не открылся: ") + path
+                                   + QString::fromUtf8(": это не обычный файл"));
+        }
+    }
+    // A material library in their place leaves the bodies uncoloured.
+    for (const specialfiles::Special &special : specialfiles::kAll) {
+        SCOPED_TRACE(special.label);
+        ASSERT_TRUE(specialfiles::make(special.kind, dir.filePath("lib.mtl").toStdString()));
+        EXPECT_TRUE(readMtl(dir.filePath("lib.mtl")).isEmpty());
     }
 }
 

@@ -2,6 +2,7 @@
 // its figures, the refusals of bad files, and two threads at once.
 #include "c2darray.h"
 #include "pattesthelpers.h"
+#include "specialfiles.h"
 #include "umxemitterfile.h"
 #include "umxexpression.h"
 
@@ -397,6 +398,26 @@ TEST_F(PatternArrayTest, RequiredPatternAndDeviationTable)
     EXPECT_EQ(std::string(refused.GetError()), "Error in optimization file " + few + ". Number Angles points  = 1 < 2");
 }
 
+
+// A required pattern or an emitter file that is a FIFO hung the viewer; a
+// link to /dev/zero read without end. Each is refused at once.
+TEST_F(PatternArrayTest, SpecialFilesAreRefusedAtOnceWithTheirName)
+{
+    for (const bool required : {true, false}) {
+        for (const specialfiles::Special &special : specialfiles::kAll) {
+            SCOPED_TRACE(std::string(required ? "required pattern, " : "emitter file, ") + special.label);
+            const std::string path = m_dir.filePath(required ? "need.opt" : "f10000MHz.DAT").toStdString();
+            ASSERT_TRUE(specialfiles::make(special.kind, path));
+            c2DArray array;
+            if (required)
+                array.ReadRequiredPattern(path.c_str(), 2);
+            else
+                array.CalcToFile(path.c_str(), (path + "~~tempDia2").c_str());
+            ASSERT_TRUE(array.IsError());
+            EXPECT_EQ(std::string(array.GetError()), specialfiles::refusal(path));
+        }
+    }
+}
 
 // Taken in int, 2 * rand() overflowed and the division by RAND_MAX gave
 // only -1, 0 or 1 (and negative overflow below a - b).

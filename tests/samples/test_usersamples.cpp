@@ -5,6 +5,7 @@
 #include "environmentguard.h"
 #include "projectexport.h"
 #include "samplestesthelpers.h"
+#include "specialfiles.h"
 #include "usersamples.h"
 
 #include <gtest/gtest.h>
@@ -273,4 +274,36 @@ TEST_F(UserSamples, RemoveDeletesOnlyInsideTheSamplesFolder)
     ASSERT_TRUE(QFile::link(home.filePath("outside"), QDir(c).filePath("out")));
     EXPECT_FALSE(removeUserSample(QDir(c).filePath("out/sub")));
     EXPECT_TRUE(QFileInfo::exists(home.filePath("outside/sub/keep.txt")));
+}
+
+// A FIFO, a link to /dev/zero or a folder in place of a sample's description,
+// task or map is refused at once: the list still opens and the sample says
+// what it could not read.
+TEST_F(UserSamples, SpecialFilesInASampleAreRefusedAtOnce)
+{
+    for (const char *file : {"sample.json", "a.tpl", "map.eps"}) {
+        for (const specialfiles::Special &special : specialfiles::kAll) {
+            SCOPED_TRACE(std::string(file) + ", " + special.label);
+            QDir(root).removeRecursively();
+            const QString folder = QDir(root).filePath("s");
+            writeFile(folder + "/a.tpl", "#UMX_QZ_H\r\n#EOF\r\n");
+            writeFile(folder + "/sample.json", R"({"title": "Titled"})");
+            writeFile(folder + "/map.eps", "map");
+            const QString path = folder + "/" + file;
+            ASSERT_TRUE(specialfiles::make(special.kind, path.toStdString()));
+
+            const QList<UserSample> list = scanUserSamples();
+            if (QLatin1String(file) == QLatin1String("a.tpl")) {
+                // A task that is no file is not a sample; if listed, reading it says why.
+                for (const UserSample &sample : list)
+                    EXPECT_TRUE(buildUserSample(sample).notes.join('\n').contains(
+                        QString::fromStdString(specialfiles::refusal(path.toStdString()))));
+                continue;
+            }
+            ASSERT_EQ(list.size(), 1);
+            EXPECT_EQ(list.first().title, QLatin1String(file) == QLatin1String("sample.json") ? "s" : "Titled");
+            const Build build = buildUserSample(list.first());
+            EXPECT_EQ(build.companions.contains("map.eps"), QLatin1String(file) != QLatin1String("map.eps"));
+        }
+    }
 }

@@ -4,6 +4,7 @@
 #include "profilestore.h"
 #include "smatrixdoc.h"
 #include "smatviewtesthelpers.h"
+#include "specialfiles.h"
 
 #include <gtest/gtest.h>
 
@@ -22,6 +23,25 @@ using LoadedDocument = graphtest::LoadedDocumentOf<CSMatrixDoc>;
 bool Contains(const std::string &text, const std::string &part)
 {
     return text.find(part) != std::string::npos;
+}
+
+// An S-matrix file or another tool's S-parameter file that is a FIFO hung
+// the viewer; a link to /dev/zero read without end. Each is refused at once.
+TEST(SMatrixDocument, SpecialDataFilesAreRefusedAtOnceWithTheirName)
+{
+    for (const char *name : {"a.s", "b.s2p"}) {
+        for (const specialfiles::Special &special : specialfiles::kAll) {
+            SCOPED_TRACE(std::string(name) + ", " + special.label);
+            TempFolder folder;
+            const std::string document = folder.Write("dev.soc", std::string("#UMXSMAT\n") + name + " s 1 1 1 1 1\n");
+            const std::string path = folder.Path(name);
+            ASSERT_TRUE(specialfiles::make(special.kind, path));
+            LoadedDocument loaded(document);
+            EXPECT_EQ(loaded.doc.ErrorText, specialfiles::refusal(path));
+            ASSERT_EQ(loaded.doc.GraphCount, 1);
+            EXPECT_LT(loaded.doc.Graphs[0].Count, 1);
+        }
+    }
 }
 
 TEST(SMatrixDocument, SelectorPrefixesSplitOffTheirFourNumbers)

@@ -235,7 +235,9 @@ TEST(ProjectExport, FailuresStopTheExportAndKeepWhatWasWritten)
         tpl::exportProject(root.filePath(QStringLiteral("plain/sub")), p, {});
     EXPECT_FALSE(first.ok);
     EXPECT_TRUE(first.files.isEmpty());
-    EXPECT_TRUE(first.error.startsWith(QStringLiteral("не удалось открыть файл"))) << first.error.toStdString();
+    // The message names the file that failed.
+    EXPECT_TRUE(first.error.startsWith(root.filePath(QStringLiteral("plain/sub/flt.tpl: could not open file: "))))
+        << first.error.toStdString();
 
     // A companion whose place is taken by a folder: the files before it stay.
     const QString folder = root.filePath(QStringLiteral("out"));

@@ -142,15 +142,18 @@ TEST_F(TextFiles, ReadTurnsEveryLineEndIntoLf)
     EXPECT_FALSE(wasUtf8);
 }
 
-TEST_F(TextFiles, ReadOfMissingFileFailsWithRussianTextAndKeepsOutText)
+TEST_F(TextFiles, ReadOfMissingFileFailsInBothLanguagesAndKeepsOutText)
 {
-    setEnglish(true);
-    QString text = QStringLiteral("untouched");
-    QString error;
-    EXPECT_FALSE(readTextFile(path("none.txt"), &text, &error));
+    for (const bool english : {true, false}) {
+        setEnglish(english);
+        QString text = QStringLiteral("untouched");
+        QString error;
+        EXPECT_FALSE(readTextFile(path("none.txt"), &text, &error));
+        EXPECT_EQ(text, QStringLiteral("untouched"));
+        EXPECT_EQ(error, QString::fromUtf8(english ? "could not open file: " : "не удалось открыть файл: ")
+                             + qt_error_string(ENOENT));
+    }
     setEnglish(false);
-    EXPECT_EQ(text, QStringLiteral("untouched"));
-    EXPECT_TRUE(error.startsWith(QString::fromUtf8("не удалось открыть файл: "))) << error.toStdString();
 }
 
 TEST_F(TextFiles, WriteMakesCrLfCp1251AndReadsBack)
@@ -191,12 +194,19 @@ TEST_F(TextFiles, WriteReportsLossButStillWrites)
     EXPECT_EQ(readAll(path("lossy.tpl")), QByteArray("?"));
 }
 
-TEST_F(TextFiles, FailedWriteLeavesNoFileAndReportsInRussian)
+// A split task writes several files: the error must say which one failed.
+TEST_F(TextFiles, FailedWriteLeavesNoFileAndNamesItInBothLanguages)
 {
-    QString error;
-    EXPECT_FALSE(writeCp1251File(path("no-such-dir/x.tpl"), QStringLiteral("x"), &error));
-    EXPECT_TRUE(error.startsWith(QString::fromUtf8("не удалось открыть файл: "))) << error.toStdString();
-    EXPECT_FALSE(QFileInfo::exists(path("no-such-dir/x.tpl")));
+    const QString file = path("no-such-dir/x.tpl");
+    for (const bool english : {true, false}) {
+        setEnglish(english);
+        QString error;
+        EXPECT_FALSE(writeCp1251File(file, QStringLiteral("x"), &error));
+        EXPECT_EQ(error, file + QString::fromUtf8(english ? ": could not open file: " : ": не удалось открыть файл: ")
+                             + qt_error_string(ENOENT));
+        EXPECT_FALSE(QFileInfo::exists(file));
+    }
+    setEnglish(false);
 }
 
 // The disk refuses the new bytes (a file-size limit in a child, the way a
@@ -230,7 +240,7 @@ TEST_F(TextFiles, FullDiskFailsAndKeepsTheOlderFileWithoutATemporary)
             setrlimit(RLIMIT_FSIZE, &limit);
             QString error;
             const bool written = writeCp1251File(file, QString(4000, QLatin1Char('n')), &error);
-            const bool reason = error.startsWith(QString::fromUtf8("файл записан не полностью: "))
+            const bool reason = error.startsWith(file + QString::fromUtf8(": файл записан не полностью: "))
                 && error.contains(qt_error_string(EFBIG));
             _exit(written ? 1 : reason ? 0 : 2);
         }
@@ -257,7 +267,7 @@ TEST_F(TextFiles, ReadOnlyTargetIsLeftAloneAndReportedAsNotOpened)
     ASSERT_TRUE(QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
     QString error;
     EXPECT_FALSE(writeFileBytes(file, QByteArray("new"), &error));
-    EXPECT_EQ(error, QString::fromUtf8("не удалось открыть файл: ") + qt_error_string(EACCES));
+    EXPECT_EQ(error, file + QString::fromUtf8(": не удалось открыть файл: ") + qt_error_string(EACCES));
     EXPECT_EQ(readAll(file), QByteArray("kept"));
     EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden),
               QStringList{QStringLiteral("locked.sig")});

@@ -2,7 +2,10 @@
 // file give their complex S column in the S-matrix file; windows, excitation
 // and write failures give the conversion's own messages.
 #include "ttostesthelpers.h"
+#include "specialfiles.h"
+#include "umxsmatrixfile.h"
 #include "umxttos.h"
+#include "umxwideband.h"
 
 #include <gtest/gtest.h>
 
@@ -276,3 +279,30 @@ TEST(TtoS, APairOfSamplesGivesAmplitudeAndPhaseOnlyWhenItCan)
         EXPECT_NEAR(sum.im, c.sum.im, 1e-9) << c.what;
     }
 }
+
+// Converting ticked signals in umxsig reads the port-signal files: a FIFO in
+// place of one hung the viewer, a link to /dev/zero read without end.
+TEST(TtoS, SignalFilesThatAreNotRegularFilesAreRefusedAtOnce)
+{
+    for (const specialfiles::Special &special : specialfiles::kAll) {
+        SCOPED_TRACE(special.label);
+        TempFolder folder;
+        const std::string t = folder.Path("run.t");
+        ASSERT_TRUE(specialfiles::make(special.kind, t));
+        const std::string s = folder.Path("run.s");
+
+        CUmxTtoS conversion;
+        conversion.Convert(t.c_str(), s.c_str(), 10e-12, 50e-12, kFreq);
+        EXPECT_EQ(conversion.GetError(), specialfiles::refusal(t));
+
+        EXPECT_EQ(IsWidebandFile(t.c_str()), 0);
+        CUmxWideband wideband;
+        wideband.Convert(t.c_str(), s.c_str(), 0, -1);
+        EXPECT_EQ(std::string(wideband.GetError()), specialfiles::refusal(t));
+
+        SmtFileData data;
+        ASSERT_TRUE(specialfiles::make(special.kind, s));
+        EXPECT_EQ(ReadSMatrixFile(s.c_str(), data), -2);
+    }
+}
+

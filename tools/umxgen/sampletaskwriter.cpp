@@ -14,7 +14,8 @@ bool writeOutputFile(const QString &path, const QString &text)
     QString error;
     bool lossy = false;
     if (!writeCp1251File(path, text, &error, &lossy)) {
-        printLine(QStringLiteral("ОШИБКА: ") + path + QStringLiteral(": ") + error);
+        // The error names the file.
+        printLine(QStringLiteral("ОШИБКА: ") + error);
         return false;
     }
     if (lossy)

@@ -1,6 +1,7 @@
 #include "macroexpansion.h"
 
 #include "checktext.h"
+#include "includename.h"
 #include "language.h"
 #include "macrosteps.h"
 #include "textfiles.h"
@@ -250,15 +251,31 @@ bool includeFiles(QStringList &elements, const QString &folder, MacroExpansion &
                                       "#include line without a file name - skipped"));
             continue;
         }
-        const QString path = folder.isEmpty() ? QString() : fileNextToTask(folder, name);
-        QString text;
-        if (path.isEmpty() || !readTextFile(path, &text)) {
+        if (!IsIncludeNameInsideFolder(name.toStdString())) {
             result.messages.append(check::fill(
-                tr("включаемый файл «%1» не найден рядом с заданием — макросы из него не "
-                   "раскрыты, задание прочитано неполно",
-                   "include file '%1' was not found next to the task - its macros are not "
-                   "expanded, the task is read incompletely"),
+                tr("включаемый файл «%1» лежит вне папки задания — ядро такое задание не примет "
+                   "('..' и имена дисков недопустимы); файл не прочитан, задание прочитано неполно",
+                   "include file '%1' lies outside the task folder - the kernel will refuse the "
+                   "task ('..' and drive names are not allowed); the file is not read, the task "
+                   "is read incompletely"),
                 {name}));
+            continue;
+        }
+        const QString path = folder.isEmpty() ? QString() : includedFilePath(folder, name);
+        QString text;
+        QString error;
+        if (path.isEmpty() || !readTextFile(path, &text, &error)) {
+            result.messages.append(check::fill(
+                path.isEmpty()
+                    ? tr("включаемый файл «%1» не найден рядом с заданием — макросы из него не "
+                         "раскрыты, задание прочитано неполно",
+                         "include file '%1' was not found next to the task - its macros are not "
+                         "expanded, the task is read incompletely")
+                    : tr("включаемый файл «%1» не прочитан (%2) — макросы из него не раскрыты, "
+                         "задание прочитано неполно",
+                         "include file '%1' could not be read (%2) - its macros are not "
+                         "expanded, the task is read incompletely"),
+                {name, error}));
             continue;
         }
         QStringList inserted = splitTaskLines(text);
@@ -368,6 +385,12 @@ void joinContinuationLines(QStringList &lines)
             lines[i] = joined;
         }
     }
+}
+
+QString includedFilePath(const QString &folder, const QString &name)
+{
+    // The kernel puts the name after the folder even when it begins with '/'.
+    return fileNextToTask(folder, QDir::isAbsolutePath(name) ? folder + QLatin1Char('/') + name : name);
 }
 
 QString fileNextToTask(const QString &folder, const QString &name)

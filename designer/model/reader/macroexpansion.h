@@ -34,6 +34,9 @@ void joinContinuationLines(QStringList &lines);
 // first plain file of the folder with that name in another letter case;
 // empty when there is none.
 QString fileNextToTask(const QString &folder, const QString &name);
+// Where the kernel looks for the file of an #include line: as
+// fileNextToTask, with a name that begins with '/' taken inside the folder.
+QString includedFilePath(const QString &folder, const QString &name);
 // The text up to its first LF, trimmed.
 QString firstLine(const QString &text);
 

@@ -45,7 +45,8 @@ bool restorePortSignal(const ReaderContext &context, int line, const QString &te
     const QString fileName = hasDot ? name : name + QStringLiteral(".sig");
     const QString path = context.folder.isEmpty() ? QString() : fileNextToTask(context.folder, fileName);
     QString fileText;
-    if (path.isEmpty() || !readTextFile(path, &fileText)) {
+    QString error;
+    if (path.isEmpty()) {
         warn(context, line,
              "файл падающей волны «%1» рядом с заданием не найден — форма сигнала потеряна, вход "
              "переведён на непрерывный сигнал. Положите файл рядом и откройте задание заново",
@@ -53,6 +54,15 @@ bool restorePortSignal(const ReaderContext &context, int line, const QString &te
              "lost, the port is switched to a continuous signal. Put the file next to the task "
              "and open the task again",
              {fileName});
+        return false;
+    }
+    if (!readTextFile(path, &fileText, &error)) {
+        warn(context, line,
+             "файл падающей волны «%1» не прочитан (%2) — форма сигнала потеряна, вход переведён "
+             "на непрерывный сигнал",
+             "incident-wave file '%1' could not be read (%2) - the signal waveform is lost, the "
+             "port is switched to a continuous signal",
+             {fileName, error});
         return false;
     }
     port.signalSource = 1;

@@ -29,7 +29,7 @@ FoldNames namesFromComments(const QString &text, const QString &folder,
     names.blocks = blockNamesFromComments(text);
     names.variants = variantNamesFromComments(text);
     for (const QString &entry : included) {
-        const QString path = fileNextToTask(folder, entry);
+        const QString path = includedFilePath(folder, entry);
         QString fileText;
         if (path.isEmpty() || !readTextFile(path, &fileText))
             continue;

@@ -3,6 +3,7 @@
 #include "cp1251.h"
 #include "filemakerwidgets.h"
 #include "language.h"
+#include "regularfile.h"
 #include "sigfile.h"
 #include "signalgallery.h"
 #include "signalpreview.h"
@@ -540,17 +541,17 @@ bool FileMakerDialog::readUserFile(const QString &path, std::int64_t maxBytes, Q
     };
     const QFileInfo info(path);
     // A pipe or a device would block the dialog or never end.
-    if (info.exists() && !info.isFile())
-        return fail(::tr("%1: это не обычный файл", "%1: not a regular file").arg(path));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return fail(file.errorString());
-    if (file.size() > maxBytes) {
+    QFile file;
+    int64_t size = 0;
+    RegularFileFailure failure;
+    if (!OpenRegularFile(file, path, &size, &failure))
+        return fail(failure.notRegular ? notRegularFileText(path) : qt_error_string(failure.error));
+    if (size > maxBytes) {
         return fail(::tr("Файл %1 занимает %2 — для такого файла это слишком много (предел %3).",
                          "File %1 takes %2 — too much for a file of this kind (the limit is %3).")
-                        .arg(info.fileName(), fileSizeText(file.size()), fileSizeText(maxBytes)));
+                        .arg(info.fileName(), fileSizeText(size), fileSizeText(maxBytes)));
     }
-    *bytes = file.readAll();
+    *bytes = file.read(size);
     if (file.error() != QFileDevice::NoError)
         return fail(file.errorString());
     return true;

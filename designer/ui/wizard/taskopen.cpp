@@ -5,6 +5,7 @@
 #include "projectexport.h"
 #include "projectvalidator.h"
 #include "taskreader.h"
+#include "textfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -36,9 +37,9 @@ CompanionScan readCompanions(const tpl::Project &project, const QString &folder)
                 scan.refused.append(name);
             continue;
         }
-        QFile file(QDir(folder).filePath(name));
-        if (file.open(QIODevice::ReadOnly))
-            scan.files.insert(name, file.readAll());
+        QByteArray bytes;
+        if (readUserFile(QDir(folder).filePath(name), &bytes))
+            scan.files.insert(name, bytes);
     }
     return scan;
 }

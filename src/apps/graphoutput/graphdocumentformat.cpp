@@ -148,7 +148,7 @@ std::string MakeGraphDocumentName(const std::string &dataPath, const GraphDocume
 
 bool IsGraphDocument(const char *path, const GraphDocumentKind &kind)
 {
-    FILE *file = OpenFileNoCase(path, "r");
+    FILE *file = OpenInputFileNoCase(path, "r", nullptr);
     if (!file)
         return false;
     std::vector<char> line(kGraphLineBuffer);

@@ -388,7 +388,7 @@ void CUMXSMATDoc::LoadDefaultParameters()
 
 void CUMXSMATDoc::ReadParameters()
 {
-    FILE *file = OpenFileNoCase(m_strPathName.c_str(), "r");
+    FILE *file = OpenInputFileNoCase(m_strPathName.c_str(), "r", nullptr);
     if (file) {
         std::vector<char> line(kGraphLineBuffer);
         while (std::fgets(line.data(), kGraphLineBuffer, file))
@@ -588,9 +588,11 @@ void CUMXSMATDoc::PrepareDocumentFile()
             SetError(FormatText("when write data file %s", m_strPathName.c_str()).c_str());
         return;
     }
-    FILE *file = OpenFileNoCase(m_strPathName.c_str(), "r");
+    bool special = false;
+    FILE *file = OpenInputFileNoCase(m_strPathName.c_str(), "r", &special);
     if (!file) {
-        SetError(FormatText("file not found %s", m_strPathName.c_str()).c_str());
+        SetError(special ? NotRegularFileText(m_strPathName.c_str()).c_str()
+                         : FormatText("file not found %s", m_strPathName.c_str()).c_str());
         return;
     }
     std::fclose(file);
@@ -617,7 +619,7 @@ void CUMXSMATDoc::PrepareDocumentFile()
 
 int CUMXSMATDoc::CountCurveLines() const
 {
-    FILE *file = OpenFileNoCase(m_strPathName.c_str(), "r");
+    FILE *file = OpenInputFileNoCase(m_strPathName.c_str(), "r", nullptr);
     if (!file)
         return -1;
     std::vector<char> line(kGraphLineBuffer);
@@ -659,9 +661,11 @@ void CUMXSMATDoc::ReadGraphicsLine(int n)
     const size_t separator = LastSeparator(m_strPathName);
     record.DataPath = separator == std::string::npos ? std::string() : m_strPathName.substr(0, separator);
 
-    FILE *file = OpenFileNoCase(m_strPathName.c_str(), "r");
+    bool special = false;
+    FILE *file = OpenInputFileNoCase(m_strPathName.c_str(), "r", &special);
     if (!file) {
-        SetError(FormatText("when open file %s", m_strPathName.c_str()).c_str());
+        SetError(special ? NotRegularFileText(m_strPathName.c_str()).c_str()
+                         : FormatText("when open file %s", m_strPathName.c_str()).c_str());
         return;
     }
     std::vector<char> line(kGraphLineBuffer);
@@ -735,9 +739,13 @@ void CUMXSMATDoc::ReadDataColumns(int n, int &count, std::vector<double> &x, std
     // Binary mode: a CR before the line feed ends a number like the line
     // feed does, and the text-mode filter would cost a third of the time on
     // a long signal.
-    FILE *file = OpenFileNoCase(record.DataPath.c_str(), "rb");
-    if (!file)
+    bool special = false;
+    FILE *file = OpenInputFileNoCase(record.DataPath.c_str(), "rb", &special);
+    if (!file) {
+        if (special)
+            SetError(NotRegularFileText(record.DataPath.c_str()).c_str());
         return;
+    }
     std::vector<char> streamBuffer(1 << 20);
     std::setvbuf(file, streamBuffer.data(), _IOFBF, streamBuffer.size());
     CTtoSLocaleScope locale;

@@ -37,9 +37,11 @@ int c2DArray::CheckCache()
     // took every later table from its first one, whatever angles were asked.
     if (!IsLargeArray() || szInputFile.empty())
         return 0;
-    FILE *input = OpenFileNoCase(szInputFile.c_str(), "r");
+    bool special = false;
+    FILE *input = OpenInputFileNoCase(szInputFile.c_str(), "r", &special);
     if (!input) {
-        SetErrorText(FormatText("Error when open input data file %s", szInputFile.c_str()));
+        SetErrorText(special ? NotRegularFileText(szInputFile.c_str())
+                             : FormatText("Error when open input data file %s", szInputFile.c_str()));
         return 0;
     }
     std::fclose(input);

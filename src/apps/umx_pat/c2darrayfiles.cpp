@@ -52,9 +52,10 @@ void c2DArray::Load(const char *name)
 void c2DArray::ReadEmitterFile()
 {
     const char *name = szInputFile.c_str();
-    FILE *file = OpenFileNoCase(name, "r");
+    bool special = false;
+    FILE *file = OpenInputFileNoCase(name, "r", &special);
     if (!file) {
-        SetErrorText(FormatText("Error when open input data file %s", name));
+        SetErrorText(special ? NotRegularFileText(name) : FormatText("Error when open input data file %s", name));
         return;
     }
     struct Closer
@@ -237,9 +238,10 @@ void c2DArray::ReadRequiredPattern(const char *name, int emitterCount)
     const auto isPoint = [](const char *line, double &angle, double &value) {
         return std::sscanf(line, "%lg%lg", &angle, &value) == 2;
     };
-    FILE *file = OpenFileNoCase(name, "r");
+    bool special = false;
+    FILE *file = OpenInputFileNoCase(name, "r", &special);
     if (!file) {
-        SetErrorText(FormatText("Error when open optimization file %s", name));
+        SetErrorText(special ? NotRegularFileText(name) : FormatText("Error when open optimization file %s", name));
         return;
     }
     char line[kLineBuffer];
@@ -260,9 +262,9 @@ void c2DArray::ReadRequiredPattern(const char *name, int emitterCount)
     AllocEmitters(emitterCount);
     if (bError)
         return;
-    file = OpenFileNoCase(name, "r");
+    file = OpenInputFileNoCase(name, "r", &special);
     if (!file) {
-        SetErrorText(FormatText("Error when open optimization file %s", name));
+        SetErrorText(special ? NotRegularFileText(name) : FormatText("Error when open optimization file %s", name));
         return;
     }
     for (int i = 0; i < nAngles;) {

@@ -92,7 +92,7 @@ double CPatternDoc::AngleTo() const
 void CPatternDoc::PrepareDocumentFile()
 {
     if (!m_strPathName.empty() && EndsWithTos(m_strPathName)) {
-        if (FILE *file = OpenFileNoCase(m_strPathName.c_str(), "r")) {
+        if (FILE *file = OpenInputFileNoCase(m_strPathName.c_str(), "r", nullptr)) {
             std::fclose(file);
             SetError(FormatText("%s is a document of UMXSIG (signals), not of UMX_PAT - open it in UMXSIG",
                                 m_strPathName.c_str())

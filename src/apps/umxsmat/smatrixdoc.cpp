@@ -1,5 +1,6 @@
 #include "smatrixdoc.h"
 
+#include "filenocase.h"
 #include "umxliberror.h"
 #include "umxttoslocale.h"
 
@@ -97,7 +98,17 @@ void CSMatrixDoc::ReadDataFile(int n, const std::string &name, int &count, std::
         count = 0;
         return;
     }
-    ReadSParameterFile(selector, record.DataPath.c_str(), values, x, count);
+    bool special = false;
+    if (FILE *probe = OpenInputFileNoCase(record.DataPath.c_str(), "rb", &special))
+        std::fclose(probe);
+    if (special) {
+        SetError(NotRegularFileText(record.DataPath.c_str()).c_str());
+        values.clear();
+        x.clear();
+        count = -1;
+    } else {
+        ReadSParameterFile(selector, record.DataPath.c_str(), values, x, count);
+    }
     if (count < 1) {
         record.GraphicsName = "Error_when_read_" + name;
         if (record.GraphicsName.size() > static_cast<size_t>(kGraphMaxLine))

@@ -20,7 +20,7 @@ struct PortModeItem
 class TextFile
 {
 public:
-    explicit TextFile(const char *path) : m_file(path && path[0] ? OpenFileNoCase(path, "r") : nullptr) {}
+    explicit TextFile(const char *path) : m_file(path && path[0] ? OpenInputFileNoCase(path, "r", nullptr) : nullptr) {}
     ~TextFile()
     {
         if (m_file)

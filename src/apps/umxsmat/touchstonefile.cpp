@@ -125,7 +125,7 @@ private:
 
 bool TouchstoneReader::Read(std::vector<double> &x, std::vector<SmtComplex> &values)
 {
-    FILE *file = m_path && m_path[0] ? OpenFileNoCase(m_path, "r") : nullptr;
+    FILE *file = m_path && m_path[0] ? OpenInputFileNoCase(m_path, "r", nullptr) : nullptr;
     if (!file)
         return false;
     m_ports = PortsFromExtension(m_path);

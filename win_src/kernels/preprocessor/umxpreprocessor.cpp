@@ -1,6 +1,7 @@
 #include "umxpreprocessor.h"
 
 #include "filenocase.h"
+#include "includename.h"
 #include "umxliberror.h"
 #include "umxpreprocessorstages.h"
 
@@ -81,29 +82,6 @@ int LoadPieces(FILE *file, sPreprocessorBuffer &store, bool &fullBefore, const c
     }
     std::free(read);
     return rc;
-}
-
-// Include names stay inside the task folder: no drive names and no
-// component made only of dots (blanks not counted).
-bool IsNameInsideFolder(const std::string &name)
-{
-    if (name.find(':') != std::string::npos)
-        return false;
-    size_t dots = 0;
-    size_t others = 0;
-    for (size_t i = 0; i <= name.size(); ++i) {
-        const char c = i < name.size() ? name[i] : '/';
-        if (c == '/' || c == '\\') {
-            if (dots >= 2 && others == 0)
-                return false;
-            dots = others = 0;
-        } else if (c == '.') {
-            ++dots;
-        } else if (c != ' ' && c != '\t') {
-            ++others;
-        }
-    }
-    return true;
 }
 
 bool IsFolder(const std::string &path)
@@ -255,7 +233,7 @@ int ExpandIncludes()
                 name.size() > 200 ? "..." : "").c_str());
             return -1;
         }
-        if (!IsNameInsideFolder(name)) {
+        if (!IsIncludeNameInsideFolder(name)) {
             SetPreprocessorMessage(FormatText("#include: the file must be in the task folder or in its subfolder "
                                               "('..' and drive names are not allowed): %s",
                                               name.c_str()).c_str());

@@ -191,9 +191,13 @@ int CUmxSMatrix::ReadnPoint()
         return 0;
     CTtoSLocaleScope locale;
     const char *name = TFileName.c_str();
-    FILE *file = OpenFileNoCase(name, "r");
+    bool special = false;
+    FILE *file = OpenInputFileNoCase(name, "r", &special);
     if (!file) {
-        SetError("Can't open file {%s}", name);
+        if (special)
+            SetError("%s", NotRegularFileText(name).c_str());
+        else
+            SetError("Can't open file {%s}", name);
         return 0;
     }
     std::vector<char> line(kLineBuffer);
@@ -227,9 +231,13 @@ int CUmxSMatrix::ReadnInput()
     if (nError)
         return 0;
     const char *name = TFileName.c_str();
-    FILE *file = OpenFileNoCase(name, "r");
+    bool special = false;
+    FILE *file = OpenInputFileNoCase(name, "r", &special);
     if (!file) {
-        SetError("Can't open file {%s}", name);
+        if (special)
+            SetError("%s", NotRegularFileText(name).c_str());
+        else
+            SetError("Can't open file {%s}", name);
         return 0;
     }
     std::vector<char> line(kLineBuffer);
@@ -287,9 +295,11 @@ void CUmxSMatrix::ReadSignals()
     if (!pdTime)
         return SetError("Init error pdTime == NULL in file {%s}", name);
     CTtoSLocaleScope locale;
-    FILE *file = OpenFileNoCase(name, "r");
+    bool special = false;
+    FILE *file = OpenInputFileNoCase(name, "r", &special);
     if (!file)
-        return SetError("Error when open file {%s}", name);
+        return special ? SetError("%s", NotRegularFileText(name).c_str())
+                       : SetError("Error when open file {%s}", name);
     std::vector<char> line(kLineBuffer);
     std::vector<int> steps(static_cast<size_t>(nPoint));
     CStepTimeLine timeLine;

@@ -472,7 +472,7 @@ int ReadSMatrixFile(const char *fileName, SmtFileData &data)
     data = SmtFileData();
     if (!fileName)
         return -2;
-    FILE *file = OpenFileNoCase(fileName, "rb");
+    FILE *file = OpenInputFileNoCase(fileName, "rb", nullptr);
     if (!file)
         return -2;
     const int result = ReadFile(file, data);

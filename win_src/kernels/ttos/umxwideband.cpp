@@ -46,7 +46,7 @@ int IsWidebandFile(const char *tFileName)
 {
     if (!tFileName)
         return 0;
-    FILE *file = OpenFileNoCase(tFileName, "r");
+    FILE *file = OpenInputFileNoCase(tFileName, "r", nullptr);
     if (!file)
         return 0;
     CTtoSLocaleScope locale;
@@ -151,9 +151,11 @@ void CUmxWideband::Convert(const char *tFileName, const char *sFileName, double 
 
 void CUmxWideband::ReadHeader()
 {
-    FILE *file = OpenFileNoCase(TFileName.c_str(), "r");
+    bool special = false;
+    FILE *file = OpenInputFileNoCase(TFileName.c_str(), "r", &special);
     if (!file)
-        return SetError("Wideband: can not open signal file");
+        return special ? SetError("%s", NotRegularFileText(TFileName.c_str()).c_str())
+                       : SetError("Wideband: can not open signal file");
     CTtoSLocaleScope locale;
     nPort = 0;
     char line[kLineBuffer];
@@ -196,9 +198,11 @@ void CUmxWideband::ReadHeaderChecked()
 
 void CUmxWideband::ReadSignals()
 {
-    FILE *file = OpenFileNoCase(TFileName.c_str(), "r");
+    bool special = false;
+    FILE *file = OpenInputFileNoCase(TFileName.c_str(), "r", &special);
     if (!file)
-        return SetError("Wideband: can not open signal file");
+        return special ? SetError("%s", NotRegularFileText(TFileName.c_str()).c_str())
+                       : SetError("Wideband: can not open signal file");
     CTtoSLocaleScope locale;
     char line[kLineBuffer];
     int rows = 0;

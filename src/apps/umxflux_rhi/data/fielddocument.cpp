@@ -2,6 +2,7 @@
 
 #include "fieldfilereader.h"
 #include "readstamp.h"
+#include "regularfile.h"
 
 #include <QDir>
 #include <QFile>
@@ -122,17 +123,22 @@ bool FieldDocument::open(const QString &path)
 
 bool FieldDocument::readDataFile(bool accumulate)
 {
-    QFile file(m_path);
+    QFile file;
     const QFileInfo info(m_path);
     QByteArray content;
+    int64_t size = 0;
+    RegularFileFailure failure;
+    const bool opened = OpenRegularFile(file, m_path, &size, &failure);
     // Checked before reading, so a huge file is never pulled into memory.
-    const bool tooLarge = info.exists() && info.size() > INT_MAX;
-    if (!tooLarge && file.open(QIODevice::ReadOnly))
-        content = file.readAll();
+    const bool tooLarge = opened && size > INT_MAX;
+    if (opened && !tooLarge)
+        content = file.read(size);
     if (content.isEmpty()) {
-        if (tooLarge)
+        if (failure.notRegular)
+            setError(RegularFileFailureText(QDir::toNativeSeparators(m_path), failure));
+        else if (tooLarge)
             setError(QStringLiteral("when read data file: file is too large (%1 MB, limit 2047 MB)")
-                         .arg(info.size() >> 20));
+                         .arg(size >> 20));
         else if (info.exists())
             setError(QStringLiteral("when read data file"));
         else

@@ -1,6 +1,7 @@
 #include "fieldfileindex.h"
 
 #include "fieldfilereader.h"
+#include "regularfile.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -15,8 +16,10 @@ constexpr int64_t kHeaderWindow = 4096;
 const char kMagic[] = "#UMX_GraphicsOutputFieldFile FormVer2.0 2000 ";
 constexpr int kMagicLength = sizeof kMagic - 1;
 
-QString cantOpen(const QString &path)
+QString cantOpen(const QString &path, const RegularFileFailure &failure)
 {
+    if (failure.notRegular)
+        return RegularFileFailureText(path, failure);
     return QStringLiteral("can't open data file {%1}").arg(path);
 }
 
@@ -31,13 +34,14 @@ void FieldFileIndex::clear()
 bool FieldFileIndex::scan(const QString &path, QString *error)
 {
     clear();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    QFile file;
+    int64_t size = 0;
+    RegularFileFailure failure;
+    if (!OpenRegularFile(file, path, &size, &failure)) {
         if (error)
-            *error = cantOpen(path);
+            *error = cantOpen(path, failure);
         return false;
     }
-    const int64_t size = file.size();
     std::vector<FrameIndexEntry> entries;
     // A failure after good frames ends the series there; before them it is
     // the file's error.
@@ -98,15 +102,17 @@ bool FieldFileIndex::readFrame(int n, FieldFrame &frame, QString *error, std::ve
         return false;
     }
     const FrameIndexEntry &entry = m_entries[static_cast<size_t>(n)];
-    QFile file(m_path);
-    if (!file.open(QIODevice::ReadOnly) || !file.seek(entry.dataOffset)) {
+    QFile file;
+    int64_t size = 0;
+    RegularFileFailure failure;
+    if (!OpenRegularFile(file, m_path, &size, &failure) || !file.seek(entry.dataOffset)) {
         if (error)
-            *error = cantOpen(m_path);
+            *error = cantOpen(m_path, failure);
         return false;
     }
     // A file that shrank since the scan must not make us allocate the block.
     const int64_t wanted = frameDataSize(entry.header);
-    const int64_t available = file.size() - entry.dataOffset;
+    const int64_t available = size - entry.dataOffset;
     QByteArray block;
     if (wanted <= available) {
         block.resize(static_cast<qsizetype>(wanted));

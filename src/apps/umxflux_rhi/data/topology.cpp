@@ -1,5 +1,6 @@
 #include "topology.h"
 
+#include "regularfile.h"
 #include "texttokens.h"
 
 #include <QByteArray>
@@ -68,13 +69,14 @@ const std::vector<double> &Topology::mapForType(int type) const
 bool Topology::readTopologyFile(const QString &path, QString *error)
 {
     *this = Topology();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    QByteArray bytes;
+    RegularFileFailure failure;
+    if (!ReadRegularFile(path, &bytes, &failure)) {
         if (error)
-            *error = QStringLiteral("Can't open topology file %1").arg(path);
+            *error = failure.notRegular ? RegularFileFailureText(path, failure)
+                                        : QStringLiteral("Can't open topology file %1").arg(path);
         return false;
     }
-    const QByteArray bytes = file.readAll();
     auto bad = [&] {
         if (error)
             *error = QStringLiteral("Bad topology file %1").arg(path);
