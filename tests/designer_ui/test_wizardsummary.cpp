@@ -233,6 +233,87 @@ TEST_F(Summary, SignalFilesWrittenBesideTheTaskAreListedWithTheirSize)
     EXPECT_TRUE(exportTask(dir).files.contains(files.firstKey()));
 }
 
+// Steps that write their own signal files: the line names the first file
+// the writer writes and how many there are, never a name no step writes.
+TEST_F(Summary, ThePortSignalLineNamesWhatTheStepsWrite)
+{
+    tpl::Project twoPorts = portedTask();
+    tpl::Port out = twoPorts.ports.first();
+    out.id = 2;
+    out.name = QStringLiteral("out");
+    out.side = 1;
+    twoPorts.ports << out;
+    twoPorts.excitedPorts = {1, 2};
+    twoPorts.signalFile = QStringLiteral("wg");
+    twoPorts.frequencies.clear();
+    for (int i = 0; i < 11; ++i)
+        twoPorts.frequencies << 8.2 + 0.4 * i;
+    tpl::Project rotation = portedTask();
+    tpl::Shape post;
+    post.id = 5;
+    post.name = QStringLiteral("post");
+    post.x1 = 100;
+    post.x2 = 110;
+    post.y1 = 30;
+    post.y2 = 40;
+    rotation.shapes = {post};
+    rotation.rotationOn = true;
+    rotation.rotatedShapes = {5};
+    rotation.angles = {0, 45, 90};
+    tpl::Project pipeline = portedTask();
+    pipeline.frequencies.clear();
+    for (int i = 1; i <= 25; ++i)
+        pipeline.frequencies << i;
+    pipeline.splitTasks = true;
+    const struct
+    {
+        const char *what;
+        tpl::Project project;
+        bool english;
+        const char *line;
+        const char *firstFile; // the task file that names the first signal file
+    } cases[] = {
+        {"one frequency", portedTask(), true, "  signal.t — port signals (UMXSIG)", "task.tpl"},
+        {"two ports at eleven frequencies", twoPorts, true, "  wg_p1_f8p2.t, … (22 files) — port signals (UMXSIG)",
+         "task.tpl"},
+        {"the same in Russian", twoPorts, false, "  wg_p1_f8p2.t, … (22 файла) — сигналы на портах (UMXSIG)",
+         "task.tpl"},
+        {"a rotation", rotation, true, "  signal_ref.t, … (4 files) — port signals (UMXSIG)", "task.tpl"},
+        {"a pipeline", pipeline, false, "  signal_1_f1.t, … (25 файлов) — сигналы на портах (UMXSIG)",
+         "task_1.tpl"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        setEnglish(c.english);
+        window->setProject(c.project);
+        const QString line = QString::fromUtf8(c.line);
+        EXPECT_TRUE(lines(summary()).contains(line)) << summary().toStdString();
+        QTemporaryDir dir;
+        exportTask(dir);
+        const QString first = line.mid(2, line.indexOf(QLatin1Char('.')) - 2);
+        EXPECT_TRUE(written(dir, QString::fromUtf8(c.firstFile)).contains(first))
+            << first.toStdString();
+    }
+}
+
+TEST_F(Summary, FrequencyCountsTakeTheRussianPluralForms)
+{
+    setEnglish(false);
+    const struct
+    {
+        int count;
+        const char *words;
+    } cases[] = {{2, "2 точки"}, {5, "5 точек"}, {11, "11 точек"}, {21, "21 точка"}, {41, "41 точка"}};
+    for (const auto &c : cases) {
+        setRange(1, 1 + 0.5 * (c.count - 1), 0.5);
+        ASSERT_EQ(project().frequencies.size(), c.count);
+        EXPECT_TRUE(lines(summary()).contains(QStringLiteral("ЧАСТОТЫ: 1...%1 ГГц, %2")
+                                                  .arg(1 + 0.5 * (c.count - 1))
+                                                  .arg(QString::fromUtf8(c.words))))
+            << summary().toStdString();
+    }
+}
+
 TEST_F(Summary, RussianSummaryUsesRussianWords)
 {
     setEnglish(false);
