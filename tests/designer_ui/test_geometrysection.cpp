@@ -561,6 +561,46 @@ TEST_F(GeometrySection, UndoAfterADragRestoresTheTaskFromBeforeThePress)
     }
 }
 
+// The note under a port's rows must take the room its text needs, also when
+// a shape was shown before and the panel's rows changed.
+TEST_F(GeometrySection, ThePortsApertureNoteIsLaidOutWhateverWasSelectedBefore)
+{
+    tpl::Project p;
+    p.shapes = {rectShape(1, QStringLiteral("box"), 40, 20, 80, 40),
+                circleShape(2, QStringLiteral("ring"), QPointF(130, 40), 20)};
+    tpl::Port in = combPort(20, 60);
+    in.id = 4;
+    p.ports = {in};
+    const struct
+    {
+        const char *what;
+        QList<CanvasSelection> before;
+    } orders[] = {
+        {"the port first", {}},
+        {"after a rectangle", {{SelectionKind::Shape, 1, -1}}},
+        {"after a side", {{SelectionKind::Side, 1, 2}}},
+        {"after a circle and a rectangle", {{SelectionKind::Shape, 2, -1}, {SelectionKind::Shape, 1, -1}}},
+    };
+    for (const auto &o : orders) {
+        SCOPED_TRACE(o.what);
+        showGeometry(p);
+        for (const CanvasSelection &s : o.before) {
+            canvas()->setSelection(s);
+            QApplication::processEvents();
+        }
+        canvas()->setSelection({SelectionKind::Port, 4, -1});
+        QApplication::processEvents();
+        auto *note = window->geometryPanel()->findChild<QLabel *>(QStringLiteral("apertureNote"));
+        ASSERT_NE(note, nullptr);
+        EXPECT_TRUE(note->text().startsWith(QStringLiteral("Aperture 40 mm: single-mode band")));
+        ASSERT_TRUE(note->isVisible());
+        EXPECT_GT(note->height(), 0);
+        EXPECT_GE(note->height(), note->heightForWidth(note->width()));
+        EXPECT_TRUE(window->geometryPanel()->rect().contains(
+            QRect(note->mapTo(window->geometryPanel(), QPoint(0, 0)), note->size())));
+    }
+}
+
 TEST_F(GeometrySection, OnlyTheEpsScaleSwitchIsSaved)
 {
     showGeometry(tpl::Project());
