@@ -197,6 +197,7 @@ void SamplesPage::selectEntry(int index)
     deleteButton->setVisible(entry.user);
 
     rebuildParameterEditor();
+    previewSized = false;
     rebuild();
     rightStack->setCurrentIndex(1);
 }
@@ -243,8 +244,8 @@ void SamplesPage::rebuildParameterEditor()
             auto *combo = new QComboBox;
             combo->addItems(p.choices);
             combo->setCurrentIndex(int(v));
-            combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-            combo->setMinimumContentsLength(18);
+            // The whole choice shows; a long one moves below its label.
+            combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
             combo->setMaxVisibleItems(16);
             connect(combo, &QComboBox::currentIndexChanged, this, [changed](int index) {
                 if (index >= 0)
@@ -276,11 +277,14 @@ void SamplesPage::rebuild()
         return;
     current = buildEntry(entries[currentIndex], params);
     previewProject = current.project;
-    const double span = previewProject.xMax - previewProject.xMin;
-    const double aspect = span > 0 ? (previewProject.yMax - previewProject.yMin) / span : 0.5;
-    const int w = std::max(preview->width(), 300);
-    const int h = int(w * aspect * 1.08) + 16;
-    preview->setFixedHeight(std::clamp(h, 110, 300));
+    if (!previewSized) {
+        const double span = previewProject.xMax - previewProject.xMin;
+        const double aspect = span > 0 ? (previewProject.yMax - previewProject.yMin) / span : 0.5;
+        const int w = std::max(preview->width(), 300);
+        const int h = int(w * aspect * 1.08) + 16;
+        preview->setFixedHeight(std::clamp(h, 110, 300));
+        previewSized = true;
+    }
     preview->setProject(&previewProject);
     refreshCard();
 }
