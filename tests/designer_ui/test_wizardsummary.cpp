@@ -1,4 +1,5 @@
 #include "calculationpage.h"
+#include "canvasfixtures.h"
 #include "memoryestimate.h"
 #include "meminfo.h"
 #include "memoryfit.h"
@@ -30,6 +31,17 @@ QString written(const QTemporaryDir &dir, const QString &name)
 QStringList lines(const QString &text)
 {
     return text.split(QLatin1Char('\n'));
+}
+
+// The default task with a vane turned to 0, 45 and 90 degrees.
+tpl::Project rotatedVane()
+{
+    tpl::Project p = portedTask();
+    p.shapes = {rectShape(2, QStringLiteral("Vane"), 100, 30, 110, 50)};
+    p.rotationOn = true;
+    p.rotatedShapes = {2};
+    p.angles = {0, 45, 90};
+    return p;
 }
 
 class Summary : public WizardTest
@@ -195,19 +207,7 @@ TEST_F(Summary, ShapesAndPortsAreDescribedLineByLine)
 
 TEST_F(Summary, ARotationSweepNamesItsAnglesReferenceStepAndAxis)
 {
-    tpl::Project p = portedTask();
-    tpl::Shape vane;
-    vane.id = 2;
-    vane.name = QStringLiteral("Vane");
-    vane.x1 = 100;
-    vane.x2 = 110;
-    vane.y1 = 30;
-    vane.y2 = 50;
-    p.shapes = {vane};
-    p.rotationOn = true;
-    p.rotatedShapes = {2};
-    p.angles = {0, 45, 90};
-    window->setProject(p);
+    window->setProject(rotatedVane());
     const QStringList l = lines(summary());
     EXPECT_TRUE(l.contains(QStringLiteral(
         "File type: macro version (task.tpl + task_step.h) — the object is rotated step by step. The "
@@ -248,18 +248,6 @@ TEST_F(Summary, ThePortSignalLineNamesWhatTheStepsWrite)
     twoPorts.frequencies.clear();
     for (int i = 0; i < 11; ++i)
         twoPorts.frequencies << 8.2 + 0.4 * i;
-    tpl::Project rotation = portedTask();
-    tpl::Shape post;
-    post.id = 5;
-    post.name = QStringLiteral("post");
-    post.x1 = 100;
-    post.x2 = 110;
-    post.y1 = 30;
-    post.y2 = 40;
-    rotation.shapes = {post};
-    rotation.rotationOn = true;
-    rotation.rotatedShapes = {5};
-    rotation.angles = {0, 45, 90};
     tpl::Project pipeline = portedTask();
     pipeline.frequencies.clear();
     for (int i = 1; i <= 25; ++i)
@@ -278,7 +266,7 @@ TEST_F(Summary, ThePortSignalLineNamesWhatTheStepsWrite)
          "task.tpl"},
         {"the same in Russian", twoPorts, false, "  wg_p1_f8p2.t, … (22 файла) — сигналы на портах (UMXSIG)",
          "task.tpl"},
-        {"a rotation", rotation, true, "  signal_ref.t, … (4 files) — port signals (UMXSIG)", "task.tpl"},
+        {"a rotation", rotatedVane(), true, "  signal_ref.t, … (4 files) — port signals (UMXSIG)", "task.tpl"},
         {"a pipeline", pipeline, false, "  signal_1_f1.t, … (25 файлов) — сигналы на портах (UMXSIG)",
          "task_1.tpl"},
     };
