@@ -244,8 +244,8 @@ void SamplesPage::rebuildParameterEditor()
             auto *combo = new QComboBox;
             combo->addItems(p.choices);
             combo->setCurrentIndex(int(v));
-            // The whole choice shows; a long one moves below its label.
-            combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+            combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+            combo->setMinimumContentsLength(18);
             combo->setMaxVisibleItems(16);
             connect(combo, &QComboBox::currentIndexChanged, this, [changed](int index) {
                 if (index >= 0)
