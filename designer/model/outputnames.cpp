@@ -84,6 +84,23 @@ QStringList sMatrixFileNames(const Project &project)
     return names;
 }
 
+QStringList signalFileNames(const Project &project)
+{
+    QStringList names;
+    if (rotationSweepApplies(project)) {
+        if (project.referenceStep)
+            names.append(referenceStepSpec(project).fileName);
+        for (double angle : project.angles)
+            appendOnce(names, rotationStepSpec(project, angle).fileName);
+        return names;
+    }
+    for (const StepCase &stepCase : stepCases(project)) {
+        for (double f : project.frequencies)
+            appendOnce(names, caseFileName(project, stepCase.variant, stepCase.excitedPort, f));
+    }
+    return names;
+}
+
 QList<FrequencyNameClash> frequencyNameClashes(const Project &project)
 {
     QList<FrequencyNameClash> clashes;

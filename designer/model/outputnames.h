@@ -19,6 +19,9 @@ QString rotationSMatrixName(const Project &project, double angle);
 
 // The S-matrix files the task appends to, without ".s", each once.
 QStringList sMatrixFileNames(const Project &project);
+// The port-signal files the steps write (their FILE names, without ".t"),
+// each once, in step order.
+QStringList signalFileNames(const Project &project);
 
 // Frequencies of one task whose result files get one name, so the later
 // step overwrites the earlier one's signals, fields and pattern.

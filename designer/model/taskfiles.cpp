@@ -18,6 +18,7 @@ TaskFile taskOf(const Project &project)
     task.name = project.name;
     task.frequencies = project.frequencies;
     task.sMatrixFiles = sMatrixFileNames(project);
+    task.signalFiles = signalFileNames(project);
     if (project.usesMacroSteps()) {
         const MacroTaskText macros = writeSweepMacros(project);
         if (kernelCanInclude(macros.stepFileName)

@@ -17,6 +17,7 @@ struct TaskFile
     QString stepFileName;   // empty when there is no step macro file
     QList<double> frequencies;
     QStringList sMatrixFiles; // without ".s"
+    QStringList signalFiles;  // without ".t"
 };
 
 // One task per pipeline part (one when the project is not split), in part

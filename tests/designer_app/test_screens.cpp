@@ -66,4 +66,51 @@ TEST_F(DesignerOnScreen, StartPageGeometryWithASampleAndCheckInBothLanguages)
     }
 }
 
+// The views where check boxes and texts had to fit the default window: the
+// What-to-compute section with a task that has ports and variants, the
+// samples page with a card that has a cross-section choice, the Geometry
+// section right after a rectangle was turned, and the Calculation section.
+TEST_F(DesignerOnScreen, ViewsAtTheDefaultSizeInBothLanguages)
+{
+    const tpl::samples::Sample *sample = tpl::samples::find(QStringLiteral("wg_section"));
+    for (const tpl::samples::Sample &s : tpl::samples::all()) {
+        for (const tpl::samples::Param &p : s.params)
+            if (!sample && p.kind == 2)
+                sample = &s;
+    }
+    ASSERT_NE(sample, nullptr);
+    for (const char *language : {"English", "Русский"}) {
+        SCOPED_TRACE(language);
+        if ((QString::fromUtf8(language) == QLatin1String("English")) != isEnglish())
+            chooseLanguage(language);
+        EXPECT_EQ(window.size(), QSize(1280, 846));
+        stack->setCurrentIndex(SamplesPageIndex);
+        const QList<SamplesPage::Entry> &entries = pages.samplesPage->entryList();
+        for (int i = 0; i < entries.size(); ++i)
+            if (entries.at(i).key == QStringLiteral("b:") + sample->id)
+                pages.samplesPage->selectEntry(i);
+        picture(QStringLiteral("samples"));
+        pages.wizard->newTask();
+        openFromSamplesPage(*sample);
+        tpl::Project p = pages.wizard->currentProject();
+        tpl::Port out = p.ports.value(0);
+        out.id = p.nextFreeId();
+        out.side = 1;
+        out.active = false;
+        out.name = QStringLiteral("out");
+        p.ports << out;
+        tpl::Variant bare;
+        bare.name = QStringLiteral("bare");
+        bare.suffix = QStringLiteral("bare");
+        p.variants = {bare, tpl::Variant{QStringLiteral("full"), QStringLiteral("full"), {}}};
+        pages.wizard->setProject(p);
+        showSection(MainWindow::WhatToCompute);
+        picture(QStringLiteral("whattocompute"));
+        showSection(MainWindow::Calculation);
+        picture(QStringLiteral("calculation"));
+        showSection(MainWindow::Geometry);
+        picture(QStringLiteral("geometry_default"));
+    }
+}
+
 } // namespace

@@ -179,6 +179,9 @@ TEST(CanvasPainting, TipBoxFlipsLeftNearTheRightEdgeAndDownNearTheTop)
     EXPECT_EQ(tipBox(QPoint(665, 200), text, 800), QRectF(665 - 12 - 116, 154, 116, 40));
     EXPECT_EQ(tipBox(QPoint(200, 49), text, 800).y(), 49 + 18);
     EXPECT_EQ(tipBox(QPoint(200, 50), text, 800).y(), 4);
+    // A line too long for either side of the cursor starts at the left edge.
+    const QSizeF wide(560, 30);
+    EXPECT_EQ(tipBox(QPoint(300, 200), wide, 800), QRectF(3, 154, 576, 40));
 }
 
 TEST(CanvasPainting, BaseColourOfAShapeTakesPlasmaBeforeMaterial)

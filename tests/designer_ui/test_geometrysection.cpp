@@ -8,6 +8,7 @@
 #include "import3ddialog.h"
 #include "languageguard.h"
 #include "modalwatch.h"
+#include "projecttext.h"
 #include "propertypanel.h"
 #include "modelbytes.h"
 #include "registry.h"
@@ -21,6 +22,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -473,6 +475,129 @@ TEST_F(GeometrySection, UndoAndRedoBetweenShapeKindsKeepThePanelRows)
             window->undoCommand()->trigger();
             ASSERT_EQ(project().shapes.size(), 3);
         }
+    }
+}
+
+// A drag changes the task from the first mouse move on, after the snapshot
+// was taken at the press: undo must bring back the task as it was before
+// the press, whole, and redo the task as it was after the release.
+TEST_F(GeometrySection, UndoAfterADragRestoresTheTaskFromBeforeThePress)
+{
+    enum Start { Handle, Inside, RoundOff };
+    const struct
+    {
+        const char *what;
+        CanvasSelection select;
+        Start start;
+        int code;       // the grip pressed, or the point pressed inside
+        QPointF inside; // mm, for Inside
+    } drags[] = {
+        {"move a rectangle", {SelectionKind::Shape, 1, -1}, Inside, -1, {60, 30}},
+        {"rectangle corner", {SelectionKind::Shape, 1, -1}, Handle, 2, {}},
+        {"rectangle side", {SelectionKind::Shape, 1, -1}, Handle, 5, {}},
+        {"rectangle rotation grip", {SelectionKind::Shape, 1, -1}, Handle, 300, {}},
+        {"ring outer radius", {SelectionKind::Shape, 2, -1}, Handle, 0, {}},
+        {"ring inner radius", {SelectionKind::Shape, 2, -1}, Handle, 1, {}},
+        {"sector start angle", {SelectionKind::Shape, 2, -1}, Handle, 2, {}},
+        {"sector end angle", {SelectionKind::Shape, 2, -1}, Handle, 3, {}},
+        {"sector rotation grip", {SelectionKind::Shape, 2, -1}, Handle, 300, {}},
+        {"polygon vertex", {SelectionKind::Shape, 3, -1}, Handle, 101, {}},
+        {"move a polygon", {SelectionKind::Shape, 3, -1}, Inside, -1, {200, 20}},
+        {"polygon rotation grip", {SelectionKind::Shape, 3, -1}, Handle, 300, {}},
+        {"port aperture end", {SelectionKind::Port, 4, -1}, Handle, 201, {}},
+        {"port aperture start", {SelectionKind::Port, 4, -1}, Handle, 200, {}},
+        {"move a port", {SelectionKind::Port, 4, -1}, Inside, -1, {0, 40}},
+        {"port rotation grip", {SelectionKind::Port, 4, -1}, Handle, 300, {}},
+        {"round off a rectangle", {SelectionKind::Shape, 1, -1}, RoundOff, -1, {}},
+        {"round off a polygon corner", {SelectionKind::Vertex, 3, 1}, RoundOff, -1, {}},
+    };
+    tpl::Project p;
+    p.shapes = {rectShape(1, QStringLiteral("box"), 40, 20, 80, 40),
+                circleShape(2, QStringLiteral("ring"), QPointF(130, 40), 20, 8, 0.3, 2.5),
+                polyShape(3, QStringLiteral("wedge"), {QPointF(180, 10), QPointF(220, 10), QPointF(220, 50)}, true)};
+    tpl::Port in = combPort(20, 60);
+    in.id = 4;
+    p.ports = {in};
+    for (const auto &d : drags) {
+        SCOPED_TRACE(d.what);
+        showGeometry(p);
+        canvas()->setSnapEnabled(false);
+        canvas()->setSelection(d.select);
+        QWidget *surface = canvas()->viewport();
+        const auto at = [this](QPointF mm) { return canvas()->viewportTransform().map(mm).toPoint(); };
+        const QString before = projecttext::projectText(project());
+        const int undoBefore = window->undoCount();
+        if (d.start == RoundOff) {
+            auto *roundOff = buttonByText<QPushButton>(window->geometryPanel(), QStringLiteral("Round off"));
+            ASSERT_TRUE(roundOff && roundOff->isVisible());
+            QTest::mouseClick(roundOff, Qt::LeftButton);
+        } else {
+            QPoint from = at(d.inside);
+            if (d.start == Handle) {
+                bool found = false;
+                for (const CanvasHandle &h : canvas()->handles()) {
+                    if (h.code == d.code) {
+                        from = at(h.point);
+                        found = true;
+                    }
+                }
+                ASSERT_TRUE(found) << d.code;
+            }
+            QTest::mousePress(surface, Qt::LeftButton, Qt::NoModifier, from);
+            for (const QPoint step : {QPoint(7, 5), QPoint(19, 11), QPoint(31, 23)}) {
+                QMouseEvent move(QEvent::MouseMove, QPointF(from + step), surface->mapToGlobal(QPointF(from + step)),
+                                 Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+                QCoreApplication::sendEvent(surface, &move);
+            }
+            QTest::mouseRelease(surface, Qt::LeftButton, Qt::NoModifier, from + QPoint(31, 23));
+        }
+        const QString after = projecttext::projectText(project());
+        ASSERT_NE(after, before);
+        ASSERT_EQ(window->undoCount(), undoBefore + 1);
+        window->undoCommand()->trigger();
+        EXPECT_EQ(projecttext::projectText(project()), before);
+        window->redoCommand()->trigger();
+        EXPECT_EQ(projecttext::projectText(project()), after);
+    }
+}
+
+// The note under a port's rows must take the room its text needs, also when
+// a shape was shown before and the panel's rows changed.
+TEST_F(GeometrySection, ThePortsApertureNoteIsLaidOutWhateverWasSelectedBefore)
+{
+    tpl::Project p;
+    p.shapes = {rectShape(1, QStringLiteral("box"), 40, 20, 80, 40),
+                circleShape(2, QStringLiteral("ring"), QPointF(130, 40), 20)};
+    tpl::Port in = combPort(20, 60);
+    in.id = 4;
+    p.ports = {in};
+    const struct
+    {
+        const char *what;
+        QList<CanvasSelection> before;
+    } orders[] = {
+        {"the port first", {}},
+        {"after a rectangle", {{SelectionKind::Shape, 1, -1}}},
+        {"after a side", {{SelectionKind::Side, 1, 2}}},
+        {"after a circle and a rectangle", {{SelectionKind::Shape, 2, -1}, {SelectionKind::Shape, 1, -1}}},
+    };
+    for (const auto &o : orders) {
+        SCOPED_TRACE(o.what);
+        showGeometry(p);
+        for (const CanvasSelection &s : o.before) {
+            canvas()->setSelection(s);
+            QApplication::processEvents();
+        }
+        canvas()->setSelection({SelectionKind::Port, 4, -1});
+        QApplication::processEvents();
+        auto *note = window->geometryPanel()->findChild<QLabel *>(QStringLiteral("apertureNote"));
+        ASSERT_NE(note, nullptr);
+        EXPECT_TRUE(note->text().startsWith(QStringLiteral("Aperture 40 mm: single-mode band")));
+        ASSERT_TRUE(note->isVisible());
+        EXPECT_GT(note->height(), 0);
+        EXPECT_GE(note->height(), note->heightForWidth(note->width()));
+        EXPECT_TRUE(window->geometryPanel()->rect().contains(
+            QRect(note->mapTo(window->geometryPanel(), QPoint(0, 0)), note->size())));
     }
 }
 

@@ -1,9 +1,11 @@
 #include "canvasfixtures.h"
+#include "designerstylesheet.h"
 #include "language.h"
 #include "modelnames.h"
 #include "runplanpage.h"
 #include "runplantexts.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDoubleSpinBox>
 #include <QGroupBox>
@@ -378,3 +380,53 @@ TEST_F(RunPlanPageTest, AnUnevenAngleListIsShownThenRebuiltOnTheNextChange)
 }
 
 } // namespace
+
+// The check boxes of the port, shape and variant lists under the designer's
+// style sheet: an unticked box shows its border, a ticked one is filled, and
+// neither covers the row's text.
+TEST_F(RunPlan, CheckListsShowTheirBoxesBesideTheText)
+{
+    qApp->setStyleSheet(designerStyleSheet());
+    tpl::Project p = threePorts();
+    p.excitedPorts = {12};
+    RunPlanPage page;
+    page.setProject(&p);
+    page.resize(900, 700);
+    page.show();
+    QCoreApplication::processEvents();
+    for (const char *name : {"excitationList", "sweepShapes", "variantShapes"}) {
+        auto *list = page.findChild<QListWidget *>(QString::fromLatin1(name));
+        ASSERT_NE(list, nullptr) << name;
+        EXPECT_EQ(list->property("checks").toBool(), true) << name;
+    }
+    auto *list = page.findChild<QListWidget *>(QStringLiteral("excitationList"));
+    ASSERT_EQ(list->count(), 3);
+    const QImage image = list->viewport()->grab().toImage();
+    const QColor border(0x24, 0x30, 0x49);
+    const QColor ticked(0x34, 0xe3, 0xc4);
+    for (int row = 0; row < 3; ++row) {
+        SCOPED_TRACE(row);
+        const QRect r = list->visualItemRect(list->item(row)) & image.rect();
+        if (r.height() < 10)
+            continue; // scrolled out of the view
+        const bool on = list->item(row)->checkState() == Qt::Checked;
+        EXPECT_EQ(on, row == 1);
+        // The box: pixels of its border or its fill; the text: light pixels.
+        int boxPixels = 0, boxRight = -1, textLeft = image.width();
+        for (int y = r.top(); y <= r.bottom(); ++y) {
+            for (int x = r.left(); x <= r.right(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                if (c == (on ? ticked : border) && x < r.left() + 40) {
+                    ++boxPixels;
+                    boxRight = std::max(boxRight, x);
+                } else if (c.lightness() > 170) {
+                    textLeft = std::min(textLeft, x);
+                }
+            }
+        }
+        EXPECT_GT(boxPixels, 20);
+        EXPECT_LT(textLeft, image.width()) << "no text";
+        EXPECT_GT(textLeft, boxRight) << "text drawn under the box";
+    }
+    qApp->setStyleSheet(QString());
+}

@@ -1,4 +1,5 @@
 #include "calculationpage.h"
+#include "canvasfixtures.h"
 #include "memoryestimate.h"
 #include "meminfo.h"
 #include "memoryfit.h"
@@ -30,6 +31,17 @@ QString written(const QTemporaryDir &dir, const QString &name)
 QStringList lines(const QString &text)
 {
     return text.split(QLatin1Char('\n'));
+}
+
+// The default task with a vane turned to 0, 45 and 90 degrees.
+tpl::Project rotatedVane()
+{
+    tpl::Project p = portedTask();
+    p.shapes = {rectShape(2, QStringLiteral("Vane"), 100, 30, 110, 50)};
+    p.rotationOn = true;
+    p.rotatedShapes = {2};
+    p.angles = {0, 45, 90};
+    return p;
 }
 
 class Summary : public WizardTest
@@ -195,19 +207,7 @@ TEST_F(Summary, ShapesAndPortsAreDescribedLineByLine)
 
 TEST_F(Summary, ARotationSweepNamesItsAnglesReferenceStepAndAxis)
 {
-    tpl::Project p = portedTask();
-    tpl::Shape vane;
-    vane.id = 2;
-    vane.name = QStringLiteral("Vane");
-    vane.x1 = 100;
-    vane.x2 = 110;
-    vane.y1 = 30;
-    vane.y2 = 50;
-    p.shapes = {vane};
-    p.rotationOn = true;
-    p.rotatedShapes = {2};
-    p.angles = {0, 45, 90};
-    window->setProject(p);
+    window->setProject(rotatedVane());
     const QStringList l = lines(summary());
     EXPECT_TRUE(l.contains(QStringLiteral(
         "File type: macro version (task.tpl + task_step.h) — the object is rotated step by step. The "
@@ -231,6 +231,75 @@ TEST_F(Summary, SignalFilesWrittenBesideTheTaskAreListedWithTheirSize)
                                         .arg(files.first().size() / 1024));
     QTemporaryDir dir;
     EXPECT_TRUE(exportTask(dir).files.contains(files.firstKey()));
+}
+
+// Steps that write their own signal files: the line names the first file
+// the writer writes and how many there are, never a name no step writes.
+TEST_F(Summary, ThePortSignalLineNamesWhatTheStepsWrite)
+{
+    tpl::Project twoPorts = portedTask();
+    tpl::Port out = twoPorts.ports.first();
+    out.id = 2;
+    out.name = QStringLiteral("out");
+    out.side = 1;
+    twoPorts.ports << out;
+    twoPorts.excitedPorts = {1, 2};
+    twoPorts.signalFile = QStringLiteral("wg");
+    twoPorts.frequencies.clear();
+    for (int i = 0; i < 11; ++i)
+        twoPorts.frequencies << 8.2 + 0.4 * i;
+    tpl::Project pipeline = portedTask();
+    pipeline.frequencies.clear();
+    for (int i = 1; i <= 25; ++i)
+        pipeline.frequencies << i;
+    pipeline.splitTasks = true;
+    const struct
+    {
+        const char *what;
+        tpl::Project project;
+        bool english;
+        const char *line;
+        const char *firstFile; // the task file that names the first signal file
+    } cases[] = {
+        {"one frequency", portedTask(), true, "  signal.t — port signals (UMXSIG)", "task.tpl"},
+        {"two ports at eleven frequencies", twoPorts, true, "  wg_p1_f8p2.t, … (22 files) — port signals (UMXSIG)",
+         "task.tpl"},
+        {"the same in Russian", twoPorts, false, "  wg_p1_f8p2.t, … (22 файла) — сигналы на портах (UMXSIG)",
+         "task.tpl"},
+        {"a rotation", rotatedVane(), true, "  signal_ref.t, … (4 files) — port signals (UMXSIG)", "task.tpl"},
+        {"a pipeline", pipeline, false, "  signal_1_f1.t, … (25 файлов) — сигналы на портах (UMXSIG)",
+         "task_1.tpl"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        setEnglish(c.english);
+        window->setProject(c.project);
+        const QString line = QString::fromUtf8(c.line);
+        EXPECT_TRUE(lines(summary()).contains(line)) << summary().toStdString();
+        QTemporaryDir dir;
+        exportTask(dir);
+        const QString first = line.mid(2, line.indexOf(QLatin1Char('.')) - 2);
+        EXPECT_TRUE(written(dir, QString::fromUtf8(c.firstFile)).contains(first))
+            << first.toStdString();
+    }
+}
+
+TEST_F(Summary, FrequencyCountsTakeTheRussianPluralForms)
+{
+    setEnglish(false);
+    const struct
+    {
+        int count;
+        const char *words;
+    } cases[] = {{2, "2 точки"}, {5, "5 точек"}, {11, "11 точек"}, {21, "21 точка"}, {41, "41 точка"}};
+    for (const auto &c : cases) {
+        setRange(1, 1 + 0.5 * (c.count - 1), 0.5);
+        ASSERT_EQ(project().frequencies.size(), c.count);
+        EXPECT_TRUE(lines(summary()).contains(QStringLiteral("ЧАСТОТЫ: 1...%1 ГГц, %2")
+                                                  .arg(1 + 0.5 * (c.count - 1))
+                                                  .arg(QString::fromUtf8(c.words))))
+            << summary().toStdString();
+    }
 }
 
 TEST_F(Summary, RussianSummaryUsesRussianWords)

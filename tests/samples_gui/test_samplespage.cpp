@@ -4,8 +4,12 @@
 #include "projectexport.h"
 #include "registry.h"
 #include "usersamples.h"
+#include "designerstylesheet.h"
+#include "languageguard.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QScrollBar>
 #include <QIcon>
 #include <QImage>
 #include <QPainter>
@@ -200,4 +204,30 @@ TEST_F(SamplesPageList, BuiltInTilesGetPicturesOfTheirDefaultTask)
         EXPECT_TRUE(pictured(gallery()->item(row))) << galleryKeys().at(row).toStdString();
     page().renderPendingThumbnails();
     EXPECT_FALSE(timer->isActive());
+}
+
+// Every category shows whole, in both languages, at the page's width at the
+// designer's default window, under the designer's style sheet.
+TEST(SamplesPageFit, EveryCategoryNameFitsItsList)
+{
+    qApp->setStyleSheet(designerStyleSheet());
+    for (bool english : {false, true}) {
+        SCOPED_TRACE(english ? "en" : "ru");
+        LanguageGuard language(english);
+        SamplesPage page;
+        page.resize(1240, 760);
+        page.show();
+        QCoreApplication::processEvents();
+        auto *sections = page.findChild<QListWidget *>(QStringLiteral("samplesSections"));
+        ASSERT_NE(sections, nullptr);
+        EXPECT_FALSE(sections->horizontalScrollBar()->isVisible());
+        for (int row = 0; row < sections->count(); ++row) {
+            const QListWidgetItem *item = sections->item(row);
+            EXPECT_LE(sections->visualItemRect(item).right(), sections->viewport()->width())
+                << item->text().toStdString();
+            const int textWidth = sections->fontMetrics().horizontalAdvance(item->text());
+            EXPECT_LE(textWidth, sections->viewport()->width()) << item->text().toStdString();
+        }
+    }
+    qApp->setStyleSheet(QString());
 }

@@ -6,6 +6,7 @@
 #include "projectvalidator.h"
 #include "sampleset.h"
 #include "stepsweeps.h"
+#include "waveform.h"
 
 #include <gtest/gtest.h>
 
@@ -59,9 +60,10 @@ Expected expectedRun()
             const tpl::MacroTaskText macro = tpl::writeSweepMacros(p);
             e.files[task] = cp1251CrLf(macro.taskText);
             e.files[macro.stepFileName] = cp1251CrLf(macro.stepText);
-            e.report += QStringLiteral("  %1 + %2 (%3 шагов)\n")
-                            .arg(task, macro.stepFileName)
-                            .arg(p.frequencies.size());
+            e.report += QStringLiteral("  %1 + %2 (%3)\n")
+                            .arg(task, macro.stepFileName,
+                                 tpl::pluralText(int(p.frequencies.size()), QStringLiteral("шаг"),
+                                                 QStringLiteral("шага"), QStringLiteral("шагов")));
         } else {
             e.files[task] = cp1251CrLf(tpl::writeSweepExplicit(p));
             e.report += QStringLiteral("  %1\n").arg(task);
@@ -188,6 +190,20 @@ TEST(Generator, FolderThatCannotBeCreatedExitsWithCode2AndOnlyTheFolderMessage)
         EXPECT_EQ(run.err, QByteArray());
         EXPECT_EQ(folderFiles(root.path()), QStringList({"plain"}));
         EXPECT_EQ(fileBytes(plain), QByteArray());
+    }
+}
+
+TEST(Generator, AnOptionPrintsTheUsageExitsWith2AndWritesNothing)
+{
+    for (const char *option : {"--help", "-h", "-", "--out=x"}) {
+        SCOPED_TRACE(option);
+        QTemporaryDir cwd;
+        const RunResult run = runUmxgen({QString::fromLatin1(option)}, cwd.path());
+        ASSERT_FALSE(run.crashed);
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_EQ(run.out, QStringLiteral("использование: umxgen [папка]\n"));
+        EXPECT_EQ(run.err, QByteArray());
+        EXPECT_EQ(folderFiles(cwd.path()), QStringList());
     }
 }
 

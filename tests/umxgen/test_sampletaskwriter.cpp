@@ -60,6 +60,13 @@ TEST(SampleTaskWriter, ProjectWithErrorsReportsWarningsThenErrorsAndWritesNothin
 
 TEST(SampleTaskWriter, ReportLineNamesTheStepFileAndTheFrequencyCountOnlyForSweeps)
 {
+    // n frequencies from 4 GHz, 0.05 GHz apart.
+    const auto spread = [](int n) {
+        QList<double> f;
+        for (int i = 0; i < n; ++i)
+            f << 4.0 + 0.05 * i;
+        return f;
+    };
     struct Row
     {
         const char *what;
@@ -69,7 +76,11 @@ TEST(SampleTaskWriter, ReportLineNamesTheStepFileAndTheFrequencyCountOnlyForSwee
     };
     const QList<Row> rows = {
         {"one frequency", {4.0}, "  g.tpl\n", {"g.tpl"}},
-        {"two frequencies", {4.0, 4.5}, "  g.tpl + g_step.h (2 шагов)\n", {"g.tpl", "g_step.h"}},
+        {"two frequencies", {4.0, 4.5}, "  g.tpl + g_step.h (2 шага)\n", {"g.tpl", "g_step.h"}},
+        {"five frequencies", spread(5), "  g.tpl + g_step.h (5 шагов)\n", {"g.tpl", "g_step.h"}},
+        {"eleven frequencies", spread(11), "  g.tpl + g_step.h (11 шагов)\n", {"g.tpl", "g_step.h"}},
+        {"21 frequencies", spread(21), "  g.tpl + g_step.h (21 шаг)\n", {"g.tpl", "g_step.h"}},
+        {"41 frequencies", spread(41), "  g.tpl + g_step.h (41 шаг)\n", {"g.tpl", "g_step.h"}},
     };
     for (const Row &r : rows) {
         SCOPED_TRACE(r.what);

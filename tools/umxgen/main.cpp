@@ -13,6 +13,12 @@ int main(int argc, char *argv[])
     const QStringList args = QCoreApplication::arguments();
     const QString folder = args.size() > 1 ? args.at(1) : QStringLiteral(".");
 
+    // "--help" and the like are options, not folder names: nothing is written.
+    if (folder.startsWith(QLatin1Char('-'))) {
+        printLine(QStringLiteral("использование: umxgen [папка]"));
+        return 2;
+    }
+
     // An empty name cannot be a folder; asking Qt would also warn on stderr.
     if (folder.isEmpty() || !QDir().mkpath(folder)) {
         printLine(QStringLiteral("не удалось создать папку: ") + folder);

@@ -6,6 +6,7 @@
 #include "stepsweeps.h"
 #include "textfiles.h"
 #include "tplproject.h"
+#include "waveform.h"
 
 #include <QDir>
 
@@ -44,8 +45,10 @@ bool writeSampleTask(const tpl::Project &project, const QString &folder)
             || !writeOutputFile(dir.filePath(macro.stepFileName), macro.stepText))
             return false;
         printLine(QStringLiteral("  ") + taskName + QStringLiteral(" + ") + macro.stepFileName
-                  + QStringLiteral(" (") + QString::number(project.frequencies.size())
-                  + QStringLiteral(" шагов)"));
+                  + QStringLiteral(" (")
+                  + tpl::pluralText(int(project.frequencies.size()), QStringLiteral("шаг"),
+                                    QStringLiteral("шага"), QStringLiteral("шагов"))
+                  + QStringLiteral(")"));
         return true;
     }
     if (!writeOutputFile(dir.filePath(taskName), tpl::writeSweepExplicit(project)))

@@ -14,6 +14,7 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cmath>
 
 namespace tpl {
@@ -70,6 +71,24 @@ QString descriptionOf(const QString &text)
         description.append(rest);
     }
     return description.join(QLatin1Char('\n'));
+}
+
+// The kernel named by the writer's "! Kernel:" line above the first step:
+// 1 for X, 0 for H, -1 when no such line names one.
+int kernelFromHeader(const QString &text)
+{
+    for (const QString &line : text.split(QLatin1Char('\n'))) {
+        if (line.startsWith(QLatin1String("#STEP")))
+            break;
+        if (!line.startsWith(QStringLiteral("! Ядро:")) && !line.startsWith(QLatin1String("! Kernel:")))
+            continue;
+        if (line.contains(QLatin1String("umx_qzx")))
+            return 1;
+        if (line.contains(QLatin1String("umx_qzh")))
+            return 0;
+        return -1;
+    }
+    return -1;
 }
 
 void takeBox(const ParsedParm &parm, Project &project, QStringList &messages)
@@ -218,7 +237,10 @@ ReadResult parseTaskText(const QString &source, const QString &folder, bool appl
                  {QString::number(step.line)});
         }
     }
-    project.kernel = xMode ? 1 : 0;
+    // Plasma needs the X kernel; otherwise the task keeps the kernel it was
+    // written for, since a task rewritten for the other one computes the
+    // other polarisation.
+    project.kernel = xMode ? 1 : std::max(kernelFromHeader(text), 0);
     project.description = descriptionOf(text);
 
     const SweepHeader rotation = parseSweepHeader(text);

@@ -197,6 +197,7 @@ void SamplesPage::selectEntry(int index)
     deleteButton->setVisible(entry.user);
 
     rebuildParameterEditor();
+    previewSized = false;
     rebuild();
     rightStack->setCurrentIndex(1);
 }
@@ -276,11 +277,14 @@ void SamplesPage::rebuild()
         return;
     current = buildEntry(entries[currentIndex], params);
     previewProject = current.project;
-    const double span = previewProject.xMax - previewProject.xMin;
-    const double aspect = span > 0 ? (previewProject.yMax - previewProject.yMin) / span : 0.5;
-    const int w = std::max(preview->width(), 300);
-    const int h = int(w * aspect * 1.08) + 16;
-    preview->setFixedHeight(std::clamp(h, 110, 300));
+    if (!previewSized) {
+        const double span = previewProject.xMax - previewProject.xMin;
+        const double aspect = span > 0 ? (previewProject.yMax - previewProject.yMin) / span : 0.5;
+        const int w = std::max(preview->width(), 300);
+        const int h = int(w * aspect * 1.08) + 16;
+        preview->setFixedHeight(std::clamp(h, 110, 300));
+        previewSized = true;
+    }
     preview->setProject(&previewProject);
     refreshCard();
 }

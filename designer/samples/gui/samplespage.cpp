@@ -256,6 +256,11 @@ void SamplesPage::rebuildCategories()
                          "Your own tasks, saved from the wizard with the “Save as sample” button"));
     if (sections->currentRow() < 0)
         sections->setCurrentRow(0);
+    // Wide enough for the longest category, so none is cut or scrolls sideways.
+    const int widest = sections->sizeHintForColumn(0);
+    const int frame = sections->width() - sections->viewport()->width();
+    sections->setMinimumWidth(std::max(190, widest + frame + 4));
+    sections->setMaximumWidth(std::max(260, sections->minimumWidth()));
     updating = false;
 }
 

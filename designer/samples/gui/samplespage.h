@@ -88,6 +88,9 @@ private:
     tpl::samples::Values params;
     tpl::samples::Build current;
     tpl::Project previewProject;
+    // The preview keeps the height it got when its sample was chosen, so a
+    // parameter edit does not move the fields under the pointer.
+    bool previewSized = false;
     QHash<QString, QPixmap> thumbnails;
     bool updating = false;
     QTimer debounce{this};

@@ -70,7 +70,13 @@ QString designerStyleSheet()
         "QCheckBox::indicator { background: #0a0e16; border: 1px solid #243049; border-radius: 4px; }\n"
         "QCheckBox::indicator:checked { background: #34e3c4; border: 1px solid #34e3c4; }\n"
         "QRadioButton::indicator { background: #0a0e16; border: 1px solid #243049; border-radius: 8px; }\n"
-        "QRadioButton::indicator:checked { background: #34e3c4; border: 3px solid #0a0e16; }\n"
+        // The same outer size checked and unchecked, so the label does not move.
+        "QRadioButton::indicator:checked { background: #34e3c4; border: 3px solid #0a0e16; width: 11px; height: 11px; }\n"
+        // Check boxes inside lists: Qt's own box is near black on black. A row
+        // padded on the left would draw its text under the box.
+        "QListWidget[checks=\"true\"]::item { padding: 5px 0px; }\n"
+        "QAbstractItemView::indicator { width: 15px; height: 15px; background: #0a0e16; border: 1px solid #243049; border-radius: 4px; }\n"
+        "QAbstractItemView::indicator:checked { background: #34e3c4; border: 1px solid #34e3c4; }\n"
         "QCheckBox:disabled, QRadioButton:disabled { color: #6c7d97; }\n"
         "QScrollBar:vertical { background: #0a0e16; width: 12px; margin: 0; }\n"
         "QScrollBar:horizontal { background: #0a0e16; height: 12px; margin: 0; }\n"

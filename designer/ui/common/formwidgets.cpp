@@ -27,6 +27,21 @@ FormRowsChange::~FormRowsChange()
 {
     if (!host)
         return;
+    // A hidden row keeps the vertical slot it had when last shown, and the
+    // form lays out a word-wrapped row that now sits in that slot at the
+    // hidden row's zero height. One pass with every row shown gives each
+    // hidden row a slot behind those of the rows shown before it.
+    QList<bool> shown;
+    for (int row = 0; row < form->rowCount(); ++row) {
+        shown.append(form->isRowVisible(row));
+        form->setRowVisible(row, true);
+    }
+    host->setEnabled(true);
+    form->invalidate();
+    host->activate();
+    host->setEnabled(false);
+    for (int row = 0; row < form->rowCount(); ++row)
+        form->setRowVisible(row, shown.at(row));
     host->setEnabled(hostEnabled);
     form->invalidate();
     host->activate();

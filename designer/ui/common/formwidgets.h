@@ -33,7 +33,8 @@ QLabel *muteLabel(const QString &text = QString());
 // shows a row's widget before the form learns the row changed, and the layout
 // pass that show runs at once reads the form's old row tables past their end.
 // While one of these lives the widget's layout stays off, so no pass runs
-// half way; the form is laid out afresh when it ends.
+// half way; the form is laid out afresh when it ends, once with every row
+// shown, so no hidden row leaves a word-wrapped row without height.
 class FormRowsChange
 {
 public:

@@ -162,7 +162,14 @@ const tpl::Shape *findShape(const tpl::Project *project, int id)
 
 tpl::Shape *findShape(tpl::Project *project, int id)
 {
-    return const_cast<tpl::Shape *>(findShape(static_cast<const tpl::Project *>(project), id));
+    // Writable access detaches the list: an undo snapshot may share it.
+    if (!project)
+        return nullptr;
+    for (tpl::Shape &s : project->shapes) {
+        if (s.id == id)
+            return &s;
+    }
+    return nullptr;
 }
 
 QString nextFreeName(const QStringList &names, const QString &base)

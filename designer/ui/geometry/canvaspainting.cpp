@@ -100,6 +100,8 @@ QRectF tipBox(QPoint c, QSizeF textSize, int viewportWidth)
     double y = c.y() - th - 16;
     if ((tw + 16) + (c.x() + 16) > (viewportWidth - 1) - 3)
         x = c.x() - 12 - w;
+    // A long line near the left edge would start outside the view.
+    x = std::max(x, 3.0);
     if (y < 4)
         y = c.y() + 18;
     return QRectF(x, y, w, h);

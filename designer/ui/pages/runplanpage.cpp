@@ -39,6 +39,14 @@ QList<int> checkedRowIds(const QListWidget *list, bool ticked)
     return ids;
 }
 
+QListWidget *newCheckList(const QString &objectName)
+{
+    auto *list = new QListWidget;
+    list->setObjectName(objectName);
+    list->setProperty("checks", true);
+    return list;
+}
+
 void addCheckRow(QListWidget *list, const QString &text, int id, bool ticked)
 {
     auto *item = new QListWidgetItem(text);
@@ -67,8 +75,7 @@ RunPlanPage::RunPlanPage(QWidget *parent)
              "just one element of a column. Tick the ports, and the program writes one step for "
              "each: the matrix is collected into one .s file in ONE run."),
         "mute"));
-    excitationList_ = new QListWidget;
-    excitationList_->setObjectName(QStringLiteral("excitationList"));
+    excitationList_ = newCheckList(QStringLiteral("excitationList"));
     excitationList_->setMaximumHeight(150);
     excitationList_->setWordWrap(true);
     excitationList_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -135,8 +142,7 @@ RunPlanPage::RunPlanPage(QWidget *parent)
     texts->addWidget(variantName_, 1);
     texts->addWidget(variantTag_);
     right->addLayout(texts);
-    variantShapes_ = new QListWidget;
-    variantShapes_->setObjectName(QStringLiteral("variantShapes"));
+    variantShapes_ = newCheckList(QStringLiteral("variantShapes"));
     right->addWidget(variantShapes_, 1);
     columns->addLayout(right, 1);
     variants->addLayout(columns);

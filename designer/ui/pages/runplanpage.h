@@ -81,6 +81,9 @@ private:
 
 // Check lists of ports and shapes: the id in the user role, the tick in the
 // check state. Ids are read back from the rows, never from row positions.
+// The list carries the style sheet's "checks" mark, which gives its rows
+// room for the box.
+QListWidget *newCheckList(const QString &objectName);
 void addCheckRow(QListWidget *list, const QString &text, int id, bool ticked);
 // Ids of the ticked (or unticked) rows, in row order.
 QList<int> checkedRowIds(const QListWidget *list, bool ticked);

@@ -69,8 +69,7 @@ QGroupBox *RunPlanPage::buildSweepGroup()
     caption->setProperty("dim", true);
     layout->addWidget(caption);
 
-    sweepShapes_ = new QListWidget;
-    sweepShapes_->setObjectName(QStringLiteral("sweepShapes"));
+    sweepShapes_ = newCheckList(QStringLiteral("sweepShapes"));
     sweepShapes_->setMinimumHeight(90);
     sweepShapes_->setMaximumHeight(130);
     sweepShapes_->setToolTip(::tr("Отмеченные фигуры — это объект: они поворачиваются вместе",

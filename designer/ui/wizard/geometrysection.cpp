@@ -99,13 +99,14 @@ QWidget *MainWindow::buildGeometryPage()
     leftLayout->setSpacing(6);
     leftLayout->addWidget(geometryView, 1);
     auto *strip = new QWidget;
-    strip->setFixedHeight(68);
+    // At least three lines; a longer hint in a narrow canvas takes more.
+    strip->setMinimumHeight(68);
     auto *stripLayout = new QHBoxLayout(strip);
     stripLayout->setContentsMargins(0, 0, 0, 0);
     hintLabel = new QLabel;
     hintLabel->setProperty("mute", true);
     hintLabel->setWordWrap(true);
-    hintLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    hintLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Minimum);
     hintLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     stripLayout->addWidget(hintLabel, 1);
     cursorLabel = dimLabel(QString());

@@ -273,9 +273,35 @@ void MainWindow::openSample(const tpl::Project &p, const QMap<QString, QByteArra
     companions = sampleFiles;
 }
 
+namespace {
+
+template <typename T>
+QList<T> ownCopy(const QList<T> &list)
+{
+    return QList<T>(list.cbegin(), list.cend());
+}
+
+// A snapshot with storage of its own. An edit may hold a pointer into the
+// task's lists from before the snapshot and write through it; a shared list
+// would carry that write into the snapshot too.
+tpl::Project independentCopy(const tpl::Project &p)
+{
+    tpl::Project copy = p;
+    copy.frequencies = ownCopy(p.frequencies);
+    copy.shapes = ownCopy(p.shapes);
+    copy.ports = ownCopy(p.ports);
+    copy.variants = ownCopy(p.variants);
+    copy.excitedPorts = ownCopy(p.excitedPorts);
+    copy.rotatedShapes = ownCopy(p.rotatedShapes);
+    copy.angles = ownCopy(p.angles);
+    return copy;
+}
+
+} // namespace
+
 void MainWindow::pushUndoSnapshot()
 {
-    undoStack.append(project);
+    undoStack.append(independentCopy(project));
     if (undoStack.size() > kUndoLimit)
         undoStack.removeFirst();
     redoStack.clear();

@@ -145,11 +145,25 @@ void appendPorts(QString &text, const tpl::Project &project)
     }
 }
 
-void appendOutput(QString &text, const tpl::Project &project)
+// The port-signal files as the writer names them: where each step writes
+// its own, the first name and how many there are.
+QString signalFilesText(const tpl::Project &project, const QList<tpl::TaskFile> &tasks)
+{
+    QStringList names;
+    for (const tpl::TaskFile &task : tasks)
+        names << task.signalFiles;
+    if (names.size() < 2)
+        return names.value(0, project.signalFile) + QLatin1String(".t");
+    return QStringLiteral("%1.t, … (%2)")
+        .arg(names.first(), tpl::pluralText(int(names.size()), ::tr("файл", "file"), ::tr("файла", "files"),
+                                            ::tr("файлов", "files")));
+}
+
+void appendOutput(QString &text, const tpl::Project &project, const QList<tpl::TaskFile> &tasks)
 {
     appendLine(text, ::tr("НА ВЫХОДЕ:", "OUTPUT:"));
-    appendLine(text, ::tr("  %1.t — сигналы на портах (UMXSIG)", "  %1.t — port signals (UMXSIG)")
-                         .arg(project.signalFile));
+    appendLine(text, ::tr("  %1 — сигналы на портах (UMXSIG)", "  %1 — port signals (UMXSIG)")
+                         .arg(signalFilesText(project, tasks)));
     if (project.topology)
         appendLine(text, ::tr("  %1.tt — топология (UmxFlux)", "  %1.tt — topology (UmxFlux)")
                              .arg(project.signalFile));
@@ -295,14 +309,14 @@ QString taskSummaryText(const tpl::Project &project, const tpl::Issues &issues,
     if (f.size() == 1)
         appendLine(text, ::tr("ЧАСТОТА: %1 ГГц", "FREQUENCY: %1 GHz").arg(num(f.first())));
     else if (f.size() > 1)
-        appendLine(text, ::tr("ЧАСТОТЫ: %1...%2 ГГц, %3 точек", "FREQUENCIES: %1...%2 GHz, %3 points")
-                             .arg(num(f.first()), num(f.last()), QString::number(f.size())));
+        appendLine(text, ::tr("ЧАСТОТЫ: %1...%2 ГГц, %3", "FREQUENCIES: %1...%2 GHz, %3")
+                             .arg(num(f.first()), num(f.last()), tpl::pointCountText(int(f.size()))));
     appendLine(text, QString());
     appendGeometry(text, project);
     appendLine(text, QString());
     appendPorts(text, project);
     appendLine(text, QString());
-    appendOutput(text, project);
+    appendOutput(text, project, tasks);
     appendSigFiles(text, project);
     appendLine(text, QString());
     appendLaunch(text, project, tasks);
