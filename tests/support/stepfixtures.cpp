@@ -228,6 +228,45 @@ bool wireOnly(const QString &path)
     return d.write(path);
 }
 
+bool damagedBox(const QString &path, Damage damage)
+{
+    if (!redBox(path, "Box", 10, 20, 30))
+        return false;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    QString text = QString::fromLatin1(file.readAll());
+    file.close();
+
+    // Only the first match is changed: one fault a file.
+    const QRegularExpressionMatch vertex =
+        QRegularExpression(QStringLiteral("#(\\d+) = VERTEX_POINT\\('[^']*',(#\\d+)\\)")).match(text);
+    const QRegularExpressionMatch line = QRegularExpression(QStringLiteral("= LINE\\('[^']*',#(\\d+),")).match(text);
+    if (!vertex.hasMatch() || !line.hasMatch())
+        return false;
+    const QRegularExpressionMatch origin =
+        QRegularExpression(QStringLiteral("#%1 = CARTESIAN_POINT\\('[^']*',\\(([^,]*),").arg(line.captured(1)))
+            .match(text);
+    const int misspelt = text.indexOf(QStringLiteral("= CARTESIAN_POINT("));
+    if (!origin.hasMatch() || misspelt < 0)
+        return false;
+    switch (damage) {
+    case Damage::DanglingReference:
+        text.replace(vertex.capturedStart(2), vertex.capturedLength(2), QStringLiteral("#999999"));
+        break;
+    case Damage::MisspeltEntity:
+        text.replace(misspelt, 18, QStringLiteral("= CARTESIAN_PIONT("));
+        break;
+    case Damage::SelfReferringVertex:
+        text.replace(vertex.capturedStart(2), vertex.capturedLength(2), QLatin1Char('#') + vertex.captured(1));
+        break;
+    case Damage::HugeCoordinate:
+        text.replace(origin.capturedStart(1), origin.capturedLength(1), QStringLiteral("1.E400"));
+        break;
+    }
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(text.toLatin1()) == text.size();
+}
+
 int openDocuments()
 {
     return XCAFApp_Application::GetApplication()->NbDocuments();
