@@ -106,9 +106,11 @@ TEST_F(StepImport, ProgressWindowNamesTheFileAndItsCancelEndsAReadThatHangs)
         EXPECT_FALSE(dialog->loadModel(huge, &error));
         EXPECT_TRUE(answer.answered);
         EXPECT_EQ(title, english ? QStringLiteral("Reading STEP") : QStringLiteral("Чтение STEP"));
-        EXPECT_EQ(label, english ? QStringLiteral("Reading and meshing the STEP file huge.step…")
-                                 : QStringLiteral("Файл STEP huge.step читается и разбивается на треугольники…"));
-        EXPECT_EQ(maximum, import3d::stepTimeLimitMs());
+        EXPECT_EQ(label, english ? QStringLiteral("Reading and meshing the STEP file huge.step…\n"
+                                                  "Reading longer than 300 s is stopped.")
+                                 : QStringLiteral("Файл STEP huge.step читается и разбивается на треугольники…\n"
+                                                  "Чтение дольше 300 с будет прервано."));
+        EXPECT_EQ(maximum, 300000);
         EXPECT_TRUE(advanced);
         EXPECT_EQ(error, english ? QStringLiteral("Reading of the STEP file was cancelled")
                                  : QStringLiteral("Чтение файла STEP прервано"));

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QProgressBar>
 #include <QProgressDialog>
 #include <QTimer>
 
@@ -17,10 +18,18 @@ import3d::LoadedModel readStepWithProgress(const QString &path)
     if (!child.start(path))
         return child.result();
 
-    QProgressDialog progress(::tr("Файл STEP %1 читается и разбивается на треугольники…",
-                                  "Reading and meshing the STEP file %1…")
-                                 .arg(QFileInfo(path).fileName()),
-                             ::tr("Отмена", "Cancel"), 0, child.timeLimitMs(), QApplication::activeWindow());
+    // The bar runs against the time limit, not through the file: no percentage.
+    const int limitSeconds = (child.timeLimitMs() + 999) / 1000;
+    QProgressDialog progress(::tr("Файл STEP %1 читается и разбивается на треугольники…\n"
+                                  "Чтение дольше %2 с будет прервано.",
+                                  "Reading and meshing the STEP file %1…\n"
+                                  "Reading longer than %2 s is stopped.")
+                                 .arg(QFileInfo(path).fileName(), QString::number(limitSeconds)),
+                             ::tr("Отмена", "Cancel"), 0, 0, QApplication::activeWindow());
+    auto *bar = new QProgressBar;
+    bar->setTextVisible(false);
+    progress.setBar(bar);
+    progress.setRange(0, child.timeLimitMs());
     progress.setObjectName(QStringLiteral("stepProgress"));
     progress.setWindowTitle(::tr("Чтение STEP", "Reading STEP"));
     progress.setWindowModality(Qt::ApplicationModal);
