@@ -86,19 +86,10 @@ TEST_F(StepImportOnScreen, DamagedFilesAreReportedAndLeaveTheTaskAsItWas)
 {
     const stepfixtures::TimeLimitGuard limit(3000);
     const QString task = writtenTask(wizard()->currentProject());
-    const struct {
-        const char *file;
-        Damage damage;
-    } cases[] = {
-        {"dangling.step", Damage::DanglingReference},
-        {"misspelt.step", Damage::MisspeltEntity},
-        {"self.step", Damage::SelfReferringVertex},
-        {"huge.step", Damage::HugeCoordinate},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.file);
-        const QString path = models.filePath(QString::fromLatin1(c.file));
-        ASSERT_TRUE(stepfixtures::damagedBox(path, c.damage));
+    for (const stepfixtures::DamagedFile &file : stepfixtures::damagedFiles()) {
+        SCOPED_TRACE(file.name);
+        const QString path = models.filePath(QString::fromLatin1(file.name));
+        ASSERT_TRUE(stepfixtures::damagedBox(path, file.damage));
         const Run run = importThroughTheButton(path);
         EXPECT_EQ(run.progress, QStringList{QStringLiteral("Reading STEP")});
         EXPECT_EQ(run.reports,

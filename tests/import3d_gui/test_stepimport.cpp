@@ -46,27 +46,21 @@ TEST_F(StepImport, GoodFileLoadsThroughTheReaderProgramInMillimetres)
 TEST_F(StepImport, DamagedFilesLeaveTheDialogAsItWasWithTheMessage)
 {
     const stepfixtures::TimeLimitGuard limit(3000);
-    const struct {
-        const char *file;
-        Damage damage;
-        bool english;
-        const char *message;
-    } cases[] = {
-        {"dangling.step", Damage::DanglingReference, true, "The STEP file could not be read: it is damaged"},
-        {"misspelt.step", Damage::MisspeltEntity, true, "The STEP file could not be read: it is damaged"},
-        {"self.step", Damage::SelfReferringVertex, false, "Файл STEP не удалось прочитать: он повреждён"},
-        {"huge.step", Damage::HugeCoordinate, true, "The STEP file could not be read: it is damaged"},
-    };
     open(boxFile());
     child<QComboBox>("import3dUnits")->setCurrentIndex(1);
     const QString modelLine = text("import3dFile");
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.file);
-        ASSERT_TRUE(stepfixtures::damagedBox(dir.filePath(QString::fromLatin1(c.file)), c.damage));
-        LanguageGuard language(c.english);
+    bool english = true;
+    for (const stepfixtures::DamagedFile &file : stepfixtures::damagedFiles()) {
+        SCOPED_TRACE(file.name);
+        const QString path = dir.filePath(QString::fromLatin1(file.name));
+        ASSERT_TRUE(stepfixtures::damagedBox(path, file.damage));
+        // Every other one in Russian.
+        english = !english;
+        LanguageGuard language(english);
         QString error;
-        EXPECT_FALSE(dialog->loadModel(dir.filePath(QString::fromLatin1(c.file)), &error));
-        EXPECT_EQ(error, QString::fromUtf8(c.message));
+        EXPECT_FALSE(dialog->loadModel(path, &error));
+        EXPECT_EQ(error, english ? QStringLiteral("The STEP file could not be read: it is damaged")
+                                 : QStringLiteral("Файл STEP не удалось прочитать: он повреждён"));
         EXPECT_EQ(text("import3dFile"), modelLine);
         EXPECT_EQ(bodies()->rowCount(), 1);
         EXPECT_TRUE(child<QComboBox>("import3dUnits")->isEnabled());

@@ -4,13 +4,9 @@
 #include "languageguard.h"
 #include "modelhandoff.h"
 #include "stepchild.h"
+#include "stepfilesfixture.h"
 #include "stepfixtures.h"
 #include "stepreader.h"
-
-#include <QFile>
-#include <QTemporaryDir>
-
-#include <gtest/gtest.h>
 
 #include <functional>
 
@@ -19,21 +15,7 @@ using stepfixtures::Damage;
 
 namespace {
 
-class StepChildFiles : public testing::Test
-{
-protected:
-    QString path(const char *name) const { return m_dir.filePath(QString::fromUtf8(name)); }
-
-    void write(const char *name, const QByteArray &bytes)
-    {
-        QFile f(path(name));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-    }
-
-private:
-    QTemporaryDir m_dir;
-};
+using StepChildFiles = StepFiles;
 
 const char *damagedText(bool english)
 {
@@ -92,25 +74,19 @@ TEST_F(StepChildFiles, GoodFilesComeBackExactlyAsTheReaderInThisProcessReadsThem
 TEST_F(StepChildFiles, DamagedFilesGiveTheMessageInsteadOfTakingTheCallerDown)
 {
     const stepfixtures::TimeLimitGuard limit(3000);
-    const struct {
-        const char *file;
-        Damage damage;
-        bool english;
-    } cases[] = {
-        {"dangling.step", Damage::DanglingReference, true},
-        {"misspelt.step", Damage::MisspeltEntity, true},
-        {"self.step", Damage::SelfReferringVertex, true},
-        {"huge.step", Damage::HugeCoordinate, true},
-        {"dangling-ru.step", Damage::DanglingReference, false},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.file);
-        ASSERT_TRUE(stepfixtures::damagedBox(path(c.file), c.damage));
-        LanguageGuard language(c.english);
-        const LoadedModel m = readStepInChild(path(c.file));
-        EXPECT_EQ(m.error, damagedText(c.english));
-        EXPECT_TRUE(m.mesh.triangles.empty());
-        EXPECT_TRUE(m.mesh.bodies.empty());
+    for (const stepfixtures::DamagedFile &file : stepfixtures::damagedFiles()) {
+        ASSERT_TRUE(stepfixtures::damagedBox(path(file.name), file.damage)) << file.name;
+        // The message in both languages, the slow one once.
+        for (bool english : {true, false}) {
+            if (!english && file.damage == Damage::HugeCoordinate)
+                continue;
+            SCOPED_TRACE(std::string(file.name) + (english ? " en" : " ru"));
+            LanguageGuard language(english);
+            const LoadedModel m = readStepInChild(path(file.name));
+            EXPECT_EQ(m.error, damagedText(english));
+            EXPECT_TRUE(m.mesh.triangles.empty());
+            EXPECT_TRUE(m.mesh.bodies.empty());
+        }
     }
 }
 

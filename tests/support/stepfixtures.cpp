@@ -115,6 +115,22 @@ private:
     bool m_autoNaming = true;
 };
 
+// A written fixture's text, for the few that are changed after writing.
+bool readText(const QString &path, QString *text)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    *text = QString::fromLatin1(file.readAll());
+    return true;
+}
+
+bool writeText(const QString &path, const QString &text)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(text.toLatin1()) == text.size();
+}
+
 gp_Trsf shiftedBy(double x, double y, double z)
 {
     gp_Trsf t;
@@ -191,13 +207,11 @@ bool unnamedParts(const QString &path)
             return false;
     }
     // The writer names every product after itself; blank the names again.
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QString text;
+    if (!readText(path, &text))
         return false;
-    QString text = QString::fromLatin1(file.readAll());
-    file.close();
     text.replace(QRegularExpression(QStringLiteral("PRODUCT\\('[^']*',\\s*'[^']*'")), QStringLiteral("PRODUCT('',''"));
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(text.toLatin1()) == text.size();
+    return writeText(path, text);
 }
 
 bool lPrism(const QString &path)
@@ -230,13 +244,9 @@ bool wireOnly(const QString &path)
 
 bool damagedBox(const QString &path, Damage damage)
 {
-    if (!redBox(path, "Box", 10, 20, 30))
+    QString text;
+    if (!redBox(path, "Box", 10, 20, 30) || !readText(path, &text))
         return false;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    QString text = QString::fromLatin1(file.readAll());
-    file.close();
 
     // Only the first match is changed: one fault a file.
     const QRegularExpressionMatch vertex =
@@ -264,7 +274,18 @@ bool damagedBox(const QString &path, Damage damage)
         text.replace(origin.capturedStart(1), origin.capturedLength(1), QStringLiteral("1.E400"));
         break;
     }
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(text.toLatin1()) == text.size();
+    return writeText(path, text);
+}
+
+const std::vector<DamagedFile> &damagedFiles()
+{
+    static const std::vector<DamagedFile> files = {
+        {"dangling.step", Damage::DanglingReference},
+        {"misspelt.step", Damage::MisspeltEntity},
+        {"self.step", Damage::SelfReferringVertex},
+        {"huge.step", Damage::HugeCoordinate},
+    };
+    return files;
 }
 
 int openDocuments()

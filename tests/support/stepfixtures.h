@@ -7,6 +7,8 @@
 
 #include <QString>
 
+#include <vector>
+
 namespace stepfixtures {
 
 // A box of the given size in mm from the origin, named, in red (1, 0, 0).
@@ -42,6 +44,13 @@ enum class Damage {
     HugeCoordinate,       // 1.E400 in the origin of a line
 };
 bool damagedBox(const QString &path, Damage damage);
+
+// Each fault once, with a file name for it.
+struct DamagedFile {
+    const char *name;
+    Damage damage;
+};
+const std::vector<DamagedFile> &damagedFiles();
 
 // Documents held open by OpenCASCADE's XCAF application in this process.
 int openDocuments();
