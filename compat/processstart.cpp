@@ -54,75 +54,6 @@ void waitForChild(pid_t pid)
     }
 }
 
-BOOL startProgram(const std::vector<std::string> &arguments, LPCSTR lpCurrentDirectory,
-                  LPPROCESS_INFORMATION lpProcessInformation, bool reapInBackground)
-{
-    if (lpProcessInformation)
-        std::memset(lpProcessInformation, 0, sizeof *lpProcessInformation);
-    std::vector<std::string> args = arguments;
-    if (args.empty() || args[0].empty())
-        return FALSE;
-    args[0] = ResolveProgramPath(args[0]);
-
-    // Everything the child needs is prepared before the fork: between fork
-    // and exec only async-signal-safe calls are allowed.
-    std::vector<char *> argv;
-    for (std::string &arg : args)
-        argv.push_back(&arg[0]);
-    argv.push_back(nullptr);
-    const char *folder = (lpCurrentDirectory && *lpCurrentDirectory) ? lpCurrentDirectory : nullptr;
-
-    int fds[2];
-    if (pipe2(fds, O_CLOEXEC) != 0)
-        return FALSE;
-    const pid_t pid = fork();
-    if (pid < 0) {
-        close(fds[0]);
-        close(fds[1]);
-        return FALSE;
-    }
-    if (pid == 0) {
-        close(fds[0]);
-        if (!folder || chdir(folder) == 0)
-            execvp(argv[0], argv.data());
-        const int error = errno;
-        ssize_t ignored = write(fds[1], &error, sizeof error);
-        (void)ignored;
-        _exit(127);
-    }
-
-    close(fds[1]);
-    int error = 0;
-    ssize_t got;
-    do {
-        got = read(fds[0], &error, sizeof error);
-    } while (got < 0 && errno == EINTR);
-    close(fds[0]);
-    if (got != 0) {
-        // Either the child reported its failure, or the report could not be
-        // read: the child's fate is unknown, so it must not be left running
-        // behind a FALSE.
-        if (got < 0)
-            kill(pid, SIGKILL);
-        waitForChild(pid);
-        return FALSE;
-    }
-
-    if (reapInBackground) {
-        try {
-            std::thread(waitForChild, pid).detach();
-        } catch (const std::system_error &) {
-            // No thread to spare: the child stays a zombie until init adopts
-            // it when we exit.
-        }
-    }
-    if (lpProcessInformation) {
-        lpProcessInformation->hProcess = reinterpret_cast<HANDLE>(static_cast<intptr_t>(pid));
-        lpProcessInformation->dwProcessId = static_cast<DWORD>(pid);
-    }
-    return TRUE;
-}
-
 }  // namespace
 
 std::vector<std::string> SplitCommandLine(const char *commandLine)
@@ -212,6 +143,79 @@ BOOL CreateProcess(LPCSTR lpApplicationName, LPSTR lpCommandLine, LPVOID, LPVOID
         args.push_back(std::move(arg));
     return CreateProcessWithArguments(args, lpCurrentDirectory, lpProcessInformation);
 }
+
+namespace {
+
+BOOL startProgram(const std::vector<std::string> &arguments, LPCSTR lpCurrentDirectory,
+                  LPPROCESS_INFORMATION lpProcessInformation, bool reapInBackground)
+{
+    if (lpProcessInformation)
+        std::memset(lpProcessInformation, 0, sizeof *lpProcessInformation);
+    std::vector<std::string> args = arguments;
+    if (args.empty() || args[0].empty())
+        return FALSE;
+    args[0] = ResolveProgramPath(args[0]);
+
+    // Everything the child needs is prepared before the fork: between fork
+    // and exec only async-signal-safe calls are allowed.
+    std::vector<char *> argv;
+    for (std::string &arg : args)
+        argv.push_back(&arg[0]);
+    argv.push_back(nullptr);
+    const char *folder = (lpCurrentDirectory && *lpCurrentDirectory) ? lpCurrentDirectory : nullptr;
+
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0)
+        return FALSE;
+    const pid_t pid = fork();
+    if (pid < 0) {
+        close(fds[0]);
+        close(fds[1]);
+        return FALSE;
+    }
+    if (pid == 0) {
+        close(fds[0]);
+        if (!folder || chdir(folder) == 0)
+            execvp(argv[0], argv.data());
+        const int error = errno;
+        ssize_t ignored = write(fds[1], &error, sizeof error);
+        (void)ignored;
+        _exit(127);
+    }
+
+    close(fds[1]);
+    int error = 0;
+    ssize_t got;
+    do {
+        got = read(fds[0], &error, sizeof error);
+    } while (got < 0 && errno == EINTR);
+    close(fds[0]);
+    if (got != 0) {
+        // Either the child reported its failure, or the report could not be
+        // read: the child's fate is unknown, so it must not be left running
+        // behind a FALSE.
+        if (got < 0)
+            kill(pid, SIGKILL);
+        waitForChild(pid);
+        return FALSE;
+    }
+
+    if (reapInBackground) {
+        try {
+            std::thread(waitForChild, pid).detach();
+        } catch (const std::system_error &) {
+            // No thread to spare: the child stays a zombie until init adopts
+            // it when we exit.
+        }
+    }
+    if (lpProcessInformation) {
+        lpProcessInformation->hProcess = reinterpret_cast<HANDLE>(static_cast<intptr_t>(pid));
+        lpProcessInformation->dwProcessId = static_cast<DWORD>(pid);
+    }
+    return TRUE;
+}
+
+}  // namespace
 
 BOOL CreateProcessWithArguments(const std::vector<std::string> &arguments, LPCSTR lpCurrentDirectory,
                                 LPPROCESS_INFORMATION lpProcessInformation)
