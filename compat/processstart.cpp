@@ -144,8 +144,10 @@ BOOL CreateProcess(LPCSTR lpApplicationName, LPSTR lpCommandLine, LPVOID, LPVOID
     return CreateProcessWithArguments(args, lpCurrentDirectory, lpProcessInformation);
 }
 
-BOOL CreateProcessWithArguments(const std::vector<std::string> &arguments, LPCSTR lpCurrentDirectory,
-                                LPPROCESS_INFORMATION lpProcessInformation)
+namespace {
+
+BOOL startProgram(const std::vector<std::string> &arguments, LPCSTR lpCurrentDirectory,
+                  LPPROCESS_INFORMATION lpProcessInformation, bool reapInBackground)
 {
     if (lpProcessInformation)
         std::memset(lpProcessInformation, 0, sizeof *lpProcessInformation);
@@ -198,11 +200,13 @@ BOOL CreateProcessWithArguments(const std::vector<std::string> &arguments, LPCST
         return FALSE;
     }
 
-    try {
-        std::thread(waitForChild, pid).detach();
-    } catch (const std::system_error &) {
-        // No thread to spare: the child stays a zombie until init adopts it
-        // when we exit.
+    if (reapInBackground) {
+        try {
+            std::thread(waitForChild, pid).detach();
+        } catch (const std::system_error &) {
+            // No thread to spare: the child stays a zombie until init adopts
+            // it when we exit.
+        }
     }
     if (lpProcessInformation) {
         lpProcessInformation->hProcess = reinterpret_cast<HANDLE>(static_cast<intptr_t>(pid));
@@ -210,3 +214,51 @@ BOOL CreateProcessWithArguments(const std::vector<std::string> &arguments, LPCST
     }
     return TRUE;
 }
+
+}  // namespace
+
+BOOL CreateProcessWithArguments(const std::vector<std::string> &arguments, LPCSTR lpCurrentDirectory,
+                                LPPROCESS_INFORMATION lpProcessInformation)
+{
+    return startProgram(arguments, lpCurrentDirectory, lpProcessInformation, true);
+}
+
+BOOL CreateChildProcess(const std::vector<std::string> &arguments, LPCSTR lpCurrentDirectory,
+                        LPPROCESS_INFORMATION lpProcessInformation)
+{
+    return startProgram(arguments, lpCurrentDirectory, lpProcessInformation, false);
+}
+
+ChildProcessState PollChildProcess(DWORD dwProcessId, int *code)
+{
+    const pid_t pid = static_cast<pid_t>(dwProcessId);
+    if (pid <= 0)
+        return ChildProcessState::Unknown;
+    int status = 0;
+    pid_t got;
+    do {
+        got = waitpid(pid, &status, WNOHANG);
+    } while (got < 0 && errno == EINTR);
+    if (got == 0)
+        return ChildProcessState::Running;
+    if (got != pid)
+        return ChildProcessState::Unknown;
+    if (WIFSIGNALED(status)) {
+        if (code)
+            *code = WTERMSIG(status);
+        return ChildProcessState::Killed;
+    }
+    if (code)
+        *code = WEXITSTATUS(status);
+    return ChildProcessState::Exited;
+}
+
+void EndChildProcess(DWORD dwProcessId)
+{
+    const pid_t pid = static_cast<pid_t>(dwProcessId);
+    if (pid <= 0)
+        return;
+    kill(pid, SIGKILL);
+    waitForChild(pid);
+}
+

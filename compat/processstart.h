@@ -43,6 +43,28 @@ BOOL CreateProcess(LPCSTR lpApplicationName, LPSTR lpCommandLine, LPVOID lpProce
 BOOL CreateProcessWithArguments(const std::vector<std::string> &arguments, LPCSTR lpCurrentDirectory,
                                 LPPROCESS_INFORMATION lpProcessInformation);
 
+// The same start for a child whose end the caller must know (a helper that
+// may crash or hang): no thread reaps it, so the caller collects it with
+// PollChildProcess until it has ended, or with EndChildProcess; otherwise it
+// stays a zombie until this program exits.
+BOOL CreateChildProcess(const std::vector<std::string> &arguments, LPCSTR lpCurrentDirectory,
+                        LPPROCESS_INFORMATION lpProcessInformation);
+
+enum class ChildProcessState
+{
+    Running,
+    Exited,   // the code is its exit code
+    Killed,   // the code is the signal that ended it
+    Unknown   // not a child of ours, or already collected
+};
+
+// Looks without waiting; once it has answered Exited or Killed the child is
+// collected and its id may belong to another process.
+ChildProcessState PollChildProcess(DWORD dwProcessId, int *code = nullptr);
+
+// Kills a child that is still running and collects it.
+void EndChildProcess(DWORD dwProcessId);
+
 // Maps a program name to something that runs here: a path that exists as
 // given, a Windows editor to a text editor in PATH (else "xdg-open"), a
 // legacy suite name to today's, a program beside this one, else the

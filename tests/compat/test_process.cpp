@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
@@ -314,6 +315,49 @@ TEST(ProcessStart, ArgumentListResolvesTheProgramAndFailsLikeTheCommandLine)
     // Legacy names still resolve: TRUE.EXE is the lower-cased true in PATH.
     ASSERT_EQ(CreateProcessWithArguments({"TRUE.EXE", "ignored"}, work.path.c_str(), &info), TRUE);
     EXPECT_TRUE(eventually([&] { return processState(static_cast<pid_t>(info.dwProcessId)) == '\0'; }));
+    EXPECT_EQ(zombieChildren(), std::vector<pid_t>{});
+}
+
+// A child whose end the caller collects tells how it ended: its exit code,
+// or the signal that ended it; one still running can be ended and leaves no
+// zombie behind.
+TEST(ChildProcess, TellsExitCodeAndKillingSignalAndCanBeEnded)
+{
+    struct Case
+    {
+        const char *script;
+        ChildProcessState state;
+        int code;
+    };
+    const Case cases[] = {
+        {"exit 0", ChildProcessState::Exited, 0},
+        {"exit 3", ChildProcessState::Exited, 3},
+        {"kill -SEGV $$", ChildProcessState::Killed, SIGSEGV},
+        {"kill -ABRT $$", ChildProcessState::Killed, SIGABRT},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.script);
+        PROCESS_INFORMATION info{};
+        ASSERT_EQ(CreateChildProcess({"sh", "-c", c.script}, nullptr, &info), TRUE);
+        ChildProcessState state = ChildProcessState::Running;
+        int code = -1;
+        EXPECT_TRUE(eventually([&] {
+            state = PollChildProcess(info.dwProcessId, &code);
+            return state != ChildProcessState::Running;
+        }));
+        EXPECT_EQ(state, c.state);
+        EXPECT_EQ(code, c.code);
+        // Collected once: the id is no longer ours.
+        EXPECT_EQ(PollChildProcess(info.dwProcessId), ChildProcessState::Unknown);
+    }
+
+    PROCESS_INFORMATION info{};
+    ASSERT_EQ(CreateChildProcess({"sleep", "60"}, nullptr, &info), TRUE);
+    EXPECT_EQ(PollChildProcess(info.dwProcessId), ChildProcessState::Running);
+    EndChildProcess(info.dwProcessId);
+    EXPECT_EQ(processState(static_cast<pid_t>(info.dwProcessId)), '\0');
+    EXPECT_EQ(PollChildProcess(0), ChildProcessState::Unknown);
+    EXPECT_EQ(CreateChildProcess({"umx-no-such-program-here"}, nullptr, &info), FALSE);
     EXPECT_EQ(zombieChildren(), std::vector<pid_t>{});
 }
 

@@ -5,11 +5,9 @@
 #include "sectionshapes.h"
 #include "sectionsimplify.h"
 #include "shapegeometry.h"
+#include "stepfilesfixture.h"
 #include "stepfixtures.h"
 #include "stepreader.h"
-
-#include <QFile>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -18,28 +16,6 @@
 using namespace import3d;
 
 namespace {
-
-class StepFiles : public testing::Test
-{
-protected:
-    QString path(const char *name) const { return m_dir.filePath(QString::fromUtf8(name)); }
-
-    void write(const char *name, const QByteArray &bytes)
-    {
-        QFile f(path(name));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-    }
-
-    QByteArray contents(const char *name) const
-    {
-        QFile f(path(name));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
-
-private:
-    QTemporaryDir m_dir;
-};
 
 void expectBounds(const MeshBounds &b, double x0, double y0, double z0, double x1, double y1, double z1)
 {

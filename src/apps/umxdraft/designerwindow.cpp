@@ -3,7 +3,9 @@
 #include "designerstylesheet.h"
 #include "language.h"
 #include "mainwindow.h"
+#include "modelloader.h"
 #include "pagestack.h"
+#include "stepprogress.h"
 #include "umxabout.h"
 #include "umxi18n.h"
 #include "umxtheme.h"
@@ -33,6 +35,8 @@ void setUpDesignerApplication(QApplication &app)
     // The designer has its own look; the kit's theme is not installed.
     app.setStyleSheet(designerStyleSheet());
     installWheelGuard();
+    // OpenCASCADE runs in the reader program, never in the designer.
+    import3d::registerStepReader(&readStepWithProgress);
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/resources/app.ico")));
 }
 

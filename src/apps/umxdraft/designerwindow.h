@@ -10,7 +10,8 @@ class QStackedWidget;
 struct Pages;
 
 // Names, the kit's program identity, fonts and translation layer, the
-// designer's language, style sheet, wheel guard and window icon.
+// designer's language, style sheet, wheel guard, the STEP reading in the
+// reader program and window icon.
 void setUpDesignerApplication(QApplication &app);
 
 // Gives the window its title, the page stack as central widget, the Config

@@ -115,6 +115,22 @@ private:
     bool m_autoNaming = true;
 };
 
+// A written fixture's text, for the few that are changed after writing.
+bool readText(const QString &path, QString *text)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    *text = QString::fromLatin1(file.readAll());
+    return true;
+}
+
+bool writeText(const QString &path, const QString &text)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(text.toLatin1()) == text.size();
+}
+
 gp_Trsf shiftedBy(double x, double y, double z)
 {
     gp_Trsf t;
@@ -191,13 +207,11 @@ bool unnamedParts(const QString &path)
             return false;
     }
     // The writer names every product after itself; blank the names again.
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QString text;
+    if (!readText(path, &text))
         return false;
-    QString text = QString::fromLatin1(file.readAll());
-    file.close();
     text.replace(QRegularExpression(QStringLiteral("PRODUCT\\('[^']*',\\s*'[^']*'")), QStringLiteral("PRODUCT('',''"));
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(text.toLatin1()) == text.size();
+    return writeText(path, text);
 }
 
 bool lPrism(const QString &path)
@@ -226,6 +240,52 @@ bool wireOnly(const QString &path)
     Document d;
     d.part(square.Wire(), "Outline");
     return d.write(path);
+}
+
+bool damagedBox(const QString &path, Damage damage)
+{
+    QString text;
+    if (!redBox(path, "Box", 10, 20, 30) || !readText(path, &text))
+        return false;
+
+    // Only the first match is changed: one fault a file.
+    const QRegularExpressionMatch vertex =
+        QRegularExpression(QStringLiteral("#(\\d+) = VERTEX_POINT\\('[^']*',(#\\d+)\\)")).match(text);
+    const QRegularExpressionMatch line = QRegularExpression(QStringLiteral("= LINE\\('[^']*',#(\\d+),")).match(text);
+    if (!vertex.hasMatch() || !line.hasMatch())
+        return false;
+    const QRegularExpressionMatch origin =
+        QRegularExpression(QStringLiteral("#%1 = CARTESIAN_POINT\\('[^']*',\\(([^,]*),").arg(line.captured(1)))
+            .match(text);
+    const int misspelt = text.indexOf(QStringLiteral("= CARTESIAN_POINT("));
+    if (!origin.hasMatch() || misspelt < 0)
+        return false;
+    switch (damage) {
+    case Damage::DanglingReference:
+        text.replace(vertex.capturedStart(2), vertex.capturedLength(2), QStringLiteral("#999999"));
+        break;
+    case Damage::MisspeltEntity:
+        text.replace(misspelt, 18, QStringLiteral("= CARTESIAN_PIONT("));
+        break;
+    case Damage::SelfReferringVertex:
+        text.replace(vertex.capturedStart(2), vertex.capturedLength(2), QLatin1Char('#') + vertex.captured(1));
+        break;
+    case Damage::HugeCoordinate:
+        text.replace(origin.capturedStart(1), origin.capturedLength(1), QStringLiteral("1.E400"));
+        break;
+    }
+    return writeText(path, text);
+}
+
+const std::vector<DamagedFile> &damagedFiles()
+{
+    static const std::vector<DamagedFile> files = {
+        {"dangling.step", Damage::DanglingReference},
+        {"misspelt.step", Damage::MisspeltEntity},
+        {"self.step", Damage::SelfReferringVertex},
+        {"huge.step", Damage::HugeCoordinate},
+    };
+    return files;
 }
 
 int openDocuments()

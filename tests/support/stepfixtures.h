@@ -3,7 +3,11 @@
 // STEP files made for the tests with the same OpenCASCADE the reader uses,
 // written into a folder the test owns. Each returns false when writing fails.
 
+#include "stepchild.h"
+
 #include <QString>
+
+#include <vector>
 
 namespace stepfixtures {
 
@@ -30,7 +34,42 @@ bool cylinder(const QString &path, double radius, double height);
 // Only a closed wire of four edges: no surface at all.
 bool wireOnly(const QString &path);
 
+// The red box of redBox, 10 x 20 x 30, with one fault of a damaged file;
+// each of them crashes OpenCASCADE or sends it into a loop that lasts for
+// minutes.
+enum class Damage {
+    DanglingReference,    // a vertex names an entity the file lacks
+    MisspeltEntity,       // CARTESIAN_PIONT
+    SelfReferringVertex,  // a vertex is its own point
+    HugeCoordinate,       // 1.E400 in the origin of a line
+};
+bool damagedBox(const QString &path, Damage damage);
+
+// Each fault once, with a file name for it.
+struct DamagedFile {
+    const char *name;
+    Damage damage;
+};
+const std::vector<DamagedFile> &damagedFiles();
+
 // Documents held open by OpenCASCADE's XCAF application in this process.
 int openDocuments();
+
+// The designer's time limit of one STEP read, shortened for one scope so
+// that a hung reader ends soon.
+class TimeLimitGuard
+{
+public:
+    explicit TimeLimitGuard(int milliseconds) : m_saved(import3d::stepTimeLimitMs())
+    {
+        import3d::setStepTimeLimitMs(milliseconds);
+    }
+    ~TimeLimitGuard() { import3d::setStepTimeLimitMs(m_saved); }
+    TimeLimitGuard(const TimeLimitGuard &) = delete;
+    TimeLimitGuard &operator=(const TimeLimitGuard &) = delete;
+
+private:
+    int m_saved;
+};
 
 } // namespace stepfixtures

@@ -1,0 +1,106 @@
+// The STEP reader program the designer starts: what it hands back for a
+// good file is what the reader gives in this process, bit for bit; a file
+// that crashes or hangs OpenCASCADE ends only the program.
+#include "languageguard.h"
+#include "modelhandoff.h"
+#include "stepchild.h"
+#include "stepfilesfixture.h"
+#include "stepfixtures.h"
+#include "stepreader.h"
+
+#include <functional>
+
+using namespace import3d;
+using stepfixtures::Damage;
+
+namespace {
+
+using StepChildFiles = StepFiles;
+
+const char *damagedText(bool english)
+{
+    return english ? "The STEP file could not be read: it is damaged" : "Файл STEP не удалось прочитать: он повреждён";
+}
+
+} // namespace
+
+TEST_F(StepChildFiles, GoodFilesComeBackExactlyAsTheReaderInThisProcessReadsThem)
+{
+    const struct {
+        const char *file;
+        std::function<bool(const QString &)> write;
+    } fixtures[] = {
+        {"box.step", [](const QString &p) { return stepfixtures::redBox(p, "Red box", 10, 20, 30); }},
+        {"metric.stp", [](const QString &p) { return stepfixtures::boxInMetres(p, 4, 5, 6); }},
+        {"grey.step", stepfixtures::halfGreyBox},
+        {"rack.step", stepfixtures::rackOfBolts},
+        {"case.step", stepfixtures::colouredAssembly},
+        {"unnamed.step", stepfixtures::unnamedParts},
+        {"l.step", stepfixtures::lPrism},
+        {"pin.step", [](const QString &p) { return stepfixtures::cylinder(p, 5, 10); }},
+        {"wire.step", stepfixtures::wireOnly},
+    };
+    for (const auto &f : fixtures)
+        ASSERT_TRUE(f.write(path(f.file))) << f.file;
+    write("text.step", "solid cube\nfacet normal 0 0 1\nendsolid\n");
+    write("empty.stp", "");
+    std::vector<const char *> files = {"text.step", "empty.stp", "missing.step"};
+    for (const auto &f : fixtures)
+        files.push_back(f.file);
+
+    for (bool english : {true, false}) {
+        LanguageGuard language(english);
+        for (const char *file : files) {
+            SCOPED_TRACE(std::string(file) + (english ? " en" : " ru"));
+            const LoadedModel here = readStepModel(path(file));
+            const LoadedModel child = readStepInChild(path(file));
+            EXPECT_EQ(child.error, here.error);
+            EXPECT_EQ(child.mesh.bodies.size(), here.mesh.bodies.size());
+            // Names, colours, materials, warnings and every coordinate's bits.
+            EXPECT_TRUE(encodeModelHandoff(child) == encodeModelHandoff(here));
+        }
+    }
+    // A good model is not empty: the comparison above compared something.
+    const LoadedModel rack = readStepInChild(path("rack.step"));
+    ASSERT_TRUE(rack.error.isEmpty()) << rack.error.toStdString();
+    EXPECT_EQ(rack.mesh.bodies.size(), 3u);
+    EXPECT_EQ(rack.unitScale, 1.0);
+}
+
+// Each of these crashes OpenCASCADE (a null handle in the transfer) or
+// sends its shape healing into a loop for minutes; the reader program ends
+// or is ended, and the caller gets the message. The limit is short only so
+// that the test is.
+TEST_F(StepChildFiles, DamagedFilesGiveTheMessageInsteadOfTakingTheCallerDown)
+{
+    const stepfixtures::TimeLimitGuard limit(3000);
+    for (const stepfixtures::DamagedFile &file : stepfixtures::damagedFiles()) {
+        ASSERT_TRUE(stepfixtures::damagedBox(path(file.name), file.damage)) << file.name;
+        // The message in both languages, the slow one once.
+        for (bool english : {true, false}) {
+            if (!english && file.damage == Damage::HugeCoordinate)
+                continue;
+            SCOPED_TRACE(std::string(file.name) + (english ? " en" : " ru"));
+            LanguageGuard language(english);
+            const LoadedModel m = readStepInChild(path(file.name));
+            EXPECT_EQ(m.error, damagedText(english));
+            EXPECT_TRUE(m.mesh.triangles.empty());
+            EXPECT_TRUE(m.mesh.bodies.empty());
+        }
+    }
+}
+
+TEST_F(StepChildFiles, CancelEndsAReaderThatHangs)
+{
+    ASSERT_TRUE(stepfixtures::damagedBox(path("huge.step"), Damage::HugeCoordinate));
+    LanguageGuard english(true);
+    StepChild child(10 * 60 * 1000);
+    ASSERT_TRUE(child.start(path("huge.step")));
+    EXPECT_FALSE(child.finished());
+    child.cancel();
+    EXPECT_TRUE(child.finished());
+    EXPECT_EQ(child.result().error, "Reading of the STEP file was cancelled");
+    // Cancelled is final: a later look does not turn it into another ending.
+    child.cancel();
+    EXPECT_EQ(child.result().error, "Reading of the STEP file was cancelled");
+}
