@@ -190,11 +190,12 @@ TEST(FollowMode, AFrameCaughtHalfWrittenIsTakenWholeAtTheNextTick)
     EXPECT_EQ(doc.entry(doc.frameCount() - 1).header.nT, 1);
     EXPECT_EQ(errors, 0);
 
-    // A damaged frame that stays: reported at the second look, then left
-    // alone until the file changes.
+    // A damaged frame that stays: reported once it failed for a second of
+    // ticks, then left alone until the file changes.
     const std::string damaged = FrameText(Step(2, 3));
     folder.Write("run.ex", damaged.substr(0, damaged.size() - 1));
-    doc.onSyncTimer();
+    for (int tick = 1; tick < 20; ++tick)
+        doc.onSyncTimer();
     EXPECT_TRUE(doc.errorText().isEmpty());
     doc.onSyncTimer();
     EXPECT_EQ(doc.errorText(), "when read data file");

@@ -13,8 +13,9 @@ namespace umxflux {
 namespace {
 
 // A frame is reported unreadable only when it failed this many looks, one
-// tick apart, without the file changing in between.
-constexpr int kLooksBeforeError = 2;
+// tick apart (a second), without the file changing in between: a kernel
+// held up half way through its write is no error.
+constexpr int kLooksBeforeError = 20;
 
 }  // namespace
 
