@@ -47,6 +47,7 @@ TEST_F(WindowTest, OutlinesStayOnTheWallsAfterTurnTopViewAndFlatOnScreen)
     ASSERT_NE(pane, nullptr);
     ASSERT_TRUE(pane->hasTopology()) << pane->topologyMessage().toStdString();
     ASSERT_TRUE(pane->settings.topoOutline && pane->settings.topoSurface && pane->settings.topo3d);
+    window->activateWindow();
     QApplication::setActiveWindow(window.get());
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     fluxtest::WaitFor([] { return false; }, 300);
