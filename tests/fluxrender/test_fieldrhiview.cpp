@@ -1,6 +1,7 @@
 #include "colorscales.h"
 #include "fieldrhiview.h"
 #include "fieldscene.h"
+#include "imagecompare.h"
 #include "renderenvironment.h"
 
 #include <QDir>
@@ -8,9 +9,11 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
+#include <QVector3D>
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 
 using umxflux::ColorVertex;
@@ -334,6 +337,75 @@ TEST(XvfbFieldView, ReliefWithMeshAndOutlines)
     ASSERT_FALSE(image.isNull());
     EXPECT_GT(image.width(), 0);
     saveShot(image, "relief.png");
+}
+
+// A solid block seen as the topology draws it: translucent walls and the
+// white outline along their edges.
+void wallsWithOutlines(FieldScene& scene)
+{
+    scene.extent = {{2.5f, 1.6f, 0.5f}};
+    const float x0 = -0.6f, x1 = 0.6f, y0 = -0.35f, y1 = 0.35f, z0 = -0.25f, z1 = 0.25f;
+    const QVector3D base[4] = {{x0, y0, z0}, {x1, y0, z0}, {x1, y1, z0}, {x0, y1, z0}};
+    auto vertex = [](const QVector3D& p, float r, float g, float b, float a) {
+        return ColorVertex{p.x(), p.y(), p.z(), r, g, b, a};
+    };
+    for (int k = 0; k < 4; ++k) {
+        const QVector3D a = base[k], b = base[(k + 1) % 4];
+        const QVector3D at(a.x(), a.y(), z1), bt(b.x(), b.y(), z1);
+        for (const QVector3D& p : {a, at, bt, a, bt, b})
+            scene.triangles.push_back(vertex(p, 0.2f, 0.4f, 0.9f, 0.5f));
+        for (const QVector3D& p : {a, b, at, bt, a, at})
+            scene.lines.push_back(vertex(p, 1, 1, 1, 1));
+    }
+    ++scene.geometryStamp;
+}
+
+int whitePixels(const QImage& image)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            count += c.red() > 200 && c.green() > 200 && c.blue() > 200;
+        }
+    return count;
+}
+
+// Walls and outlines share the matrix: after the camera turns, the outlines
+// must lie on the walls again, as in a view made at the new camera.
+TEST(XvfbFieldView, OutlinesFollowTheWallsWhenTheCameraTurns)
+{
+    SKIP_WITHOUT_OPENGL_DISPLAY();
+    FieldScene scene;
+    wallsWithOutlines(scene);
+    const std::array<double, 3> none{{0.0, 0.0, 0.0}};
+    const std::array<double, 3> turned{{-20.0, 0.0, 35.0}};
+
+    FieldRhiView moved;
+    moved.setScene(&scene);
+    moved.resize(320, 240);
+    moved.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&moved));
+    const QImage before = moved.grabFramebuffer();
+    ASSERT_FALSE(before.isNull());
+    moved.setCamera(turned, none, 1.0);
+    const QImage after = moved.grabFramebuffer();
+    saveShot(after, "outlines_turned.png");
+
+    FieldRhiView fresh;
+    fresh.setScene(&scene);
+    fresh.setCamera(turned, none, 1.0);
+    fresh.resize(320, 240);
+    fresh.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fresh));
+    const QImage expected = fresh.grabFramebuffer();
+    ASSERT_EQ(after.size(), expected.size());
+
+    ASSERT_GT(whitePixels(expected), 100) << "the outlines are drawn";
+    EXPECT_GT(imagetest::differingPixels(before, after, 8), 1000) << "the camera turned";
+    const int stale = imagetest::differingPixels(after, expected, 8);
+    EXPECT_LT(stale, after.width() * after.height() / 500)
+        << stale << " pixels differ from a view made at the new camera";
 }
 
 } // namespace

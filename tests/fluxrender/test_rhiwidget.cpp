@@ -297,6 +297,32 @@ TEST(XvfbRhiWidget, OpenGLClearReachesEveryPixel)
     EXPECT_EQ(pixelsOff(image, kClear), 0);
 }
 
+// A machine without a Vulkan driver still gets a drawn view, through
+// OpenGL, and the widget says it fell back.
+TEST(XvfbRhiWidget, VulkanWithoutADriverFallsBackToOpenGL)
+{
+    SKIP_WITHOUT_OPENGL_DISPLAY();
+    ClearWidget widget(RhiWidget::Api::Vulkan);
+    widget.resize(80, 60);
+    widget.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&widget));
+    const QImage image = widget.grabFramebuffer();
+    ASSERT_FALSE(image.isNull());
+    if (QLatin1String(widget.rhi()->backendName()) == QLatin1String("Vulkan"))
+        GTEST_SKIP() << "this machine has a Vulkan driver";
+    EXPECT_TRUE(widget.fellBackToOpenGL());
+    EXPECT_STREQ(widget.rhi()->backendName(), "OpenGL");
+    EXPECT_EQ(widget.api(), RhiWidget::Api::Vulkan) << "the choice itself stays";
+    EXPECT_GT(widget.renders, 0);
+    EXPECT_EQ(pixelsOff(image, kClear), 0);
+
+    ClearWidget opengl(RhiWidget::Api::OpenGL);
+    opengl.resize(20, 20);
+    opengl.show();
+    ASSERT_FALSE(opengl.grabFramebuffer().isNull());
+    EXPECT_FALSE(opengl.fellBackToOpenGL());
+}
+
 // The triangle's apex points up: a picture read back upside down would put
 // the wide base at the top.
 TEST(XvfbRhiWidget, TriangleThroughABakedPackIsDrawnUpright)

@@ -24,6 +24,9 @@
 #include <QProgressDialog>
 #include <QPushButton>
 
+#include <algorithm>
+#include <cstdio>
+
 namespace {
 
 using fluxui::InterfaceLanguage;
@@ -71,6 +74,23 @@ TEST_F(WindowTest, KernelRunFollowedToItsLastFrameAndExportedOnScreen)
     ASSERT_NE(pane, nullptr);
     ASSERT_TRUE(pane->document->isSync());
 
+    // Every frame that arrives whole is shown without a read error in
+    // between; the pauses between frames are measured for the report.
+    QStringList readErrors;
+    QElapsedTimer sinceFrame;
+    qint64 longestPause = 0;
+    int frames = 0;
+    QObject listener;  // goes before the values its slots write to
+    QObject::connect(pane->document.get(), &umxflux::FieldDocument::errorChanged, &listener, [&] {
+        if (!pane->document->errorText().isEmpty())
+            readErrors << pane->document->errorText();
+    });
+    QObject::connect(pane->document.get(), &umxflux::FieldDocument::frameArrived, &listener, [&] {
+        if (frames++ > 0)
+            longestPause = std::max(longestPause, sinceFrame.elapsed());
+        sinceFrame.start();
+    });
+
     QProcess kernel;
     fluxui::UsePrivateHome(kernel, testHome());
     kernel.setWorkingDirectory(QFileInfo(task).absolutePath());
@@ -91,6 +111,11 @@ TEST_F(WindowTest, KernelRunFollowedToItsLastFrameAndExportedOnScreen)
         },
         180000));
     ASSERT_EQ(kernel.exitCode(), 0) << kernel.readAllStandardOutput().toStdString();
+    EXPECT_TRUE(readErrors.isEmpty()) << readErrors.join(QStringLiteral("; ")).toStdString();
+    RecordProperty("frames_arrived", frames);
+    RecordProperty("longest_pause_ms", int(longestPause));
+    std::printf("followed %d frames; longest pause between frames %lld ms\n", frames,
+                static_cast<long long>(longestPause));
     const int lastFrame = FileFrameNumber(frame);
     ASSERT_GT(lastFrame, 0);
 

@@ -55,6 +55,10 @@ QString FieldDocument::fileName() const
 
 void FieldDocument::setError(const QString &text)
 {
+    if (m_holdError) {
+        m_heldError = text;
+        return;
+    }
     if (text == m_error)
         return;
     m_error = text;
@@ -107,7 +111,7 @@ bool FieldDocument::open(const QString &path)
         m_dataSize = info.exists() ? info.size() : -1;
         m_dataTime = info.lastModified();
     } else {
-        ok = readDataFile(false);
+        ok = readTrackedFile(false);
         // The frame on screen is read: a kernel waiting for it may go on.
         if (m_sync && readStampState(m_path) != StampMissing)
             setReadStamp(m_path, StampRead);
@@ -177,7 +181,7 @@ void FieldDocument::reload()
         open(m_path);
         return;
     }
-    readDataFile(true);
+    readTrackedFile(true);
     loadTopology(true);
     emit framesChanged();
 }

@@ -7,6 +7,7 @@
 #include "blockoutlines.h"
 #include "fieldfileindex.h"
 #include "fieldframe.h"
+#include "readstamp.h"
 #include "topology.h"
 
 #include <QDateTime>
@@ -131,6 +132,10 @@ private:
     void placeEntry(FrameEntry entry, bool accumulate);
     void dropEntries();
     void appendSeriesEntries(size_t from);
+    // readDataFile that remembers which version of the file it read.
+    bool readTrackedFile(bool accumulate);
+    void followFrame();
+    void followSeries();
 
     QString m_path;
     bool m_series = false;
@@ -157,7 +162,15 @@ private:
     int m_framesFromKernel = 0;
     QDateTime m_dataTime;
     int64_t m_dataSize = -1;
-    int m_retryTicks = 0;
+    // Follow mode: the version of the file this document read last, and one
+    // that failed to read while it stayed unchanged, with the failed looks.
+    FileVersion m_readVersion;
+    FileVersion m_failedVersion;
+    int m_failedLooks = 0;
+    // While a followed frame is read its error is held back: a frame the
+    // kernel was rewriting is no error.
+    bool m_holdError = false;
+    QString m_heldError;
     QTimer m_syncTimer;
     QThread *m_indexThread = nullptr;
     std::shared_ptr<std::atomic<bool>> m_cancelFlag;

@@ -5,6 +5,7 @@
 #include <QFile>
 
 #include <string>
+#include <sys/stat.h>
 
 namespace umxflux {
 
@@ -27,6 +28,20 @@ void setReadStamp(const QString &path, int state)
 bool readStampUsable()
 {
     return IsReadStampSupported() != 0;
+}
+
+FileVersion fileVersion(const QString &path)
+{
+    FileVersion version;
+    const QByteArray local = QFile::encodeName(path);
+    struct stat info;
+    if (local.isEmpty() || stat(local.constData(), &info) != 0)
+        return version;
+    version.exists = true;
+    version.seconds = info.st_mtim.tv_sec;
+    version.nanoseconds = info.st_mtim.tv_nsec;
+    version.size = info.st_size;
+    return version;
 }
 
 }  // namespace umxflux

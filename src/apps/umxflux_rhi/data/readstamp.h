@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <cstdint>
+
 namespace umxflux {
 
 enum ReadStamp {
@@ -18,5 +20,24 @@ int readStampState(const QString &path);
 void setReadStamp(const QString &path, int state);
 // False once an attribute call answered ENOTSUP in this process.
 bool readStampUsable();
+
+// Which version of a file is on disk, to the nanosecond the stamp uses: a
+// kernel that rewrites the frame changes it.
+struct FileVersion
+{
+    bool exists = false;
+    int64_t seconds = 0;
+    int64_t nanoseconds = 0;
+    int64_t size = -1;
+
+    bool operator==(const FileVersion &other) const
+    {
+        return exists == other.exists && seconds == other.seconds && nanoseconds == other.nanoseconds
+               && size == other.size;
+    }
+    bool operator!=(const FileVersion &other) const { return !(*this == other); }
+};
+
+FileVersion fileVersion(const QString &path);
 
 }  // namespace umxflux

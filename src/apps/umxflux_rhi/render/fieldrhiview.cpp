@@ -57,7 +57,11 @@ struct FieldRhiView::Gpu {
     Owned<QRhiSampler> gridSampler, spriteSampler;
 
     Owned<QRhiShaderResourceBindings> gridSets[4];
-    Owned<QRhiShaderResourceBindings> colourSet, spriteLayout;
+    // The line pipeline has a set of its own over the same matrix: the
+    // OpenGL backend hands a set's uniforms to a program only when the bound
+    // set changes, so a set shared with the triangles left the lines'
+    // program on the first frame's matrix.
+    Owned<QRhiShaderResourceBindings> colourSet, lineSet, spriteLayout;
     Owned<QRhiGraphicsPipeline> surfacePipeline, meshPipeline, trianglePipeline, linePipeline,
         spritePipeline;
 
@@ -327,10 +331,12 @@ void FieldRhiView::createResources()
     for (int k = 0; k < 4; ++k)
         g.gridSets[k].reset(
             newGridSet(rhi, g.gridUniforms[k].get(), palettes[k], g.gridSampler.get()));
-    g.colourSet.reset(rhi->newShaderResourceBindings());
-    g.colourSet->setBindings({QRhiShaderResourceBinding::uniformBuffer(
-        0, QRhiShaderResourceBinding::VertexStage, g.colourUniforms.get())});
-    g.colourSet->create();
+    for (auto* set : {&g.colourSet, &g.lineSet}) {
+        set->reset(rhi->newShaderResourceBindings());
+        (*set)->setBindings({QRhiShaderResourceBinding::uniformBuffer(
+            0, QRhiShaderResourceBinding::VertexStage, g.colourUniforms.get())});
+        (*set)->create();
+    }
     g.spriteLayout.reset(newSpriteSet(rhi, g.spriteUniforms.get(), g.fieldPalette.get(),
                                       g.spriteSampler.get()));
     for (auto& slot : g.sprites)
@@ -358,7 +364,7 @@ void FieldRhiView::createResources()
     g.trianglePipeline.reset(newPipeline(rhi, "color", QRhiGraphicsPipeline::Triangles, true,
                                          false, colour, g.colourSet.get(), n, pass));
     g.linePipeline.reset(newPipeline(rhi, "color", QRhiGraphicsPipeline::Lines, true, false,
-                                     colour, g.colourSet.get(), n, pass));
+                                     colour, g.lineSet.get(), n, pass));
     g.spritePipeline.reset(newPipeline(rhi, "sprite", QRhiGraphicsPipeline::Triangles, false,
                                        false, sprite, g.spriteLayout.get(), n, pass));
 }
@@ -547,17 +553,19 @@ void FieldRhiView::render(QRhiCommandBuffer* cb)
     if (epsDrawn)
         drawLayer(scene->eps, g.epsValues.get(), 2);
 
-    auto drawFree = [&](QRhiGraphicsPipeline* pipeline, QRhiBuffer* buffer, quint32 count) {
+    auto drawFree = [&](QRhiGraphicsPipeline* pipeline, QRhiShaderResourceBindings* set,
+                        QRhiBuffer* buffer, quint32 count) {
         if (count == 0 || !buffer)
             return;
-        bind(pipeline, g.colourSet.get());
+        bind(pipeline, set);
         const QRhiCommandBuffer::VertexInput input(buffer, 0);
         cb->setVertexInput(0, 1, &input);
         cb->draw(count);
     };
     if (scene) {
-        drawFree(g.trianglePipeline.get(), g.triangleVertices.get(), g.triangleVertexCount);
-        drawFree(g.linePipeline.get(), g.lineVertices.get(), g.lineVertexCount);
+        drawFree(g.trianglePipeline.get(), g.colourSet.get(), g.triangleVertices.get(),
+                 g.triangleVertexCount);
+        drawFree(g.linePipeline.get(), g.lineSet.get(), g.lineVertices.get(), g.lineVertexCount);
     }
 
     for (const auto& [k, offset] : lastFrame_.sprites) {
@@ -590,6 +598,7 @@ void FieldRhiView::releaseAll()
     for (auto& set : g.gridSets)
         set.reset();
     g.colourSet.reset();
+    g.lineSet.reset();
     g.spriteLayout.reset();
     g = Gpu();
     g.rhi = rhi;

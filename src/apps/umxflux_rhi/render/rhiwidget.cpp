@@ -28,6 +28,7 @@ struct RhiWidget::State {
 #endif
     std::unique_ptr<QRhi> rhi;
     bool rhiFailed = false; // warned once; no retry until the API changes
+    bool fellBack = false;  // the API was not available, OpenGL draws instead
 
     std::unique_ptr<QRhiTexture> colorTex;
     std::unique_ptr<QRhiRenderBuffer> msaaColor;
@@ -78,6 +79,7 @@ RhiWidget::~RhiWidget()
 }
 
 RhiWidget::Api RhiWidget::api() const { return d->api; }
+bool RhiWidget::fellBackToOpenGL() const { return d->rhi && d->fellBack; }
 
 void RhiWidget::setApi(Api api)
 {
@@ -133,14 +135,9 @@ void RhiWidget::paintEvent(QPaintEvent*)
         painter.fillRect(rect(), d->clearColor);
 }
 
-bool RhiWidget::ensureRhi()
+bool RhiWidget::createRhi(Api api)
 {
-    if (d->rhi)
-        return true;
-    if (d->rhiFailed)
-        return false;
-
-    switch (d->api) {
+    switch (api) {
     case Api::Null: {
         QRhiNullInitParams params;
         d->rhi.reset(QRhi::create(QRhi::Null, &params));
@@ -170,16 +167,34 @@ bool RhiWidget::ensureRhi()
         break;
     }
     }
-
-    if (!d->rhi) {
-        d->rhiFailed = true;
-        d->fallbackSurface.reset();
+    if (d->rhi)
+        return true;
+    d->fallbackSurface.reset();
 #if QT_CONFIG(vulkan)
-        d->vulkan.reset();
+    d->vulkan.reset();
 #endif
-        qWarning("UmxFlux: the %s rendering backend is not available; the view stays empty",
-                 apiName(d->api));
+    return false;
+}
+
+bool RhiWidget::ensureRhi()
+{
+    if (d->rhi)
+        return true;
+    if (d->rhiFailed)
         return false;
+
+    d->fellBack = false;
+    if (!createRhi(d->api)) {
+        // A machine without a Vulkan driver still shows the field.
+        if (d->api == Api::Vulkan && createRhi(Api::OpenGL)) {
+            d->fellBack = true;
+            qWarning("UmxFlux: the Vulkan rendering backend is not available; drawing with OpenGL");
+        } else {
+            d->rhiFailed = true;
+            qWarning("UmxFlux: the %s rendering backend is not available; the view stays empty",
+                     apiName(d->api));
+            return false;
+        }
     }
     d->needsInitialize = true;
     return true;

@@ -29,6 +29,8 @@ public:
     ~RhiWidget() override;
 
     Api api() const;
+    // True while the chosen API could not be had and OpenGL draws instead.
+    bool fellBackToOpenGL() const;
     // Takes effect at the next paint; an existing QRhi of another API is
     // released first.
     void setApi(Api api);
@@ -69,6 +71,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    bool createRhi(Api api);
     bool ensureRhi();
     bool ensureTarget(const QSize& pixelSize, qreal dpr);
     bool renderFrame();

@@ -254,10 +254,14 @@ void MainWindow::updateStatusBar()
     followLabel->setText(follow);
 
     const QString backend = pane->rhiView->backendName();
-    rendererLabel->setText(backend.isEmpty() ? QString()
-                                             : umxi18n::translate(QStringLiteral("%1 · %2 к/с")
-                                                                      .arg(backend)
-                                                                      .arg(pane->rhiView->fps(), 0, 'f', 0)));
+    QString renderer = backend.isEmpty() ? QString()
+                                         : umxi18n::translate(QStringLiteral("%1 · %2 к/с")
+                                                                  .arg(backend)
+                                                                  .arg(pane->rhiView->fps(), 0, 'f', 0));
+    if (pane->rhiView->fellBackToOpenGL())
+        renderer = umxi18n::translate(QStringLiteral("Vulkan недоступен: рисуется через OpenGL")) + QStringLiteral(" · ")
+                   + renderer;
+    rendererLabel->setText(renderer);
     // The status bar lays its labels out again only when its height changes,
     // so a label that gained text would stay squeezed.
     if (QLayout *layout = statusBar()->layout())
