@@ -2,11 +2,14 @@
 
 #include "language.h"
 #include "objreader.h"
+#include "regularfile.h"
 #include "stlreader.h"
 #include "textfiles.h"
 
 #include <QFile>
 #include <QFileInfo>
+
+#include <unistd.h>
 
 namespace import3d {
 
@@ -41,17 +44,30 @@ LoadedModel loadModelFile(const QString &path)
     const QString suffix = info.suffix().toLower();
     const QString baseName = info.completeBaseName();
 
-    if ((suffix == QLatin1String("step") || suffix == QLatin1String("stp")) && g_stepReader)
-        return g_stepReader(path);
-
     LoadedModel model;
+    const auto notOpened = [&model](const QString &why) {
+        model.error = tr("файл не открылся: %1", "the file could not be opened: %1").arg(why);
+        return model;
+    };
+
+    if ((suffix == QLatin1String("step") || suffix == QLatin1String("stp")) && g_stepReader) {
+        // The reader program opens the file itself: a FIFO or a device is
+        // refused here rather than left to use up its whole time limit.
+        // A missing or unreadable file the reader reports in its own words.
+        RegularFileFailure failure;
+        const int fd = OpenRegularFileDescriptor(QFile::encodeName(path).constData(), nullptr, &failure);
+        if (fd >= 0)
+            close(fd);
+        else if (failure.notRegular)
+            return notOpened(notRegularFileText(path));
+        return g_stepReader(path);
+    }
+
     QByteArray data;
     QString error;
     // A model cut short by a read error must not load as a smaller one.
-    if (!readUserFile(path, &data, &error)) {
-        model.error = tr("файл не открылся: %1", "the file could not be opened: %1").arg(error);
-        return model;
-    }
+    if (!readUserFile(path, &data, &error))
+        return notOpened(error);
 
     if (suffix == QLatin1String("stl"))
         return readStl(data, baseName);

@@ -127,7 +127,10 @@ TEST_F(ModelLoader, FailuresInBothLanguages)
 // A FIFO would stall the import and a link to /dev/zero fill the memory.
 TEST_F(ModelLoader, SpecialFilesAreRefusedAtOnceInBothLanguages)
 {
-    for (const char *name : {"model.stl", "model.obj"}) {
+    // STEP is read by a program of its own, which would wait on a FIFO until
+    // its time limit: refused before it starts.
+    registerStepReader(fakeStepReader);
+    for (const char *name : {"model.stl", "model.obj", "model.step"}) {
         for (const specialfiles::Special &special : specialfiles::kAll) {
             SCOPED_TRACE(std::string(name) + ", " + special.label);
             const QString path = dir.filePath(name);
