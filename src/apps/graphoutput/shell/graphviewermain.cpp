@@ -2,6 +2,7 @@
 
 #include "graphviewerwindow.h"
 #include "profilestore.h"
+#include "quitonsignals.h"
 #include "umxtheme.h"
 
 #include <QApplication>
@@ -16,6 +17,7 @@ int RunGraphViewer(int argc, char **argv, const char *name, const char *programI
     AfxSetProfileName(name);
     theme::setProgramId(QString::fromLatin1(programId));
     theme::install();
+    QuitOnStopSignals(app);
 
     std::unique_ptr<GraphViewerWindow> window = makeWindow();
     window->show();
