@@ -1,12 +1,13 @@
 #include "quitonsignals.h"
 
+#include "stopsignals.h"
+
 #include <QCoreApplication>
 #include <QSocketNotifier>
 
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
-#include <initializer_list>
 #include <unistd.h>
 
 namespace {
@@ -37,14 +38,5 @@ void QuitOnStopSignals(QCoreApplication &app)
         notifier->setEnabled(false);
         QCoreApplication::quit();
     });
-    struct sigaction action = {};
-    action.sa_handler = &OnStopSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    for (const int number : {SIGINT, SIGTERM, SIGHUP}) {
-        struct sigaction previous = {};
-        if (number == SIGINT && sigaction(SIGINT, nullptr, &previous) == 0 && previous.sa_handler == SIG_IGN)
-            continue;
-        sigaction(number, &action, nullptr);
-    }
+    HandleStopSignals(&OnStopSignal);
 }
