@@ -24,7 +24,7 @@ int RunGraphViewer(int argc, char **argv, const char *name, const char *programI
     const QStringList arguments = QCoreApplication::arguments();
     if (arguments.size() > 1)
         window->openDocument(arguments.at(1));
-    const int code = QApplication::exec();
+    const int code = QuitBySignal() ? 0 : QApplication::exec();
     window.reset();
     return code;
 }

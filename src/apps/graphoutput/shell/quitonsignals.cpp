@@ -13,6 +13,7 @@
 namespace {
 
 int g_wakeWrite = -1;
+bool g_quit = false;
 
 void OnStopSignal(int number)
 {
@@ -36,7 +37,13 @@ void QuitOnStopSignals(QCoreApplication &app)
     auto *notifier = new QSocketNotifier(ends[0], QSocketNotifier::Read, &app);
     QObject::connect(notifier, &QSocketNotifier::activated, &app, [notifier] {
         notifier->setEnabled(false);
+        g_quit = true;
         QCoreApplication::quit();
     });
     HandleStopSignals(&OnStopSignal);
+}
+
+bool QuitBySignal()
+{
+    return g_quit;
 }

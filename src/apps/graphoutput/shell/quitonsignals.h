@@ -11,3 +11,9 @@ class QCoreApplication;
 // program started with it ignored (a background job). Where the pipe cannot
 // be made the signals keep their default action.
 void QuitOnStopSignals(QCoreApplication &app);
+
+// Whether a stop signal has quit the application already. One that comes
+// before the main event loop runs (while the first document is computed
+// behind its progress dialog) ends only that inner loop, so the main loop
+// must then not start.
+bool QuitBySignal();
