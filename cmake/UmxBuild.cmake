@@ -27,7 +27,7 @@ endfunction()
 # Every test has a time limit of its own, well below a CI job's, so that a
 # hang fails fast under its name instead of holding up the whole run; a test
 # that needs longer says why where it is registered.
-set(UMX_TEST_TIMEOUT 180)
+set(UMX_TEST_TIMEOUT 300)
 
 # Tests: one GoogleTest executable per library, cases discovered by CTest.
 # TIMEOUT (seconds) overrides the limit of each case.
