@@ -19,7 +19,11 @@ build: configure
 test: build
 	@cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --parallel $(JOBS) --output-on-failure
 
-demo: build
+# The programs the demo runs, and nothing else: no test program.
+DEMO_TARGETS = umxgen umx_qzx umx_qzh umx_smatrix_print umxsig umxflux umx_pat umxsmat umxdraft
+
+demo: configure
+	@cmake --build $(BUILD_DIR) --parallel $(JOBS) --target $(DEMO_TARGETS)
 	@scripts/demo.sh $(BUILD_DIR)
 
 # Kernel speed against the machine's memory bandwidth, graph reading and

@@ -24,18 +24,29 @@ function(umx_add_kernel_library base)
     endforeach()
 endfunction()
 
+# Every test has a time limit of its own, well below a CI job's, so that a
+# hang fails fast under its name instead of holding up the whole run; a test
+# that needs longer says why where it is registered.
+set(UMX_TEST_TIMEOUT 300)
+
 # Tests: one GoogleTest executable per library, cases discovered by CTest.
+# TIMEOUT (seconds) overrides the limit of each case.
 function(umx_add_test name)
-    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+    if(NOT ARG_TIMEOUT)
+        set(ARG_TIMEOUT ${UMX_TEST_TIMEOUT})
+    endif()
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
     # Committed fixtures, reachable however the test is started.
     target_compile_definitions(${name} PRIVATE UMX_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data")
+    # Listing the cases starts the program once; on a loaded machine that
+    # can take longer than the default five seconds.
     gtest_discover_tests(${name}
         DISCOVERY_MODE PRE_TEST
-        # A case that hangs (a reader waiting on a FIFO) fails instead of stalling the run.
-        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 900
+        DISCOVERY_TIMEOUT 60
+        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT ${ARG_TIMEOUT}
         WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
 endfunction()
 

@@ -73,17 +73,32 @@ if [ -x "$build/bin/umxflux" ]; then
     fi
 fi
 # The pattern viewer on a one-emitter file: it writes the pattern document
-# beside it and the pattern table it draws (offscreen, closed after a few
-# seconds).
+# beside it and, while the document is open, the pattern table it draws
+# (offscreen). Ended as a user quitting it would be (SIGTERM), it takes its
+# working files away with the document.
 if [ -x "$build/bin/umx_pat" ]; then
     echo
     echo "== umx_pat dn_1000MHz.DAT (offscreen): the pattern document and the figures of its pattern"
     printf 'Frequence = 1 Ghz;\r\nN = 1;\r\n1.\r\n1   X = 0 mm; Y = 0 mm; Amplitude = 1; Faza = 0 degree; FiMin = -180 degree; FiMax = 180 degree; 1.\r\n' \
         > "$out/tasks/dn_1000MHz.DAT"
     (cd "$out/tasks" && QT_QPA_PLATFORM=offscreen HOME="$out/home" XDG_CONFIG_HOME="$out/home/.config" \
-        XDG_RUNTIME_DIR="$out/home" timeout 5 "$here/$build/bin/umx_pat" dn_1000MHz.DAT) >/dev/null 2>&1 || true
+        XDG_RUNTIME_DIR="$out/home" exec "$here/$build/bin/umx_pat" dn_1000MHz.DAT) >/dev/null 2>&1 &
+    viewer=$!
+    table="$out/tasks/dn_1000MHz.DAT~~tempDia1"
+    for _ in $(seq 1 50); do
+        [ -f "$out/tasks/dn_1000MHz.dop" ] && [ -f "$table" ] && [ "$(wc -l <"$table")" -ge 9 ] && break
+        sleep 0.2
+    done
     [ -f "$out/tasks/dn_1000MHz.dop" ] && tail -n 1 "$out/tasks/dn_1000MHz.dop"
-    [ -f "$out/tasks/dn_1000MHz.DAT~~tempDia1" ] && sed -n '6,9p' "$out/tasks/dn_1000MHz.DAT~~tempDia1"
+    [ -f "$table" ] && sed -n '6,9p' "$table"
+    # A second signal ends it at once, should the first not close it.
+    kill -TERM "$viewer" 2>/dev/null || true
+    for _ in $(seq 1 50); do
+        kill -0 "$viewer" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -TERM "$viewer" 2>/dev/null || true
+    wait "$viewer" 2>/dev/null || true
 fi
 # The S-matrix viewer on the guide's S-matrix: it writes its graph document
 # beside it (offscreen, closed after a few seconds).

@@ -1,4 +1,4 @@
-// Dialogs on a real X screen of 1000 x 700 pixels (Xvfb, started by the
+// Dialogs on a real X screen (Xvfb of 1000 x 700 pixels, started by the
 // test's CTest entry); skipped on other platforms.
 #include "cdialog.h"
 #include "cpropertypage.h"
@@ -65,15 +65,18 @@ protected:
     {
         if (QGuiApplication::platformName() != QLatin1String("xcb"))
             GTEST_SKIP() << "needs an X screen";
-        const QSize available = QGuiApplication::primaryScreen()->availableGeometry().size();
-        ASSERT_EQ(available, QSize(1000, 700)) << "start the test on a 1000 x 700 screen";
         theme::setProgramId(QStringLiteral("umxsig"));
         theme::install();
     }
+    // The free part of the screen the test runs on.
+    static QSize available() { return QGuiApplication::primaryScreen()->availableGeometry().size(); }
 };
 
 TEST_F(DialogOnScreen, ContentLargerThanTheScreenIsClampedWithScrollBars)
 {
+    if (available() != QSize(1000, 700))
+        GTEST_SKIP() << "the clamped size is worked out for the 1000 x 700 screen of the test's CTest entry, not "
+                     << available().width() << " x " << available().height();
     CDialog dialog(kDlgHuge);
     QSize size;
     bool horizontal = false, vertical = false;

@@ -3,12 +3,11 @@
 // Reading and answering the dialogs a wizard operation opens, in the order
 // they come up.
 
+#include "filedialoganswer.h"
 #include "issuedialog.h"
 
 #include <QAbstractButton>
 #include <QDialog>
-#include <QFileDialog>
-#include <QLineEdit>
 #include <QMessageBox>
 #include <QString>
 #include <QTextBrowser>
@@ -52,21 +51,4 @@ inline void clickStandard(QDialog *dialog, QMessageBox::StandardButton which)
         }
     }
     dialog->reject();
-}
-
-// Picks a folder in a folder dialog; an empty path cancels it.
-inline void chooseFolder(QDialog *dialog, const QString &path)
-{
-    auto *files = qobject_cast<QFileDialog *>(dialog);
-    if (!files || path.isEmpty()) {
-        dialog->reject();
-        return;
-    }
-    // A folder dialog with nothing typed or selected returns the folder it
-    // shows; selecting the folder by name would depend on when the dialog's
-    // file list has loaded.
-    files->setDirectory(path);
-    for (QLineEdit *field : files->findChildren<QLineEdit *>())
-        field->clear();
-    static_cast<QDialog *>(files)->accept(); // QFileDialog's own accept checks the name field
 }

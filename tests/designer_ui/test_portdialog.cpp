@@ -1,4 +1,6 @@
 #include "canvasfixtures.h"
+#include "designerscreens.h"
+#include "filedialoganswer.h"
 #include "formtesting.h"
 #include "guitestenvironment.h"
 #include "language.h"
@@ -468,13 +470,8 @@ protected:
     {
         boxes.clear();
         ModalWatch watch([&](QDialog *modal, int) {
-            if (auto *files = qobject_cast<QFileDialog *>(modal)) {
-                if (path.isEmpty()) {
-                    files->reject();
-                } else {
-                    files->selectFile(path);
-                    static_cast<QDialog *>(files)->accept();
-                }
+            if (qobject_cast<QFileDialog *>(modal)) {
+                answerFileDialog(modal, path);
             } else if (auto *box = qobject_cast<QMessageBox *>(modal)) {
                 boxes << box->windowTitle();
                 box->accept();
@@ -531,7 +528,9 @@ TEST_F(PointLoading, FailedOrCancelledLoadChangesNothing)
     EXPECT_EQ(dialog->findChild<SignalGallery *>()->currentKind(), 0);
 }
 
-TEST(PortDialogScreens, BothExcitationPagesInBothLanguages)
+using PortDialogScreens = DesignerScreens;
+
+TEST_F(PortDialogScreens, BothExcitationPagesInBothLanguages)
 {
     tpl::Project task;
     task.name = QStringLiteral("horn");

@@ -1,4 +1,5 @@
 #include "canvasfixtures.h"
+#include "designerscreens.h"
 #include "formtesting.h"
 #include "guitestenvironment.h"
 #include "language.h"
@@ -275,7 +276,9 @@ TEST_F(Panel, NothingSelectedKeepsTheActionsForAMissingId)
     EXPECT_EQ(full.at(0).at(0).toInt(), 99);
 }
 
-TEST(PanelScreens, PlasmaShapeInXMode)
+using PanelScreens = DesignerScreens;
+
+TEST_F(PanelScreens, PlasmaShapeInXMode)
 {
     tpl::Project project;
     project.kernel = 1;

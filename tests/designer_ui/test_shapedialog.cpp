@@ -1,4 +1,5 @@
 #include "canvasfixtures.h"
+#include "designerscreens.h"
 #include "formtesting.h"
 #include "guitestenvironment.h"
 #include "language.h"
@@ -224,7 +225,9 @@ TEST_F(Dialog, HModeKeepsPlasmaValuesAndDielectricPolylineStaysOpen)
     EXPECT_TRUE(out.nOn);
 }
 
-TEST(DialogScreens, ShapeDialogInBothLanguages)
+using DialogScreens = DesignerScreens;
+
+TEST_F(DialogScreens, ShapeDialogInBothLanguages)
 {
     tpl::Shape s = rectShape(1, "Plasma column", 10, 10, 50, 40);
     s.material = 3;

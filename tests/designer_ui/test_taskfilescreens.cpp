@@ -51,7 +51,7 @@ TEST_F(TaskFileScreens, OpenGenerateAndSaveAsSampleDialogs)
             QApplication::processEvents();
             saveScreenshot(dialog, name + suffix);
             if (auto *files = qobject_cast<QFileDialog *>(dialog)) {
-                chooseFolder(files, dir.path());
+                answerFileDialog(files, dir.path());
             } else if (dialog->objectName() == QStringLiteral("saveAsSampleDialog")) {
                 clickButton(dialog, english ? QStringLiteral("Save") : QStringLiteral("Сохранить"));
             } else if (auto *box = qobject_cast<QMessageBox *>(dialog);

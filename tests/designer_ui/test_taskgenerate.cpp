@@ -50,7 +50,7 @@ protected:
             if (qobject_cast<QFileDialog *>(dialog)) {
                 folderAsked = true;
                 EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Where to put the task"));
-                chooseFolder(dialog, folder);
+                answerFileDialog(dialog, folder);
                 return;
             }
             shown.append(describe(dialog));
@@ -203,7 +203,7 @@ TEST_F(GenerateTest, OverwritingAsksWithTheSameFileTextOnlyForTheFileTheWizardOp
     {
         ModalWatch watch([&](QDialog *dialog, int) {
             if (qobject_cast<QFileDialog *>(dialog)) {
-                chooseFolder(dialog, dir.path());
+                answerFileDialog(dialog, dir.path());
                 return;
             }
             seen.append(describe(dialog));

@@ -4,7 +4,7 @@
 
 #include "calculationpage.h"
 #include "checkpage.h"
-#include "designerstylesheet.h"
+#include "designerscreens.h"
 #include "language.h"
 #include "mainwindow.h"
 #include "qstringprint.h"
@@ -34,20 +34,6 @@ inline tpl::Project portedTask()
     p.ports = {in};
     return p;
 }
-
-// Pictures of the wizard for a person to look at, taken only when
-// UMX_SCREENSHOT_DIR names a folder, with the designer's own look.
-class DesignerScreens : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        if (qEnvironmentVariableIsEmpty("UMX_SCREENSHOT_DIR"))
-            GTEST_SKIP() << "pictures only on request";
-        qApp->setStyleSheet(designerStyleSheet());
-    }
-    void TearDown() override { qApp->setStyleSheet(QString()); }
-};
 
 class WizardTest : public ::testing::Test
 {

@@ -3,6 +3,7 @@
 
 #include "guitestenvironment.h"
 #include "modalanswer.h"
+#include "picturetest.h"
 #include "translatedtestenvironment.h"
 #include "umxi18n.h"
 
@@ -179,9 +180,11 @@ TEST_F(LevelDialog, ChangeEditsTheCheckedLevelThroughTheColourPicker)
     EXPECT_TRUE(title.contains(QStringLiteral("7"))) << title.toStdString();
 }
 
-// Pictures of the dialog for a person to look at (UMX_SCREENSHOT_DIR), in
-// both languages, after a fill via red.
-TEST(LevelDialogScreens, DialogInBothLanguages)
+// Pictures of the dialog for a person to look at, in both languages, after a
+// fill via red.
+using LevelDialogScreens = PictureTest;
+
+TEST_F(LevelDialogScreens, DialogInBothLanguages)
 {
     for (const int language : {1, 2}) {
         umxi18n::setLanguage(language);

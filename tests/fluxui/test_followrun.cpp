@@ -9,6 +9,7 @@
 #include "fielddocument.h"
 #include "fieldfilereader.h"
 #include "fieldpane.h"
+#include "filedialoganswer.h"
 #include "guitestenvironment.h"
 #include "modalwatch.h"
 
@@ -144,9 +145,8 @@ TEST_F(WindowTest, KernelRunFollowedToItsLastFrameAndExportedOnScreen)
     ModalWatch watch([&](QDialog *dialog, int) {
         if (dynamic_cast<umxflux::AnimationExportDialog *>(dialog)) {
             dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
-        } else if (auto *files = qobject_cast<QFileDialog *>(dialog)) {
-            files->selectFile(gif);
-            static_cast<QDialog *>(files)->accept();
+        } else if (qobject_cast<QFileDialog *>(dialog)) {
+            answerFileDialog(dialog, gif);
         } else if (!qobject_cast<QProgressDialog *>(dialog)) {
             ADD_FAILURE() << "unexpected " << dialog->windowTitle().toStdString();
             dialog->reject();

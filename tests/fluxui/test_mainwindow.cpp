@@ -7,6 +7,7 @@
 #include "fielddocument.h"
 #include "fieldpane.h"
 #include "fieldrhiview.h"
+#include "filedialoganswer.h"
 #include "guitestenvironment.h"
 #include "modalwatch.h"
 #include "readstamp.h"
@@ -220,8 +221,7 @@ TEST_F(OpenFile, TheOpenDialogStartsInTheLastFolderAndRemembersTheChosenOne)
         shownFolder = files->directory().absolutePath();
         title = files->windowTitle();
         filters = files->nameFilters();
-        files->selectFile(a);
-        static_cast<QDialog *>(files)->accept();
+        answerFileDialog(files, a);
     });
     window->commandAction("ID_FILE_OPEN")->trigger();
     EXPECT_EQ(shownFolder, QDir(other.path()).absolutePath());

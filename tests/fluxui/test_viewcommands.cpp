@@ -4,6 +4,7 @@
 #include "animationexport.h"
 #include "animationexportdialog.h"
 #include "fielddocument.h"
+#include "filedialoganswer.h"
 #include "modalanswers.h"
 #include "modalwatch.h"
 #include "panetesthelpers.h"
@@ -150,8 +151,7 @@ TEST_F(ViewCommands, PngExportOfEveryThirdFrameFromTheSecondWritesThreeNumberedF
             options->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
         } else if (auto *files = qobject_cast<QFileDialog *>(dialog)) {
             folderTitle = files->windowTitle();
-            files->selectFile(target);
-            static_cast<QDialog *>(files)->accept();
+            answerFileDialog(files, target);
         } else if (!qobject_cast<QProgressDialog *>(dialog)) {
             ADD_FAILURE() << "unexpected " << dialog->windowTitle().toStdString();
             dialog->reject();
@@ -185,9 +185,8 @@ TEST_F(ViewCommands, CancellingAGifExportKeepsAShorterGifAndReportsTheAbort)
     ModalWatch watch([&](QDialog *dialog, int) {
         if (dynamic_cast<umxflux::AnimationExportDialog *>(dialog)) {
             dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
-        } else if (auto *files = qobject_cast<QFileDialog *>(dialog)) {
-            files->selectFile(gif);
-            static_cast<QDialog *>(files)->accept();
+        } else if (qobject_cast<QFileDialog *>(dialog)) {
+            answerFileDialog(dialog, gif);
         } else if (auto *box = qobject_cast<QMessageBox *>(dialog)) {
             warning = box->text();
             box->accept();

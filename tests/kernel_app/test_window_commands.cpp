@@ -5,6 +5,7 @@
 #include "computedialog.h"
 #include "designerlauncher.h"
 #include "fakeprogram.h"
+#include "filedialoganswer.h"
 #include "guidetask.h"
 #include "guitestenvironment.h"
 #include "kernelwindowapp.h"
@@ -26,7 +27,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -453,12 +453,7 @@ TEST_F(WindowCommandsTest, ViewerThatCannotStartPromptsThenOffersTheChoiceAndIsN
         (entry->document->*c.set)("umx-no-such-program");
         g_messages.clear();
         {
-            ModalWatch watch([&chosen](QDialog *dialog, int) {
-                auto *files = qobject_cast<QFileDialog *>(dialog);
-                ASSERT_NE(files, nullptr);
-                files->selectFile(chosen.path());
-                static_cast<QDialog *>(files)->accept();
-            });
+            ModalWatch watch([&chosen](QDialog *dialog, int) { answerFileDialog(dialog, chosen.path()); });
             m_window->dispatchCommand(c.command);
             EXPECT_EQ(watch.count(), 1);
         }
@@ -609,10 +604,7 @@ TEST_F(DesignerTest, ChosenFileThatCannotRunIsNamedInTheWarningAndStaysStored)
     {
         ModalWatch watch([&](QDialog *dialog, int index) {
             if (index == 0) {
-                auto *files = qobject_cast<QFileDialog *>(dialog);
-                ASSERT_NE(files, nullptr);
-                files->selectFile(notAProgram);
-                static_cast<QDialog *>(files)->accept();
+                answerFileDialog(dialog, notAProgram);
             } else {
                 if (auto *box = qobject_cast<QMessageBox *>(dialog))
                     warning = box->text();

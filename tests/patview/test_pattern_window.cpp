@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -162,7 +163,7 @@ TEST_F(PatternWindow, AClosedDocumentNoLongerFollowsItsFile)
     EXPECT_TRUE(open->host->killTimer(1));
 }
 
-TEST(PatternProgram, OpensAnEmitterFileAndKeepsItsPatternBesideIt)
+TEST(PatternProgram, OpensAnEmitterFileWithItsPatternBesideItUntilStopped)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -194,6 +195,12 @@ TEST(PatternProgram, OpensAnEmitterFileAndKeepsItsPatternBesideIt)
         viewer.kill();
         viewer.waitForFinished(5000);
     }
+    // Stopped by a signal it closes as quitting does: the document takes
+    // away the working files it kept beside the emitter file.
+    EXPECT_EQ(viewer.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(viewer.exitCode(), 0);
+    EXPECT_FALSE(QFileInfo::exists(pattern));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("x_1000MHz.DAT_Temp1")));
 
     EXPECT_EQ(ReadAll(document).rfind("#UMXGROTS", 0), 0u);
     EXPECT_NE(ReadAll(document).find("x_1000MHz.DAT x_1000MHz.DAT 1 1 1 1 1"), std::string::npos);

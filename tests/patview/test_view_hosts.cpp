@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -59,9 +60,15 @@ TEST(PatternHosts, StatusTextsWithoutAWindowAreDropped)
 {
     auto *window = new StatusWindow;
     StatusBarHost host(window);
+    std::thread worker([&host] { host.setStatusText(0, "queued while the window was open"); });
+    worker.join();
     delete window;
+    // A window made now may well take the closed one's place in memory; what
+    // was meant for the closed one must not reach it.
+    auto later = std::make_unique<StatusWindow>();
     host.setStatusText(0, "nobody listens");
     QCoreApplication::processEvents();
+    EXPECT_TRUE(later->texts.empty());
 }
 
 TEST(PatternHosts, AMessageBoxAskedOnTheWorkerIsAnsweredAtOnceAndShownLater)

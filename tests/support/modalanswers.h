@@ -6,6 +6,7 @@
 // confirmed, and anything else is closed and recorded as unexpected, so that
 // a test fails instead of hanging.
 
+#include "filedialoganswer.h"
 #include "modalwatch.h"
 
 #include <QAbstractButton>
@@ -42,8 +43,8 @@ public:
         m_poll.start(5);
     }
 
-    // The next file dialog gets this path (absolute), or is cancelled when
-    // the path is empty.
+    // The next file or folder dialog gets this path (absolute), or is
+    // cancelled when the path is empty.
     void chooseFile(const QString &path) { m_files.push_back(path); }
 
     const QList<Box> &boxes() const { return m_boxes; }
@@ -114,15 +115,7 @@ private:
             }
             const QString path = m_files.front();
             m_files.pop_front();
-            if (path.isEmpty()) {
-                files->reject();
-                return;
-            }
-            // selectFile leaves a focused name field as it is.
-            if (QWidget *focused = files->focusWidget())
-                focused->clearFocus();
-            files->selectFile(path);
-            static_cast<QDialog *>(files)->accept(); // QFileDialog hides it
+            answerFileDialog(files, path);
             return;
         }
         m_unexpected.append(modal->windowTitle());

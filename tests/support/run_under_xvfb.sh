@@ -21,13 +21,13 @@ server=$!
 cleanup() { kill "$server" 2>/dev/null; wait "$server" 2>/dev/null; rm -rf "$dir"; }
 trap cleanup EXIT INT TERM
 
-tries=0
+# No limit of its own on how long the server may take to come up on a busy
+# machine: the test's time limit ends a server that never does.
 while [ ! -s "$dir/display" ]; do
-    if ! kill -0 "$server" 2>/dev/null || [ "$tries" -ge 100 ]; then
+    if ! kill -0 "$server" 2>/dev/null; then
         echo "Xvfb did not start:"; cat "$dir/log"
         exit 1
     fi
-    tries=$((tries + 1))
     sleep 0.1
 done
 

@@ -5,6 +5,7 @@
 #include "cdialog.h"
 #include "cwinapp.h"
 #include "dialoghook.h"
+#include "filedialoganswer.h"
 #include "graphstylecontrols.h"
 #include "mfcviewwidget.h"
 #include "modalanswer.h"
@@ -16,7 +17,6 @@
 #include "viewerwindowfixture.h"
 
 #include <QAbstractButton>
-#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
@@ -56,10 +56,9 @@ protected:
 ModalAnswer ChooseFile(const std::string &path)
 {
     return ModalAnswer([path](QWidget *modal) {
-        auto *files = qobject_cast<QFileDialog *>(modal);
-        ASSERT_NE(files, nullptr);
-        files->selectFile(QString::fromStdString(path));
-        static_cast<QDialog *>(files)->accept();
+        auto *dialog = qobject_cast<QDialog *>(modal);
+        ASSERT_NE(dialog, nullptr);
+        answerFileDialog(dialog, QString::fromStdString(path));
     });
 }
 

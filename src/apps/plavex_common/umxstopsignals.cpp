@@ -1,12 +1,12 @@
 #include "umxstopsignals.h"
 
+#include "stopsignals.h"
 #include "umxpreprocessor.h"
 
 #include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
-#include <initializer_list>
 #include <unistd.h>
 
 namespace {
@@ -37,16 +37,7 @@ int InstallStopSignals()
     if (pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0)
         return -1;
     g_wakeWrite = ends[1];
-    struct sigaction action = {};
-    action.sa_handler = &OnStopSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    for (const int number : {SIGINT, SIGTERM, SIGHUP}) {
-        struct sigaction previous = {};
-        if (number == SIGINT && sigaction(SIGINT, nullptr, &previous) == 0 && previous.sa_handler == SIG_IGN)
-            continue;
-        sigaction(number, &action, nullptr);
-    }
+    HandleStopSignals(&OnStopSignal);
     return ends[0];
 }
 

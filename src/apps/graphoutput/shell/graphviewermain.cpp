@@ -2,6 +2,7 @@
 
 #include "graphviewerwindow.h"
 #include "profilestore.h"
+#include "quitonsignals.h"
 #include "umxtheme.h"
 
 #include <QApplication>
@@ -16,13 +17,14 @@ int RunGraphViewer(int argc, char **argv, const char *name, const char *programI
     AfxSetProfileName(name);
     theme::setProgramId(QString::fromLatin1(programId));
     theme::install();
+    QuitOnStopSignals(app);
 
     std::unique_ptr<GraphViewerWindow> window = makeWindow();
     window->show();
     const QStringList arguments = QCoreApplication::arguments();
     if (arguments.size() > 1)
         window->openDocument(arguments.at(1));
-    const int code = QApplication::exec();
+    const int code = QuitBySignal() ? 0 : QApplication::exec();
     window.reset();
     return code;
 }
