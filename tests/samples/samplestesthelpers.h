@@ -83,6 +83,8 @@ inline const tpl::Shape *ShapeNamed(const tpl::samples::Build &b, const QString 
     }
     return nullptr;
 }
+// The shape would live in the temporary: keep the build in a variable.
+const tpl::Shape *ShapeNamed(tpl::samples::Build &&, const QString &) = delete;
 
 inline long Cells(double length, double step)
 {

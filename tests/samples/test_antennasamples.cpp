@@ -169,7 +169,8 @@ TEST_F(AntennaSamples, FeedFrameLeavesTheGapAndDropsSliversOfTheLeftStrip)
             EXPECT_EQ(leftTop.y1, feed.yHigh + 3);
             EXPECT_EQ(leftTop.y2, row.height);
         }
-        const tpl::Shape *lowerWall = ShapeNamed(Build{p, {}, {}, {}}, "guide: bottom wall");
+        const Build built{p, {}, {}, {}};
+        const tpl::Shape *lowerWall = ShapeNamed(built, "guide: bottom wall");
         ASSERT_NE(lowerWall, nullptr);
         EXPECT_EQ(lowerWall->y2, feed.yLow);
         EXPECT_EQ(lowerWall->x2, 12);

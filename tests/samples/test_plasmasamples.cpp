@@ -161,7 +161,8 @@ TEST_F(PlasmaSamples, DensityAndFieldAreSiValuesOfTheGivenFrequencies)
         EXPECT_NEAR(cyclotronFrequency(-cyclotronField(f)), f, 1e-12 * f);
     }
     EXPECT_EQ(plasmaFrequency(0), 0);
-    const tpl::Shape *layer = ShapeNamed(Built("pl_magnetized"), "plasma");
+    const Build magnetized = Built("pl_magnetized");
+    const tpl::Shape *layer = ShapeNamed(magnetized, "plasma");
     ASSERT_NE(layer, nullptr);
     EXPECT_NEAR(layer->nValue, plasmaDensity(3), 1);
     EXPECT_TRUE(layer->bOn);

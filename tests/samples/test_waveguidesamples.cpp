@@ -190,7 +190,8 @@ TEST_F(WaveguideSamples, IrisDefaultsAndTheAsymmetricAndThinVariants)
     EXPECT_TRUE(asym.project.description.startsWith("Asymmetric inductive iris. "));
 
     for (double t : {0.01, 0.05, 0.02}) {
-        const tpl::Shape *thin = ShapeNamed(Built("wg_iris", {{"t", t}}), "iris, lower jaw");
+        const Build thinIris = Built("wg_iris", {{"t", t}});
+        const tpl::Shape *thin = ShapeNamed(thinIris, "iris, lower jaw");
         ASSERT_NE(thin, nullptr);
         EXPECT_NEAR(thin->x2 - thin->x1, 2 * 0.5715, kMm) << t;
     }
