@@ -25,16 +25,22 @@ function(umx_add_kernel_library base)
 endfunction()
 
 # Tests: one GoogleTest executable per library, cases discovered by CTest.
+# TIMEOUT (seconds) bounds each case of an executable whose cases run other
+# programs; the others keep CTest's default.
 function(umx_add_test name)
-    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
     # Committed fixtures, reachable however the test is started.
     target_compile_definitions(${name} PRIVATE UMX_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data")
+    set(properties ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    if(ARG_TIMEOUT)
+        list(APPEND properties TIMEOUT ${ARG_TIMEOUT})
+    endif()
     gtest_discover_tests(${name}
         DISCOVERY_MODE PRE_TEST
-        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+        PROPERTIES ${properties}
         WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
 endfunction()
 
