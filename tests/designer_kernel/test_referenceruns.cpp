@@ -124,6 +124,18 @@ bool computed(const SmtComplex &s)
     return s.re != kSmtNotComputed && s.im != kSmtNotComputed;
 }
 
+// A built sample exported into the folder and computed by the kernel
+// program of its mode; fails the test when either step does.
+void exportAndCompute(const tpl::samples::Build &built, const QTemporaryDir &folder)
+{
+    ASSERT_TRUE(folder.isValid());
+    const tpl::ExportResult exported = tpl::exportProject(folder.path(), built.project, built.companions);
+    ASSERT_TRUE(exported.ok) << exported.error.toStdString();
+    const KernelRun run = runKernel(folder, built.project.name + QStringLiteral(".tpl"), built.project.kernel == 0);
+    ASSERT_TRUE(run.finished) << "the program did not end or crashed";
+    EXPECT_EQ(run.lastLine, ResultLine(built.project)) << run.console;
+}
+
 } // namespace
 
 class ReferenceRun : public ::testing::TestWithParam<RunCase>
@@ -209,13 +221,7 @@ TEST_P(VerifiedSampleRun, KernelGivesTheListedMagnitudes)
     const tpl::samples::Build built = tpl::samples::build(*sample, {});
     const tpl::Project &project = built.project;
     QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    const tpl::ExportResult exported = tpl::exportProject(folder.path(), project, built.companions);
-    ASSERT_TRUE(exported.ok) << exported.error.toStdString();
-
-    const KernelRun run = runKernel(folder, project.name + QStringLiteral(".tpl"), project.kernel == 0);
-    ASSERT_TRUE(run.finished) << "the program did not end or crashed";
-    EXPECT_EQ(run.lastLine, ResultLine(project)) << run.console;
+    ASSERT_NO_FATAL_FAILURE(exportAndCompute(built, folder));
 
     const int active = activePortIndex(project);
     ASSERT_GE(active, 0);
@@ -274,13 +280,7 @@ TEST(DelayLineRun, PulseArrivesAfterTheDelayOfTheUnfoldedLineWithoutBendEchoes)
     ASSERT_EQ(project.ports.size(), 2);
     const tpl::Port &in = project.ports.first();
     QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    const tpl::ExportResult exported = tpl::exportProject(folder.path(), project, built.companions);
-    ASSERT_TRUE(exported.ok) << exported.error.toStdString();
-
-    const KernelRun run = runKernel(folder, project.name + QStringLiteral(".tpl"), project.kernel == 0);
-    ASSERT_TRUE(run.finished) << "the program did not end or crashed";
-    EXPECT_EQ(run.lastLine, ResultLine(project)) << run.console;
+    ASSERT_NO_FATAL_FAILURE(exportAndCompute(built, folder));
 
     CUmxSMatrix recorded;
     const QString signalPath = folder.filePath(project.signalFile + QStringLiteral(".t"));
