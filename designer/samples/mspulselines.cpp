@@ -149,31 +149,23 @@ Build buildMsDelay(const Values &values)
         addDielectricRect(state, tr("колено %1", "bend %1").arg(j), eps, right ? xR : 0, right ? lr : xL, yt(j),
                           yb(j + 1));
     }
-    for (int j = 1; j <= n; ++j) {
-        const bool odd = j % 2 == 1;
-        const double bottomFrom = j == 1 || !odd ? 0 : xL, bottomTo = j == 1 || odd ? lr : xR;
-        const double topFrom = j == n || odd ? 0 : xL, topTo = j == n || !odd ? lr : xR;
-        addWall(state, tr("прогон %1: стенка снизу", "run %1: bottom wall").arg(j), {bottomFrom, yb(j)},
-                {bottomTo, yb(j)});
-        addWall(state, tr("прогон %1: стенка сверху", "run %1: top wall").arg(j), {topFrom, yt(j)}, {topTo, yt(j)});
-    }
+    // Each side of the channel is one wall from port to port: the kernel
+    // sorts out a wall's corners only within one block, and walls drawn in
+    // pieces leave corners that reflect most of the pulse and let the field grow.
+    QList<QPointF> bottom = {{0, yb(1)}}, top = {{0, yt(1)}};
     for (int j = 1; j < n; ++j) {
-        const bool right = j % 2 == 1;
-        const double inner = right ? xR : xL, outer = right ? lr : 0;
-        addWall(state, tr("колено %1: внутренняя стенка", "bend %1: inner wall").arg(j), {inner, yt(j)},
-                {inner, yb(j + 1)});
-        addWall(state, tr("колено %1: внешняя стенка", "bend %1: outer wall").arg(j), {outer, yt(j)},
-                {outer, yb(j + 1)});
+        if (j % 2 == 1) {
+            bottom << QPointF(lr, yb(j)) << QPointF(lr, yt(j + 1));
+            top << QPointF(xR, yt(j)) << QPointF(xR, yb(j + 1));
+        } else {
+            bottom << QPointF(xL, yt(j)) << QPointF(xL, yb(j + 1));
+            top << QPointF(0, yb(j)) << QPointF(0, yt(j + 1));
+        }
     }
-    // Each run is closed at the ends where neither a bend nor a port joins it.
-    for (int i = 1; i <= n; ++i) {
-        const bool left = i > 1 && (i < n || n % 2 == 1);
-        const bool right = i < n ? true : n % 2 == 0;
-        if (left)
-            addWall(state, tr("прогон %1: торец слева", "run %1: left end").arg(i), {0, yb(i)}, {0, yt(i)});
-        if (right)
-            addWall(state, tr("прогон %1: торец справа", "run %1: right end").arg(i), {lr, yb(i)}, {lr, yt(i)});
-    }
+    bottom << (n % 2 == 1 ? QPointF(lr, yb(n)) : QPointF(0, yt(n)));
+    top << (n % 2 == 1 ? QPointF(lr, yt(n)) : QPointF(0, yb(n)));
+    addPolyline(state, tr("край полоски от низа входа 1", "strip edge from the bottom of port 1"), 1, bottom);
+    addPolyline(state, tr("край полоски от верха входа 1", "strip edge from the top of port 1"), 1, top);
     addStripPort(state, tr("вход 1", "port 1"), 0, true, y0, y0 + w, eps);
     addStripPort(state, tr("вход 2", "port 2"), n % 2 == 1 ? 1 : 0, false, yb(n), yt(n), eps);
 

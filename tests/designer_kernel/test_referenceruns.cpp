@@ -19,6 +19,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cmath>
 #include <ostream>
 #include <string>
@@ -123,6 +124,18 @@ bool computed(const SmtComplex &s)
     return s.re != kSmtNotComputed && s.im != kSmtNotComputed;
 }
 
+// A built sample exported into the folder and computed by the kernel
+// program of its mode; fails the test when either step does.
+void exportAndCompute(const tpl::samples::Build &built, const QTemporaryDir &folder)
+{
+    ASSERT_TRUE(folder.isValid());
+    const tpl::ExportResult exported = tpl::exportProject(folder.path(), built.project, built.companions);
+    ASSERT_TRUE(exported.ok) << exported.error.toStdString();
+    const KernelRun run = runKernel(folder, built.project.name + QStringLiteral(".tpl"), built.project.kernel == 0);
+    ASSERT_TRUE(run.finished) << "the program did not end or crashed";
+    EXPECT_EQ(run.lastLine, ResultLine(built.project)) << run.console;
+}
+
 } // namespace
 
 class ReferenceRun : public ::testing::TestWithParam<RunCase>
@@ -208,13 +221,7 @@ TEST_P(VerifiedSampleRun, KernelGivesTheListedMagnitudes)
     const tpl::samples::Build built = tpl::samples::build(*sample, {});
     const tpl::Project &project = built.project;
     QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    const tpl::ExportResult exported = tpl::exportProject(folder.path(), project, built.companions);
-    ASSERT_TRUE(exported.ok) << exported.error.toStdString();
-
-    const KernelRun run = runKernel(folder, project.name + QStringLiteral(".tpl"), project.kernel == 0);
-    ASSERT_TRUE(run.finished) << "the program did not end or crashed";
-    EXPECT_EQ(run.lastLine, ResultLine(project)) << run.console;
+    ASSERT_NO_FATAL_FAILURE(exportAndCompute(built, folder));
 
     const int active = activePortIndex(project);
     ASSERT_GE(active, 0);
@@ -258,3 +265,58 @@ INSTANTIATE_TEST_SUITE_P(Samples, VerifiedSampleRun, ::testing::Values("ms_opene
                          [](const ::testing::TestParamInfo<const char *> &info) {
                              return std::string(info.param);
                          });
+
+// The meander delay line at its defaults, driven by its video pulse: the
+// pulse reaches port 2 after the unfolded length's propagation time and
+// keeps most of its height, the bends send no echo back to port 1, and the
+// field stays bounded to the end of the run. Walls drawn in pieces once
+// reflected most of the pulse at the first bend and let the field grow.
+TEST(DelayLineRun, PulseArrivesAfterTheDelayOfTheUnfoldedLineWithoutBendEchoes)
+{
+    const tpl::samples::Sample *sample = tpl::samples::find(QStringLiteral("ms_delay"));
+    ASSERT_NE(sample, nullptr);
+    const tpl::samples::Build built = tpl::samples::build(*sample, {});
+    const tpl::Project &project = built.project;
+    ASSERT_EQ(project.ports.size(), 2);
+    const tpl::Port &in = project.ports.first();
+    QTemporaryDir folder;
+    ASSERT_NO_FATAL_FAILURE(exportAndCompute(built, folder));
+
+    CUmxSMatrix recorded;
+    const QString signalPath = folder.filePath(project.signalFile + QStringLiteral(".t"));
+    recorded.LoadTFile(QFile::encodeName(signalPath).constData(), 0, project.runTime * 1e-9);
+    ASSERT_FALSE(recorded.IsError()) << recorded.GetError();
+    ASSERT_EQ(recorded.GetnInput(), 2);
+    const int points = recorded.GetnPoint();
+    ASSERT_GT(points, 100);
+    const double *t = recorded.GetTime();
+    const double *u = recorded.GetSignals();
+    auto incident = [&](int i) { return u[2 * (i * 2 + 0)]; };
+    auto outgoing = [&](int i, int port) { return u[2 * (i * 2 + port) + 1]; };
+
+    int launch = 0, arrival = 0;
+    double largest = 0;
+    for (int i = 0; i < points; ++i) {
+        if (incident(i) > incident(launch))
+            launch = i;
+        if (outgoing(i, 1) > outgoing(arrival, 1))
+            arrival = i;
+        largest = std::max({largest, std::fabs(outgoing(i, 0)), std::fabs(outgoing(i, 1))});
+    }
+    const double runs = 3, c = 299.792458;
+    const double unfolded = runs * project.xMax + (runs - 1) * (in.apertureTo - in.apertureFrom);
+    const double delay = std::sqrt(in.eps) * unfolded / c;
+    const double tau = in.signal.width;
+    EXPECT_NEAR((t[arrival] - t[launch]) * 1e9, delay, tau);
+    EXPECT_GT(outgoing(arrival, 1), 0.4 * incident(launch)) << "the pulse is lost on its way";
+    EXPECT_LT(largest, 1.0) << "the field grows";
+
+    // An echo from the first bend would come back after two thirds of the delay.
+    double echo = 0;
+    for (int i = 0; i < points; ++i) {
+        const double since = (t[i] - t[launch]) * 1e9;
+        if (since > 0.5 * delay && since < 1.5 * delay)
+            echo = std::max(echo, std::fabs(outgoing(i, 0)));
+    }
+    EXPECT_LT(echo, 0.25);
+}

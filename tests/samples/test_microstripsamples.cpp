@@ -635,10 +635,26 @@ TEST_F(MicrostripSamples, MeanderPutsPortTwoOnTheSideItsLastRunEnds)
         ASSERT_NE(last, nullptr);
         EXPECT_EQ(p.ports[1].apertureFrom, last->y1);
         EXPECT_EQ(p.ports[1].apertureTo, last->y2);
-        EXPECT_EQ(ShapeNamed(b, "run 1: left end"), nullptr);
-        EXPECT_NE(ShapeNamed(b, "run 1: right end"), nullptr);
-        EXPECT_EQ(ShapeNamed(b, QStringLiteral("run %1: left end").arg(c.runs)) != nullptr, c.runs % 2 == 1);
-        EXPECT_EQ(ShapeNamed(b, QStringLiteral("run %1: right end").arg(c.runs)) != nullptr, c.runs % 2 == 0);
+        // Each side of the channel is one wall from the edge of port 1 to the
+        // edge of port 2, turning at every bend.
+        const tpl::Shape *bottom = ShapeNamed(b, "strip edge from the bottom of port 1");
+        const tpl::Shape *top = ShapeNamed(b, "strip edge from the top of port 1");
+        ASSERT_NE(bottom, nullptr);
+        ASSERT_NE(top, nullptr);
+        EXPECT_EQ(bottom->material, 1);
+        EXPECT_EQ(top->material, 1);
+        EXPECT_EQ(bottom->vertices.size(), 2 * c.runs);
+        EXPECT_EQ(top->vertices.size(), 2 * c.runs);
+        EXPECT_EQ(bottom->vertices.first(), QPointF(0, p.ports[0].apertureFrom));
+        EXPECT_EQ(top->vertices.first(), QPointF(0, p.ports[0].apertureTo));
+        const double x2 = c.side2 == 1 ? p.xMax : 0;
+        const QPointF edge2a(x2, p.ports[1].apertureFrom), edge2b(x2, p.ports[1].apertureTo);
+        EXPECT_TRUE(bottom->vertices.last() == (c.runs % 2 == 1 ? edge2a : edge2b));
+        EXPECT_TRUE(top->vertices.last() == (c.runs % 2 == 1 ? edge2b : edge2a));
+        int walls = 0;
+        for (const tpl::Shape &s : p.shapes)
+            walls += s.material == 1;
+        EXPECT_EQ(walls, 2);
         EXPECT_EQ(ShapeNamed(b, QStringLiteral("bend %1").arg(c.runs - 1)) != nullptr, true);
         EXPECT_EQ(ShapeNamed(b, QStringLiteral("bend %1").arg(c.runs)), nullptr);
         const tpl::Port &in = p.ports.first();
@@ -656,10 +672,11 @@ TEST_F(MicrostripSamples, MeanderPutsPortTwoOnTheSideItsLastRunEnds)
     const Build three = Built("ms_delay");
     EXPECT_EQ(ShapeNamed(three, "bend 1")->x2, three.project.xMax);
     EXPECT_EQ(ShapeNamed(three, "bend 2")->x1, 0);
-    const tpl::Shape *bottom2 = ShapeNamed(three, "run 2: bottom wall");
-    ASSERT_NE(bottom2, nullptr);
-    EXPECT_EQ(bottom2->vertices.first().x(), 0);
-    EXPECT_NEAR(bottom2->vertices.last().x(), ShapeNamed(three, "bend 1")->x1, kMm);
+    // The inner corner of bend 1 stands where the bend's filling begins.
+    const tpl::Shape *top3 = ShapeNamed(three, "strip edge from the top of port 1");
+    ASSERT_NE(top3, nullptr);
+    EXPECT_NEAR(top3->vertices[1].x(), ShapeNamed(three, "bend 1")->x1, kMm);
+    EXPECT_EQ(top3->vertices[3], QPointF(0, ShapeNamed(three, "run 2")->y1));
 }
 
 TEST_F(MicrostripSamples, TaperStepsFollowTheExponentialAndItsTheoryRows)
