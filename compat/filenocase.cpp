@@ -140,6 +140,11 @@ FILE *WrapTextStream(FILE *file, const char *mode)
 
 }  // namespace
 
+std::string ResolvePathNoCase(const char *path)
+{
+    return path ? resolveNoCase(path) : std::string();
+}
+
 FILE *OpenFileNoCase(const char *path, const char *mode)
 {
     if (!mode) {
