@@ -350,9 +350,9 @@ TEST_F(WindowCommandsTest, RunEndsInItsEndStateWhicheverStepFailsAndWhen)
 // tool tip. Saved for a person to look at when UMX_SCREENSHOT_DIR is set.
 TEST_F(WindowCommandsTest, StatusPanesShowWholeTextsWhileRunningAndAfterAnError)
 {
-    ASSERT_EQ(m_window->size(), QSize(1130, 700));
-    QApplication::setActiveWindow(m_window.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(m_window.get()));
+    // The window's first size; a screen may have moved it since.
+    m_window->showNormal();
+    m_window->resize(1130, 700);
     auto *stage = m_window->findChild<QLabel *>(QStringLiteral("umxProgressStage"));
     ASSERT_NE(stage, nullptr);
     QList<QLabel *> panes;
@@ -379,7 +379,7 @@ TEST_F(WindowCommandsTest, StatusPanesShowWholeTextsWhileRunningAndAfterAnError)
 
         DocumentEntry *running = Open(QStringLiteral("long.tpl"), longTask);
         ASSERT_NE(running, nullptr);
-        QTest::keyClick(m_window.get(), Qt::Key_F5);
+        m_window->dispatchCommand(ID_RUN_RUN);
         EXPECT_TRUE(eventually([&panes] {
             return std::any_of(panes.begin(), panes.end(),
                                [](QLabel *l) { return l->text().startsWith(QStringLiteral("nT:")); });
@@ -396,7 +396,7 @@ TEST_F(WindowCommandsTest, StatusPanesShowWholeTextsWhileRunningAndAfterAnError)
 
         DocumentEntry *failing = Open(QStringLiteral("failing.tpl"), GuideTask({20, 10}));
         ASSERT_NE(failing, nullptr);
-        QTest::keyClick(m_window.get(), Qt::Key_F5);
+        m_window->dispatchCommand(ID_RUN_RUN);
         CPlavo_HDoc *doc = failing->document;
         EXPECT_TRUE(eventually([doc] { return doc->IsIdle() && !doc->IsCalcThreadAlive(); }));
         const QString ending = russian ? QString::fromUtf8("Готово с ошибками") : QStringLiteral("Done with errors");

@@ -30,6 +30,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QGroupBox>
 #include <QTimer>
 
 #include <cstdlib>
@@ -352,13 +353,21 @@ TEST_P(KernelDialogsOnScreen, DialogsFitTheirTexts)
     const QString folder = QDir(testHome()).filePath(QStringLiteral("screen"));
     FinishedRun run(folder);
 
-    // Every text of a fitted dialog fits its control.
+    // Every text of a fitted dialog fits its control; a push button's text
+    // keeps clear of its edges.
     auto checkFits = [](QDialog *dialog) {
         for (QWidget *child : dialog->findChildren<QWidget *>()) {
             if (auto *button = qobject_cast<QAbstractButton *>(child)) {
                 if (!button->text().isEmpty() && button->isVisible()) {
-                    EXPECT_GE(button->width() + 2, button->fontMetrics().horizontalAdvance(button->text()))
+                    const int margin = qobject_cast<QPushButton *>(button) ? 8 : -2;
+                    EXPECT_GE(button->width(), button->fontMetrics().horizontalAdvance(button->text()) + margin)
                         << button->objectName().toStdString();
+                }
+            }
+            if (auto *group = qobject_cast<QGroupBox *>(child)) {
+                if (!group->title().isEmpty() && group->isVisible()) {
+                    EXPECT_GE(group->width(), group->fontMetrics().horizontalAdvance(group->title()))
+                        << group->title().toStdString();
                 }
             }
         }
