@@ -216,6 +216,11 @@ FILE *OpenLimitedStream(int fd, int64_t limit)
 
 }  // namespace
 
+std::string ResolvePathNoCase(const char *path)
+{
+    return path ? resolveNoCase(path) : std::string();
+}
+
 FILE *OpenFileNoCase(const char *path, const char *mode)
 {
     if (!mode) {

@@ -12,6 +12,9 @@
 // one matches). A mode without 'b' gives a text-mode stream. A null mode
 // returns null with errno EINVAL.
 FILE *OpenFileNoCase(const char *path, const char *mode);
+// The path OpenFileNoCase opens for the name, for writers that replace the
+// file by renaming a new one over it.
+std::string ResolvePathNoCase(const char *path);
 
 // The same for reading ("r" or "rb") a file that must be a regular one, as
 // OpenRegularFileDescriptor opens it: *notRegular is set for a FIFO, device

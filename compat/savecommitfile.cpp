@@ -107,7 +107,7 @@ bool CSaveCommitFile::Write(const void *data, size_t size)
     return true;
 }
 
-bool CSaveCommitFile::Commit()
+bool CSaveCommitFile::Commit(bool sync)
 {
     if (m_sTempPath.empty()) {
         errno = EINVAL;
@@ -124,7 +124,7 @@ bool CSaveCommitFile::Commit()
     }
     // Synced by name: callers may have written the file through their own
     // descriptor or stream.
-    if (ok) {
+    if (ok && sync) {
         const int fd = open(m_sTempPath.c_str(), O_RDONLY | O_CLOEXEC);
         if (fd < 0 || fsync(fd) != 0) {
             ok = false;

@@ -31,8 +31,10 @@ public:
     const std::string &TargetPath() const { return m_sTarget; }
 
     // Flushes the temporary to disk and renames it over the target. False
-    // with errno set on failure, the temporary then removed.
-    bool Commit();
+    // with errno set on failure, the temporary then removed. A file that is
+    // replaced again moments later (a frame of a running calculation) need
+    // not wait for the disk: sync false.
+    bool Commit(bool sync = true);
     // Removes the temporary; errno is left as it was.
     void Discard();
 

@@ -23,8 +23,6 @@
 
 namespace {
 
-constexpr double kMaxStretch = 1.7;
-
 // What a control needs to show its text; 0 where it is not measured.
 QSize neededSize(QWidget *widget)
 {
@@ -188,6 +186,14 @@ void UmxDialogFitter::fit()
         }
     }
 
+    // The stretch that takes the layout to the edge of the screen's room.
+    QRect placed;
+    for (QWidget *child : children)
+        placed = placed.united(child->geometry());
+    const QSize room = clampToScreen(QSize(INT_MAX / 2, INT_MAX / 2)) - QSize(10, 10);
+    const double maxSx = placed.right() > 0 ? std::max(1.0, double(room.width()) / placed.right()) : 1.0;
+    const double maxSy = placed.bottom() > 0 ? std::max(1.0, double(room.height()) / placed.bottom()) : 1.0;
+
     double sx = 1.0;
     double sy = 1.0;
     for (QWidget *child : children) {
@@ -199,16 +205,9 @@ void UmxDialogFitter::fit()
         if (child->height() < needed.height())
             sy = std::max(sy, double(needed.height()) / child->height());
     }
-    bool stretch = true;
-    if (sx >= kMaxStretch) {
-        sx = kMaxStretch;
-        sy = std::min(sy, kMaxStretch);
-    } else if (sy >= kMaxStretch) {
-        sy = kMaxStretch;
-    } else if (sx <= 1.0 && sy <= 1.0) {
-        stretch = false;
-    }
-    if (stretch) {
+    sx = std::min(sx, maxSx);
+    sy = std::min(sy, maxSy);
+    if (sx > 1.0 || sy > 1.0) {
         for (QWidget *child : children) {
             const QRect g = child->geometry();
             const int left = roundAway(g.left() * sx);

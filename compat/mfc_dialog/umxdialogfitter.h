@@ -1,6 +1,7 @@
 // Stretches a dialog placed by geometry to its texts once, when it is first
 // shown: by then the translation layer has put in the texts of the chosen
-// language. One factor per axis, at most 1.7.
+// language. One factor per axis, as far as the texts need and the screen
+// has room for.
 #pragma once
 
 #include <QObject>

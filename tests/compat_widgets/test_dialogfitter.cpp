@@ -1,6 +1,7 @@
 #include "builddialog.h"
 #include "cdialog.h"
 #include "dialogtestkit.h"
+#include "umxdialogfitter.h"
 #include "umxtheme.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,8 @@
 #include <QPushButton>
 #include <QScrollArea>
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -81,12 +84,19 @@ struct StretchCase
 {
     const char *name;
     int neededWidth;  // of the 100 px edit
-    bool clamped;
+    bool clamped;     // more than the screen has room for
 };
 
-TEST_F(FitterTest, EditTooNarrowForItsTextStretchesTheWholeLayoutUpTo1_7)
+// The stretch that puts the frame's right edge at the screen's room.
+double screenStretch(int frameRight)
 {
-    const StretchCase cases[] = {{"needs 1.66", 166, false}, {"needs more than 1.7", 400, true}};
+    return double(UmxDialogFitter::clampToScreen(QSize(INT_MAX / 2, INT_MAX / 2)).width() - 10) / frameRight;
+}
+
+TEST_F(FitterTest, EditTooNarrowForItsTextStretchesTheWholeLayoutAsFarAsTheScreenAllows)
+{
+    const StretchCase cases[] = {
+        {"needs 1.66", 166, false}, {"needs 2.5", 250, false}, {"needs more than the screen", 100000, true}};
     for (const StretchCase &c : cases) {
         SCOPED_TRACE(c.name);
         const QRect editAt(10, 10, 100, 60);
@@ -97,18 +107,21 @@ TEST_F(FitterTest, EditTooNarrowForItsTextStretchesTheWholeLayoutUpTo1_7)
         });
         auto *edit = find<QLineEdit>("IDC_EDIT");
         edit->setText(textNeeding(edit, c.neededWidth));
-        const double sx =
-            c.clamped ? 1.7 : (edit->fontMetrics().horizontalAdvance(edit->text()) + 16) / 100.0;
+        const double sx = c.clamped ? screenStretch(frameAt.right())
+                                    : (edit->fontMetrics().horizontalAdvance(edit->text()) + 16) / 100.0;
         if (!c.clamped) {
-            EXPECT_GT(sx, 1.5);
-            EXPECT_LE(sx, 1.66);
+            EXPECT_GT(sx, c.neededWidth / 100.0 - 0.15);
+            EXPECT_LE(sx, c.neededWidth / 100.0);
         }
         show();
         EXPECT_EQ(edit->geometry(), scaled(editAt, sx, 1.0));
         const QRect frame = scaled(frameAt, sx, 1.0);
         EXPECT_EQ(find<QFrame>("frame")->geometry(), frame);
         EXPECT_EQ(content()->minimumSize(), QSize(frame.right() + 8, frame.bottom() + 8));
-        EXPECT_GE(widget->width(), frame.right() + 10);
+        EXPECT_GE(widget->width(), std::min(frame.right() + 10, UmxDialogFitter::clampToScreen(widget->size()).width()));
+        if (c.clamped) {
+            EXPECT_LE(widget->width(), UmxDialogFitter::clampToScreen(QSize(INT_MAX / 2, 1)).width());
+        }
         dialog.ReleaseWidget();
     }
 }
@@ -121,7 +134,7 @@ TEST_F(FitterTest, LowPushButtonIsMeasuredAgainst28Pixels)
     });
     const int needed = std::max(find<QPushButton>("button")->sizeHint().height(), 28);
     show();
-    const double sy = std::min(needed / 20.0, 1.7);
+    const double sy = needed / 20.0;
     EXPECT_GE(sy, 1.4);
     EXPECT_EQ(find<QFrame>("frame")->geometry(), scaled({10, 100, 50, 20}, 1.0, sy));
 }

@@ -14,6 +14,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <fstream>
@@ -151,6 +152,50 @@ TEST_F(UnattendedRunTest, TimeSwitchWritesTheReportBesideTheTaskAndOnlyThen)
     EXPECT_GT(QFileInfo(report).size(), 0);
     ASSERT_FALSE(result.lines.empty());
     EXPECT_EQ(result.lines.back(), "[Plavex_X] RESULT 0: OK - all steps are calculated");
+}
+
+// A topology or field frame cut short by a file-size limit (a full disk
+// answers the same way) ends the step with its error, and no cut-short file
+// stays under the result's name for the field viewer to read. The limit lies
+// above the signal file, which is whole.
+TEST_F(UnattendedRunTest, TopologyOrFieldFrameCutShortIsAnErrorAndLeavesNoCutFile)
+{
+    const struct
+    {
+        const char *name;
+        const char *output;
+        const char *file;
+    } cases[] = {{"topology", "TOPOLOGY;\n", "guide.tt"}, {"field frame", "FIELDS;\n", "guide.ex"}};
+    // A frame is 2 KB, the topology 7.7 KB; the signal file has 0.3 KB when
+    // the first of them is written.
+    constexpr rlim_t kLimit = 1024;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string text = GuideTask({20});
+        const std::string file = "FILE guide;\n";
+        text.insert(text.find(file) + file.size(), c.output);
+        const QString task = Write("guide.tpl", text);
+        const RunResult result = Run({task, "/Arb"}, [] {
+            std::signal(SIGXFSZ, SIG_IGN);
+            rlimit size{};
+            getrlimit(RLIMIT_FSIZE, &size);
+            size.rlim_cur = kLimit;
+            setrlimit(RLIMIT_FSIZE, &size);
+        });
+        EXPECT_EQ(result.exitCode, 2);
+        ASSERT_FALSE(result.lines.empty());
+        EXPECT_EQ(result.lines.back(), "[Plavex_X] RESULT 2: ERROR during calculation");
+        const std::string failure = "Can't write file " + m_dir.filePath(c.file).toStdString() + ": ";
+        EXPECT_TRUE(std::any_of(result.lines.begin(), result.lines.end(), [&](const std::string &line) {
+            return line.find("ERROR in calculation (step 1 of 1, 20 GHz): " + failure) != std::string::npos;
+        })) << "no line names the file that was cut short";
+        EXPECT_FALSE(QFileInfo::exists(m_dir.filePath(c.file))) << "a cut-short file under the result's name";
+        const QStringList left = QDir(m_dir.path()).entryList({QStringLiteral("guide.*.~*")}, QDir::Files);
+        EXPECT_TRUE(left.isEmpty()) << left.join(' ').toStdString();
+        const QFileInfo signal(m_dir.filePath("guide.t"));
+        EXPECT_TRUE(signal.exists());
+        EXPECT_LT(signal.size(), static_cast<qint64>(kLimit)) << "the signal file, not the " << c.name << ", met the limit";
+    }
 }
 
 TEST_F(UnattendedRunTest, ExampleTaskRunsToTheEndWithItsSMatrix)

@@ -28,6 +28,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -35,6 +36,7 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QProgressBar>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QStatusBar>
@@ -44,6 +46,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <functional>
@@ -52,6 +55,7 @@
 #include <set>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -300,6 +304,113 @@ TEST_F(WindowCommandsTest, ShortcutsRunStopAndSwitchTheFieldWithoutClosingTheTas
     m_window->updateCommandStates();
     QTest::keyClick(m_window.get(), Qt::Key_F5, Qt::AltModifier);
     EXPECT_TRUE(eventually([doc] { return doc->IsIdle(); })) << "Alt+F5 did not stop the run";
+}
+
+// The window tells how every run ended, also when the last step fails while
+// it is being set up (the progress then stands far below its end).
+TEST_F(WindowCommandsTest, RunEndsInItsEndStateWhicheverStepFailsAndWhen)
+{
+    const struct
+    {
+        const char *name;
+        std::vector<double> frequencies;
+        Qt::Key key;
+        const char *ending;
+    } cases[] = {
+        {"last step fails in its set-up", {20, 10}, Qt::Key_F5, "Done with errors"},
+        {"first step fails", {10, 20}, Qt::Key_F5, "Done with errors"},
+        {"one step run alone fails", {10}, Qt::Key_F8, "Done with errors"},
+        {"every step calculated", {20, 22}, Qt::Key_F5, "Done"},
+    };
+    QApplication::setActiveWindow(m_window.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_window.get()));
+    auto *stage = m_window->findChild<QLabel *>(QStringLiteral("umxProgressStage"));
+    auto *bar = m_window->findChild<QProgressBar *>(QStringLiteral("umxProgress"));
+    ASSERT_NE(stage, nullptr);
+    ASSERT_NE(bar, nullptr);
+    int number = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        DocumentEntry *entry = Open(QStringLiteral("run%1.tpl").arg(++number), GuideTask(c.frequencies));
+        ASSERT_NE(entry, nullptr);
+        CPlavo_HDoc *doc = entry->document;
+        QTest::keyClick(m_window.get(), c.key);
+        EXPECT_TRUE(eventually([doc] { return doc->IsIdle() && !doc->IsCalcThreadAlive(); })) << "the run did not end";
+        EXPECT_TRUE(eventually([stage, &c] { return stage->isVisible() && stage->text() == c.ending; }, 3000))
+            << "the label reads \"" << stage->text().toStdString() << "\"";
+        EXPECT_TRUE(bar->isVisible());
+        EXPECT_EQ(bar->value(), 100);
+        entry->subWindow->close();
+    }
+}
+
+// The status bar at the window's first size, in both languages, while a run
+// counts and after a run that failed with a long message: every pane shows
+// its whole text but the message, which is cut at its edge and whole in its
+// tool tip. Saved for a person to look at when UMX_SCREENSHOT_DIR is set.
+TEST_F(WindowCommandsTest, StatusPanesShowWholeTextsWhileRunningAndAfterAnError)
+{
+    // The window's first size; a screen may have moved it since.
+    m_window->showNormal();
+    m_window->resize(1130, 700);
+    auto *stage = m_window->findChild<QLabel *>(QStringLiteral("umxProgressStage"));
+    ASSERT_NE(stage, nullptr);
+    QList<QLabel *> panes;
+    QLabel *message = nullptr;
+    for (QLabel *label : m_window->statusBar()->findChildren<QLabel *>()) {
+        if (label->text() == QStringLiteral("Ready"))
+            message = label;
+        else if (label != stage)
+            panes << label;
+    }
+    ASSERT_NE(message, nullptr);
+    ASSERT_EQ(panes.size(), 3);
+    const auto whole = [](QLabel *label) {
+        return label->contentsRect().width() >= label->fontMetrics().horizontalAdvance(label->text());
+    };
+    std::string longTask = GuideTask({20}, 1e6);
+    const std::string file = "FILE guide;\n";
+    longTask.insert(longTask.find(file) + file.size(), "TOPOLOGY;\nFIELDS;\n");
+
+    for (bool russian : {true, false}) {
+        SCOPED_TRACE(russian ? "Russian" : "English");
+        umxi18n::setLanguage(russian ? 1 : 2);
+        const QString suffix = russian ? QStringLiteral("_ru.png") : QStringLiteral("_en.png");
+
+        DocumentEntry *running = Open(QStringLiteral("long.tpl"), longTask);
+        ASSERT_NE(running, nullptr);
+        m_window->dispatchCommand(ID_RUN_RUN);
+        EXPECT_TRUE(eventually([&panes] {
+            return std::any_of(panes.begin(), panes.end(),
+                               [](QLabel *l) { return l->text().startsWith(QStringLiteral("nT:")); });
+        })) << "no time-step count while running";
+        EXPECT_TRUE(stage->isVisible());
+        EXPECT_TRUE(whole(stage)) << stage->text().toStdString();
+        for (QLabel *pane : panes)
+            EXPECT_TRUE(whole(pane)) << pane->text().toStdString();
+        saveScreenshot(m_window.get(), QStringLiteral("kernel_running") + suffix);
+        m_window->dispatchCommand(ID_RUN_STOP);
+        CPlavo_HDoc *stopped = running->document;
+        EXPECT_TRUE(eventually([stopped] { return stopped->IsIdle() && !stopped->IsCalcThreadAlive(); }));
+        running->subWindow->close();
+
+        DocumentEntry *failing = Open(QStringLiteral("failing.tpl"), GuideTask({20, 10}));
+        ASSERT_NE(failing, nullptr);
+        m_window->dispatchCommand(ID_RUN_RUN);
+        CPlavo_HDoc *doc = failing->document;
+        EXPECT_TRUE(eventually([doc] { return doc->IsIdle() && !doc->IsCalcThreadAlive(); }));
+        const QString ending = russian ? QString::fromUtf8("Готово с ошибками") : QStringLiteral("Done with errors");
+        EXPECT_TRUE(eventually([stage, &ending] { return stage->text() == ending; }, 3000));
+        EXPECT_TRUE(whole(stage));
+        // The summary of the failures is the last text of the run.
+        EXPECT_TRUE(eventually([&] { return !whole(message); }, 3000))
+            << "the failure should be longer than the message pane: " << message->text().toStdString();
+        EXPECT_EQ(message->toolTip(), message->text());
+        for (QLabel *pane : panes)
+            EXPECT_TRUE(whole(pane)) << pane->text().toStdString();
+        saveScreenshot(m_window.get(), QStringLiteral("kernel_error") + suffix);
+        failing->subWindow->close();
+    }
 }
 
 TEST_F(WindowCommandsTest, ArrangeIconsTilesLikeTile)

@@ -11,6 +11,7 @@
 #include "plavo_hview.h"
 #include "umxcalctimereport.h"
 #include "umxdialogcalctime.h"
+#include "umxdialogfitter.h"
 #include "umxdialogstatistics.h"
 #include "umxkernelmode.h"
 #include "umxmelody.h"
@@ -19,6 +20,8 @@
 #include "umxqzh_dialogformatoutfile.h"
 
 #include <gtest/gtest.h>
+
+#include <climits>
 
 #include <QAbstractButton>
 #include <QDialogButtonBox>
@@ -30,6 +33,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QGroupBox>
 #include <QTimer>
 
 #include <cstdlib>
@@ -352,13 +356,23 @@ TEST_P(KernelDialogsOnScreen, DialogsFitTheirTexts)
     const QString folder = QDir(testHome()).filePath(QStringLiteral("screen"));
     FinishedRun run(folder);
 
-    // Every text of a fitted dialog fits its control.
+    // Every text of a fitted dialog fits its control; where the screen gave
+    // the dialog all the room its texts need, a push button's text keeps
+    // clear of its edges and every group shows its whole title.
     auto checkFits = [](QDialog *dialog) {
+        const bool roomy = dialog->width() < UmxDialogFitter::clampToScreen(QSize(INT_MAX / 2, 1)).width();
         for (QWidget *child : dialog->findChildren<QWidget *>()) {
             if (auto *button = qobject_cast<QAbstractButton *>(child)) {
                 if (!button->text().isEmpty() && button->isVisible()) {
-                    EXPECT_GE(button->width() + 2, button->fontMetrics().horizontalAdvance(button->text()))
+                    const int margin = roomy && qobject_cast<QPushButton *>(button) ? 8 : -2;
+                    EXPECT_GE(button->width(), button->fontMetrics().horizontalAdvance(button->text()) + margin)
                         << button->objectName().toStdString();
+                }
+            }
+            if (auto *group = qobject_cast<QGroupBox *>(child)) {
+                if (roomy && !group->title().isEmpty() && group->isVisible()) {
+                    EXPECT_GE(group->width(), group->fontMetrics().horizontalAdvance(group->title()))
+                        << group->title().toStdString();
                 }
             }
         }

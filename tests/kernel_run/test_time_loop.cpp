@@ -225,7 +225,8 @@ TEST_P(WaveguidePulse, ArrivesAtTheFarPortAfterTheGroupDelay)
 INSTANTIATE_TEST_SUITE_P(Guides, WaveguidePulse, ::testing::ValuesIn(kGuides),
                          [](const ::testing::TestParamInfo<GuideCase> &info) { return std::string(info.param.name); });
 
-// The loop tests for its end only between groups of four phases.
+// The loop tests for its end only between groups of four phases; the step's
+// record plans those whole groups, so it never shows more done than planned.
 TEST(TimeLoop, EndsAfterWholeGroupsOfFourPhases)
 {
     const struct
@@ -252,6 +253,7 @@ TEST(TimeLoop, EndsAfterWholeGroupsOfFourPhases)
         ASSERT_EQ(history.size(), 1u);
         EXPECT_EQ(history[0].nState, STEP_STATE_FINISHED);
         EXPECT_EQ(history[0].nTDone, c.nT);
+        EXPECT_EQ(history[0].nTmax, c.nT);
         EXPECT_STREQ(history[0].szDevice, "CPU");
     }
 }

@@ -18,6 +18,7 @@
 #include "umxrecentfiles.h"
 #include "umxrunoptions.h"
 #include "umxstatushost.h"
+#include "umxstatusmessagelabel.h"
 #include "umxstatustext.h"
 #include "umxtheme.h"
 #include "viewprinting.h"
@@ -143,9 +144,11 @@ void MainWindow::buildStatusBar()
     m_stageLabel->setFixedWidth(
         m_stageLabel->fontMetrics().horizontalAdvance(QStringLiteral("Шаг 10 из 10 · Подготовка: препроцессор")) + 16);
     m_stageLabel->hide();
-    m_messageLabel = new QLabel(QStringLiteral("Ready"), bar);
+    m_messageLabel = new UmxStatusMessageLabel(QStringLiteral("Ready"), bar);
     m_dataLabel = new QLabel(bar);
-    m_dataLabel->setMinimumWidth(40);
+    // Room for the counter of a long run, so the panes stand still while it counts.
+    m_dataLabel->setMinimumWidth(
+        std::max(40, m_dataLabel->fontMetrics().horizontalAdvance(QStringLiteral("nT:1000000;Time:1000.00ns")) + 8));
     m_outputLabel = new QLabel(bar);
     m_outputLabel->setMinimumWidth(40);
     m_computeLabel = new QLabel(umxcompute::statusText(), bar);
@@ -369,7 +372,7 @@ void MainWindow::setStatusPane(int pane, const QString &text)
     parseProgressText(pane, text);
     const QString shown = umxi18n::translate(text);
     if (pane == 0)
-        m_messageLabel->setText(shown);
+        m_messageLabel->setMessage(shown);
     else if (pane == 1)
         m_dataLabel->setText(shown);
     else
@@ -385,7 +388,7 @@ void MainWindow::parseProgressText(int pane, const QString &text)
 void MainWindow::beginRunProgress(int id)
 {
     DocumentEntry *entry = activeDocument();
-    if (!entry || entry->document->IsBusy())
+    if (!entry || !entry->document->IsIdle())
         return;
     const int first = std::max(1, entry->document->GetStep());
     int last = first;
@@ -393,7 +396,7 @@ void MainWindow::beginRunProgress(int id)
         const std::string path = entry->document->m_strPathName;
         last = std::max(first, entry->document->GetComputation()->LoadTask(path.c_str()));
     }
-    m_progress.begin(first, last);
+    m_progress.begin(first, last, id == ID_RUN_RUN);
 }
 
 void MainWindow::setStageState(const char *state)
@@ -408,30 +411,45 @@ void MainWindow::updateProgress()
     if (!m_progressBar)
         return;
     DocumentEntry *entry = activeDocument();
-    if (entry && entry->document->IsBusy()) {
+    CPlavo_HDoc *document = entry ? entry->document : nullptr;
+    // Between two steps of a run, and until its thread has ended, the run
+    // goes on: its end is told only once the exit code and errors are final.
+    if (document && (!document->IsIdle() || document->IsCalcThreadAlive())) {
+        m_progress.end = UmxProgress::kRunning;
         m_stageLabel->show();
         setStageState("run");
-        m_stageLabel->setText(m_progress.runningText(entry->document->GetStep()));
+        m_stageLabel->setText(m_progress.runningText(document->GetStep()));
         m_progressBar->setRange(0, 100);
         m_progressBar->setValue(std::max(0, m_progress.highestPercent));
         m_progressBar->show();
         return;
     }
-    if (m_progressBar->isVisible() && m_progress.highestPercent > 98) {
-        if (GetExitCode() == UMX_EXIT_CALCULATED_WITH_ERRORS) {
-            m_stageLabel->setText(umxi18n::tr("Готово с ошибками", "Done with errors"));
-            setStageState("err");
-        } else if (GetLastWarning() && *GetLastWarning()) {
-            m_stageLabel->setText(umxi18n::tr("Готово, есть предупреждения", "Done, with warnings"));
-            setStageState("warn");
-        } else {
-            m_stageLabel->setText(umxi18n::tr("Готово", "Done"));
-            setStageState("ok");
-        }
-        m_progressBar->setValue(100);
-    } else {
+    if (m_progress.end == UmxProgress::kRunning) {
+        const int exitCode = GetExitCode();
+        const bool failed = m_progress.wholeTask
+                                ? exitCode == UMX_EXIT_CALCULATED_WITH_ERRORS || exitCode == UMX_EXIT_TASK_ERROR
+                                : document && document->GetComputation()->IsError();
+        m_progress.finish(failed, GetLastWarning() && *GetLastWarning());
+    }
+    switch (m_progress.end) {
+    case UmxProgress::kDoneWithErrors:
+        m_stageLabel->setText(umxi18n::tr("Готово с ошибками", "Done with errors"));
+        setStageState("err");
+        break;
+    case UmxProgress::kDoneWithWarnings:
+        m_stageLabel->setText(umxi18n::tr("Готово, есть предупреждения", "Done, with warnings"));
+        setStageState("warn");
+        break;
+    case UmxProgress::kDone:
+        m_stageLabel->setText(umxi18n::tr("Готово", "Done"));
+        setStageState("ok");
+        break;
+    default:
         m_progressBar->hide();
         m_stageLabel->hide();
+        return;
     }
-    setStageState(m_stageLabel->property("state").toString().toLatin1().constData());
+    m_progressBar->setValue(100);
+    m_progressBar->show();
+    m_stageLabel->show();
 }

@@ -24,6 +24,7 @@ class QProgressBar;
 class QTimer;
 class QToolBar;
 class UmxRecentFiles;
+class UmxStatusMessageLabel;
 
 struct DocumentEntry
 {
@@ -89,7 +90,7 @@ private:
     QMdiArea *m_mdiArea = nullptr;
     QMap<int, QAction *> m_actions;
     QList<DocumentEntry *> m_documents;
-    QLabel *m_messageLabel = nullptr;
+    UmxStatusMessageLabel *m_messageLabel = nullptr;
     QLabel *m_dataLabel = nullptr;
     QLabel *m_outputLabel = nullptr;
     CMainFrame *m_mainFrame = nullptr;

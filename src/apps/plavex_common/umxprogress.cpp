@@ -15,7 +15,7 @@ int decimalOrZero(const QString &text)
 
 } // namespace
 
-void UmxProgress::begin(int first, int last)
+void UmxProgress::begin(int first, int last, bool allSteps)
 {
     firstStep = std::max(1, first);
     lastStep = std::max(firstStep, last);
@@ -23,6 +23,21 @@ void UmxProgress::begin(int first, int last)
     nTmax = 0;
     nT = 0;
     highestPercent = -1;
+    wholeTask = allSteps;
+    end = kRunning;
+}
+
+UmxProgress::End UmxProgress::finish(bool failed, bool warned)
+{
+    if (end != kRunning)
+        return end;
+    if (failed)
+        end = kDoneWithErrors;
+    else if (highestPercent <= 98)
+        end = kNoEnd;
+    else
+        end = warned ? kDoneWithWarnings : kDone;
+    return end;
 }
 
 void UmxProgress::parse(int pane, const QString &text)

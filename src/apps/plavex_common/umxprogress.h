@@ -6,6 +6,17 @@
 
 struct UmxProgress
 {
+    // How a run ended, decided once when it is seen to end.
+    enum End
+    {
+        kRunning,
+        kDone,
+        kDoneWithWarnings,
+        kDoneWithErrors,
+        // Stopped before its end: nothing to tell.
+        kNoEnd,
+    };
+
     int nTmax = 0;
     int nT = 0;
     // 0 starting, 1 reading the task, 2 preprocessor, 3 blocks, 4 grid, 5 calculation.
@@ -13,8 +24,14 @@ struct UmxProgress
     int firstStep = 1;
     int lastStep = 1;
     int highestPercent = -1;
+    // Run (all steps) rather than Run Step: the exit code tells how it ended.
+    bool wholeTask = true;
+    End end = kNoEnd;
 
-    void begin(int first, int last);
+    void begin(int first, int last, bool allSteps = true);
+    // A failed run ends with errors whichever step failed and when; one
+    // stopped short of its end shows nothing. Decided once per run.
+    End finish(bool failed, bool warned);
     // Pane 1 carries the time steps, pane 0 the stage words.
     void parse(int pane, const QString &text);
     // Label of a running step cur; raises highestPercent in the calculation stage.

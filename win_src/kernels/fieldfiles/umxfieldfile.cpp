@@ -1,5 +1,7 @@
 #include "umxfieldfile.h"
 
+#include "filenocase.h"
+#include "savecommitfile.h"
 #include "umxliberror.h"
 #include "umxoutputfile.h"
 
@@ -27,7 +29,48 @@ void NoteFailure(int error)
         g_bReadStampSupported = 0;
 }
 
+int ErrorOr(int fallback)
+{
+    return errno ? errno : fallback;
+}
+
+// A device or pipe keeps its node: the bytes go into it.
+int PutInPlace(const char *name, const std::string &bytes)
+{
+    FILE *file = OpenFieldFile(name, "wb");
+    if (!file)
+        return kFieldFileNotOpened;
+    errno = 0;
+    int error = 0;
+    if (std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size() || std::fflush(file) != 0)
+        error = ErrorOr(EIO);
+    errno = 0;
+    if (std::fclose(file) != 0 && !error)
+        error = ErrorOr(EIO);
+    return error;
+}
+
 }  // namespace
+
+int PutWholeFieldFile(const char *name, const std::string &bytes)
+{
+    if (!name || !*name)
+        return kFieldFileNotOpened;
+    CSaveCommitFile save(ResolvePathNoCase(name));
+    struct stat info;
+    if (stat(save.TargetPath().c_str(), &info) == 0 && !S_ISREG(info.st_mode))
+        return PutInPlace(name, bytes);
+    if (!save.Create())
+        return kFieldFileNotOpened;
+    errno = 0;
+    // Frames follow each other within milliseconds: none waits for the disk.
+    if (!save.Write(bytes.data(), bytes.size()) || !save.Commit(false)) {
+        const int error = ErrorOr(EIO);
+        save.Discard();
+        return error;
+    }
+    return 0;
+}
 
 std::string FieldFileHeaderText(const sFieldFileHeader &h)
 {

@@ -33,6 +33,15 @@ std::string FieldFileHeaderText(const sFieldFileHeader &header);
 // Opens a result file, waiting while another program holds it.
 FILE *OpenFieldFile(const char *name, const char *mode);
 
+// What PutWholeFieldFile answers when the file could not be made at all.
+constexpr int kFieldFileNotOpened = -1;
+// Puts the bytes as the whole new content of a frame or topology file. They
+// go to a temporary beside it that is renamed over it once complete, so a
+// write that fails (full disk, file-size limit) leaves no cut-short file
+// under the name; a device or pipe under the name is written in place.
+// 0, kFieldFileNotOpened, or the error number of the failed write.
+int PutWholeFieldFile(const char *name, const std::string &bytes);
+
 // "%lld.%09ld" of the file's modification time; false when stat fails.
 bool FormatReadStamp(const char *path, std::string &stamp);
 // Stamps the file as unread, or removes the stamp.

@@ -10,6 +10,9 @@ namespace umxmode {
 inline constexpr bool kHMode = UMX_KERNEL_MODE_H != 0;
 // Field values held per grid node.
 inline constexpr int kValuesPerNode = kHMode ? 2 : 6;
+// Time steps one call of the time step makes (a phase is a time step); the
+// loop tests its end only between calls.
+inline constexpr int kStepsPerCall = kHMode ? 2 : 4;
 // Working values of one element of a block's node set.
 inline constexpr int kDielNodeWorkValues = kHMode ? 4 : 8;
 // Shown by the calculation-time report.

@@ -182,11 +182,16 @@ const CUmxQZHNodeDiel *CUmxQZHRectNode::GetNodeDiel(int block) const
 
 void CUmxQZHRectNode::SwitchTopology()
 {
+    // The user's switch, on the window's thread: a failed write is told in
+    // the status bar and leaves the run alone.
     CUmxQZH_IndanOutput &output = m_Indan.GetOutput();
-    PutTopology();
+    std::string failure = PutTopology();
     output.SetTopologyOutput(!output.GetTopologyOutput());
     PutStatusOutput(output.GetTopologyOutput(), output.GetFieldOutput(), output.GetSynchronization());
-    PutTopology();
+    if (failure.empty())
+        failure = PutTopology();
+    if (!failure.empty())
+        PutStatusMessage(failure.c_str());
 }
 
 void CUmxQZHRectNode::WarnUser(const std::string &text)

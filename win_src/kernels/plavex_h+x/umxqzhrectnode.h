@@ -52,7 +52,9 @@ public:
     void SetNodeAdmitance();
     void PrepareGrid();
     void FreeNodeDiel();
-    void PutTopology();
+    // Writes the topology file when it is asked for; the text of a write
+    // that failed, else empty. No cut-short file is left under the name.
+    std::string PutTopology();
     // Emitter files from the field distribution of the step (the shell's command).
     void ExportToDirectionalPattern();
     // 1 when the field file exists and the viewer has not taken it yet.

@@ -41,7 +41,7 @@ void CUmxQZHRectNode::WaitForFieldRead()
 
 void CUmxQZHRectNode::PutField(int phase)
 {
-    if (!IsFieldOutput())
+    if (m_Error.IsError() || !IsFieldOutput())
         return;
     WaitForFieldRead();
 
@@ -81,14 +81,15 @@ void CUmxQZHRectNode::PutField(int phase)
     }
 
     const char *name = m_Indan.GetOutput().GetFieldName(CUmxQZH_IndanOutput::FIELD_EX);
-    FILE *file = OpenFieldFile(name, "wb");
-    if (!file)
+    const int error = PutWholeFieldFile(name, out);
+    if (error == kFieldFileNotOpened)
         return;
-    const bool written = std::fwrite(out.data(), 1, out.size(), file) == out.size();
-    // A frame that did not reach the disk whole is never stamped, so the
-    // viewer does not take it as complete.
-    if (std::fclose(file) != 0 || !written)
+    // A frame that did not reach the disk whole ends the run: the viewer
+    // would show the last whole frame as the field of now.
+    if (error) {
+        m_Error.SetError(OutputWriteErrorText(name, error));
         return;
+    }
     SetReadStamp(name, false);
     if (IsAutoFieldDisplay())
         StartFieldDisplayOnce();

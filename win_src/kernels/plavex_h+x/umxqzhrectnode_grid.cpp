@@ -7,6 +7,7 @@
 #include "umxrunoptions.h"
 #include "umxstatustext.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -105,7 +106,11 @@ void CUmxQZHRectNode::InitStep()
     m_Timing.dNodes = static_cast<double>(m_nX) * static_cast<double>(m_nY);
     m_Timing.nX = m_nX;
     m_Timing.nY = m_nY;
-    m_Timing.nTmax = m_nTmax;
+    // The loop ends only after whole calls, so the report counts the time
+    // steps it will make, not fewer than it then shows done.
+    constexpr int perCall = umxmode::kStepsPerCall;
+    const int64_t planned = (static_cast<int64_t>(m_nTmax) + perCall - 1) / perCall * perCall;
+    m_Timing.nTmax = m_nTmax > 0 ? static_cast<int32_t>(std::min<int64_t>(planned, INT32_MAX)) : m_nTmax;
     m_Timing.dT = m_dT;
     m_Timing.dDelta = m_dDelta;
     m_nNumNode = static_cast<int64_t>(m_nX) * m_nY;
@@ -443,6 +448,8 @@ void CUmxQZHRectNode::PrepareGrid()
     }
 
     const int64_t topologyStart = UmxMonotonicNs();
-    PutTopology();
+    const std::string failure = PutTopology();
+    if (!failure.empty())
+        m_Error.SetError(failure);
     AddPhaseTime(TIMING_B7_TOPOLOGY, topologyStart);
 }

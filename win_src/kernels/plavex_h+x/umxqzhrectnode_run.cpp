@@ -32,9 +32,8 @@ time_t g_ClockLast = 0;
 UmxStepMelody g_StepMelody = nullptr;
 UmxTaskMelody g_TaskMelody = nullptr;
 
-// Time steps one call of the time step makes: the progress refresh comes
-// every 100 of them.
-constexpr int kStepsPerCall = umxmode::kHMode ? 2 : 4;
+// The progress refresh comes every 100 time steps.
+constexpr int kStepsPerCall = umxmode::kStepsPerCall;
 
 double RoundToHundredths(double value)
 {

@@ -35,10 +35,10 @@ void AppendValue(std::string &out, double value, const char *format)
 
 }  // namespace
 
-void CUmxQZHRectNode::PutTopology()
+std::string CUmxQZHRectNode::PutTopology()
 {
     if (m_Error.IsError() || !HasNodes() || !m_pCoefficients || !IsTopologyOutput())
-        return;
+        return std::string();
     std::string blocks;
     if (const CUmxQZH_BlockList *chain = m_Indan.GetTopology().GetBlockList())
         chain->GetBlockListText(blocks);
@@ -113,12 +113,12 @@ void CUmxQZHRectNode::PutTopology()
     // switched on while the step runs.
     if (!MayReplaceOutputFile(name, kTopologyFileMark, true)) {
         PutStatusMessage(ForeignFileErrorText(name, "topology", kTopologyFileMark).c_str());
-        return;
+        return std::string();
     }
-    FILE *file = OpenFieldFile(name, "wb");
-    if (!file)
-        return;
-    const bool written = std::fwrite(out.data(), 1, out.size(), file) == out.size();
-    if (std::fclose(file) != 0 || !written)
-        PutStatusMessage(FormatText("Topology file %s is not complete", name).c_str());
+    const int error = PutWholeFieldFile(name, out);
+    // A topology that cannot be opened is skipped, as it always was; one
+    // that was cut short would be read by the field viewer as the grid.
+    if (error == 0 || error == kFieldFileNotOpened)
+        return std::string();
+    return OutputWriteErrorText(name, error);
 }

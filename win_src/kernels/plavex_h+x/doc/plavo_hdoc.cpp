@@ -254,6 +254,12 @@ void CPlavo_HDoc::CalcAllSteps()
     ClearRun();
 }
 
+bool CPlavo_HDoc::IsCalcThreadAlive() const
+{
+    DWORD code = 0;
+    return m_pThread && m_pThread->m_hThread && GetExitCodeThread(m_pThread->m_hThread, &code) && code == STILL_ACTIVE;
+}
+
 void CPlavo_HDoc::SetThread(CWinThread *thread)
 {
     delete m_pThread;

@@ -34,6 +34,9 @@ public:
     int IsRunning() const { return m_bRun || m_Node.IsRun(); }
     int IsBusy() const { return m_Node.IsBusy(); }
     virtual int IsIdle() const { return !IsRunning() && !IsBusy(); }
+    // The calculation thread of the last Run or Run Step has not ended yet:
+    // also before it has begun its work and after it has left the grid.
+    bool IsCalcThreadAlive() const;
 
     const char *GetStatusText() const { return m_Node.GetError(); }
     CUmxQZH_IndanParam *GetIndanParam() { return m_Node.GetIndanParam(); }
