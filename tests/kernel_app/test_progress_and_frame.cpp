@@ -80,6 +80,36 @@ TEST(ProgressTest, StatusTextsGiveStageStepAndPercentThatNeverMovesBack)
     }
 }
 
+// The end of a run is decided once: errors win, a run that says it
+// calculated every step is done even when its short last step was never
+// sampled near its end, and one stopped short shows no end.
+TEST(ProgressTest, EndOfARunFromItsOutcomeAndItsHighestPercent)
+{
+    const struct
+    {
+        const char *name;
+        int highestPercent;
+        bool failed, warned, completed;
+        UmxProgress::End end;
+    } cases[] = {
+        {"failed early", 10, true, false, false, UmxProgress::kDoneWithErrors},
+        {"failed at the end", 100, true, true, true, UmxProgress::kDoneWithErrors},
+        {"completed, last step unsampled", 0, false, false, true, UmxProgress::kDone},
+        {"completed with warnings", 50, false, true, true, UmxProgress::kDoneWithWarnings},
+        {"one step run to its end", 100, false, false, false, UmxProgress::kDone},
+        {"stopped short", 60, false, false, false, UmxProgress::kNoEnd},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        UmxProgress progress;
+        progress.begin(1, 2);
+        progress.highestPercent = c.highestPercent;
+        EXPECT_EQ(progress.finish(c.failed, c.warned, c.completed), c.end);
+        // Decided once: a later look does not change it.
+        EXPECT_EQ(progress.finish(!c.failed, !c.warned, !c.completed), c.end);
+    }
+}
+
 int g_closeCalls = 0;
 void CountClose() { ++g_closeCalls; }
 

@@ -429,7 +429,8 @@ void MainWindow::updateProgress()
         const bool failed = m_progress.wholeTask
                                 ? exitCode == UMX_EXIT_CALCULATED_WITH_ERRORS || exitCode == UMX_EXIT_TASK_ERROR
                                 : document && document->GetComputation()->IsError();
-        m_progress.finish(failed, GetLastWarning() && *GetLastWarning());
+        const bool completed = m_progress.wholeTask && exitCode == UMX_EXIT_CALCULATED;
+        m_progress.finish(failed, GetLastWarning() && *GetLastWarning(), completed);
     }
     switch (m_progress.end) {
     case UmxProgress::kDoneWithErrors:

@@ -27,13 +27,13 @@ void UmxProgress::begin(int first, int last, bool allSteps)
     end = kRunning;
 }
 
-UmxProgress::End UmxProgress::finish(bool failed, bool warned)
+UmxProgress::End UmxProgress::finish(bool failed, bool warned, bool completed)
 {
     if (end != kRunning)
         return end;
     if (failed)
         end = kDoneWithErrors;
-    else if (highestPercent <= 98)
+    else if (!completed && highestPercent <= 98)
         end = kNoEnd;
     else
         end = warned ? kDoneWithWarnings : kDone;

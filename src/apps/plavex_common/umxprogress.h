@@ -30,8 +30,10 @@ struct UmxProgress
 
     void begin(int first, int last, bool allSteps = true);
     // A failed run ends with errors whichever step failed and when; one
-    // stopped short of its end shows nothing. Decided once per run.
-    End finish(bool failed, bool warned);
+    // stopped short of its end shows nothing. `completed`: the run says
+    // itself that it calculated every step, which the sampled percent of a
+    // short last step may not show. Decided once per run.
+    End finish(bool failed, bool warned, bool completed = false);
     // Pane 1 carries the time steps, pane 0 the stage words.
     void parse(int pane, const QString &text);
     // Label of a running step cur; raises highestPercent in the calculation stage.
