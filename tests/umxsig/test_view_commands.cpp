@@ -8,7 +8,9 @@
 #include "filedialoganswer.h"
 #include "graphstylecontrols.h"
 #include "mfcviewwidget.h"
+#include "environmentguard.h"
 #include "modalanswer.h"
+#include "modalanswers.h"
 #include "umxabout.h"
 #include "umxcolorpickerdialog.h"
 #include "umxsmatdoc.h"
@@ -178,6 +180,28 @@ TEST_F(ViewCommands, ConfigEditorKeepsTheChosenEditorForEdit)
     // The document reads its editor back with the blank after the key.
     EXPECT_EQ(saved.doc.EditorFileName, " " + editor);
     EXPECT_EQ(CUMXSMATDoc::UserEditor(), editor);
+    CUMXSMATDoc::SetUserEditor("");
+}
+
+TEST_F(ViewCommands, EditWithAnEditorThatCannotStartSaysSoAndOffersTheEditorChoice)
+{
+    // The default editor names a Windows program: with no text editor to
+    // stand in for it on the search path, nothing can start.
+    const std::string emptyFolder = folder.Path("empty-path");
+    std::filesystem::create_directories(emptyFolder);
+    EnvironmentGuard path("PATH", QByteArray::fromStdString(emptyFolder));
+    CUMXSMATDoc::SetUserEditor("");
+    const std::string chosen = folder.Write("my-editor", "#!/bin/sh\n");
+    ModalAnswers answers;
+    answers.chooseFile(QString::fromStdString(chosen));
+    Trigger(ID_EDIT_EDIT);
+    ASSERT_EQ(answers.boxes().size(), 1);
+    EXPECT_EQ(answers.boxes()[0].text, QStringLiteral("Please enter a name of the external editor"));
+    EXPECT_TRUE(answers.filesAnswered()) << "the editor choice follows the message";
+    EXPECT_TRUE(answers.unexpected().isEmpty()) << answers.unexpected().join(QStringLiteral("; ")).toStdString();
+    EXPECT_EQ(CUMXSMATDoc::UserEditor(), chosen);
+    LoadedDocument saved(folder.Path("run.tos"));
+    EXPECT_EQ(saved.doc.EditorFileName, " " + chosen);
     CUMXSMATDoc::SetUserEditor("");
 }
 

@@ -4,6 +4,7 @@
 #include "cdc.h"
 #include "cfont.h"
 #include "cpen.h"
+#include "readproblemtext.h"
 #include "umxliberror.h"
 #include "umxsmatdoc.h"
 #include "umxstatustext.h"
@@ -106,6 +107,38 @@ void CUMXSMATView::ReloadGraphics()
         }
     }
     HasCurves = true;
+    ReportReadProblems();
+}
+
+void CUMXSMATView::ReportReadProblems()
+{
+    const CUMXSMATDoc *doc = GetDocument();
+    if (!doc)
+        return;
+    const std::vector<FileProblem> problems = doc->ReadProblems();
+    const bool opening = !LoadedOnce;
+    LoadedOnce = true;
+    if (problems.empty()) {
+        if (!ShownProblems.empty())
+            PutStatusMessage("Ready");
+        ShownProblems.clear();
+        return;
+    }
+    const auto shownBefore = [this](const FileProblem &problem) {
+        for (const FileProblem &shown : ShownProblems)
+            if (shown.File == problem.File)
+                return true;
+        return false;
+    };
+    const FileProblem *lost = nullptr;
+    for (const FileProblem &problem : problems)
+        if (!lost && !opening && !problem.File.empty() && !shownBefore(problem))
+            lost = &problem;
+    PutStatusMessage((lost ? LostFileText(*lost) : ReadProblemText(problems.front())).c_str());
+    ShownProblems = problems;
+    // Only a view in a window has a user to stop and tell.
+    if (opening && m_pHost)
+        ShowReadProblems(problems);
 }
 
 void CUMXSMATView::ComputeCurves()

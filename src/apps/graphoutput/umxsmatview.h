@@ -4,6 +4,7 @@
 #pragma once
 
 #include "cscrollview.h"
+#include "fileproblem.h"
 #include "graphplot.h"
 
 #include <memory>
@@ -42,7 +43,13 @@ public:
 
     CUMXSMATDoc *GetDocument() const;
 
+    // Reads the document's curves again and says which data files could not
+    // be read (ReportReadProblems).
     virtual void ReloadGraphics();
+    // The first failure on the status bar, all of them in a message when the
+    // document opens in a window; a file that read at the last load and
+    // fails now is told as no longer readable.
+    void ReportReadProblems();
     virtual void ComputeCurves();
     // The automatic ranges become the extents of the computed values; then
     // every range is repaired.
@@ -92,6 +99,9 @@ public:
     // One of the document's four colours, chosen in the colour dialog.
     void OnConfigColor(long long CUMXSMATDoc::*color);
     void OnConfigEditor();
+    // Starts the user's editor on the document; when it cannot be started,
+    // says so and offers the editor choice (as the kernels do).
+    void OnEditEdit();
     void OnFileSaveAs();
     virtual void OnEditAddcharacteristics();
     // The file mask, filter and title of the add dialog of a viewer's data files.
@@ -180,6 +190,8 @@ public:
     bool HasScreenCurves = false;
     std::vector<AxisName> XAxisNames;
     std::vector<AxisName> YAxisNames;
+    bool LoadedOnce = false;
+    std::vector<FileProblem> ShownProblems;
 
 private:
     const GraphRecord *Record(int i) const;

@@ -98,6 +98,7 @@ void CSMatrixDoc::ReadDataFile(int n, const std::string &name, int &count, std::
         count = 0;
         return;
     }
+    FileProblem problem;
     bool special = false;
     if (FILE *probe = OpenInputFileNoCase(record.DataPath.c_str(), "rb", &special))
         std::fclose(probe);
@@ -107,12 +108,13 @@ void CSMatrixDoc::ReadDataFile(int n, const std::string &name, int &count, std::
         x.clear();
         count = -1;
     } else {
-        ReadSParameterFile(selector, record.DataPath.c_str(), values, x, count);
+        ReadSParameterFile(selector, record.DataPath.c_str(), values, x, count, &problem);
     }
     if (count < 1) {
         record.GraphicsName = "Error_when_read_" + name;
         if (record.GraphicsName.size() > static_cast<size_t>(kGraphMaxLine))
             record.GraphicsName.resize(static_cast<size_t>(kGraphMaxLine));
+        NoteReadProblem(n, bareName, problem);
         return;
     }
     // A prefix's numbers become the line's own at the next Save.
