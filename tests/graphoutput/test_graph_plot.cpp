@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -228,6 +229,44 @@ TEST(GraphPlot, AxisFormatsNeedExactlyOneConversionForADouble)
     for (const auto &c : cases)
         EXPECT_EQ(CheckAxisFormat(c.first.c_str()), c.second) << c.first;
     EXPECT_EQ(CheckAxisFormat(nullptr), "%4.3lg");
+}
+
+// The grid sums its steps as the view does; where the axis crosses zero the
+// sum leaves a residue of 1e-17 .. 1e-16, which must read 0, while a tick
+// that is really small against its step keeps its value.
+TEST(GraphPlot, TickAtZeroReadsZeroWhateverTheSumLeaves)
+{
+    const struct
+    {
+        double lo, hi;
+    } ranges[] = {{-1, 1}, {-0.7, 0.3}, {-0.3, 0.7}, {-3.141592653589, 3.141592653589}, {-180, 180}, {-60, 40}};
+    for (const auto &range : ranges) {
+        const double step = (range.hi - range.lo) / 10;
+        double u = range.lo;
+        int zeros = 0;
+        for (int i = 0; i <= 10; ++i, u += step) {
+            char label[64];
+            std::snprintf(label, sizeof label, "%4.3lg", TickValue(u, step));
+            if (std::fabs(u) < 1e-6 * step) {
+                ++zeros;
+                EXPECT_STREQ(label, "   0") << range.lo << " .. " << range.hi << " tick " << i << " was " << u;
+            } else {
+                EXPECT_EQ(TickValue(u, step), u);
+            }
+        }
+        EXPECT_EQ(zeros, 1) << range.lo << " .. " << range.hi;
+    }
+    const struct
+    {
+        double value, step, shown;
+    } cases[] = {
+        {2.22e-16, 0.628, 0},  {-5.55e-17, 0.2, 0},  {1e-5, 1, 1e-5},        {-1e-5, 1, -1e-5},
+        {1e-16, 1e-15, 1e-16}, {5e-22, 1e-15, 0},    {1e-6, 1, 0},           {0.0, 0.0, 0},
+        {3.5, 0.0, 3.5},       {2e-16, -0.2, 0},     {-0.0, 1, 0},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(TickValue(c.value, c.step), c.shown) << c.value << " step " << c.step;
+    EXPECT_FALSE(std::signbit(TickValue(-5.55e-17, 0.2))) << "a negative residue would print as -0";
 }
 
 }  // namespace

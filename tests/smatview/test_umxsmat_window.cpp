@@ -8,12 +8,14 @@
 #include "graphstylecontrols.h"
 #include "graphtesthelpers.h"
 #include "modalanswer.h"
+#include "printedpage.h"
 #include "smatrixdoc.h"
 #include "smatrixids.h"
 #include "smatrixview.h"
 #include "smatviewtesthelpers.h"
 #include "umxgrexpression.h"
 #include "viewerwindowfixture.h"
+#include "viewprinting.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -319,6 +321,22 @@ TEST_F(ViewerWindow, TheCurveStyleDialogTakesItsLineTypeFromItsOwnButtons)
     ASSERT_TRUE(inner.answered);
     EXPECT_TRUE(solidChecked) << "the first template is solid";
     EXPECT_EQ(window->documents().front()->document->Styles[0].PenStyle, 2);
+}
+
+TEST_F(ViewerWindow, PrintedPageIsWhiteWithTheLegendAndAxisNamesOnIt)
+{
+    folder.Write("line.s2p", "# GHz S RI R 50\n1 0.1 0 0.9 0 0.9 0 0.1 0\n2 0.2 0 0.8 0 0.8 0 0.2 0\n");
+    // The axis kinds of the document itself, whatever an earlier test left
+    // in the profile's defaults.
+    window->openDocument(QString::fromStdString(folder.Write(
+        "line.soc", "#UMXSMAT\n#nXType 1\n#nYType 0\n!Graphics data\nline.s2p line 1 1 1 1 1\n")));
+    ASSERT_EQ(window->documents().size(), 1);
+    CUMXSMATView *view = window->documents().front()->view;
+    const QString pdf = QString::fromStdString(folder.Path("line.pdf"));
+    ASSERT_TRUE(printViewToFile(view, pdf));
+    ExpectPaperPage(pdf, {QString::fromLatin1(view->LegendText(0).c_str()),
+                          QString::fromLatin1(AxisNameOf(view->XAxisNames.data(), view->nXType)),
+                          QString::fromLatin1(AxisNameOf(view->YAxisNames.data(), view->nYType))});
 }
 
 }  // namespace
