@@ -79,6 +79,11 @@ TEST(PatternScreens, PatternWindowAndTheFormsInBothLanguages)
                     : QStringLiteral("Ulmix Directional Pattern Viewer")))
             << window->windowTitle().toStdString();
         saveScreenshot(window.get(), QStringLiteral("umx_pat") + suffix);
+        window->showMaximized();
+        QTest::qWait(200);
+        saveScreenshot(window.get(), QStringLiteral("umx_pat_maximised") + suffix);
+        window->showNormal();
+        QTest::qWait(100);
         // Every tool button shows its picture, found through the common folder
         // of the commands the viewers share.
         for (auto *button : window->findChildren<QToolButton *>()) {
