@@ -269,4 +269,35 @@ TEST(GraphPlot, TickAtZeroReadsZeroWhateverTheSumLeaves)
     EXPECT_FALSE(std::signbit(TickValue(-5.55e-17, 0.2))) << "a negative residue would print as -0";
 }
 
+// The plot takes 70 % of the width unless the legend (from 1.15 times the
+// plot's right edge plus 400) or the x axis name (from the edge plus 1200)
+// would then leave the area; it never goes below 40 %.
+TEST(GraphPlot, FittedPlotLeavesRoomForTheLegendAndTheAxisName)
+{
+    const struct
+    {
+        const char *what;
+        long width, height, legend, name;
+        int right, bottom;
+    } cases[] = {
+        {"short texts keep 70 %", 29000, 20000, 3000, 2000, 20300, 18000},
+        {"a wide legend draws the edge in", 29000, 20000, 8000, 2000, 17826, 18000},
+        {"a wide axis name draws the edge in", 29000, 20000, 0, 9000, 18700, 18000},
+        {"a legend wider than the area stops at 40 %", 29000, 20000, 30000, 0, 11600, 18000},
+        {"a printed page", 19600, 27700, 6000, 1500, 11391, 24930},
+        {"no area", 0, 0, 100, 100, 0, 0},
+        {"a negative area counts as none", -5, -5, -1, -1, 0, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const PlotFit fit = FitPlot(c.width, c.height, c.legend, c.name);
+        EXPECT_EQ(fit.Right, c.right);
+        EXPECT_EQ(fit.Bottom, c.bottom);
+        if (c.width > 0 && fit.Right > static_cast<int>(0.4 * c.width) + 1) {
+            EXPECT_LE(static_cast<long>(1.15 * fit.Right) + 400 + c.legend, c.width - 100) << "the legend leaves";
+            EXPECT_LE(fit.Right + 1200 + c.name, c.width - 100) << "the axis name leaves";
+        }
+    }
+}
+
 }  // namespace
