@@ -330,7 +330,7 @@ TEST_F(PatternViewTest, ProgressDialogShowsPercentsAndElapsedTimeInItsFormats)
     doc->Progress.SetCurveCount(3);
     doc->Progress.SetCurrentCurve(1);
     doc->Progress.StartPattern(400, 7);
-    doc->Progress.SetRows(200);
+    doc->Progress.SetDone(200);
     for (bool russian : {true, false}) {
         SCOPED_TRACE(russian ? "Russian" : "English");
         umxi18n::setLanguage(russian ? 1 : 2);

@@ -10,6 +10,7 @@
 #include "guitestenvironment.h"
 #include "modalanswer.h"
 #include "modalanswers.h"
+#include "printedpage.h"
 #include "smatrixdoc.h"
 #include "smatrixids.h"
 #include "smatrixview.h"
@@ -17,6 +18,7 @@
 #include "umxgrexpression.h"
 #include "umxi18n.h"
 #include "viewerwindowfixture.h"
+#include "viewprinting.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -456,6 +458,22 @@ TEST_F(WindowLanguage, TheWindowTitleFollowsALanguageSwitchWhileADocumentIsOpen)
     // The sub-window no longer maximised gives back the program's own title.
     window->documents().front()->subWindow->showNormal();
     EXPECT_EQ(window->windowTitle(), russian);
+}
+
+TEST_F(ViewerWindow, PrintedPageIsWhiteWithTheLegendAndAxisNamesOnIt)
+{
+    folder.Write("line.s2p", "# GHz S RI R 50\n1 0.1 0 0.9 0 0.9 0 0.1 0\n2 0.2 0 0.8 0 0.8 0 0.2 0\n");
+    // The axis kinds of the document itself, whatever an earlier test left
+    // in the profile's defaults.
+    window->openDocument(QString::fromStdString(folder.Write(
+        "line.soc", "#UMXSMAT\n#nXType 1\n#nYType 0\n!Graphics data\nline.s2p line 1 1 1 1 1\n")));
+    ASSERT_EQ(window->documents().size(), 1);
+    CUMXSMATView *view = window->documents().front()->view;
+    const QString pdf = QString::fromStdString(folder.Path("line.pdf"));
+    ASSERT_TRUE(printViewToFile(view, pdf));
+    ExpectPaperPage(pdf, {QString::fromLatin1(view->LegendText(0).c_str()),
+                          QString::fromLatin1(AxisNameOf(view->XAxisNames.data(), view->nXType)),
+                          QString::fromLatin1(AxisNameOf(view->YAxisNames.data(), view->nYType))});
 }
 
 }  // namespace

@@ -11,12 +11,14 @@
 #include "environmentguard.h"
 #include "modalanswer.h"
 #include "modalanswers.h"
+#include "printedpage.h"
 #include "umxabout.h"
 #include "umxcolorpickerdialog.h"
 #include "umxsmatdoc.h"
 #include "umxsmatview.h"
 #include "viewerdialogs.h"
 #include "viewerwindowfixture.h"
+#include "viewprinting.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -347,6 +349,19 @@ TEST_F(ViewerWindow, AboutFormIsRegisteredButTheAboutCommandShowsTheKitsBox)
     ASSERT_TRUE(form.answered);
     EXPECT_TRUE(labelsHidden);
     EXPECT_GT(maximumWidth, 351);
+}
+
+// The page is paper, not the dark window: white, dark texts, and the legend
+// and the x axis name on it, however far right they stand on the screen.
+TEST_F(ViewCommands, PrintedPageIsWhiteWithTheLegendAndAxisNamesOnIt)
+{
+    const QString pdf = QString::fromStdString(folder.Path("run.pdf"));
+    const int right = view->PlotRight;
+    ASSERT_TRUE(printViewToFile(view, pdf));
+    EXPECT_EQ(view->PlotRight, right) << "printing changed the window's plot";
+    ExpectPaperPage(pdf, {QString::fromLatin1(view->LegendText(0).c_str()),
+                          QString::fromLatin1(AxisNameOf(view->XAxisNames.data(), view->nXType)),
+                          QString::fromLatin1(AxisNameOf(view->YAxisNames.data(), view->nYType))});
 }
 
 }  // namespace

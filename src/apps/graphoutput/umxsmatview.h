@@ -7,6 +7,7 @@
 #include "fileproblem.h"
 #include "graphplot.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -60,8 +61,14 @@ public:
     void StopFollowing();
     // Copies the document's kinds, ranges, flags and marker settings.
     virtual void TakeDocumentParameters();
-    // The plot to 70 % of the client width and 90 % of its height.
+    // The plot to 70 % of the client width and 90 % of its height, drawn in
+    // where the legend or the x axis name would leave the window.
     void OnViewResizectrlr();
+    // The same for an area of that device size, texts measured in pDC.
+    void FitPlotTo(CDC *pDC, long deviceWidth, long deviceHeight);
+    // In logical units of pDC, with the document's label font.
+    long LabelWidth(CDC *pDC, const char *text);
+    long LegendWidth(CDC *pDC);
 
     int XToDevice(double x) const { return Mapping().XToDevice(x); }
     int YToDevice(double y) const { return Mapping().YToDevice(y); }
@@ -143,6 +150,11 @@ public:
 
     void OnPrepareDC(CDC *pDC, CPrintInfo *pInfo = nullptr) override;
     void OnDraw(CDC *pDC) override;
+    // Grid, axes, curves and legend as the plot now stands.
+    void DrawPage(CDC *pDC);
+    // The plot laid out on the printable area for one page; the window's
+    // layout is back afterwards.
+    void PrintPage(CDC *pDC);
     virtual void BeforeDraw(CDC *) {}
     virtual void AfterDraw(CDC *) {}
     void DrawZoomRect(CDC *pDC);
@@ -167,6 +179,9 @@ public:
     long long ZoomRect[4] = {0, 0, 0, 0};
     int Dragging = 0;
     int FitOnFirstDraw = 1;
+    // The client size the plot was last fitted to; while it is not zero the
+    // plot follows the window. Zero while the plot has the profile's size.
+    SIZE FittedClient = {0, 0};
     double CursorY = 1.0;
     double CursorX = 1.0;
     double Xmin = 1.0;
@@ -195,4 +210,8 @@ public:
 
 private:
     const GraphRecord *Record(int i) const;
+    void FitToClient(CDC *pDC);
+    bool ClientResized();
+    // Runs use with the document's label font selected in pDC.
+    void WithLabelFont(CDC *pDC, const std::function<void()> &use);
 };
