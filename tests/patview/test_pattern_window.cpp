@@ -27,6 +27,8 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 #include <QThread>
 #include <QToolBar>
@@ -299,6 +301,15 @@ protected:
     {
         return qobject_cast<QAbstractButton *>(FindControlWidget(dialog, id));
     }
+    // A user ticks the box itself: a check box stretched wider than its
+    // text takes no click in the empty rest of its row.
+    static void Tick(QAbstractButton *box)
+    {
+        QStyleOptionButton option;
+        option.initFrom(box);
+        const QRect indicator = box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box);
+        QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, indicator.center());
+    }
     // Runs the curve list from the Edit menu; the answer sees it up.
     void RunCurveList(std::function<void(QWidget *)> answer)
     {
@@ -365,8 +376,8 @@ TEST_F(PatternDialogs, ReduceBoxesShowTheCurvesAndTheirTicksReachTheDocumentFile
         shownFirst = Button(modal, RowReduceId(1))->isChecked();
         shownSecond = Button(modal, RowReduceId(2))->isChecked();
         // The user swaps both ticks.
-        QTest::mouseClick(Button(modal, RowReduceId(1)), Qt::LeftButton);
-        QTest::mouseClick(Button(modal, RowReduceId(2)), Qt::LeftButton);
+        Tick(Button(modal, RowReduceId(1)));
+        Tick(Button(modal, RowReduceId(2)));
         QTest::mouseClick(Button(modal, IDOK), Qt::LeftButton);
     });
     EXPECT_FALSE(shownFirst) << "a curve without Reduce opened ticked";
