@@ -29,6 +29,7 @@ FileProblem UnreadableFileProblem(const char *path)
     FILE *file = OpenToLook(path, notRegular);
     if (!file) {
         problem.What = notRegular ? "not a regular file" : std::strerror(errno);
+        problem.NotRegular = notRegular;
         return problem;
     }
     if (std::fgetc(file) == EOF)

@@ -10,6 +10,7 @@ struct FileProblem
     std::string File;  // as the document names it; empty: the document itself
     int Line = 0;      // 1-based; 0: the file as a whole
     std::string What;  // English; the dictionary holds the Russian
+    bool NotRegular = false;  // a FIFO, a device or a folder under the name
 
     bool Found() const { return !What.empty(); }
     void Set(int line, std::string what)
