@@ -6,6 +6,7 @@
 #include "guitestenvironment.h"
 #include "modalanswers.h"
 #include "umxi18n.h"
+#include "umxtheme.h"
 #include "viewerwindowfixture.h"
 
 #include <QLabel>
@@ -27,6 +28,7 @@ bool ShowsWholeText(const QLabel *label)
 
 TEST_F(StatusBarWindow, ALongMessageIsCutInItsPaneAndTheAxisPaneStaysWhole)
 {
+    theme::setProgramId(QStringLiteral("umxsmat"));
     folder.Write("line.s2p", "# GHz S RI R 50\n1 0.1 0 0.9 0 0.9 0 0.1 0\n2 0.2 0 0.8 0 0.8 0 0.2 0\n");
     const std::string longName =
         "band_pass_filter_measured_on_the_second_prototype_board_after_tuning_the_third_resonator_again_"
