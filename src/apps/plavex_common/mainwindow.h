@@ -3,20 +3,20 @@
 // view, and a status bar shows the kernel's texts and the progress of a run.
 #pragma once
 
-#include <QList>
-#include <QString>
-
 #include "mfcmdiframewindow.h"
 #include "umxprogress.h"
+
+#include <QList>
+#include <QString>
 
 class CMainFrame;
 class CPlavo_HDoc;
 class CPlavo_HView;
 class QCloseEvent;
 class QLabel;
-class QMenu;
 class QProgressBar;
 
+// One open task: its document, view, view host and sub-window.
 struct DocumentEntry : MfcDocumentWindowOf<CPlavo_HDoc, CPlavo_HView>
 {
 };

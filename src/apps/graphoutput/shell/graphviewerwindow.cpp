@@ -7,7 +7,6 @@
 #include "umxabout.h"
 #include "umxgrexpression.h"
 #include "umxi18n.h"
-#include "umxrecentfiles.h"
 #include "umxsmatdoc.h"
 #include "umxsmatview.h"
 #include "umxstatustext.h"
@@ -18,8 +17,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMetaObject>

@@ -17,6 +17,7 @@ class CUMXSMATView;
 class QLabel;
 class QMenu;
 
+// One open graph document: its document, view, view host and sub-window.
 struct DocumentWindow : MfcDocumentWindowOf<CUMXSMATDoc, CUMXSMATView>
 {
 };
