@@ -15,32 +15,23 @@
 #include "umxabout.h"
 #include "umxcompute.h"
 #include "umxi18n.h"
-#include "umxrecentfiles.h"
 #include "umxrunoptions.h"
 #include "umxstatushost.h"
-#include "umxstatusmessagelabel.h"
 #include "umxstatustext.h"
-#include "umxtheme.h"
-#include "viewprinting.h"
-#include "windowplacement.h"
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
-#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMetaObject>
-#include <QPointer>
 #include <QProgressBar>
 #include <QStatusBar>
 #include <QStyle>
-#include <QTimer>
 
 #include <algorithm>
 #include <atomic>
@@ -78,7 +69,7 @@ void requestCloseFromKernel()
         QMetaObject::invokeMethod(window, "closeFromKernel", Qt::QueuedConnection);
 }
 
-MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
+MainWindow::MainWindow(QWidget *parent) : MfcMdiFrameWindow(parent)
 {
     RegisterKernelDialogs();
     g_mainWindow = this;
@@ -86,12 +77,6 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     SetCloseCallback(&requestCloseFromKernel);
 
     setWindowTitle(QString::fromLocal8Bit(appInfo().windowTitle));
-    setWindowIcon(theme::appIcon());
-
-    m_mdiArea = new QMdiArea(this);
-    m_mdiArea->setViewMode(QMdiArea::SubWindowView);
-    setCentralWidget(m_mdiArea);
-    connect(m_mdiArea, &QMdiArea::subWindowActivated, this, &MainWindow::onSubWindowActivated);
 
     buildMenus();
     buildToolBar();
@@ -99,34 +84,18 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
 
     m_mainFrame = new CMainFrame;
     m_mainFrame->m_wndStatusBar.m_pHost = umxStatusHost();
-    AfxGetApp()->m_pMainWnd = m_mainFrame;
+    adoptMainFrame(m_mainFrame);
 
-    m_commandTimer = new QTimer(this);
-    m_commandTimer->setInterval(200);
-    connect(m_commandTimer, &QTimer::timeout, this, &MainWindow::updateCommandStates);
-    m_commandTimer->start();
-
-    resize(1130, 700);
-    installPlacementKeeper(this, QStringLiteral("MainWindow"));
-    installMouseGrabWatchdog(this);
+    startCommandStateTimer(200);
+    placeWindow(1130, 700);
     updateCommandStates();
 }
 
 MainWindow::~MainWindow()
 {
-    disconnect(m_mdiArea, nullptr, this, nullptr);
-    for (DocumentEntry *entry : m_documents) {
-        entry->host->setView(nullptr);
-        delete entry->view;
-        delete entry->document;
-        delete entry;
-    }
-    m_documents.clear();
-    AfxGetApp()->m_pMainWnd = nullptr;
-    delete m_mainFrame;
+    closeFrame();
     m_mainFrame = nullptr;
     g_mainWindow = nullptr;
-    m_actions.clear();
 }
 
 void MainWindow::buildStatusBar()
@@ -144,7 +113,9 @@ void MainWindow::buildStatusBar()
     m_stageLabel->setFixedWidth(
         m_stageLabel->fontMetrics().horizontalAdvance(QStringLiteral("Шаг 10 из 10 · Подготовка: препроцессор")) + 16);
     m_stageLabel->hide();
-    m_messageLabel = new UmxStatusMessageLabel(QStringLiteral("Ready"), bar);
+    bar->addWidget(m_progressBar);
+    bar->addWidget(m_stageLabel);
+    addStatusMessagePane();
     m_dataLabel = new QLabel(bar);
     // Room for the counter of a long run, so the panes stand still while it counts.
     m_dataLabel->setMinimumWidth(
@@ -154,9 +125,6 @@ void MainWindow::buildStatusBar()
     m_computeLabel = new QLabel(umxcompute::statusText(), bar);
     m_computeLabel->setObjectName(QStringLiteral("umxComputeStatus"));
     m_computeLabel->setMinimumWidth(40);
-    bar->addWidget(m_progressBar);
-    bar->addWidget(m_stageLabel);
-    bar->addWidget(m_messageLabel, 1);
     bar->addPermanentWidget(m_dataLabel);
     bar->addPermanentWidget(m_outputLabel);
     bar->addPermanentWidget(m_computeLabel);
@@ -177,57 +145,25 @@ void MainWindow::openDocument(const QString &path)
     entry->host = new MfcViewWidget(this);
     entry->host->setView(entry->view);
     connect(entry->host, &MfcViewWidget::statusTextChanged, this, &MainWindow::setStatusPane);
-
-    entry->subWindow = m_mdiArea->addSubWindow(entry->host);
-    entry->subWindow->setWindowIcon(theme::appIcon());
-    entry->subWindow->setWindowTitle(info.fileName());
-    entry->subWindow->setAttribute(Qt::WA_DeleteOnClose, false);
+    addDocumentWindow(entry, info.fileName());
     // Ctrl+F4 belongs to the field output switch.
     if (QMenu *menu = entry->subWindow->systemMenu()) {
         for (QAction *action : menu->actions())
             if (action->shortcut() == QKeySequence(QStringLiteral("Ctrl+F4")))
                 action->setShortcut(QKeySequence());
     }
-    entry->host->show();
-    entry->subWindow->showMaximized();
-    m_documents.append(entry);
-
-    m_recentFiles->add(abs);
+    rememberRecentFile(abs);
 
     entry->host->initialUpdate();
     updateCommandStates();
 }
 
-DocumentEntry *MainWindow::activeDocument() const
-{
-    QMdiSubWindow *sub = m_mdiArea->activeSubWindow();
-    if (!sub)
-        sub = m_mdiArea->currentSubWindow();
-    if (!sub)
-        return nullptr;
-    for (DocumentEntry *entry : m_documents)
-        if (entry->subWindow == sub)
-            return entry;
-    return nullptr;
-}
-
 void MainWindow::dispatchCommand(int id)
 {
+    if (runPrintCommand(id))
+        return;
     DocumentEntry *entry = activeDocument();
     switch (id) {
-    case ID_FILE_PRINT:
-    case ID_FILE_PRINT_PREVIEW:
-        if (entry) {
-            const QString job = QString::fromLocal8Bit(entry->document->m_strTitle.c_str());
-            if (id == ID_FILE_PRINT)
-                printView(this, entry->view, job);
-            else
-                printPreviewView(this, entry->view, job);
-        }
-        return;
-    case ID_FILE_PRINT_SETUP:
-        printSetup(this);
-        return;
     case ID_RUN_RUN:
     case ID_RUN_STARTSTEP:
         beginRunProgress(id);
@@ -239,32 +175,8 @@ void MainWindow::dispatchCommand(int id)
     default:
         break;
     }
-    if (entry) {
-        if (DispatchCommand(entry->view, static_cast<UINT>(id))) {
-            entry->host->viewport()->update();
-            updateCommandStates();
-            return;
-        }
-    }
-    switch (id) {
-    case ID_FILE_NEW:
-        onNewDocument();
-        break;
-    case ID_FILE_OPEN:
-        onOpenDocument();
-        break;
-    case ID_FILE_CLOSE:
-        onCloseDocument();
-        break;
-    case ID_APP_ABOUT:
-        onAbout();
-        break;
-    case ID_APP_EXIT:
-        close();
-        break;
-    default:
-        break;
-    }
+    if (!runViewCommand(id))
+        runWindowCommand(id);
 }
 
 bool MainWindow::editInDesigner(const DocumentEntry *entry)
@@ -280,13 +192,13 @@ bool MainWindow::editInDesigner(const DocumentEntry *entry)
 void MainWindow::updateCommandStates()
 {
     DocumentEntry *entry = activeDocument();
-    for (auto it = m_actions.begin(); it != m_actions.end(); ++it)
-        it.value()->setEnabled(entry || (it.key() & ~0x41) == ID_FILE_NEW);
+    enableCommandsForActiveDocument();
     if (entry) {
-        UpdateAllCommandUi(m_actions, entry->view);
+        MfcMdiFrameWindow::updateCommandStates();
         MfcMessageMap map;
         entry->view->UmxBuildMessageMap(map);
-        for (auto it = m_actions.begin(); it != m_actions.end(); ++it)
+        const QMap<int, QAction *> &actions = commandActions();
+        for (auto it = actions.begin(); it != actions.end(); ++it)
             if (!isWindowCommand(it.key()) && !map.commands.count(static_cast<UINT>(it.key())))
                 it.value()->setEnabled(false);
     }
@@ -303,22 +215,10 @@ void MainWindow::onComputeSettings()
         m_computeLabel->setText(umxcompute::statusText());
 }
 
-void MainWindow::onOpenDocument()
+QString MainWindow::openFilter() const
 {
-    const QString file = QFileDialog::getOpenFileName(
-        this, QStringLiteral("Open"), QString(),
-        QString::fromLocal8Bit(appInfo().fileFilter) + QStringLiteral(";;All Files (*.*)"));
-    if (!file.isEmpty())
-        openDocument(file);
+    return QString::fromLocal8Bit(appInfo().fileFilter) + QStringLiteral(";;All Files (*.*)");
 }
-
-void MainWindow::onCloseDocument()
-{
-    if (QMdiSubWindow *sub = m_mdiArea->activeSubWindow())
-        sub->close();
-}
-
-void MainWindow::onSubWindowActivated(QMdiSubWindow *) { updateCommandStates(); }
 
 void MainWindow::onAbout()
 {
@@ -347,12 +247,13 @@ void MainWindow::closeEvent(QCloseEvent *event)
         return;
     }
     event->accept();
-    m_commandTimer->stop();
+    stopCommandStateTimer();
 }
 
 bool MainWindow::confirmClose()
 {
-    for (DocumentEntry *entry : m_documents) {
+    const QList<DocumentEntry *> entries = documents();
+    for (DocumentEntry *entry : entries) {
         if (entry->document->IsBusy() && !IsCloseAtEnd() && !m_closingForSignal) {
             QMessageBox box(QMessageBox::Warning, windowTitle(),
                             umxi18n::tr("Идёт расчёт. Остановить и закрыть?", "Computation in progress. Stop and close?"),
@@ -362,7 +263,7 @@ bool MainWindow::confirmClose()
                 return false;
         }
     }
-    for (DocumentEntry *entry : m_documents)
+    for (DocumentEntry *entry : entries)
         entry->document->StopCalc();
     return true;
 }
@@ -370,13 +271,10 @@ bool MainWindow::confirmClose()
 void MainWindow::setStatusPane(int pane, const QString &text)
 {
     parseProgressText(pane, text);
-    const QString shown = umxi18n::translate(text);
     if (pane == 0)
-        m_messageLabel->setMessage(shown);
-    else if (pane == 1)
-        m_dataLabel->setText(shown);
+        showStatusMessage(text);
     else
-        m_outputLabel->setText(shown);
+        (pane == 1 ? m_dataLabel : m_outputLabel)->setText(umxi18n::translate(text));
 }
 
 void MainWindow::parseProgressText(int pane, const QString &text)

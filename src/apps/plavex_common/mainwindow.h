@@ -3,38 +3,25 @@
 // view, and a status bar shows the kernel's texts and the progress of a run.
 #pragma once
 
-#include <QList>
-#include <QMainWindow>
-#include <QMap>
-#include <QString>
-
+#include "mfcmdiframewindow.h"
 #include "umxprogress.h"
+
+#include <QList>
+#include <QString>
 
 class CMainFrame;
 class CPlavo_HDoc;
 class CPlavo_HView;
-class MfcViewWidget;
-class QAction;
 class QCloseEvent;
 class QLabel;
-class QMdiArea;
-class QMdiSubWindow;
-class QMenu;
 class QProgressBar;
-class QTimer;
-class QToolBar;
-class UmxRecentFiles;
-class UmxStatusMessageLabel;
 
-struct DocumentEntry
+// One open task: its document, view, view host and sub-window.
+struct DocumentEntry : MfcDocumentWindowOf<CPlavo_HDoc, CPlavo_HView>
 {
-    CPlavo_HDoc *document = nullptr;
-    CPlavo_HView *view = nullptr;
-    MfcViewWidget *host = nullptr;
-    QMdiSubWindow *subWindow = nullptr;
 };
 
-class MainWindow : public QMainWindow
+class MainWindow : public MfcMdiFrameWindow
 {
     Q_OBJECT
 public:
@@ -46,8 +33,8 @@ public:
 
     void openDocument(const QString &path);
     void dispatchCommand(int id);
-    void updateCommandStates();
-    DocumentEntry *activeDocument() const;
+    void updateCommandStates() override;
+    DocumentEntry *activeDocument() const { return static_cast<DocumentEntry *>(activeDocumentWindow()); }
     // The launchers' toolbar pictures show whether their program runs.
     void updateIndicators();
 
@@ -63,44 +50,34 @@ public slots:
     // program closes without asking.
     void stopForSignal();
     // Starts the designer without a task.
-    void onNewDocument();
-    void onOpenDocument();
-    void onCloseDocument();
+    void onNewDocument() override;
     // The suite's about box with this build's texts.
-    void onAbout();
-    void onSubWindowActivated(QMdiSubWindow *subWindow);
+    void onAbout() override;
     void onComputeSettings();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void onCommand(int id) override { dispatchCommand(id); }
+    void openDocumentPath(const QString &path) override { openDocument(path); }
+    QString openFilter() const override;
 
 private:
-    // One action per command id, routed to dispatchCommand; a later action
-    // of the same id replaces the earlier one in the map.
-    QAction *addCommand(int id, const QString &text, const QString &shortcut = QString(), bool checkable = false);
     void buildMenus();
-    void buildConfigMenu(QMenu *config);
     void buildToolBar();
     void buildStatusBar();
+    QList<DocumentEntry *> documents() const { return documentWindowsAs<DocumentEntry>(); }
     // The designer opens a task file when it can be found without asking.
     bool editInDesigner(const DocumentEntry *entry);
     bool confirmClose();
     void setStageState(const char *state);
 
-    QMdiArea *m_mdiArea = nullptr;
-    QMap<int, QAction *> m_actions;
-    QList<DocumentEntry *> m_documents;
-    UmxStatusMessageLabel *m_messageLabel = nullptr;
     QLabel *m_dataLabel = nullptr;
     QLabel *m_outputLabel = nullptr;
     CMainFrame *m_mainFrame = nullptr;
-    QTimer *m_commandTimer = nullptr;
     QLabel *m_computeLabel = nullptr;
     QLabel *m_stageLabel = nullptr;
     QProgressBar *m_progressBar = nullptr;
     UmxProgress m_progress;
-    UmxRecentFiles *m_recentFiles = nullptr;
-    QToolBar *m_toolBar = nullptr;
     bool m_closingForSignal = false;
 };
 

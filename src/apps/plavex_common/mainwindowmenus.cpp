@@ -6,37 +6,18 @@
 #include "app_info.h"
 #include "plavo_hview.h"
 #include "umxi18n.h"
-#include "umxrecentfiles.h"
 #include "umxtheme.h"
 
 #include <QAction>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
-#include <QStatusBar>
-#include <QToolBar>
-#include <QToolButton>
 
-#include <initializer_list>
+#include <iterator>
 
 namespace {
 
-struct Command
-{
-    int id; // 0: separator
-    const char *text;
-    const char *shortcut;
-    bool checkable;
-};
-
-struct ToolbarEntry
-{
-    int id; // 0: separator
-    const char *icon;
-    const char *tip;
-};
-
-const ToolbarEntry kToolbar[] = {
+const MfcToolBarItem kToolbar[] = {
     {ID_FILE_NEW, "umxdraft", "New task (UMX Draft)"},
     {ID_FILE_OPEN, "ID_FILE_OPEN", "Open"},
     {0, nullptr, nullptr},
@@ -86,57 +67,31 @@ const char kIndicator[] = "umxIndicator";
 
 } // namespace
 
-QAction *MainWindow::addCommand(int id, const QString &text, const QString &shortcut, bool checkable)
-{
-    auto *action = new QAction(text, this);
-    action->setData(id);
-    action->setObjectName(QStringLiteral("cmd_%1").arg(id));
-    if (!shortcut.isEmpty())
-        action->setShortcut(QKeySequence(shortcut));
-    action->setCheckable(checkable);
-    connect(action, &QAction::triggered, this, [this, id] { dispatchCommand(id); });
-    m_actions.insert(id, action);
-    return action;
-}
-
 void MainWindow::buildMenus()
 {
-    const auto fill = [this](QMenu *menu, std::initializer_list<Command> commands) {
-        for (const Command &c : commands) {
-            if (c.id == 0)
-                menu->addSeparator();
-            else
-                menu->addAction(addCommand(c.id, QString::fromLatin1(c.text), QString::fromLatin1(c.shortcut),
-                                           c.checkable));
-        }
-    };
-
     QMenu *file = menuBar()->addMenu(QStringLiteral("&File"));
-    fill(file, {{ID_FILE_NEW, "&New task (UMX Draft)...", "Ctrl+N", false},
-                {ID_FILE_OPEN, "&Open...", "Ctrl+O", false},
-                {ID_FILE_CLOSE, "&Close", "", false},
-                {ID_FILE_SAVE, "&Save", "Ctrl+S", false},
-                {ID_FILE_SAVE_AS, "Save &As...", "", false},
-                {0, nullptr, nullptr, false},
-                {ID_FILE_PRINT, "&Print...", "Ctrl+P", false},
-                {ID_FILE_PRINT_PREVIEW, "Print Pre&view", "", false},
-                {ID_FILE_PRINT_SETUP, "P&rint Setup...", "", false},
-                {0, nullptr, nullptr, false}});
+    fillMenu(file, {{ID_FILE_NEW, "&New task (UMX Draft)...", "Ctrl+N", false},
+                    {ID_FILE_OPEN, "&Open...", "Ctrl+O", false},
+                    {ID_FILE_CLOSE, "&Close", "", false},
+                    {ID_FILE_SAVE, "&Save", "Ctrl+S", false},
+                    {ID_FILE_SAVE_AS, "Save &As...", "", false},
+                    {0, nullptr, nullptr, false},
+                    {ID_FILE_PRINT, "&Print...", "Ctrl+P", false},
+                    {ID_FILE_PRINT_PREVIEW, "Print Pre&view", "", false},
+                    {ID_FILE_PRINT_SETUP, "P&rint Setup...", "", false},
+                    {0, nullptr, nullptr, false}});
     QAction *lastSeparator = file->actions().constLast();
-    fill(file, {{ID_APP_EXIT, "E&xit", "", false}});
-    m_recentFiles = new UmxRecentFiles(this);
-    m_recentFiles->attachMenu(file, lastSeparator);
-    m_recentFiles->load();
-    connect(m_recentFiles, &UmxRecentFiles::fileRequested, this, &MainWindow::openDocument);
+    fillMenu(file, {{ID_APP_EXIT, "E&xit", "", false}});
+    attachRecentFiles(file, lastSeparator);
 
     QMenu *edit = menuBar()->addMenu(QStringLiteral("&Edit"));
-    fill(edit, {{ID_EDIT_EDIT, "&Edit", "Alt+F7", false},
-                {0, nullptr, nullptr, false},
-                {ID_EDIT_UNDO, "&Undo", "Ctrl+Z", false},
-                {0, nullptr, nullptr, false},
-                {ID_EDIT_CUT, "Cu&t", "Ctrl+X", false},
-                {ID_EDIT_COPY, "&Copy", "Ctrl+C", false},
-                {ID_EDIT_PASTE, "&Paste", "Ctrl+V", false}});
+    fillMenu(edit, {{ID_EDIT_EDIT, "&Edit", "Alt+F7", false},
+                    {0, nullptr, nullptr, false},
+                    {ID_EDIT_UNDO, "&Undo", "Ctrl+Z", false},
+                    {0, nullptr, nullptr, false},
+                    {ID_EDIT_CUT, "Cu&t", "Ctrl+X", false},
+                    {ID_EDIT_COPY, "&Copy", "Ctrl+C", false},
+                    {ID_EDIT_PASTE, "&Paste", "Ctrl+V", false}});
     // The dictionary turns "&Edit" into the menu title's twin; this entry
     // has a twin of its own.
     for (QAction *action : edit->actions())
@@ -144,35 +99,26 @@ void MainWindow::buildMenus()
             umxi18n::setActionText(action, "&Редактор задания", "&Edit");
 
     QMenu *view = menuBar()->addMenu(QStringLiteral("&View"));
-    fill(view, {{ID_VIEW_OUTPUT, "Outp&ut", "Alt+Shift+F4", false},
-                {ID_VIEW_FIELD_1, "&Field and topology", "", false},
-                {ID_VIEW_STATISTICS, "St&atistics", "Shift+F4", false},
-                {ID_CONFIG_SMATRIX, "S-&matrix", "Ctrl+Shift+F4", false},
-                {ID_VIEW_DIRECTIONALPATTERN, "&Directional Pattern", "Ctrl+Alt+F4", false}});
+    fillMenu(view, {{ID_VIEW_OUTPUT, "Outp&ut", "Alt+Shift+F4", false},
+                    {ID_VIEW_FIELD_1, "&Field and topology", "", false},
+                    {ID_VIEW_STATISTICS, "St&atistics", "Shift+F4", false},
+                    {ID_CONFIG_SMATRIX, "S-&matrix", "Ctrl+Shift+F4", false},
+                    {ID_VIEW_DIRECTIONALPATTERN, "&Directional Pattern", "Ctrl+Alt+F4", false}});
     view->addSeparator();
-    QAction *toolBarToggle = view->addAction(QStringLiteral("&Toolbar"));
-    toolBarToggle->setCheckable(true);
-    toolBarToggle->setChecked(true);
-    connect(toolBarToggle, &QAction::toggled, this, [this](bool on) {
-        if (m_toolBar)
-            m_toolBar->setVisible(on);
-    });
-    QAction *statusBarToggle = view->addAction(QStringLiteral("&Status Bar"));
-    statusBarToggle->setCheckable(true);
-    statusBarToggle->setChecked(true);
-    connect(statusBarToggle, &QAction::toggled, this, [this](bool on) { statusBar()->setVisible(on); });
+    addToolBarToggle(view);
+    addStatusBarToggle(view);
 
     QMenu *run = menuBar()->addMenu(QStringLiteral("&Run"));
-    fill(run, {{ID_RUN_RUN, "Run", "F5", false},
-               {ID_RUN_RESTARTALL, "Load first step", "Shift+F5", false},
-               {0, nullptr, nullptr, false},
-               {ID_RUN_STARTSTEP, "Run Step", "F8", false},
-               {ID_RUN_RESTARTSTEP, "Load Step", "Shift+F8", false},
-               {0, nullptr, nullptr, false},
-               {ID_RUN_SKIPSTEP, "Skip Step", "Ctrl+F6", false},
-               {ID_RUN_BACKSTEP, "Back Step", "Alt+F6", false},
-               {0, nullptr, nullptr, false},
-               {ID_RUN_STOP, "&Stop", "Alt+F5", false}});
+    fillMenu(run, {{ID_RUN_RUN, "Run", "F5", false},
+                   {ID_RUN_RESTARTALL, "Load first step", "Shift+F5", false},
+                   {0, nullptr, nullptr, false},
+                   {ID_RUN_STARTSTEP, "Run Step", "F8", false},
+                   {ID_RUN_RESTARTSTEP, "Load Step", "Shift+F8", false},
+                   {0, nullptr, nullptr, false},
+                   {ID_RUN_SKIPSTEP, "Skip Step", "Ctrl+F6", false},
+                   {ID_RUN_BACKSTEP, "Back Step", "Alt+F6", false},
+                   {0, nullptr, nullptr, false},
+                   {ID_RUN_STOP, "&Stop", "Alt+F5", false}});
 
     QMenu *config = menuBar()->addMenu(QStringLiteral("&Config"));
     QAction *compute = config->addAction(QStringLiteral("Compute (&GPU)..."));
@@ -180,69 +126,46 @@ void MainWindow::buildMenus()
     connect(compute, &QAction::triggered, this, &MainWindow::onComputeSettings);
     umxi18n::addLanguageMenu(config);
     config->addSeparator();
-    fill(config, {{ID_CONFIG_EDITOR, "&Editor", "", false}});
+    fillMenu(config, {{ID_CONFIG_EDITOR, "&Editor", "", false}});
     config->addSeparator();
-    fill(config->addMenu(QStringLiteral("Viewer")),
-         {{ID_CONFIG_VIEWER_OUTPUTSIGNAL, "&Output signal", "", false},
-          {ID_CONFIG_VIEWER_FIELD, "&Field", "", false},
-          {ID_CONFIG_VIEWER_SMATRIX, "&S-matrix", "", false},
-          {ID_CONFIG_VIEWER_DIRECTIONALPATTERN, "Directional Pattern", "", false}});
-    fill(config->addMenu(QStringLiteral("&Color")), {{ID_CONFIG_COLOR_BACKGROUND, "&BackGround", "", false}});
-    fill(config->addMenu(QStringLiteral("&Format")),
-         {{ID_CONFIG_FORMAT_OUTPUTDATAFILE, "&OutputDataFile", "", false}});
-    fill(config, {{0, nullptr, nullptr, false},
-                  {ID_VIEW_TOPOLOGY, "T&opology", "F4", true},
-                  {ID_VIEW_FIELD, "&Field", "Ctrl+F4", true},
-                  {ID_CONFIG_SINCHRONIZATION, "&Synchronization", "", true},
-                  {ID_CONFIG_DIRECTIONALPATTERN, "&Directional Pattern", "", false},
-                  {0, nullptr, nullptr, false}});
-    fill(config->addMenu(QStringLiteral("Sound")),
-         {{ID_CONFIG_SOUND, "On/Off", "", true}, {ID_CONFIG_SOUND_MELODY, "Melody", "", false}});
-    fill(config, {{ID_CONFIG_AUTORUN, "&AutoRun", "", true}, {ID_CONFIG_SETUP, "Setup", "", false}});
+    fillMenu(config->addMenu(QStringLiteral("Viewer")),
+             {{ID_CONFIG_VIEWER_OUTPUTSIGNAL, "&Output signal", "", false},
+              {ID_CONFIG_VIEWER_FIELD, "&Field", "", false},
+              {ID_CONFIG_VIEWER_SMATRIX, "&S-matrix", "", false},
+              {ID_CONFIG_VIEWER_DIRECTIONALPATTERN, "Directional Pattern", "", false}});
+    fillMenu(config->addMenu(QStringLiteral("&Color")), {{ID_CONFIG_COLOR_BACKGROUND, "&BackGround", "", false}});
+    fillMenu(config->addMenu(QStringLiteral("&Format")),
+             {{ID_CONFIG_FORMAT_OUTPUTDATAFILE, "&OutputDataFile", "", false}});
+    fillMenu(config, {{0, nullptr, nullptr, false},
+                      {ID_VIEW_TOPOLOGY, "T&opology", "F4", true},
+                      {ID_VIEW_FIELD, "&Field", "Ctrl+F4", true},
+                      {ID_CONFIG_SINCHRONIZATION, "&Synchronization", "", true},
+                      {ID_CONFIG_DIRECTIONALPATTERN, "&Directional Pattern", "", false},
+                      {0, nullptr, nullptr, false}});
+    fillMenu(config->addMenu(QStringLiteral("Sound")),
+             {{ID_CONFIG_SOUND, "On/Off", "", true}, {ID_CONFIG_SOUND_MELODY, "Melody", "", false}});
+    fillMenu(config, {{ID_CONFIG_AUTORUN, "&AutoRun", "", true}, {ID_CONFIG_SETUP, "Setup", "", false}});
 
     QMenu *window = menuBar()->addMenu(QStringLiteral("&Window"));
-    connect(window->addAction(QStringLiteral("&Cascade")), &QAction::triggered, m_mdiArea,
-            &QMdiArea::cascadeSubWindows);
-    connect(window->addAction(QStringLiteral("&Tile")), &QAction::triggered, m_mdiArea, &QMdiArea::tileSubWindows);
-    connect(window->addAction(QStringLiteral("&Arrange Icons")), &QAction::triggered, m_mdiArea,
+    addArrangeItems(window);
+    connect(window->addAction(QStringLiteral("&Arrange Icons")), &QAction::triggered, mdiArea(),
             &QMdiArea::tileSubWindows);
 
     QMenu *help = menuBar()->addMenu(QStringLiteral("&Help"));
     help->addAction(addCommand(ID_APP_ABOUT, QString::fromLocal8Bit(appInfo().aboutMenuText)));
 
-    for (QMenu *menu : menuBar()->findChildren<QMenu *>())
-        connect(menu, &QMenu::aboutToShow, this, &MainWindow::updateCommandStates);
+    updateStatesWhenMenusOpen();
 }
 
 void MainWindow::buildToolBar()
 {
-    m_toolBar = addToolBar(QStringLiteral("Toolbar"));
-    m_toolBar->setObjectName(QStringLiteral("mainToolBar"));
-    m_toolBar->setMovable(false);
-    m_toolBar->setIconSize(QSize(30, 30));
-    for (const ToolbarEntry &entry : kToolbar) {
-        if (entry.id == 0) {
-            m_toolBar->addSeparator();
-            continue;
-        }
-        const QString tip = QString::fromLatin1(entry.tip);
-        QAction *action = m_actions.value(entry.id);
-        if (!action)
-            action = addCommand(entry.id, tip);
-        action->setIcon(theme::toolbarIcon(QString::fromLatin1(entry.icon)));
-        action->setToolTip(tip);
-        m_toolBar->addAction(action);
-        if (QWidget *button = m_toolBar->widgetForAction(action)) {
-            button->setObjectName(QStringLiteral("tb_") + QString::fromLatin1(entry.icon));
-            button->setAccessibleName(tip);
-        }
-    }
+    MfcMdiFrameWindow::buildToolBar(kToolbar, std::size(kToolbar));
 }
 
 void MainWindow::updateIndicators()
 {
     for (const auto &launcher : kLaunchers) {
-        QAction *action = m_actions.value(launcher.id);
+        QAction *action = commandAction(launcher.id);
         if (!action || action->isCheckable())
             continue;
         const bool running = theme::countRunningPrograms(QString::fromLatin1(launcher.program));

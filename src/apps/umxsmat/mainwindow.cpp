@@ -14,12 +14,12 @@ const int kHome = static_cast<int>(ID_VIEW_TRANSLATE_HOME);
 const int kEnd = static_cast<int>(ID_VIEW_TRANSLATE_END);
 
 // Home and End of this viewer's view.
-const GraphViewerMenuItem kXTranslate[] = {{ID_VIEW_CHANGEXMAXXMIN_DECRIMENT, "Decrement", "Left"},
-                                           {ID_VIEW_CHANGEXMAXXMIN_INCREMENT, "Increment", "Right"},
-                                           {kHome, "Home", "Home"},
-                                           {kEnd, "End", "End"}};
+const MfcMenuItem kXTranslate[] = {{ID_VIEW_CHANGEXMAXXMIN_DECRIMENT, "Decrement", "Left"},
+                                   {ID_VIEW_CHANGEXMAXXMIN_INCREMENT, "Increment", "Right"},
+                                   {kHome, "Home", "Home"},
+                                   {kEnd, "End", "End"}};
 
-const GraphViewerToolItem kToolBar[] = {
+const MfcToolBarItem kToolBar[] = {
     {ID_FILE_OPEN, "ID_FILE_OPEN", "Open"},
     {0, nullptr, nullptr},
     {ID_EDIT_ADDCHARACTERISTICS, "ID_EDIT_ADDCHARACTERISTICS", "Add new S-matrix"},

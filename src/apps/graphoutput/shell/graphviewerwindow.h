@@ -4,9 +4,9 @@
 // and host widget.
 #pragma once
 
+#include "mfcmdiframewindow.h"
+
 #include <QList>
-#include <QMainWindow>
-#include <QMap>
 #include <QString>
 
 #include <cstddef>
@@ -14,38 +14,12 @@
 class CMainFrame;
 class CUMXSMATDoc;
 class CUMXSMATView;
-class MfcViewWidget;
-class QAction;
 class QLabel;
-class QMdiArea;
-class QMdiSubWindow;
 class QMenu;
-class QToolBar;
-class UmxRecentFiles;
 
-struct DocumentWindow
+// One open graph document: its document, view, view host and sub-window.
+struct DocumentWindow : MfcDocumentWindowOf<CUMXSMATDoc, CUMXSMATView>
 {
-    CUMXSMATDoc *document = nullptr;
-    CUMXSMATView *view = nullptr;
-    MfcViewWidget *host = nullptr;
-    QMdiSubWindow *subWindow = nullptr;
-};
-
-// A menu row: a command (0: a separator), its text and shortcut.
-struct GraphViewerMenuItem
-{
-    int id;
-    const char *text;
-    const char *shortcut;
-};
-
-// A tool-bar row: a command (0: a separator), the name that picks its
-// picture, its tool tip (null: the about title).
-struct GraphViewerToolItem
-{
-    int id;
-    const char *name;
-    const char *tip;
 };
 
 // What tells the viewers apart. Texts are English; the kit's dictionary
@@ -65,14 +39,15 @@ struct GraphViewerIdentity
     bool toSMatrix;  // "&To S-matrix" in Edit and on the tool bar
     bool phaseUnwrap;
     // A viewer whose commands differ from the shared ones: its items of
-    // "Change Xmax, Xmin" and its tool bar; none given: the shared ones.
-    const GraphViewerMenuItem *xTranslateItems = nullptr;
+    // "Change Xmax, Xmin" and its tool bar (an entry without a tip: the
+    // about title); none given: the shared ones.
+    const MfcMenuItem *xTranslateItems = nullptr;
     std::size_t xTranslateCount = 0;
-    const GraphViewerToolItem *toolBarItems = nullptr;
+    const MfcToolBarItem *toolBarItems = nullptr;
     std::size_t toolBarCount = 0;
 };
 
-class GraphViewerWindow : public QMainWindow
+class GraphViewerWindow : public MfcMdiFrameWindow
 {
     Q_OBJECT
 public:
@@ -82,24 +57,20 @@ public:
     // The window while it exists, else null.
     static GraphViewerWindow *instance();
 
-    DocumentWindow *activeDocument() const;
-    const QList<DocumentWindow *> &documents() const { return m_documents; }
-    QAction *commandAction(int id) const { return m_commands.value(id); }
-    QToolBar *toolBar() const { return m_toolBar; }
+    DocumentWindow *activeDocument() const { return static_cast<DocumentWindow *>(activeDocumentWindow()); }
+    QList<DocumentWindow *> documents() const { return documentWindowsAs<DocumentWindow>(); }
     // An empty title: the file's name.
     void openDocument(const QString &path, const QString &title = QString());
-    void onCommand(int id);
+    void onCommand(int id) override;
     void updateActions();
     void updateCommandUi();
     void togglePhaseUnwrap(bool on);
     void onNewWindow();
 
 public slots:
-    void onNewDocument();
-    void onOpenDocument();
-    void onCloseDocument();
-    void onAbout();
-    void onSubWindowActivated(QMdiSubWindow *subWindow);
+    void onNewDocument() override;
+    void onAbout() override;
+    void onSubWindowActivated(QMdiSubWindow *subWindow) override;
     void onStatusText(int pane, const QString &text);
 
 protected:
@@ -107,24 +78,20 @@ protected:
     virtual CUMXSMATDoc *createDocument();
     virtual CUMXSMATView *createView();
     virtual MfcViewWidget *createHost();
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    void openDocumentPath(const QString &path) override;
+    QString openFilter() const override;
+    void documentWindowClosed(MfcDocumentWindow *window) override;
+    void viewCommandDone(MfcDocumentWindow *window) override;
 
 private:
-    QAction *addCommandAction(int id, const QString &text, const QString &shortcut = QString());
     void createMenus();
     void createToolBar();
     void createStatusBar();
     void createDocumentWindow(const QString &path, const QString &title);
 
     const GraphViewerIdentity m_identity;
-    QMdiArea *m_mdiArea = nullptr;
-    UmxRecentFiles *m_recentFiles = nullptr;
-    QMap<int, QAction *> m_commands;
-    QList<DocumentWindow *> m_documents;
-    QLabel *m_readyLabel = nullptr;
     QLabel *m_permanentLabel = nullptr;
     CMainFrame *m_mainFrame = nullptr;
     QMenu *m_windowMenu = nullptr;
-    QToolBar *m_toolBar = nullptr;
     int m_newCounter = 0;
 };

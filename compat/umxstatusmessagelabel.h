@@ -1,5 +1,5 @@
-// The message pane of the kernel window's status bar: a text of any length
-// (a long error) is cut at the pane's edge with an ellipsis instead of
+// The message pane of an MFC-style main window's status bar: a text of any
+// length (a long error) is cut at the pane's edge with an ellipsis instead of
 // pushing the other panes out of the window; text() keeps the whole text,
 // and the tool tip shows it.
 #pragma once

@@ -1,0 +1,340 @@
+#include "mfcmdiframewindow.h"
+
+#include "afxcommandids.h"
+#include "cdocument.h"
+#include "cframewnd.h"
+#include "commandui.h"
+#include "cview.h"
+#include "cwinapp.h"
+#include "mfcmessagemap.h"
+#include "mfcviewwidget.h"
+#include "umxi18n.h"
+#include "umxrecentfiles.h"
+#include "umxstatusmessagelabel.h"
+#include "umxtheme.h"
+#include "viewprinting.h"
+#include "windowplacement.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QFileDialog>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace {
+
+bool isWithoutDocument(int id)
+{
+    return id == ID_FILE_NEW || id == ID_FILE_OPEN || id == ID_APP_ABOUT || id == ID_APP_EXIT;
+}
+
+} // namespace
+
+MfcMdiFrameWindow::MfcMdiFrameWindow(QWidget *parent) : QMainWindow(parent)
+{
+    setWindowIcon(theme::appIcon());
+    m_mdiArea = new QMdiArea(this);
+    m_mdiArea->setViewMode(QMdiArea::SubWindowView);
+    m_mdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_mdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setCentralWidget(m_mdiArea);
+    connect(m_mdiArea, &QMdiArea::subWindowActivated, this, &MfcMdiFrameWindow::onSubWindowActivated);
+}
+
+MfcMdiFrameWindow::~MfcMdiFrameWindow()
+{
+    closeFrame();
+}
+
+void MfcMdiFrameWindow::closeFrame()
+{
+    disconnect(m_mdiArea, nullptr, this, nullptr);
+    for (MfcDocumentWindow *window : m_documents) {
+        window->host->setView(nullptr);
+        delete window;
+    }
+    m_documents.clear();
+    if (m_mainFrame) {
+        if (AfxGetApp()->m_pMainWnd == m_mainFrame)
+            AfxGetApp()->m_pMainWnd = nullptr;
+        delete m_mainFrame;
+        m_mainFrame = nullptr;
+    }
+}
+
+void MfcMdiFrameWindow::adoptMainFrame(CFrameWnd *frame)
+{
+    m_mainFrame = frame;
+    AfxGetApp()->m_pMainWnd = frame;
+}
+
+void MfcMdiFrameWindow::placeWindow(int width, int height)
+{
+    resize(width, height);
+    installPlacementKeeper(this, QStringLiteral("MainWindow"));
+    installMouseGrabWatchdog(this);
+}
+
+QAction *MfcMdiFrameWindow::addCommand(int id, const QString &text, const QString &shortcut, bool checkable)
+{
+    auto *action = new QAction(text, this);
+    action->setData(id);
+    action->setObjectName(QStringLiteral("cmd_%1").arg(id));
+    if (!shortcut.isEmpty())
+        action->setShortcut(QKeySequence(shortcut));
+    action->setCheckable(checkable);
+    connect(action, &QAction::triggered, this, [this, id] { onCommand(id); });
+    m_commands.insert(id, action);
+    return action;
+}
+
+void MfcMdiFrameWindow::fillMenu(QMenu *menu, const MfcMenuItem *items, std::size_t count)
+{
+    for (const MfcMenuItem *item = items; item != items + count; ++item) {
+        if (item->id == 0)
+            menu->addSeparator();
+        else
+            menu->addAction(addCommand(item->id, QString::fromLatin1(item->text), QString::fromLatin1(item->shortcut),
+                                       item->checkable));
+    }
+}
+
+void MfcMdiFrameWindow::fillMenu(QMenu *menu, std::initializer_list<MfcMenuItem> items)
+{
+    fillMenu(menu, items.begin(), items.size());
+}
+
+void MfcMdiFrameWindow::addToolBarToggle(QMenu *menu)
+{
+    QAction *toggle = menu->addAction(QStringLiteral("&Toolbar"));
+    toggle->setCheckable(true);
+    toggle->setChecked(true);
+    connect(toggle, &QAction::toggled, this, [this](bool on) {
+        if (m_toolBar)
+            m_toolBar->setVisible(on);
+    });
+}
+
+void MfcMdiFrameWindow::addStatusBarToggle(QMenu *menu)
+{
+    QAction *toggle = menu->addAction(QStringLiteral("&Status Bar"));
+    toggle->setCheckable(true);
+    toggle->setChecked(true);
+    connect(toggle, &QAction::toggled, this, [this](bool on) { statusBar()->setVisible(on); });
+}
+
+void MfcMdiFrameWindow::addArrangeItems(QMenu *menu)
+{
+    connect(menu->addAction(QStringLiteral("&Cascade")), &QAction::triggered, m_mdiArea,
+            &QMdiArea::cascadeSubWindows);
+    connect(menu->addAction(QStringLiteral("&Tile")), &QAction::triggered, m_mdiArea, &QMdiArea::tileSubWindows);
+}
+
+void MfcMdiFrameWindow::updateStatesWhenMenusOpen()
+{
+    for (QMenu *menu : menuBar()->findChildren<QMenu *>())
+        connect(menu, &QMenu::aboutToShow, this, &MfcMdiFrameWindow::updateCommandStates);
+}
+
+void MfcMdiFrameWindow::attachRecentFiles(QMenu *menu, QAction *before)
+{
+    m_recentFiles = new UmxRecentFiles(this);
+    m_recentFiles->attachMenu(menu, before);
+    m_recentFiles->load();
+    connect(m_recentFiles, &UmxRecentFiles::fileRequested, this,
+            [this](const QString &path) { openDocumentPath(path); });
+}
+
+void MfcMdiFrameWindow::rememberRecentFile(const QString &path)
+{
+    if (m_recentFiles)
+        m_recentFiles->add(path);
+}
+
+void MfcMdiFrameWindow::buildToolBar(const MfcToolBarItem *items, std::size_t count)
+{
+    m_toolBar = addToolBar(QStringLiteral("Toolbar"));
+    m_toolBar->setObjectName(QStringLiteral("mainToolBar"));
+    m_toolBar->setMovable(false);
+    m_toolBar->setIconSize(QSize(30, 30));
+    for (const MfcToolBarItem *item = items; item != items + count; ++item) {
+        if (item->id == 0) {
+            m_toolBar->addSeparator();
+            continue;
+        }
+        const QString tip = QString::fromLatin1(item->tip);
+        const QString name = QString::fromLatin1(item->name);
+        QAction *action = m_commands.value(item->id);
+        if (!action)
+            action = addCommand(item->id, tip);
+        const QIcon icon = theme::toolbarIcon(name);
+        action->setIcon(icon);
+        action->setToolTip(tip);
+        m_toolBar->addAction(action);
+        if (auto *button = qobject_cast<QToolButton *>(m_toolBar->widgetForAction(action))) {
+            button->setObjectName(QStringLiteral("tb_") + name);
+            button->setAccessibleName(tip);
+            // A command without a picture still shows what it does.
+            if (icon.pixmap(16).isNull())
+                button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        }
+    }
+}
+
+void MfcMdiFrameWindow::addStatusMessagePane()
+{
+    m_messageLabel = new UmxStatusMessageLabel(QStringLiteral("Ready"), statusBar());
+    statusBar()->addWidget(m_messageLabel, 1);
+}
+
+void MfcMdiFrameWindow::showStatusMessage(const QString &text)
+{
+    if (m_messageLabel)
+        m_messageLabel->setMessage(umxi18n::translate(text));
+}
+
+void MfcMdiFrameWindow::startCommandStateTimer(int intervalMs)
+{
+    if (!m_commandTimer) {
+        m_commandTimer = new QTimer(this);
+        connect(m_commandTimer, &QTimer::timeout, this, &MfcMdiFrameWindow::updateCommandStates);
+    }
+    m_commandTimer->setInterval(intervalMs);
+    m_commandTimer->start();
+}
+
+void MfcMdiFrameWindow::stopCommandStateTimer()
+{
+    if (m_commandTimer)
+        m_commandTimer->stop();
+}
+
+void MfcMdiFrameWindow::addDocumentWindow(MfcDocumentWindow *window, const QString &title)
+{
+    window->subWindow = m_mdiArea->addSubWindow(window->host);
+    window->subWindow->setWindowIcon(theme::appIcon());
+    window->subWindow->setWindowTitle(title);
+    window->subWindow->setAttribute(Qt::WA_DeleteOnClose, false);
+    window->subWindow->installEventFilter(this);
+    window->host->show();
+    window->subWindow->showMaximized();
+    m_documents.append(window);
+}
+
+MfcDocumentWindow *MfcMdiFrameWindow::activeDocumentWindow() const
+{
+    QMdiSubWindow *sub = m_mdiArea->activeSubWindow();
+    if (!sub)
+        sub = m_mdiArea->currentSubWindow();
+    // The area may still name a sub-window that was closed: its document is
+    // kept, but no command may reach what the user no longer sees.
+    if (!sub || sub->isHidden())
+        return nullptr;
+    for (MfcDocumentWindow *window : m_documents)
+        if (window->subWindow == sub)
+            return window;
+    return nullptr;
+}
+
+void MfcMdiFrameWindow::enableCommandsForActiveDocument()
+{
+    const bool active = activeDocumentWindow() != nullptr;
+    for (auto it = m_commands.begin(); it != m_commands.end(); ++it)
+        it.value()->setEnabled(active || isWithoutDocument(it.key()));
+}
+
+void MfcMdiFrameWindow::updateCommandStates()
+{
+    MfcDocumentWindow *window = activeDocumentWindow();
+    UpdateAllCommandUi(m_commands, window ? window->mfcView() : nullptr);
+}
+
+bool MfcMdiFrameWindow::runPrintCommand(int id)
+{
+    if (id == ID_FILE_PRINT || id == ID_FILE_PRINT_PREVIEW) {
+        if (MfcDocumentWindow *window = activeDocumentWindow()) {
+            const QString job = QString::fromLocal8Bit(window->mfcDocument()->m_strTitle.c_str());
+            if (id == ID_FILE_PRINT)
+                printView(this, window->mfcView(), job);
+            else
+                printPreviewView(this, window->mfcView(), job);
+        }
+        return true;
+    }
+    if (id == ID_FILE_PRINT_SETUP) {
+        printSetup(this);
+        return true;
+    }
+    return false;
+}
+
+bool MfcMdiFrameWindow::runViewCommand(int id)
+{
+    MfcDocumentWindow *window = activeDocumentWindow();
+    if (!window || !DispatchCommand(window->mfcView(), static_cast<UINT>(id)))
+        return false;
+    viewCommandDone(window);
+    window->host->viewport()->update();
+    updateCommandStates();
+    return true;
+}
+
+void MfcMdiFrameWindow::runWindowCommand(int id)
+{
+    switch (id) {
+    case ID_FILE_NEW:
+        onNewDocument();
+        break;
+    case ID_FILE_OPEN:
+        onOpenDocument();
+        break;
+    case ID_FILE_CLOSE:
+        onCloseDocument();
+        break;
+    case ID_APP_ABOUT:
+        onAbout();
+        break;
+    case ID_APP_EXIT:
+        close();
+        break;
+    default:
+        break;
+    }
+}
+
+void MfcMdiFrameWindow::onOpenDocument()
+{
+    const QString file = QFileDialog::getOpenFileName(this, QStringLiteral("Open"), QString(), openFilter());
+    if (!file.isEmpty())
+        openDocumentPath(file);
+}
+
+void MfcMdiFrameWindow::onCloseDocument()
+{
+    if (QMdiSubWindow *sub = m_mdiArea->activeSubWindow())
+        sub->close();
+}
+
+void MfcMdiFrameWindow::onSubWindowActivated(QMdiSubWindow *)
+{
+    updateCommandStates();
+}
+
+void MfcMdiFrameWindow::documentWindowClosed(MfcDocumentWindow *) {}
+
+void MfcMdiFrameWindow::viewCommandDone(MfcDocumentWindow *) {}
+
+bool MfcMdiFrameWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Close)
+        for (MfcDocumentWindow *window : m_documents)
+            if (window->subWindow == watched)
+                documentWindowClosed(window);
+    return QMainWindow::eventFilter(watched, event);
+}

@@ -1,0 +1,187 @@
+// The main window of the MFC-style programs, as a multiple-document frame:
+// every open document is a sub-window showing its view in a view host, every
+// command is one action kept by its id, and commands and their states go to
+// the active view. What is the same in every program lives here (the document
+// area and its records, menus and tool bar built from tables, the message
+// pane of the status bar, the recent-file list, the command-state timer,
+// printing); a program adds its own menus, texts, commands and panes.
+#pragma once
+
+#include <QList>
+#include <QMainWindow>
+#include <QMap>
+#include <QString>
+
+#include <cstddef>
+#include <initializer_list>
+
+class CDocument;
+class CFrameWnd;
+class CView;
+class MfcViewWidget;
+class QAction;
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class QTimer;
+class QToolBar;
+class UmxRecentFiles;
+class UmxStatusMessageLabel;
+
+// A menu row: a command (0: a separator), its English text (the kit's
+// dictionary holds the Russian), its shortcut and whether it can be checked.
+struct MfcMenuItem
+{
+    int id;
+    const char *text;
+    const char *shortcut;
+    bool checkable = false;
+};
+
+// A tool-bar row: a command (0: a separator), the name that picks its
+// picture and names its button, its tool tip.
+struct MfcToolBarItem
+{
+    int id;
+    const char *name;
+    const char *tip;
+};
+
+// One open document: its view's host and the sub-window showing it. The
+// frame owns the record; a closed sub-window is only hidden, and its
+// document and view live until the frame goes.
+struct MfcDocumentWindow
+{
+    MfcDocumentWindow() = default;
+    MfcDocumentWindow(const MfcDocumentWindow &) = delete;
+    MfcDocumentWindow &operator=(const MfcDocumentWindow &) = delete;
+    virtual ~MfcDocumentWindow() = default;
+
+    virtual CDocument *mfcDocument() const = 0;
+    virtual CView *mfcView() const = 0;
+
+    MfcViewWidget *host = nullptr;
+    QMdiSubWindow *subWindow = nullptr;
+};
+
+// The record with the program's own document and view classes.
+template <class Document, class View>
+struct MfcDocumentWindowOf : MfcDocumentWindow
+{
+    ~MfcDocumentWindowOf() override
+    {
+        delete view;
+        delete document;
+    }
+    CDocument *mfcDocument() const override { return document; }
+    CView *mfcView() const override { return view; }
+
+    Document *document = nullptr;
+    View *view = nullptr;
+};
+
+class MfcMdiFrameWindow : public QMainWindow
+{
+    Q_OBJECT
+public:
+    explicit MfcMdiFrameWindow(QWidget *parent = nullptr);
+    ~MfcMdiFrameWindow() override;
+
+    // The record of the active sub-window (the current one while another
+    // program has the focus); a closed sub-window is no active document.
+    MfcDocumentWindow *activeDocumentWindow() const;
+    const QList<MfcDocumentWindow *> &documentWindows() const { return m_documents; }
+    // The records as the program's own record type, in opening order.
+    template <class Record>
+    QList<Record *> documentWindowsAs() const
+    {
+        QList<Record *> list;
+        for (MfcDocumentWindow *window : m_documents)
+            list.append(static_cast<Record *>(window));
+        return list;
+    }
+    QAction *commandAction(int id) const { return m_commands.value(id); }
+    QToolBar *toolBar() const { return m_toolBar; }
+
+    // Enabled and checked states from the active view's update handlers.
+    virtual void updateCommandStates();
+
+public slots:
+    virtual void onNewDocument() = 0;
+    // Asks for a file with the program's filter and opens it.
+    void onOpenDocument();
+    // Closes (hides) the active sub-window.
+    void onCloseDocument();
+    virtual void onAbout() = 0;
+    virtual void onSubWindowActivated(QMdiSubWindow *subWindow);
+
+protected:
+    // What a program says.
+    virtual void onCommand(int id) = 0;
+    virtual void openDocumentPath(const QString &path) = 0;
+    virtual QString openFilter() const = 0;
+    // After a sub-window was closed; its records stay.
+    virtual void documentWindowClosed(MfcDocumentWindow *window);
+    // After the active view ran a command, before its host repaints.
+    virtual void viewCommandDone(MfcDocumentWindow *window);
+
+    QMdiArea *mdiArea() const { return m_mdiArea; }
+    const QMap<int, QAction *> &commandActions() const { return m_commands; }
+
+    // One action per command id, routed to onCommand; a later action of the
+    // same id replaces the earlier one in the map.
+    QAction *addCommand(int id, const QString &text, const QString &shortcut = QString(), bool checkable = false);
+    void fillMenu(QMenu *menu, const MfcMenuItem *items, std::size_t count);
+    void fillMenu(QMenu *menu, std::initializer_list<MfcMenuItem> items);
+    void addToolBarToggle(QMenu *menu);
+    void addStatusBarToggle(QMenu *menu);
+    // "&Cascade" and "&Tile" of the Window menu.
+    void addArrangeItems(QMenu *menu);
+    // Every menu under the menu bar refreshes the command states as it opens.
+    void updateStatesWhenMenusOpen();
+    // The list's entries stand before `before` in the menu; choosing one
+    // opens it.
+    void attachRecentFiles(QMenu *menu, QAction *before);
+    // Does nothing for a program without the list.
+    void rememberRecentFile(const QString &path);
+    // An entry reuses its command's action (a command without one gets an
+    // action named by the tip).
+    void buildToolBar(const MfcToolBarItem *items, std::size_t count);
+    // The pane that takes what the others leave, "Ready" at first.
+    void addStatusMessagePane();
+    // Translated; the pane cuts it at its edge and shows it whole as tip.
+    void showStatusMessage(const QString &text);
+    void startCommandStateTimer(int intervalMs);
+    void stopCommandStateTimer();
+    // The frame becomes the application's main window; this window owns it.
+    void adoptMainFrame(CFrameWnd *frame);
+    void placeWindow(int width, int height);
+
+    // The record's host and view are made; the host becomes a maximised
+    // sub-window with the title, kept (hidden) when it is closed.
+    void addDocumentWindow(MfcDocumentWindow *window, const QString &title);
+    // Deletes every record with its view and document, then the main frame;
+    // a program calls it first in its destructor.
+    void closeFrame();
+
+    // Only New, Open, About and Exit without an active document.
+    void enableCommandsForActiveDocument();
+    // Print, Print Preview and Print Setup; false for any other id.
+    bool runPrintCommand(int id);
+    // The active view's handler of the id; false without one.
+    bool runViewCommand(int id);
+    // New, Open, Close, About and Exit; any other id does nothing.
+    void runWindowCommand(int id);
+
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QMdiArea *m_mdiArea = nullptr;
+    QMap<int, QAction *> m_commands;
+    QList<MfcDocumentWindow *> m_documents;
+    QToolBar *m_toolBar = nullptr;
+    UmxStatusMessageLabel *m_messageLabel = nullptr;
+    UmxRecentFiles *m_recentFiles = nullptr;
+    QTimer *m_commandTimer = nullptr;
+    CFrameWnd *m_mainFrame = nullptr;
+};
