@@ -136,6 +136,15 @@ void exportAndCompute(const tpl::samples::Build &built, const QTemporaryDir &fol
     EXPECT_EQ(run.lastLine, ResultLine(built.project)) << run.console;
 }
 
+// The S-matrix file the task writes for `variant` (null for a task
+// without variants), read whole; fails the test when it does not read.
+void readSMatrix(const QTemporaryDir &folder, const tpl::Project &project, const tpl::Variant *variant,
+                 SmtFileData &data)
+{
+    const QString smatrix = folder.filePath(tpl::variantSMatrixName(project, variant) + QStringLiteral(".s"));
+    ASSERT_EQ(ReadSMatrixFile(QFile::encodeName(smatrix).constData(), data), 0);
+}
+
 } // namespace
 
 class ReferenceRun : public ::testing::TestWithParam<RunCase>
@@ -237,8 +246,7 @@ TEST_P(VerifiedSampleRun, KernelGivesTheListedMagnitudes)
         }
         ASSERT_EQ(variant == nullptr, project.variants.isEmpty()) << "no variant of the task in the row";
         SmtFileData data;
-        const QString smatrix = folder.filePath(tpl::variantSMatrixName(project, variant) + QStringLiteral(".s"));
-        ASSERT_EQ(ReadSMatrixFile(QFile::encodeName(smatrix).constData(), data), 0);
+        ASSERT_NO_FATAL_FAILURE(readSMatrix(folder, project, variant, data));
         ASSERT_EQ(data.FrequencyCount(), project.frequencies.size());
         const double f = row.label.section(QLatin1Char(' '), 0, 0).toDouble() * 1e9;
         int k = 0;
@@ -319,4 +327,43 @@ TEST(DelayLineRun, PulseArrivesAfterTheDelayOfTheUnfoldedLineWithoutBendEchoes)
             echo = std::max(echo, std::fabs(outgoing(i, 0)));
     }
     EXPECT_LT(echo, 0.25);
+}
+
+// The empty open-space box of the coated-cylinder sample (absorber frame on
+// three sides, plane wave from the left) at its top frequency, computed by
+// both kernels. In vacuum the X kernel's update reduces to the H kernel's,
+// its wall nodes included, so both give the same reflection. An X wall
+// update taking the node's own term from the update factor instead of the
+// admittance makes this box reflect about 3 dB more.
+TEST(EmptyOpenSpaceRun, BothKernelsGiveTheSameReflection)
+{
+    const tpl::samples::Sample *sample = tpl::samples::find(QStringLiteral("rcs_coated"));
+    ASSERT_NE(sample, nullptr);
+    tpl::samples::Build built = tpl::samples::build(*sample, {});
+    tpl::Project &project = built.project;
+    ASSERT_FALSE(project.variants.isEmpty());
+    const tpl::Variant empty = project.variants.first();
+    ASSERT_EQ(empty.suffix, QStringLiteral("ref"));
+    project.variants = {empty};
+    project.frequencies = {project.frequencies.last()};
+
+    SmtComplex s11[2];
+    for (const int kernel : {0, 1}) {
+        SCOPED_TRACE(kernel == 1 ? "X kernel" : "H kernel");
+        project.kernel = kernel;
+        QTemporaryDir folder;
+        ASSERT_NO_FATAL_FAILURE(exportAndCompute(built, folder));
+        SmtFileData data;
+        ASSERT_NO_FATAL_FAILURE(readSMatrix(folder, project, &project.variants.first(), data));
+        ASSERT_EQ(data.FrequencyCount(), 1);
+        ASSERT_EQ(data.layouts[0].Dimension(), 1);
+        s11[kernel] = data.matrices[0][0];
+        ASSERT_TRUE(computed(s11[kernel]));
+    }
+    // A box that reflects, if weakly: the comparison is not one of zeros.
+    const double level = 20 * std::log10(std::hypot(s11[0].re, s11[0].im));
+    EXPECT_GT(level, -50.0);
+    EXPECT_LT(level, -35.0);
+    EXPECT_NEAR(s11[1].re, s11[0].re, 1e-5);
+    EXPECT_NEAR(s11[1].im, s11[0].im, 1e-5);
 }
