@@ -44,6 +44,23 @@ tpl::Project rotatedVane()
     return p;
 }
 
+// The task with a second port, both excited in turn at eleven frequencies:
+// every step writes signals of its own name, 22 in all.
+tpl::Project bothPortsExcited(tpl::Project p)
+{
+    tpl::Port out = p.ports.first();
+    out.id = 2;
+    out.name = QStringLiteral("out");
+    out.side = 1;
+    p.ports << out;
+    p.excitedPorts = {1, 2};
+    p.signalFile = QStringLiteral("wg");
+    p.frequencies.clear();
+    for (int i = 0; i < 11; ++i)
+        p.frequencies << 8.2 + 0.4 * i;
+    return p;
+}
+
 class Summary : public WizardTest
 {
 protected:
@@ -237,17 +254,7 @@ TEST_F(Summary, SignalFilesWrittenBesideTheTaskAreListedWithTheirSize)
 // the writer writes and how many there are, never a name no step writes.
 TEST_F(Summary, ThePortSignalLineNamesWhatTheStepsWrite)
 {
-    tpl::Project twoPorts = portedTask();
-    tpl::Port out = twoPorts.ports.first();
-    out.id = 2;
-    out.name = QStringLiteral("out");
-    out.side = 1;
-    twoPorts.ports << out;
-    twoPorts.excitedPorts = {1, 2};
-    twoPorts.signalFile = QStringLiteral("wg");
-    twoPorts.frequencies.clear();
-    for (int i = 0; i < 11; ++i)
-        twoPorts.frequencies << 8.2 + 0.4 * i;
+    const tpl::Project twoPorts = bothPortsExcited(portedTask());
     tpl::Project pipeline = portedTask();
     pipeline.frequencies.clear();
     for (int i = 1; i <= 25; ++i)
@@ -309,17 +316,7 @@ TEST_F(Summary, OutputLinesNameTheSignalTopologyAndFieldFilesTheStepsWrite)
     tpl::Project single = portedTask();
     single.topology = true;
     single.fieldExport = 1;
-    tpl::Project twoPorts = single;
-    tpl::Port out = twoPorts.ports.first();
-    out.id = 2;
-    out.name = QStringLiteral("out");
-    out.side = 1;
-    twoPorts.ports << out;
-    twoPorts.excitedPorts = {1, 2};
-    twoPorts.signalFile = QStringLiteral("wg");
-    twoPorts.frequencies.clear();
-    for (int i = 0; i < 11; ++i)
-        twoPorts.frequencies << 8.2 + 0.4 * i;
+    const tpl::Project twoPorts = bothPortsExcited(single);
     tpl::Project everyStep = twoPorts;
     everyStep.fieldExport = 2;
     // A step file the kernels' "#include" cannot open: the steps are
