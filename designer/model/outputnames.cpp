@@ -39,6 +39,55 @@ void appendOnce(QStringList &names, const QString &name)
         names.append(name);
 }
 
+// What the kernel writes under one step's FILE name besides its port
+// signals.
+struct StepFiles
+{
+    QString name;
+    bool topology = false; // name.tt
+    bool fields = false;   // name.ex, name.ey and name.hz
+};
+
+// Every step of the task in step order, as the writer of the given form
+// writes it.
+QList<StepFiles> stepFiles(const Project &project, bool macroSteps)
+{
+    QList<StepFiles> steps;
+    const bool everyField = project.fieldExport == 2;
+    const bool firstField = project.fieldExport == 1;
+    if (rotationSweepApplies(project)) {
+        // The reference step never writes field frames.
+        if (project.referenceStep)
+            steps.append({referenceStepSpec(project).fileName, project.topology, false});
+        for (qsizetype i = 0; i < project.angles.size(); ++i) {
+            steps.append({rotationStepSpec(project, project.angles.at(i)).fileName, project.topology,
+                          everyField || (firstField && i == 0)});
+        }
+        return steps;
+    }
+    for (const StepCase &stepCase : stepCases(project)) {
+        for (qsizetype i = 0; i < project.frequencies.size(); ++i) {
+            const double f = project.frequencies.at(i);
+            steps.append({caseFileName(project, stepCase.variant, stepCase.excitedPort, f),
+                          project.topology && (macroSteps || i == 0),
+                          everyField || (firstField && steps.isEmpty())});
+        }
+    }
+    return steps;
+}
+
+// The names of the steps that write the wanted files (all steps without a
+// wish), each once, in step order.
+QStringList stepNames(const QList<StepFiles> &steps, bool StepFiles::*wanted)
+{
+    QStringList names;
+    for (const StepFiles &step : steps) {
+        if (!wanted || step.*wanted)
+            appendOnce(names, step.name);
+    }
+    return names;
+}
+
 } // namespace
 
 QString caseFileName(const Project &project, const Variant *variant, int excitedPort,
@@ -86,19 +135,17 @@ QStringList sMatrixFileNames(const Project &project)
 
 QStringList signalFileNames(const Project &project)
 {
-    QStringList names;
-    if (rotationSweepApplies(project)) {
-        if (project.referenceStep)
-            names.append(referenceStepSpec(project).fileName);
-        for (double angle : project.angles)
-            appendOnce(names, rotationStepSpec(project, angle).fileName);
-        return names;
-    }
-    for (const StepCase &stepCase : stepCases(project)) {
-        for (double f : project.frequencies)
-            appendOnce(names, caseFileName(project, stepCase.variant, stepCase.excitedPort, f));
-    }
-    return names;
+    return stepNames(stepFiles(project, false), nullptr);
+}
+
+QStringList topologyFileNames(const Project &project, bool macroSteps)
+{
+    return stepNames(stepFiles(project, macroSteps), &StepFiles::topology);
+}
+
+QStringList fieldFileNames(const Project &project)
+{
+    return stepNames(stepFiles(project, false), &StepFiles::fields);
 }
 
 QList<FrequencyNameClash> frequencyNameClashes(const Project &project)

@@ -23,6 +23,13 @@ QStringList sMatrixFileNames(const Project &project);
 // each once, in step order.
 QStringList signalFileNames(const Project &project);
 
+// The FILE names of the steps that write a topology (.tt), or field frames
+// (.ex, .ey, .hz), each once, in step order. The step-macro form asks for
+// the topology in every step, the written-out form only in the first
+// frequency of each case.
+QStringList topologyFileNames(const Project &project, bool macroSteps);
+QStringList fieldFileNames(const Project &project);
+
 // Frequencies of one task whose result files get one name, so the later
 // step overwrites the earlier one's signals, fields and pattern.
 struct FrequencyNameClash

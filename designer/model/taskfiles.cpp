@@ -19,6 +19,7 @@ TaskFile taskOf(const Project &project)
     task.frequencies = project.frequencies;
     task.sMatrixFiles = sMatrixFileNames(project);
     task.signalFiles = signalFileNames(project);
+    task.fieldFiles = fieldFileNames(project);
     if (project.usesMacroSteps()) {
         const MacroTaskText macros = writeSweepMacros(project);
         if (kernelCanInclude(macros.stepFileName)
@@ -26,10 +27,12 @@ TaskFile taskOf(const Project &project)
             task.taskText = macros.taskText;
             task.stepText = macros.stepText;
             task.stepFileName = macros.stepFileName;
+            task.topologyFiles = topologyFileNames(project, true);
             return task;
         }
     }
     task.taskText = writeSweepExplicit(project);
+    task.topologyFiles = topologyFileNames(project, false);
     return task;
 }
 

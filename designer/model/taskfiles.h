@@ -18,6 +18,8 @@ struct TaskFile
     QList<double> frequencies;
     QStringList sMatrixFiles; // without ".s"
     QStringList signalFiles;  // without ".t"
+    QStringList topologyFiles; // without ".tt"
+    QStringList fieldFiles;   // without ".ex", ".ey", ".hz"
 };
 
 // One task per pipeline part (one when the project is not split), in part

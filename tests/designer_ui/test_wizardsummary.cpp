@@ -44,6 +44,23 @@ tpl::Project rotatedVane()
     return p;
 }
 
+// The task with a second port, both excited in turn at eleven frequencies:
+// every step writes signals of its own name, 22 in all.
+tpl::Project bothPortsExcited(tpl::Project p)
+{
+    tpl::Port out = p.ports.first();
+    out.id = 2;
+    out.name = QStringLiteral("out");
+    out.side = 1;
+    p.ports << out;
+    p.excitedPorts = {1, 2};
+    p.signalFile = QStringLiteral("wg");
+    p.frequencies.clear();
+    for (int i = 0; i < 11; ++i)
+        p.frequencies << 8.2 + 0.4 * i;
+    return p;
+}
+
 class Summary : public WizardTest
 {
 protected:
@@ -237,17 +254,7 @@ TEST_F(Summary, SignalFilesWrittenBesideTheTaskAreListedWithTheirSize)
 // the writer writes and how many there are, never a name no step writes.
 TEST_F(Summary, ThePortSignalLineNamesWhatTheStepsWrite)
 {
-    tpl::Project twoPorts = portedTask();
-    tpl::Port out = twoPorts.ports.first();
-    out.id = 2;
-    out.name = QStringLiteral("out");
-    out.side = 1;
-    twoPorts.ports << out;
-    twoPorts.excitedPorts = {1, 2};
-    twoPorts.signalFile = QStringLiteral("wg");
-    twoPorts.frequencies.clear();
-    for (int i = 0; i < 11; ++i)
-        twoPorts.frequencies << 8.2 + 0.4 * i;
+    const tpl::Project twoPorts = bothPortsExcited(portedTask());
     tpl::Project pipeline = portedTask();
     pipeline.frequencies.clear();
     for (int i = 1; i <= 25; ++i)
@@ -282,6 +289,102 @@ TEST_F(Summary, ThePortSignalLineNamesWhatTheStepsWrite)
         EXPECT_TRUE(written(dir, QString::fromUtf8(c.firstFile)).contains(first))
             << first.toStdString();
     }
+}
+
+// The FILE names of the written-out steps that carry this output line.
+QStringList stepsWith(const QString &taskText, const QString &output)
+{
+    static const QRegularExpression fileLine(QStringLiteral("^ FILE (.+);$"));
+    QStringList names;
+    QString file;
+    for (const QString &line : lines(taskText)) {
+        const QRegularExpressionMatch m = fileLine.match(line);
+        if (m.hasMatch())
+            file = m.captured(1);
+        else if (line == output)
+            names << file;
+    }
+    return names;
+}
+
+// The port-signal, topology and field lines name what the steps write: the
+// first file and the count where each step writes its own names, the task's
+// own name where its one step does. The step-macro form asks for the
+// topology in every call, the written-out form in each case's first step.
+TEST_F(Summary, OutputLinesNameTheSignalTopologyAndFieldFilesTheStepsWrite)
+{
+    tpl::Project single = portedTask();
+    single.topology = true;
+    single.fieldExport = 1;
+    const tpl::Project twoPorts = bothPortsExcited(single);
+    tpl::Project everyStep = twoPorts;
+    everyStep.fieldExport = 2;
+    // A step file the kernels' "#include" cannot open: the steps are
+    // written out instead of called.
+    tpl::Project writtenOut = everyStep;
+    writtenOut.name = QStringLiteral("wg!x");
+    tpl::Project rotation = rotatedVane();
+    rotation.topology = true;
+    rotation.fieldExport = 1;
+    const struct
+    {
+        const char *what;
+        tpl::Project project;
+        bool english;
+        const char *portSignals;
+        const char *topology;
+        const char *fields;
+    } cases[] = {
+        {"one step", single, true, "  signal.t — port signals (UMXSIG)", "  signal.tt — topology (UmxFlux)",
+         "  signal.ex / .ey / .hz — fields (UmxFlux)"},
+        {"the same in Russian", single, false, "  signal.t — сигналы на портах (UMXSIG)",
+         "  signal.tt — топология (UmxFlux)", "  signal.ex / .ey / .hz — поля (UmxFlux)"},
+        {"step macros, fields in the first step", twoPorts, true,
+         "  wg_p1_f8p2.t, … (22 files) — port signals (UMXSIG)", "  wg_p1_f8p2.tt, … (22 files) — topology (UmxFlux)",
+         "  wg_p1_f8p2.ex / .ey / .hz — fields (UmxFlux)"},
+        {"step macros, fields in every step", everyStep, false,
+         "  wg_p1_f8p2.t, … (22 файла) — сигналы на портах (UMXSIG)",
+         "  wg_p1_f8p2.tt, … (22 файла) — топология (UmxFlux)",
+         "  wg_p1_f8p2.ex / .ey / .hz, … (66 файлов) — поля (UmxFlux)"},
+        {"steps written out", writtenOut, true, "  wg_p1_f8p2.t, … (22 files) — port signals (UMXSIG)",
+         "  wg_p1_f8p2.tt, … (2 files) — topology (UmxFlux)",
+         "  wg_p1_f8p2.ex / .ey / .hz, … (66 files) — fields (UmxFlux)"},
+        {"a rotation", rotation, true, "  signal_ref.t, … (4 files) — port signals (UMXSIG)",
+         "  signal_ref.tt, … (4 files) — topology (UmxFlux)", "  signal_a0.ex / .ey / .hz — fields (UmxFlux)"},
+    };
+    int writtenOutChecked = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        setEnglish(c.english);
+        window->setProject(c.project);
+        const QStringList shown = lines(summary());
+        for (const char *line : {c.portSignals, c.topology, c.fields})
+            EXPECT_TRUE(shown.contains(QString::fromUtf8(line))) << line << "\n" << summary().toStdString();
+        const QList<tpl::TaskFile> tasks = tpl::buildTaskFiles(project());
+        ASSERT_EQ(tasks.size(), 1);
+        if (!tasks.first().stepText.isEmpty())
+            continue;
+        ++writtenOutChecked;
+        // Written out, every step shows what it asks for: the first and the
+        // count of those steps are what the lines say.
+        const struct
+        {
+            const char *line;
+            const char *output;
+            int extensions;
+        } outputs[] = {{c.topology, " TOPOLOGY;", 1}, {c.fields, " FIELDS;", 3}};
+        for (const auto &o : outputs) {
+            const QStringList steps = stepsWith(tasks.first().taskText, QString::fromLatin1(o.output));
+            ASSERT_FALSE(steps.isEmpty()) << o.output;
+            const QString line = QString::fromUtf8(o.line);
+            EXPECT_TRUE(line.startsWith(QStringLiteral("  ") + steps.first() + QLatin1Char('.'))) << o.output;
+            if (steps.size() > 1)
+                EXPECT_TRUE(line.contains(QStringLiteral("(%1 ").arg(steps.size() * o.extensions))) << o.output;
+            else
+                EXPECT_FALSE(line.contains(QStringLiteral(", … ("))) << o.output;
+        }
+    }
+    EXPECT_EQ(writtenOutChecked, 3);
 }
 
 TEST_F(Summary, FrequencyCountsTakeTheRussianPluralForms)

@@ -22,7 +22,7 @@ struct DrawnItem
     QBrush brush;
     QLineF line;
     QPainterPath path;
-    QRectF rect;
+    QRectF rect;  // for a text, its box
     QString text;
 };
 
@@ -69,7 +69,14 @@ public:
         path.addPolygon(QPolygonF(QList<QPointF>(points, points + count)));
         add(DrawnItem::Path).path = path;
     }
-    void drawTextItem(const QPointF &, const QTextItem &item) override { add(DrawnItem::Text).text = item.text(); }
+    // A text keeps its box: the baseline point, its advance and its line's
+    // ascent and descent.
+    void drawTextItem(const QPointF &point, const QTextItem &item) override
+    {
+        DrawnItem &text = add(DrawnItem::Text);
+        text.text = item.text();
+        text.rect = QRectF(point.x(), point.y() - item.ascent(), item.width(), item.ascent() + item.descent());
+    }
 
     QList<DrawnItem> items;
 

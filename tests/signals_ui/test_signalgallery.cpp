@@ -1,7 +1,10 @@
+#include "designerstylesheet.h"
 #include "language.h"
+#include "paintrecorder.h"
 #include "signalgallery.h"
 #include "waveform.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QListWidget>
 #include <QSignalSpy>
@@ -105,6 +108,40 @@ TEST(SignalGallery, ClickingATileChoosesItsKind)
     EXPECT_EQ(changed.count(), 1);
     EXPECT_EQ(g.gallery.currentKind(), 4);
     EXPECT_EQ(g.description->text(), tpl::signalKindDescription(4));
+}
+
+// Each tile, current or not, shows its whole caption inside its own box
+// under the designer's style sheet: what the list paints is recorded, so a
+// caption cut short ("Посыл…") or running over its neighbour is seen.
+TEST(SignalGallery, EveryCaptionIsPaintedWholeInsideItsTile)
+{
+    qApp->setStyleSheet(designerStyleSheet());
+    for (bool english : {false, true}) {
+        SCOPED_TRACE(english ? "en" : "ru");
+        setEnglish(english);
+        Gallery g;
+        g.gallery.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&g.gallery));
+        for (int current = 0; current < g.tiles->count(); ++current) {
+            g.gallery.setCurrentKind(current);
+            RecordingDevice device(g.tiles->viewport()->width(), g.tiles->viewport()->height());
+            g.tiles->viewport()->render(&device);
+            for (int row = 0; row < g.tiles->count(); ++row) {
+                const QListWidgetItem *tile = g.tiles->item(row);
+                const QRectF box = g.tiles->visualItemRect(tile);
+                QStringList lines;
+                for (const DrawnItem &item : device.items()) {
+                    if (item.kind != DrawnItem::Text || !box.intersects(item.rect))
+                        continue;
+                    lines << item.text;
+                    EXPECT_TRUE(box.contains(item.rect)) << item.text.toStdString() << " current " << current;
+                }
+                EXPECT_EQ(lines.join(QLatin1Char(' ')).toStdString(), tile->text().toStdString()) << "current " << current;
+            }
+        }
+    }
+    setEnglish(false);
+    qApp->setStyleSheet(QString());
 }
 
 TEST(SignalGallery, NoCurrentTileCountsAsKindZero)

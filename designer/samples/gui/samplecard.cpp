@@ -10,6 +10,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -64,10 +65,10 @@ QString infoTableHtml(const QList<tpl::samples::InfoRow> &rows)
 
 QWidget *SamplesPage::buildCard()
 {
-    auto *scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    cardScroll = new QScrollArea;
+    cardScroll->setWidgetResizable(true);
+    cardScroll->setFrameShape(QFrame::NoFrame);
+    cardScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto *card = new QWidget;
     auto *layout = new QVBoxLayout(card);
     layout->setContentsMargins(4, 0, 10, 10);
@@ -152,8 +153,8 @@ QWidget *SamplesPage::buildCard()
     layout->addWidget(notesGroup);
     layout->addStretch();
 
-    scroll->setWidget(card);
-    return scroll;
+    cardScroll->setWidget(card);
+    return cardScroll;
 }
 
 const tpl::samples::Sample *SamplesPage::currentSample() const
@@ -266,7 +267,19 @@ void SamplesPage::rebuildParameterEditor()
         field->setToolTip(p.hint);
         auto *label = new QLabel(p.label + QLatin1Char(':'));
         label->setToolTip(p.hint);
-        paramsForm->addRow(label, field);
+        if (p.kind == 2) {
+            // A choice names a whole standard or substrate: it takes the
+            // form's full width under its label.
+            label->setBuddy(field);
+            paramsForm->addRow(label);
+            paramsForm->addRow(field);
+        } else {
+            paramsForm->addRow(label, field);
+        }
+        // Shown now, not by the layout's later call: rows still hidden count
+        // for nothing in the height the card is given.
+        label->show();
+        field->show();
     }
     updating = false;
 }
@@ -379,6 +392,22 @@ void SamplesPage::refreshCard()
     notesGroup->setVisible(!notes.isEmpty());
 
     restoreButton->setEnabled(sample && !tpl::samples::isDefault(*sample, params));
+    settleCard();
+}
+
+// New texts reach the card's height through posted layout requests, one
+// nesting level (label, group, card, scroll area) per turn of the event
+// loop; until the last one arrives the scroll area sizes the card by the
+// height of the old texts and squeezes its rows. Settle the levels now,
+// innermost first.
+void SamplesPage::settleCard()
+{
+    QWidget *card = cardScroll->widget();
+    for (QGroupBox *group : card->findChildren<QGroupBox *>())
+        group->layout()->activate();
+    card->layout()->activate();
+    QEvent request(QEvent::LayoutRequest);
+    QCoreApplication::sendEvent(cardScroll, &request);
 }
 
 void SamplesPage::restoreDefaults()

@@ -24,6 +24,7 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
+class QScrollArea;
 class QStackedWidget;
 
 class SamplesPage : public QWidget
@@ -76,6 +77,7 @@ private:
     tpl::samples::Build buildEntry(const Entry &entry, const tpl::samples::Values &values) const;
     void rebuildParameterEditor();
     void refreshCard();
+    void settleCard();
     void restoreDefaults();
     void saveTask();
     void openInEditor();
@@ -103,6 +105,7 @@ private:
     QStackedWidget *leftStack = nullptr;
     QStackedWidget *rightStack = nullptr;
 
+    QScrollArea *cardScroll = nullptr;
     QLabel *titleLabel = nullptr;
     QLabel *summaryLabel = nullptr;
     GeometryView *preview = nullptr;

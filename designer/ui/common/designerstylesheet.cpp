@@ -75,6 +75,9 @@ QString designerStyleSheet()
         // Check boxes inside lists: Qt's own box is near black on black. A row
         // padded on the left would draw its text under the box.
         "QListWidget[checks=\"true\"]::item { padding: 5px 0px; }\n"
+        // Picture tiles in a fixed grid: side padding would leave a caption
+        // less than its tile's width and cut it short.
+        "QListWidget#signalTiles::item { padding: 5px 0px; }\n"
         "QAbstractItemView::indicator { width: 15px; height: 15px; background: #0a0e16; border: 1px solid #243049; border-radius: 4px; }\n"
         "QAbstractItemView::indicator:checked { background: #34e3c4; border: 1px solid #34e3c4; }\n"
         "QCheckBox:disabled, QRadioButton:disabled { color: #6c7d97; }\n"

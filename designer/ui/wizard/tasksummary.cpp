@@ -145,31 +145,37 @@ void appendPorts(QString &text, const tpl::Project &project)
     }
 }
 
-// The port-signal files as the writer names them: where each step writes
-// its own, the first name and how many there are.
-QString signalFilesText(const tpl::Project &project, const QList<tpl::TaskFile> &tasks)
+// Files named after the steps, as the writer names them: where each step
+// writes its own, the first name and how many files there are in all.
+QString stepFilesText(const QList<tpl::TaskFile> &tasks, QStringList tpl::TaskFile::*names,
+                      const QString &fallback, const QStringList &extensions)
 {
-    QStringList names;
+    QStringList all;
     for (const tpl::TaskFile &task : tasks)
-        names << task.signalFiles;
-    if (names.size() < 2)
-        return names.value(0, project.signalFile) + QLatin1String(".t");
-    return QStringLiteral("%1.t, … (%2)")
-        .arg(names.first(), tpl::pluralText(int(names.size()), ::tr("файл", "file"), ::tr("файла", "files"),
-                                            ::tr("файлов", "files")));
+        all << task.*names;
+    const QString first = all.value(0, fallback) + extensions.join(QLatin1String(" / "));
+    if (all.size() < 2)
+        return first;
+    const int files = int(all.size() * extensions.size());
+    return QStringLiteral("%1, … (%2)")
+        .arg(first, tpl::pluralText(files, ::tr("файл", "file"), ::tr("файла", "files"), ::tr("файлов", "files")));
 }
 
 void appendOutput(QString &text, const tpl::Project &project, const QList<tpl::TaskFile> &tasks)
 {
     appendLine(text, ::tr("НА ВЫХОДЕ:", "OUTPUT:"));
     appendLine(text, ::tr("  %1 — сигналы на портах (UMXSIG)", "  %1 — port signals (UMXSIG)")
-                         .arg(signalFilesText(project, tasks)));
+                         .arg(stepFilesText(tasks, &tpl::TaskFile::signalFiles, project.signalFile,
+                                            {QStringLiteral(".t")})));
     if (project.topology)
-        appendLine(text, ::tr("  %1.tt — топология (UmxFlux)", "  %1.tt — topology (UmxFlux)")
-                             .arg(project.signalFile));
+        appendLine(text, ::tr("  %1 — топология (UmxFlux)", "  %1 — topology (UmxFlux)")
+                             .arg(stepFilesText(tasks, &tpl::TaskFile::topologyFiles, project.signalFile,
+                                                {QStringLiteral(".tt")})));
     if (project.fieldExport != 0)
-        appendLine(text, ::tr("  %1.ex / .ey / .hz — поля (UmxFlux)", "  %1.ex / .ey / .hz — fields (UmxFlux)")
-                             .arg(project.signalFile));
+        appendLine(text, ::tr("  %1 — поля (UmxFlux)", "  %1 — fields (UmxFlux)")
+                             .arg(stepFilesText(tasks, &tpl::TaskFile::fieldFiles, project.signalFile,
+                                                {QStringLiteral(".ex"), QStringLiteral(".ey"),
+                                                 QStringLiteral(".hz")})));
     if (project.sMatrixOn)
         appendLine(text, ::tr("  %1.s — матрица рассеяния (UMXSMAT)", "  %1.s — scattering matrix (UMXSMAT)")
                              .arg(project.sMatrixFile));
