@@ -118,6 +118,15 @@ int clampToInt(long value)
     return static_cast<int>(std::clamp<long>(value, INT_MIN, INT_MAX));
 }
 
+// Paper is white whatever the screen shows.
+QColor inkOf(const CDC &dc, COLORREF color, UmxColorUse use)
+{
+    return dc.IsPrinting() ? UmxPaperColor(color, use) : UmxThemeColor(color, use);
+}
+
+// The thinnest line a printed page shows plainly, in inches.
+constexpr double kPrintedHairline = 0.15 / 25.4;
+
 // Extent of MM_LOMETRIC (k = 10) or MM_HIMETRIC (k = 100) for a DPI.
 long metricExtent(int dpi, double k)
 {
@@ -254,14 +263,18 @@ void CDC::ApplyPen()
     if (!m_pPainter)
         return;
     if (!m_pPen) {
-        m_pPainter->setPen(QPen(UmxThemeColor(RGB(0, 0, 0), UmxColorUse::Line)));
+        m_pPainter->setPen(QPen(inkOf(*this, RGB(0, 0, 0), UmxColorUse::Line)));
         return;
     }
-    const QColor color = UmxThemeColor(m_pPen->m_crColor, UmxColorUse::Line);
+    const QColor color = inkOf(*this, m_pPen->m_crColor, UmxColorUse::Line);
     QPen pen(color);
     pen.setStyle(qtPenStyle(m_pPen->m_nStyle));
     const double width = std::fabs(ScaleX()) * m_pPen->m_nWidth;
-    if (width < 1.0) {
+    const double printedHairline = GetDeviceCaps(LOGPIXELSX) * kPrintedHairline;
+    if (m_bPrinting && width < printedHairline) {
+        // A printer's device pixel is too fine to see.
+        pen.setWidthF(printedHairline);
+    } else if (width < 1.0) {
         // A hairline in a saturated colour all but vanishes on the dark
         // background, so coloured thin pens get a little body.
         if (color.hsvSaturation() > 60)
@@ -281,13 +294,20 @@ void CDC::ApplyBrush()
     if (!m_pBrush || m_pBrush->m_bHollow)
         m_pPainter->setBrush(Qt::NoBrush);
     else
-        m_pPainter->setBrush(UmxThemeColor(m_pBrush->m_crColor, UmxColorUse::Fill));
+        m_pPainter->setBrush(inkOf(*this, m_pBrush->m_crColor, UmxColorUse::Fill));
 }
 
 void CDC::ApplyFont()
 {
     if (!m_pPainter || !m_pFont)
         return;
+    m_pPainter->setFont(SelectedFont());
+}
+
+QFont CDC::SelectedFont() const
+{
+    if (!m_pFont)
+        return m_pPainter ? m_pPainter->font() : QFont();
     const LOGFONT &lf = m_pFont->m_logFont;
     QFont font;
     const size_t faceLength = strnlen(lf.lfFaceName, LF_FACESIZE);
@@ -302,7 +322,18 @@ void CDC::ApplyFont()
     font.setItalic(lf.lfItalic != 0);
     font.setUnderline(lf.lfUnderline != 0);
     font.setStrikeOut(lf.lfStrikeOut != 0);
-    m_pPainter->setFont(font);
+    return font;
+}
+
+QFont CDC::TextFont(const QString &text) const
+{
+    QFont font = SelectedFont();
+    if (isNumericText(text)) {
+        font.setFamilies(monoFamilies());
+        if (font.pixelSize() > 0)
+            font.setPixelSize(std::max(8, static_cast<int>(font.pixelSize() * 0.78 + 0.5)));
+    }
+    return font;
 }
 
 CPen *CDC::SelectObject(CPen *pPen)
@@ -412,7 +443,7 @@ void CDC::FillSolidRect(int x, int y, int cx, int cy, COLORREF crColor)
     const int right = clampToInt(std::max(corners[0].x, corners[1].x));
     const int top = clampToInt(std::min(corners[0].y, corners[1].y));
     const int bottom = clampToInt(std::max(corners[0].y, corners[1].y));
-    m_pPainter->fillRect(QRect(QPoint(left, top), QPoint(right, bottom)), UmxThemeColor(crColor, UmxColorUse::Fill));
+    m_pPainter->fillRect(QRect(QPoint(left, top), QPoint(right, bottom)), inkOf(*this, crColor, UmxColorUse::Fill));
 }
 
 void CDC::FillSolidRect(LPCRECT lpRect, COLORREF crColor)
@@ -432,13 +463,7 @@ BOOL CDC::TextOut(int x, int y, LPCTSTR lpszString, int nCount)
     ApplyFont();
     const size_t length = nCount < 0 ? std::strlen(lpszString) : static_cast<size_t>(nCount);
     const QString text = Cp1251ToQString(lpszString, length);
-    if (isNumericText(text)) {
-        QFont font = m_pPainter->font();
-        font.setFamilies(monoFamilies());
-        if (font.pixelSize() > 0)
-            font.setPixelSize(std::max(8, static_cast<int>(font.pixelSize() * 0.78 + 0.5)));
-        m_pPainter->setFont(font);
-    }
+    m_pPainter->setFont(TextFont(text));
     POINT origin = {x, y};
     LPtoDP(&origin);
     const QFontMetrics metrics(m_pPainter->font());
@@ -446,8 +471,8 @@ BOOL CDC::TextOut(int x, int y, LPCTSTR lpszString, int nCount)
     const int top = clampToInt(origin.y);
     if (m_nBkMode == OPAQUE)
         m_pPainter->fillRect(QRect(left, top, metrics.horizontalAdvance(text), metrics.height()),
-                             UmxThemeColor(m_crBk, UmxColorUse::Fill));
-    m_pPainter->setPen(QPen(UmxThemeColor(m_crText, UmxColorUse::Text)));
+                             inkOf(*this, m_crBk, UmxColorUse::Fill));
+    m_pPainter->setPen(QPen(inkOf(*this, m_crText, UmxColorUse::Text)));
     m_pPainter->drawText(QPoint(left, top + metrics.ascent()), text);
     ApplyPen();
     return TRUE;
@@ -456,6 +481,25 @@ BOOL CDC::TextOut(int x, int y, LPCTSTR lpszString, int nCount)
 BOOL CDC::TextOut(int x, int y, const std::string &str)
 {
     return TextOut(x, y, str.c_str(), static_cast<int>(std::min<size_t>(str.size(), INT_MAX)));
+}
+
+SIZE CDC::GetTextExtent(LPCTSTR lpszString, int nCount) const
+{
+    if (!lpszString)
+        return SIZE{0, 0};
+    const size_t length = nCount < 0 ? std::strlen(lpszString) : static_cast<size_t>(nCount);
+    const QString text = Cp1251ToQString(lpszString, length);
+    // As TextOut measures its box.
+    const QFontMetrics metrics(TextFont(text));
+    const double ax = ScaleX() == 0.0 ? 1.0 : std::fabs(ScaleX());
+    const double ay = ScaleY() == 0.0 ? 1.0 : std::fabs(ScaleY());
+    return SIZE{static_cast<long>(std::ceil(metrics.horizontalAdvance(text) / ax)),
+                static_cast<long>(std::ceil(metrics.height() / ay))};
+}
+
+SIZE CDC::GetTextExtent(const std::string &str) const
+{
+    return GetTextExtent(str.c_str(), static_cast<int>(std::min<size_t>(str.size(), INT_MAX)));
 }
 
 BOOL CDC::GetTextMetrics(LPTEXTMETRIC lpMetrics) const

@@ -2,7 +2,8 @@
 // through a Windows map mode. Logical coordinates are converted to device
 // pixels here, so the painter itself never carries a transform; selected
 // pens, brushes and fonts are applied to it as Qt state, every colour
-// passing through the dark-theme mapping first.
+// passing through the dark-theme mapping first, or the paper mapping when
+// the context prints.
 #pragma once
 
 #include "gditypes.h"
@@ -13,8 +14,10 @@ class CBrush;
 class CFont;
 class CGdiObject;
 class CPen;
+class QFont;
 class QPaintDevice;
 class QPainter;
+class QString;
 
 class CDC
 {
@@ -66,6 +69,10 @@ public:
     // text up to its NUL.
     BOOL TextOut(int x, int y, LPCTSTR lpszString, int nCount);
     BOOL TextOut(int x, int y, const std::string &str);
+    // The size TextOut gives the text with the selected font, in logical
+    // units; works without a painter too.
+    SIZE GetTextExtent(LPCTSTR lpszString, int nCount) const;
+    SIZE GetTextExtent(const std::string &str) const;
     BOOL GetTextMetrics(LPTEXTMETRIC lpMetrics) const;
 
     QPainter *m_pPainter = nullptr;
@@ -90,6 +97,10 @@ protected:
     void ApplyPen();
     void ApplyBrush();
     void ApplyFont();
+    // The selected font as this context draws it, and the face a text is
+    // drawn in (numbers in the fixed-pitch face).
+    QFont SelectedFont() const;
+    QFont TextFont(const QString &text) const;
 };
 
 // The primary screen's values (device handle ignored); the same fixed values

@@ -2,6 +2,8 @@
 
 #include "gditypes.h"
 
+#include <cmath>
+
 namespace {
 
 struct LegacyColor
@@ -33,7 +35,36 @@ const LegacyColor kLegacyColors[] = {
     {RGB(128, 128, 0), qRgb(201, 160, 62), qRgb(201, 160, 62), qRgb(201, 160, 62)},
 };
 
+// The lightest ink that still reads on white: relative luminance 0.3 gives a
+// contrast of 3 : 1 against the paper.
+constexpr double kPaperInkLuminance = 0.3;
+constexpr double kGamma = 2.2;
+
+double Luminance(const QColor &color)
+{
+    return 0.2126 * std::pow(color.redF(), kGamma) + 0.7152 * std::pow(color.greenF(), kGamma) +
+           0.0722 * std::pow(color.blueF(), kGamma);
+}
+
 }  // namespace
+
+QColor UmxPaperColor(COLORREF color, UmxColorUse use)
+{
+    const COLORREF rgb = color & 0xFFFFFFul;
+    const QColor plain(GetRValue(rgb), GetGValue(rgb), GetBValue(rgb));
+    if (use == UmxColorUse::Fill)
+        return plain;
+    if (rgb == RGB(255, 255, 255))
+        return QColor(0, 0, 0);
+    const double luminance = Luminance(plain);
+    if (luminance <= kPaperInkLuminance)
+        return plain;
+    // Every channel scaled by one factor keeps the hue; the luminance then
+    // scales by that factor to the power of the gamma.
+    const double factor = std::pow(kPaperInkLuminance / luminance, 1.0 / kGamma);
+    const auto scaled = [factor](int channel) { return static_cast<int>(std::floor(channel * factor)); };
+    return QColor(scaled(plain.red()), scaled(plain.green()), scaled(plain.blue()));
+}
 
 QColor UmxThemeColor(COLORREF color, UmxColorUse use)
 {

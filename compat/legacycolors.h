@@ -1,5 +1,6 @@
 // Legacy Windows colours drawn by MFC-style code, moved onto the suite's dark
-// look. Which replacement a colour gets depends on what it paints.
+// look on screen and onto white paper in print. Which replacement a colour
+// gets depends on what it paints.
 #pragma once
 
 #include "mfctypes.h"
@@ -14,3 +15,8 @@ enum class UmxColorUse {
 
 // Always opaque; colours outside the legacy set pass unchanged.
 QColor UmxThemeColor(COLORREF color, UmxColorUse use);
+
+// On paper a fill keeps its colour (white stays the paper); a line or text
+// that would be too pale on white is darkened, keeping its hue, and white
+// ink becomes black. Always opaque.
+QColor UmxPaperColor(COLORREF color, UmxColorUse use);

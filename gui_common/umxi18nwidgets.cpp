@@ -13,6 +13,7 @@
 #include <QLibraryInfo>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QSettings>
@@ -86,6 +87,41 @@ void translateOwnText(QWidget* w)
     }
 }
 
+// A window whose MDI area shows a maximised sub-window carries the title
+// "<own title> - [<sub-window title>]", which no dictionary entry holds. Its
+// own title is translated and set alone: the area composes the full title
+// again from it (and restores it when the sub-window is no longer maximised).
+bool translateComposedTitle(QWidget* w)
+{
+    const QString title = w->windowTitle();
+    const auto areas = w->findChildren<QMdiArea*>();
+    for (const QMdiArea* area : areas) {
+        const auto subWindows = area->subWindowList();
+        for (const QMdiSubWindow* sub : subWindows) {
+            const QString tail = QStringLiteral(" - [%1]").arg(sub->windowTitle());
+            if (!sub->isMaximized() || !title.endsWith(tail))
+                continue;
+            const QString own = title.left(title.size() - tail.size());
+            const QString t = translate(own);
+            if (t == own)
+                return false;
+            w->setWindowTitle(t);
+            return true;
+        }
+    }
+    return false;
+}
+
+void translateWindowTitle(QWidget* w)
+{
+    const QString title = w->windowTitle();
+    const QString t = translate(title);
+    if (t != title)
+        w->setWindowTitle(t);
+    else if (w->isWindow())
+        translateComposedTitle(w);
+}
+
 } // namespace
 
 void translateWidget(QWidget* w)
@@ -93,7 +129,7 @@ void translateWidget(QWidget* w)
     if (marked(w))
         return;
     if (w->isWindow() || qobject_cast<QDockWidget*>(w) || qobject_cast<QMdiSubWindow*>(w))
-        retranslate(w->windowTitle(), [w](const QString& t) { w->setWindowTitle(t); });
+        translateWindowTitle(w);
     retranslate(w->toolTip(), [w](const QString& t) { w->setToolTip(t); });
     retranslate(w->statusTip(), [w](const QString& t) { w->setStatusTip(t); });
     translateOwnText(w);

@@ -140,7 +140,7 @@ int main(int argc, char **argv)
         std::printf("  one curve (S21): %.3f s, %d samples (aim: under 2 s)\n", best, count);
         // What each format's attempt costs on this file.
         using Reader = void (*)(SParameterSelector &, const char *, std::vector<SmtComplex> &, std::vector<double> &,
-                                int &);
+                                int &, FileProblem *);
         const struct
         {
             const char *name;
@@ -155,7 +155,7 @@ int main(int argc, char **argv)
             std::vector<double> x;
             int n = 0;
             const auto start = std::chrono::steady_clock::now();
-            entry.reader(selector, path.c_str(), values, x, n);
+            entry.reader(selector, path.c_str(), values, x, n, nullptr);
             std::printf("    %-15s %.3f s\n", entry.name,
                         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         }

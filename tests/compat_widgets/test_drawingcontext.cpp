@@ -206,6 +206,106 @@ TEST(DrawingContext, LegacyColoursTakeTheDarkThemeByUse)
     }
 }
 
+double Luminance(const QColor &c)
+{
+    return 0.2126 * std::pow(c.redF(), 2.2) + 0.7152 * std::pow(c.greenF(), 2.2) + 0.0722 * std::pow(c.blueF(), 2.2);
+}
+
+TEST(DrawingContext, OnPaperFillsKeepTheirColourAndPaleInkIsDarkened)
+{
+    const ThemeColorCase cases[] = {
+        {RGB(255, 255, 255), UmxColorUse::Fill, QColor(255, 255, 255)},
+        {RGB(255, 255, 255), UmxColorUse::Text, QColor(0, 0, 0)},
+        {RGB(255, 255, 255), UmxColorUse::Line, QColor(0, 0, 0)},
+        {RGB(0, 0, 0), UmxColorUse::Text, QColor(0, 0, 0)},
+        {RGB(0, 0, 0), UmxColorUse::Fill, QColor(0, 0, 0)},
+        {RGB(255, 0, 0), UmxColorUse::Line, QColor(255, 0, 0)},
+        {RGB(0, 0, 255), UmxColorUse::Line, QColor(0, 0, 255)},
+        {RGB(128, 0, 128), UmxColorUse::Text, QColor(128, 0, 128)},
+        {RGB(255, 255, 0), UmxColorUse::Fill, QColor(255, 255, 0)},
+        {RGB(255, 255, 0) | 0x01000000u, UmxColorUse::Fill, QColor(255, 255, 0)},
+    };
+    for (const ThemeColorCase &c : cases) {
+        const QColor shown = UmxPaperColor(c.legacy, c.use);
+        EXPECT_EQ(shown, c.shown) << "COLORREF 0x" << std::hex << c.legacy << " use " << static_cast<int>(c.use);
+        EXPECT_EQ(shown.alpha(), 255);
+    }
+    // Every ink reads on white (a contrast of at least 3 : 1) and keeps its hue.
+    const COLORREF inks[] = {RGB(255, 255, 0), RGB(0, 255, 255), RGB(0, 255, 0),   RGB(255, 0, 255),
+                             RGB(192, 192, 192), RGB(200, 200, 255), RGB(0, 200, 200), RGB(0xC8, 0xC8, 0),
+                             RGB(128, 128, 128), RGB(255, 128, 64)};
+    for (const COLORREF ink : inks) {
+        for (const UmxColorUse use : {UmxColorUse::Line, UmxColorUse::Text}) {
+            const QColor shown = UmxPaperColor(ink, use);
+            const QColor plain(GetRValue(ink), GetGValue(ink), GetBValue(ink));
+            EXPECT_LE(Luminance(shown), 0.3 + 1e-9) << "0x" << std::hex << ink;
+            if (Luminance(plain) <= 0.3)
+                EXPECT_EQ(shown, plain) << "0x" << std::hex << ink << " reads on white as it is";
+            else
+                EXPECT_GT(Luminance(shown), 0.25) << "0x" << std::hex << ink << " darker than it needs";
+            EXPECT_NEAR(shown.hueF(), plain.hueF(), 0.01) << "0x" << std::hex << ink;
+        }
+    }
+}
+
+TEST(DrawingContext, PrintingContextWritesDarkTextOnWhiteWithVisibleHairlines)
+{
+    Canvas canvas(200, 60, 600);
+    canvas.dc.m_bPrinting = TRUE;
+    canvas.dc.SetMapMode(MM_HIMETRIC);
+    CFont font;
+    const LOGFONT lf = logFont(300, "Arial");
+    font.CreateFontIndirect(&lf);
+    canvas.dc.SelectObject(&font);
+    canvas.dc.SetTextColor(RGB(0, 0, 0));
+    EXPECT_TRUE(canvas.dc.TextOut(0, 0, "WW", -1));
+    CPen hairline(PS_DOT, 1, RGB(0, 0, 0));
+    canvas.dc.SelectObject(&hairline);
+    const QPen pen = canvas.painter.pen();
+    EXPECT_NEAR(pen.widthF(), 600 * 0.15 / 25.4, 1e-9) << "a printer pixel is too fine to see";
+    EXPECT_EQ(pen.color(), QColor(0, 0, 0));
+    int white = 0, dark = 0, themed = 0;
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 60; ++x) {
+            const QColor c = canvas.pixel(x, y);
+            white += c == QColor(255, 255, 255);
+            dark += c.lightness() < 60;
+            themed += near(c, QColor(10, 14, 22), 3);
+        }
+    EXPECT_GT(white, 300) << "the text box is the paper";
+    EXPECT_GT(dark, 50) << "the glyphs are dark";
+    EXPECT_EQ(themed, 0) << "the screen's dark text box reached the paper";
+}
+
+TEST(DrawingContext, TextExtentIsTheBoxTextOutFillsInLogicalUnits)
+{
+    for (const int mapMode : {MM_TEXT, MM_HIMETRIC}) {
+        SCOPED_TRACE(mapMode);
+        Canvas canvas(400, 100, 96);
+        canvas.dc.SetMapMode(mapMode);
+        CFont font;
+        const LOGFONT lf = logFont(mapMode == MM_TEXT ? 22 : 582, "Arial");
+        font.CreateFontIndirect(&lf);
+        canvas.dc.SelectObject(&font);
+        for (const char *text : {"Kip = 0.5;", "1.25", ""}) {
+            const SIZE extent = canvas.dc.GetTextExtent(text, -1);
+            canvas.dc.TextOut(0, 0, text, -1);
+            const QFontMetrics metrics(canvas.painter.font());
+            const double scale = mapMode == MM_TEXT ? 1.0 : 96 / 2540.0;
+            EXPECT_NEAR(extent.cx * scale, metrics.horizontalAdvance(QString::fromLatin1(text)), 1.0) << text;
+            EXPECT_NEAR(extent.cy * scale, metrics.height(), 1.0) << text;
+        }
+        EXPECT_EQ(canvas.dc.GetTextExtent(nullptr, 3).cx, 0);
+    }
+    // A context without painter measures as the screen would draw.
+    CClientDC plain(nullptr);
+    CFont font;
+    const LOGFONT lf = logFont(22, "Arial");
+    font.CreateFontIndirect(&lf);
+    plain.SelectObject(&font);
+    EXPECT_GT(plain.GetTextExtent(std::string("Angle degree")).cx, plain.GetTextExtent(std::string("Angle")).cx);
+}
+
 struct PenCase
 {
     const char *name;

@@ -57,9 +57,10 @@ TEST(ViewPrinting, PrintToFileWritesAPdfThatShowsTheDrawing)
 
     // The square spans 2..12 cm from the printable area's corner; whatever
     // the margins, 8 cm from the paper's corner lies inside it, and the
-    // paper's corner itself stays blank.
+    // paper's corner itself stays blank. Paper takes the colour as it is,
+    // not the dark screen's version of it.
     const int inside = static_cast<int>(std::lround(80 / 25.4 * 72));
-    EXPECT_TRUE(near(page.pixelColor(inside, inside), QColor(255, 107, 107), 3))
+    EXPECT_TRUE(near(page.pixelColor(inside, inside), QColor(255, 0, 0), 3))
         << "got " << page.pixelColor(inside, inside).name().toStdString();
     EXPECT_TRUE(near(page.pixelColor(2, 2), QColor(255, 255, 255), 3));
 }

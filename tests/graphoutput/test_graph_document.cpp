@@ -202,6 +202,74 @@ TEST_F(GraphDocumentTest, AddingADataFileAppendsARelativeCurveLine)
     EXPECT_EQ(doc.Graphs[0].Count, 5);
 }
 
+TEST_F(GraphDocumentTest, NamesWithBlanksSurviveMakingAddingSavingAndReading)
+{
+    m_folder.Write("ring slot.t", NumberedSignal(1, 7));
+    m_folder.Write("second run.t", NumberedSignal(1, 3));
+    LoadedDocument made(m_folder.Path("ring slot.t"));
+    const std::string document = m_folder.Path("ring slot.tos");
+    ASSERT_EQ(made.doc.m_strPathName, document);
+    std::string added = m_folder.Path("second run.t");
+    made.doc.AddDataFile(added);
+    const std::string written = ReadBytes(document);
+    EXPECT_NE(written.find("\r\n\"ring slot.t\" \"ring slot.t\" 1 1 1 1 1\r\n"), std::string::npos) << written;
+    EXPECT_NE(written.find("\r\n\"second run.t\" \"second run.t\" 1 1 1 1 1\r\n"), std::string::npos) << written;
+
+    LoadedDocument reopened(document);
+    ASSERT_EQ(reopened.doc.GraphCount, 2);
+    reopened.doc.Graphs[1].GraphicsName = "port 1 of the second run";
+    ASSERT_EQ(reopened.doc.Save(), 0);
+    LoadedDocument saved(document);
+    ASSERT_EQ(saved.doc.GraphCount, 2);
+    EXPECT_EQ(saved.doc.Graphs[0].TFileName, "ring slot.t");
+    EXPECT_EQ(saved.doc.Graphs[0].Count, 7);
+    EXPECT_EQ(saved.doc.Graphs[1].TFileName, "second run.t");
+    EXPECT_EQ(saved.doc.Graphs[1].GraphicsName, "port 1 of the second run");
+    EXPECT_EQ(saved.doc.Graphs[1].Count, 3);
+    EXPECT_TRUE(saved.doc.ReadProblems().empty());
+}
+
+TEST_F(GraphDocumentTest, ASignalFileThatGivesNoCurveNamesItsLineAndReason)
+{
+    const struct
+    {
+        const char *name;
+        const char *text;  // null: no such file
+        int line;
+        const char *what;
+    } cases[] = {
+        {"empty", "", 0, "the file is empty"},
+        {"removed", nullptr, 0, "No such file or directory"},
+        {"garbage", "\x7f\x01ELF garbage\n\x02\x03\n", 0,
+         "no line holds a signal sample (sample lines begin with a blank)"},
+        {"damaged", "#UMX_GROTS_Freq 1e10\n 1 abc\n 2 0.5 1\n", 2, "no sample of port 1 can be read here"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = std::string(c.name) + ".t";
+        if (c.text)
+            m_folder.Write(file, c.text);
+        const std::string document =
+            m_folder.Write(std::string(c.name) + ".tos", "#UMXGROTS\r\n" + file + " curve 1 1 1 1 1\r\nrun.t\r\n");
+        m_folder.Write("run.t", NumberedSignal(1, 4));
+        LoadedDocument loaded(document);
+        ASSERT_EQ(loaded.doc.GraphCount, 2);
+        EXPECT_EQ(loaded.doc.Graphs[0].GraphicsName, "Error_when_read_" + file);
+        EXPECT_EQ(loaded.doc.Graphs[1].Count, 4);
+        const std::vector<FileProblem> problems = loaded.doc.ReadProblems();
+        ASSERT_EQ(problems.size(), 1u);
+        EXPECT_EQ(problems[0].File, file);
+        EXPECT_EQ(problems[0].Line, c.line);
+        EXPECT_EQ(problems[0].What, c.what);
+    }
+    // A document without curves is no failure to read; a missing one is.
+    LoadedDocument noCurves(m_folder.Write("none.tos", "#UMXGROTS\r\n"));
+    EXPECT_TRUE(noCurves.doc.ReadProblems().empty());
+    LoadedDocument missing(m_folder.Path("gone.tos"));
+    ASSERT_EQ(missing.doc.ReadProblems().size(), 1u);
+    EXPECT_EQ(missing.doc.ReadProblems()[0].What, "file not found " + m_folder.Path("gone.tos"));
+}
+
 TEST_F(GraphDocumentTest, SavingTwiceGivesTheSameBytesWithSixDigitRanges)
 {
     m_folder.Write("run.t", NumberedSignal(2, 4));

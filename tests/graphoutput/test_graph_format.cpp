@@ -26,6 +26,9 @@ TEST(GraphFormat, CleanDataLineKeepsBracketsAndCutsTrailingComments)
         {"{[a  \t.t] !x}", "{[a   .t]"},
         {"{[x !y.t]}", "{[x !y.t]}"},
         {"#Xmin   1e-3  ", "#Xmin 1e-3"},
+        {"\"ring  slot !x.t\"   \"a b\" 1", "\"ring  slot !x.t\" \"a b\" 1"},
+        {"\"no closing quote  x.t 1", "\"no closing quote x.t 1"},
+        {"#EditorFileName  \"my  editor\"", "#EditorFileName \"my editor\""},
         {"", ""},
         {"   \t\n", ""},
     };
@@ -52,6 +55,11 @@ TEST(GraphFormat, CurveLineTakesTheFirstFormThatMatches)
         {"a.t name", {"a.t", "a.t", 1, 1, 1, 1, 1}},
         {"a.t 1 2 x", {"a.t", "a.t", 1, 1, 1, 1, 1}},
         {"{[a.t]/[b.t]} ratio 1 1 1 1 1", {"{[a.t]/[b.t]}", "ratio", 1, 1, 1, 1, 1}},
+        {"\"ring slot.s1p\" \"S11 of the ring\" 0 2 1 1 1", {"ring slot.s1p", "S11 of the ring", 0, 2, 1, 1, 1}},
+        {"\"ring slot.s1p\" 2 1 1 1", {"ring slot.s1p", "ring slot.s1p", 1, 2, 1, 1, 1}},
+        {"\"say \"\"hi\"\" .t\"", {"say \"hi\" .t", "say \"hi\" .t", 1, 1, 1, 1, 1}},
+        {"\"unclosed.t name 1 1 1 1 1", {"\"unclosed.t", "name", 1, 1, 1, 1, 1}},
+        {"a\"b.t \"c d\"", {"a\"b.t", "a\"b.t", 1, 1, 1, 1, 1}},
     };
     for (const CurveCase &c : cases) {
         CurveLine curve;
@@ -67,6 +75,38 @@ TEST(GraphFormat, CurveLineTakesTheFirstFormThatMatches)
     CurveLine curve;
     EXPECT_FALSE(ParseCurveLine("", curve));
     EXPECT_FALSE(ParseCurveLine("#Xmin 1", curve));
+}
+
+TEST(GraphFormat, NamesWithBlanksAreQuotedAndComeBackWholeOthersKeepTheirBytes)
+{
+    const struct
+    {
+        const char *name;
+        const char *token;
+    } cases[] = {
+        {"run.t", "run.t"},
+        {"{[a.t]/[b.t]}", "{[a.t]/[b.t]}"},
+        {"*1;1;2;1;*a.s", "*1;1;2;1;*a.s"},
+        {"a\"b.t", "a\"b.t"},
+        {"ring slot measured.s1p", "\"ring slot measured.s1p\""},
+        {"two  blanks !and a bang.t", "\"two  blanks !and a bang.t\""},
+        {"tab\there.t", "\"tab\there.t\""},
+        {"\"quoted\".t", "\"\"\"quoted\"\".t\""},
+        {"say \"hi\" .t", "\"say \"\"hi\"\" .t\""},
+        {"*1;1;2;1;*ring slot.s2p", "\"*1;1;2;1;*ring slot.s2p\""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(CurveLineToken(c.name), c.token);
+        // Written as a document line, cleaned and parsed as a reader does.
+        std::string line = CurveLineToken(c.name) + " " + CurveLineToken(c.name) + " 1 2 0 1 0\n";
+        CleanDataLine(line);
+        CurveLine curve;
+        ASSERT_TRUE(ParseCurveLine(line.c_str(), curve));
+        EXPECT_EQ(curve.TFileName, c.name);
+        EXPECT_EQ(curve.GraphicsName, c.name);
+        EXPECT_EQ(curve.Input1, 2);
+    }
 }
 
 TEST(GraphFormat, AbsoluteNamesAreRootedOrHoldADrive)

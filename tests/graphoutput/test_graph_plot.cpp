@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -228,6 +229,75 @@ TEST(GraphPlot, AxisFormatsNeedExactlyOneConversionForADouble)
     for (const auto &c : cases)
         EXPECT_EQ(CheckAxisFormat(c.first.c_str()), c.second) << c.first;
     EXPECT_EQ(CheckAxisFormat(nullptr), "%4.3lg");
+}
+
+// The grid sums its steps as the view does; where the axis crosses zero the
+// sum leaves a residue of 1e-17 .. 1e-16, which must read 0, while a tick
+// that is really small against its step keeps its value.
+TEST(GraphPlot, TickAtZeroReadsZeroWhateverTheSumLeaves)
+{
+    const struct
+    {
+        double lo, hi;
+    } ranges[] = {{-1, 1}, {-0.7, 0.3}, {-0.3, 0.7}, {-3.141592653589, 3.141592653589}, {-180, 180}, {-60, 40}};
+    for (const auto &range : ranges) {
+        const double step = (range.hi - range.lo) / 10;
+        double u = range.lo;
+        int zeros = 0;
+        for (int i = 0; i <= 10; ++i, u += step) {
+            char label[64];
+            std::snprintf(label, sizeof label, "%4.3lg", TickValue(u, step));
+            if (std::fabs(u) < 1e-6 * step) {
+                ++zeros;
+                EXPECT_STREQ(label, "   0") << range.lo << " .. " << range.hi << " tick " << i << " was " << u;
+            } else {
+                EXPECT_EQ(TickValue(u, step), u);
+            }
+        }
+        EXPECT_EQ(zeros, 1) << range.lo << " .. " << range.hi;
+    }
+    const struct
+    {
+        double value, step, shown;
+    } cases[] = {
+        {2.22e-16, 0.628, 0},  {-5.55e-17, 0.2, 0},  {1e-5, 1, 1e-5},        {-1e-5, 1, -1e-5},
+        {1e-16, 1e-15, 1e-16}, {5e-22, 1e-15, 0},    {1e-6, 1, 0},           {0.0, 0.0, 0},
+        {3.5, 0.0, 3.5},       {2e-16, -0.2, 0},     {-0.0, 1, 0},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(TickValue(c.value, c.step), c.shown) << c.value << " step " << c.step;
+    EXPECT_FALSE(std::signbit(TickValue(-5.55e-17, 0.2))) << "a negative residue would print as -0";
+}
+
+// The plot takes 70 % of the width unless the legend (from 1.15 times the
+// plot's right edge plus 400) or the x axis name (from the edge plus 1200)
+// would then leave the area; it never goes below 40 %.
+TEST(GraphPlot, FittedPlotLeavesRoomForTheLegendAndTheAxisName)
+{
+    const struct
+    {
+        const char *what;
+        long width, height, legend, name;
+        int right, bottom;
+    } cases[] = {
+        {"short texts keep 70 %", 29000, 20000, 3000, 2000, 20300, 18000},
+        {"a wide legend draws the edge in", 29000, 20000, 8000, 2000, 17826, 18000},
+        {"a wide axis name draws the edge in", 29000, 20000, 0, 9000, 18700, 18000},
+        {"a legend wider than the area stops at 40 %", 29000, 20000, 30000, 0, 11600, 18000},
+        {"a printed page", 19600, 27700, 6000, 1500, 11391, 24930},
+        {"no area", 0, 0, 100, 100, 0, 0},
+        {"a negative area counts as none", -5, -5, -1, -1, 0, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const PlotFit fit = FitPlot(c.width, c.height, c.legend, c.name);
+        EXPECT_EQ(fit.Right, c.right);
+        EXPECT_EQ(fit.Bottom, c.bottom);
+        if (c.width > 0 && fit.Right > static_cast<int>(0.4 * c.width) + 1) {
+            EXPECT_LE(static_cast<long>(1.15 * fit.Right) + 400 + c.legend, c.width - 100) << "the legend leaves";
+            EXPECT_LE(fit.Right + 1200 + c.name, c.width - 100) << "the axis name leaves";
+        }
+    }
 }
 
 }  // namespace

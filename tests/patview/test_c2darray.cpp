@@ -246,6 +246,75 @@ TEST_F(PatternArrayTest, LargeArrayGetsAFullCircleTableAndTheEmittedPower)
     }
 }
 
+// What the progress display is told, in order.
+class RecordedProgress : public PatternProgress
+{
+public:
+    void SetDone(int done) override
+    {
+        PatternProgress::SetDone(done);
+        reports.push_back({done, Read().total});
+    }
+    struct Report
+    {
+        int done;
+        int total;
+    };
+    std::vector<Report> reports;
+};
+
+// The statistics over the full turn take far longer than the table of a
+// wide or large array: the display must follow them, not sit at 100 % once
+// the table is done.
+TEST_F(PatternArrayTest, ProgressRunsThroughTheStatisticsNotOnlyTheTable)
+{
+    const struct
+    {
+        const char *what;
+        int count;
+        double radiusMm;
+    } cases[] = {{"wide small array, two rounds of statistics", 3, 500}, {"large array", 401, 500}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> lines;
+        for (int i = 0; i < c.count; ++i)
+            lines.push_back(Emitter(i + 1, c.radiusMm * std::cos(i * 0.0157), c.radiusMm * std::sin(i * 0.0157), 1, 0));
+        const std::string input = Write(std::to_string(c.count) + ".DAT", EmitterFile(10, lines));
+        c2DArray array;
+        RecordedProgress progress;
+        array.SetProgress(&progress);
+        array.CalcToFile(input.c_str(), (input + "~~tempDia").c_str());
+        ASSERT_FALSE(array.IsError()) << array.GetError();
+        ASSERT_FALSE(progress.reports.empty());
+        const int total = progress.reports.front().total;
+        const int table = array.GetAngleCount();
+        EXPECT_GT(total, 5 * table) << "the statistics are not counted";
+        int last = 0, tableDoneAt = -1, betweenTableAndEnd = 0;
+        for (const RecordedProgress::Report &report : progress.reports) {
+            ASSERT_EQ(report.total, total);
+            ASSERT_GE(report.done, last) << "the progress went back";
+            last = report.done;
+            if (report.done == table && tableDoneAt < 0)
+                tableDoneAt = static_cast<int>(&report - progress.reports.data());
+            betweenTableAndEnd += report.done > table && report.done < total;
+        }
+        EXPECT_EQ(last, total) << "the pattern ended short of 100 %";
+        EXPECT_GE(tableDoneAt, 0);
+        EXPECT_GT(betweenTableAndEnd, 1000) << "nothing was told while the statistics ran";
+
+        // Once the statistics are known, a new angle range is its table only.
+        progress.reports.clear();
+        array.CalcForDocument(-1, 1);
+        if (c.count > 400) {
+            EXPECT_TRUE(progress.reports.empty()) << "a large array keeps its table";
+            continue;
+        }
+        ASSERT_FALSE(progress.reports.empty());
+        EXPECT_EQ(progress.reports.back().total, table);
+        EXPECT_EQ(progress.reports.back().done, table);
+    }
+}
+
 // Each thread has its own evaluator context, so the variable f of one
 // never reaches the formulas of the other.
 TEST_F(PatternArrayTest, TwoThreadsGiveTheTablesOfOneAfterTheOther)

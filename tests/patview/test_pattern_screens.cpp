@@ -13,16 +13,20 @@
 #include "threadcalcdirpat.h"
 #include "umxi18n.h"
 #include "umxtheme.h"
+#include "umxdialogfitter.h"
 
 #include <QAction>
 #include <QDialog>
 #include <QDir>
+#include <QLabel>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -79,6 +83,14 @@ TEST(PatternScreens, PatternWindowAndTheFormsInBothLanguages)
                     : QStringLiteral("Ulmix Directional Pattern Viewer")))
             << window->windowTitle().toStdString();
         saveScreenshot(window.get(), QStringLiteral("umx_pat") + suffix);
+        // Without a window manager a maximised window keeps its size: the
+        // screen's free area stands in for it.
+        window->setGeometry(window->screen()->availableGeometry());
+        window->showMaximized();
+        QTest::qWait(200);
+        saveScreenshot(window.get(), QStringLiteral("umx_pat_maximised") + suffix);
+        window->showNormal();
+        QTest::qWait(100);
         // Every tool button shows its picture, found through the common folder
         // of the commands the viewers share.
         for (auto *button : window->findChildren<QToolButton *>()) {
@@ -141,13 +153,26 @@ TEST(PatternScreens, PatternWindowAndTheFormsInBothLanguages)
         progress.m_nEmitters = 8;
         QStringList untranslated;
         bCalcPatternsBusy.store(1);
+        QString cut;
         ModalAnswer running([&](QWidget *modal) {
             Snap(modal, QStringLiteral("pattern_progress") + suffix, untranslated);
+            // Every label shows its whole text, on as many lines as it has,
+            // where the screen gave the dialog all the room its texts need
+            // (the offscreen screen is narrower than the dialog wants).
+            const bool roomy =
+                modal->width() < UmxDialogFitter::clampToScreen(QSize(INT_MAX / 2, 1)).width();
+            for (auto *label : roomy ? modal->findChildren<QLabel *>() : QList<QLabel *>()) {
+                const QRect needed = label->fontMetrics().boundingRect(
+                    QRect(0, 0, label->width(), 1000), label->wordWrap() ? Qt::TextWordWrap : 0, label->text());
+                if (needed.width() > label->width() || needed.height() > label->height())
+                    cut += label->text() + QLatin1Char(' ');
+            }
             bCalcPatternsBusy.store(0);
         }, QStringLiteral("IDD_READDATA_THREAD"));
         progress.DoModal();
         bCalcPatternsBusy.store(0);
         EXPECT_TRUE(running.answered);
+        EXPECT_TRUE(cut.isEmpty()) << "cut: " << cut.toStdString();
         if (russian) {
             EXPECT_TRUE(untranslated.isEmpty()) << untranslated.join(QStringLiteral(" | ")).toStdString();
         }

@@ -202,6 +202,21 @@ TEST_F(PatternViewTest, AnEmitterFileGetsItsOwnDocumentBesideIt)
     }
 }
 
+TEST_F(PatternViewTest, AnEmitterFileWithBlanksInItsNameKeepsItThroughTheDocument)
+{
+    Open(Write("ring slot.dat", Row(3)));
+    const std::string document = m_dir.filePath(QStringLiteral("ring slot.dop")).toStdString();
+    ASSERT_EQ(doc->m_strPathName, document);
+    EXPECT_NE(Read(document).find("\r\n\"ring slot.dat\" \"ring slot.dat\" 1 1 1 1 1\r\n"), std::string::npos)
+        << Read(document);
+    ASSERT_EQ(doc->Save(), 0);
+    host.reset();
+    Open(document);
+    ASSERT_EQ(doc->GraphCount, 1);
+    EXPECT_EQ(doc->Graphs[0].TFileName, "ring slot.dat");
+    EXPECT_EQ(doc->Graphs[0].Count, 400);
+}
+
 TEST_F(PatternViewTest, ReduceGivenAsFiveIsStoredAsOne)
 {
     const std::string path = ThreeCurveDocument();
@@ -315,7 +330,7 @@ TEST_F(PatternViewTest, ProgressDialogShowsPercentsAndElapsedTimeInItsFormats)
     doc->Progress.SetCurveCount(3);
     doc->Progress.SetCurrentCurve(1);
     doc->Progress.StartPattern(400, 7);
-    doc->Progress.SetRows(200);
+    doc->Progress.SetDone(200);
     for (bool russian : {true, false}) {
         SCOPED_TRACE(russian ? "Russian" : "English");
         umxi18n::setLanguage(russian ? 1 : 2);

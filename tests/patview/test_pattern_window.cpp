@@ -7,12 +7,16 @@
 #include "dialogregistry.h"
 #include "modalanswer.h"
 #include "modalwatch.h"
+#include "patterndialogdoc.h"
 #include "patternview.h"
 #include "patterndoc.h"
 #include "pattesthelpers.h"
+#include "printedpage.h"
+#include "viewprinting.h"
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QLineEdit>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -23,14 +27,18 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 #include <QThread>
 #include <QToolBar>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 
@@ -163,6 +171,52 @@ TEST_F(PatternWindow, AClosedDocumentNoLongerFollowsItsFile)
     EXPECT_TRUE(open->host->killTimer(1));
 }
 
+// The right-most column the view paints in its top band, where the legend
+// rows stand (the grid begins 2 cm down).
+int RightmostInkOfTheLegendBand(MfcViewWidget *host)
+{
+    const QImage shot = host->viewport()->grab().toImage();
+    const QRgb background = host->backgroundColor().rgb();
+    int rightmost = -1;
+    for (int y = 0; y < std::min(70, shot.height()); ++y)
+        for (int x = shot.width() - 1; x > rightmost; --x)
+            if (shot.pixel(x, y) != background)
+                rightmost = x;
+    return rightmost;
+}
+
+TEST_F(PatternWindow, PlotFollowsTheWindowAndItsLegendStaysWhole)
+{
+    // Eight emitters half a wavelength apart: the legend carries KND and Kip.
+    std::vector<std::string> emitters;
+    for (int i = 0; i < 8; ++i)
+        emitters.push_back(Emitter(i + 1, 0, (i - 3.5) * 15, 1, 0));
+    const QString input = Write("array_10000MHz.DAT", EmitterFile(10, emitters));
+    window->resize(1130, 700);
+    window->openDocument(input);
+    ASSERT_EQ(window->documents().size(), 1);
+    QTest::qWait(100);
+    CUMXSMATView *view = window->documents().front()->view;
+    MfcViewWidget *host = window->documents().front()->host;
+    ASSERT_NE(view->LegendText(0).find("Kip ="), std::string::npos);
+    const int width = host->viewport()->width();
+    const int first = view->PlotRight;
+    const int ink = RightmostInkOfTheLegendBand(host);
+    EXPECT_GT(ink, width / 2) << "no legend drawn";
+    EXPECT_LT(ink, width - 2) << "the legend runs into the window's edge";
+
+    window->resize(1700, 1000);
+    QTest::qWait(100);
+    const int grown = host->viewport()->width();
+    ASSERT_GT(grown, width + 400);
+    EXPECT_GT(view->PlotRight, first + (grown - width) * 2540 / 96 / 2) << "the plot kept its size";
+    EXPECT_LT(RightmostInkOfTheLegendBand(host), grown - 2);
+
+    window->resize(1130, 700);
+    QTest::qWait(100);
+    EXPECT_EQ(view->PlotRight, first) << "the plot did not shrink back with the window";
+}
+
 TEST(PatternProgram, OpensAnEmitterFileWithItsPatternBesideItUntilStopped)
 {
     QTemporaryDir dir;
@@ -235,6 +289,34 @@ protected:
         window->openDocument(OneEmitter("v_1000MHz.DAT"));
         return dynamic_cast<CPatternView *>(window->documents().front()->view);
     }
+    // Two curves over one emitter file: the first without "Reduce", the
+    // second with it.
+    QString TwoCurveDocument()
+    {
+        OneEmitter("w_1000MHz.DAT");
+        return Write("two.dop", "#UMXGROTS\n!Graphics parameters\n!Graphics data\n"
+                                "w_1000MHz.DAT Plain 1 1 0 1 1\nw_1000MHz.DAT Sectors 1 1 1 1 1\n");
+    }
+    static QAbstractButton *Button(QWidget *dialog, UINT id)
+    {
+        return qobject_cast<QAbstractButton *>(FindControlWidget(dialog, id));
+    }
+    // A user ticks the box itself: a check box stretched wider than its
+    // text takes no click in the empty rest of its row.
+    static void Tick(QAbstractButton *box)
+    {
+        QStyleOptionButton option;
+        option.initFrom(box);
+        const QRect indicator = box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box);
+        QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, indicator.center());
+    }
+    // Runs the curve list from the Edit menu; the answer sees it up.
+    void RunCurveList(std::function<void(QWidget *)> answer)
+    {
+        ModalAnswer list(std::move(answer), QStringLiteral("IDD_DIALOG2"));
+        window->commandAction(ID_EDIT_DOCUMENT)->trigger();
+        ASSERT_TRUE(list.answered);
+    }
 };
 
 TEST_F(PatternDialogs, NormalisedKindsShowAsNormirovkaAndComeBack)
@@ -281,6 +363,99 @@ TEST_F(PatternDialogs, CurveListWaitsForNoCalculationAndRecomputesAfterOk)
     EXPECT_EQ(shown.value(0), "IDD_DIALOG2");
     EXPECT_TRUE(shown.contains("IDD_READDATA_THREAD")) << shown.join(' ').toStdString();
     EXPECT_EQ(view->bPatternsReady.load(), 1);
+}
+
+TEST_F(PatternDialogs, ReduceBoxesShowTheCurvesAndTheirTicksReachTheDocumentFile)
+{
+    const QString path = TwoCurveDocument();
+    window->openDocument(path);
+    ASSERT_EQ(window->documents().size(), 1);
+
+    bool shownFirst = true, shownSecond = false;
+    RunCurveList([&](QWidget *modal) {
+        shownFirst = Button(modal, RowReduceId(1))->isChecked();
+        shownSecond = Button(modal, RowReduceId(2))->isChecked();
+        // The user swaps both ticks.
+        Tick(Button(modal, RowReduceId(1)));
+        Tick(Button(modal, RowReduceId(2)));
+        QTest::mouseClick(Button(modal, IDOK), Qt::LeftButton);
+    });
+    EXPECT_FALSE(shownFirst) << "a curve without Reduce opened ticked";
+    EXPECT_TRUE(shownSecond) << "a curve with Reduce opened unticked";
+    const std::string saved = ReadAll(path);
+    EXPECT_NE(saved.find("w_1000MHz.DAT Plain 1 1 1 1 1"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("w_1000MHz.DAT Sectors 1 1 0 1 1"), std::string::npos) << saved;
+    const CUMXSMATDoc *doc = window->documents().front()->document;
+    ASSERT_EQ(doc->GraphCount, 2);
+    EXPECT_EQ(doc->Graphs[0].Mod1, 1);
+    EXPECT_EQ(doc->Graphs[1].Mod1, 0);
+
+    // Opened again, the list shows what the file now holds; OK without a
+    // change keeps it.
+    RunCurveList([&](QWidget *modal) {
+        shownFirst = Button(modal, RowReduceId(1))->isChecked();
+        shownSecond = Button(modal, RowReduceId(2))->isChecked();
+        QTest::mouseClick(Button(modal, IDOK), Qt::LeftButton);
+    });
+    EXPECT_TRUE(shownFirst);
+    EXPECT_FALSE(shownSecond);
+    EXPECT_EQ(ReadAll(path), saved);
+}
+
+TEST_F(PatternDialogs, TheDeviationButtonsOpenTheirTools)
+{
+    window->openDocument(TwoCurveDocument());
+    struct Seen
+    {
+        bool opened = false;
+        QString x, y, amplitude, faza;
+    } make, calculate;
+    auto field = [](QWidget *modal, UINT id) { return qobject_cast<QLineEdit *>(FindControlWidget(modal, id))->text(); };
+    RunCurveList([&](QWidget *list) {
+        {
+            ModalAnswer tool([&](QWidget *modal) {
+                make.opened = true;
+                make.x = field(modal, 1134);
+                make.y = field(modal, 1137);
+                make.amplitude = field(modal, 1139);
+                make.faza = field(modal, 1140);
+                QTest::mouseClick(Button(modal, IDCANCEL), Qt::LeftButton);
+            }, QStringLiteral("IDD_DIALOGMAKEDEVIAT"));
+            QTest::mouseClick(Button(list, 1041), Qt::LeftButton);
+        }
+        {
+            ModalAnswer tool([&](QWidget *modal) {
+                calculate.opened = true;
+                QTest::mouseClick(Button(modal, IDCANCEL), Qt::LeftButton);
+            }, QStringLiteral("IDD_DIALOGCALCDEVIAT"));
+            QTest::mouseClick(Button(list, 1042), Qt::LeftButton);
+        }
+        EXPECT_TRUE(list->isVisible()) << "a tool closed the curve list";
+        QTest::mouseClick(Button(list, IDCANCEL), Qt::LeftButton);
+    });
+    EXPECT_TRUE(make.opened) << "Make Distribution Deviation opened nothing";
+    EXPECT_EQ(make.x, "0");
+    EXPECT_EQ(make.y, "0");
+    EXPECT_EQ(make.amplitude, "10");
+    EXPECT_EQ(make.faza, "10");
+    EXPECT_TRUE(calculate.opened) << "Calculate Directional Pattern Deviation opened nothing";
+}
+
+// umx_pat's legend carries the figures of each pattern and is the longest of
+// the viewers': on paper it stays whole and on the white page.
+TEST_F(PatternDialogs, PrintedPageIsWhiteWithTheWholeLegendAndAxisNamesOnIt)
+{
+    window->openDocument(TwoCurveDocument());
+    ASSERT_EQ(window->documents().size(), 1);
+    CUMXSMATView *view = window->documents().front()->view;
+    const QString pdf = m_dir.filePath("two.pdf");
+    ASSERT_TRUE(printViewToFile(view, pdf));
+    QStringList texts = {QString::fromLatin1(AxisNameOf(view->XAxisNames.data(), view->nXType)),
+                         QString::fromLatin1(AxisNameOf(view->YAxisNames.data(), view->nYType))};
+    for (int i = 0; i < 2; ++i)
+        texts << QString::fromLatin1(view->LegendText(i).c_str()).simplified();
+    EXPECT_TRUE(texts.last().contains("Kip")) << texts.last().toStdString();
+    ExpectPaperPage(pdf, texts);
 }
 
 }  // namespace

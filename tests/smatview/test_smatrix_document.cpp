@@ -175,6 +175,33 @@ TEST(SMatrixDocument, OpeningADataFileMakesADocumentBesideIt)
         << made;
 }
 
+TEST(SMatrixDocument, ADataFileWithBlanksInItsNameReopensAndKeepsItsNameThroughSave)
+{
+    TempFolder folder;
+    const std::string data = folder.Path("ring slot measured.s1p");
+    std::filesystem::copy_file(smatviewtest::Fixture("ring slot measured.s1p"), data);
+    const std::string document = folder.Path("ring slot measured.soc");
+    const char kLine[] = "\r\n\"ring slot measured.s1p\" \"ring slot measured.s1p\" 1 1 1 1 1\r\n";
+    {
+        LoadedDocument opened(data);
+        EXPECT_EQ(opened.doc.m_strPathName, document);
+    }
+    EXPECT_TRUE(Contains(ReadBytes(document), kLine));
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass == 0 ? "as made" : "after a save");
+        LoadedDocument reopened(document);
+        ASSERT_EQ(reopened.doc.GraphCount, 1);
+        const GraphRecord &curve = reopened.doc.Graphs[0];
+        EXPECT_EQ(curve.TFileName, "ring slot measured.s1p");
+        EXPECT_EQ(curve.GraphicsName, "ring slot measured.s1p");
+        ASSERT_EQ(curve.Count, 2);
+        EXPECT_EQ(curve.X[1], 2e8);
+        EXPECT_NEAR(curve.Values[1].im, 0.25, 1e-9);
+        EXPECT_EQ(reopened.doc.Save(), 0);
+    }
+    EXPECT_TRUE(Contains(ReadBytes(document), kLine));
+}
+
 TEST(SMatrixDocument, AnotherViewersDocumentIsTakenAsADataFile)
 {
     TempFolder folder;

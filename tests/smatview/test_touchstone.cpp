@@ -6,6 +6,8 @@
 
 #include <cmath>
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -173,6 +175,78 @@ TEST(Touchstone, OptionsKeywordsAndRefusedFiles)
         EXPECT_NEAR(r.values[0].re, c.re0, 1e-11);
         EXPECT_NEAR(r.values[0].im, c.im0, 1e-11);
     }
+}
+
+TEST(Touchstone, ARepeatedFrequencyIsDataAndEveryRowAfterItIsRead)
+{
+    // A full row at a frequency seen before is data; the noise block starts
+    // with its five-number row at 1 GHz.
+    const double frequencies[] = {1, 1.5, 1.5, 2, 2.5, 3, 3.5, 4};
+    for (const SParameterSelector &selector : {SParameterSelector{1, 1, 1, 1}, SParameterSelector{2, 1, 1, 1}}) {
+        const smatviewtest::Reading r = Read(Fixture("twoport_repeated_frequency.s2p"), selector);
+        ASSERT_EQ(r.count, 8);
+        for (int k = 0; k < 8; ++k) {
+            EXPECT_DOUBLE_EQ(r.x[k], frequencies[k] * 1e9) << k;
+            // S11 is 0.1 + f / 100 and S21 0.2 + f / 100 at f GHz.
+            const double base = selector.Input1 == 1 ? 0.1 : 0.2;
+            EXPECT_NEAR(r.values[k].re, base + frequencies[k] / 100, 1e-12) << k;
+        }
+    }
+}
+
+// Why a file gives no curve: the line and the reason, for the message.
+struct ProblemCase
+{
+    const char *name;
+    const char *file;
+    std::string text;
+    int line;
+    const char *what;
+};
+
+TEST(Touchstone, AFileThatCannotBeReadNamesTheLineAndTheReason)
+{
+    const std::string rows = "1 0.1 0 0.2 0 0.3 0 0.4 0\n";
+    const std::vector<ProblemCase> cases = {
+        {"a damaged line", "bad.s2p", "# GHz S RI\n" + rows + "2.0 abc\n", 3, "\"abc\" is not a number"},
+        {"a complex reference impedance", "z.s2p", "! made elsewhere\n# GHz S RI R (50+50j)\n" + rows, 2,
+         "complex reference impedance (50+50j) is not supported"},
+        {"an unknown option field", "o.s1p", "# GHz S RI Q\n1 1 0\n", 1, "the option line field \"Q\" is not known"},
+        {"Y parameters", "y.s1p", "# GHz Y RI\n1 1 0\n", 1, "the file holds Y-parameters; only S-parameters are shown"},
+        {"a partial last frequency", "p.s2p", "# GHz S RI\n" + rows + "\n2 1 0 2 0\n", 4,
+         "the last frequency is incomplete: 5 of 9 numbers"},
+        {"an empty file", "e.s2p", "", 0, "the file is empty"},
+        {"garbage", "g.s2p", "\x7f\x01garbage that is no table\n", 1,
+         "\"\x7f\x01garbage\" is not a number"},
+        {"a mixed-mode keyword", "m.ts", "[Version] 2.0\n# GHz S RI\n[Number of Ports] 2\n[Mixed-Mode Order] D2,1\n", 4,
+         "the keyword [Mixed-Mode Order] is not supported"},
+        {"no known kind at all", "plain.txt", "1 2\n3 4\n", 0,
+         "the file holds no S-parameters of a kind this viewer reads (S-matrix, port map, WavePort table, "
+         "Touchstone)"},
+        {"a damaged S-matrix file", "cut.s", "SMT102 and then nothing that belongs there", 0,
+         "the S-matrix file is damaged or cut short"},
+    };
+    for (const ProblemCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        const std::string path = folder.Write(c.file, c.text);
+        SParameterSelector selector;
+        std::vector<SmtComplex> values;
+        std::vector<double> x;
+        int count = 0;
+        FileProblem problem;
+        ReadSParameterFile(selector, path.c_str(), values, x, count, &problem);
+        EXPECT_LT(count, 1);
+        EXPECT_EQ(problem.Line, c.line);
+        EXPECT_EQ(problem.What, c.what);
+    }
+    FileProblem missing;
+    SParameterSelector selector;
+    std::vector<SmtComplex> values;
+    std::vector<double> x;
+    int count = 0;
+    ReadSParameterFile(selector, "/nonexistent/removed.s2p", values, x, count, &missing);
+    EXPECT_EQ(missing.What, "No such file or directory");
 }
 
 TEST(Touchstone, AnImpedanceFileIsRefused)

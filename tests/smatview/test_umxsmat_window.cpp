@@ -7,25 +7,35 @@
 #include "graphcommandids.h"
 #include "graphstylecontrols.h"
 #include "graphtesthelpers.h"
+#include "guitestenvironment.h"
 #include "modalanswer.h"
+#include "modalanswers.h"
+#include "printedpage.h"
 #include "smatrixdoc.h"
 #include "smatrixids.h"
 #include "smatrixview.h"
 #include "smatviewtesthelpers.h"
 #include "umxgrexpression.h"
+#include "umxi18n.h"
 #include "viewerwindowfixture.h"
+#include "viewprinting.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QStatusBar>
 #include <QToolBar>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <filesystem>
 
 namespace {
 
@@ -319,6 +329,151 @@ TEST_F(ViewerWindow, TheCurveStyleDialogTakesItsLineTypeFromItsOwnButtons)
     ASSERT_TRUE(inner.answered);
     EXPECT_TRUE(solidChecked) << "the first template is solid";
     EXPECT_EQ(window->documents().front()->document->Styles[0].PenStyle, 2);
+}
+
+// What the status bar's message pane says once the queued texts are in.
+QString StatusMessage(MainWindow &window)
+{
+    QCoreApplication::processEvents();
+    const QList<QLabel *> labels = window.statusBar()->findChildren<QLabel *>();
+    return labels.isEmpty() ? QString() : labels.front()->text();
+}
+
+const char kGoodTwoPort[] = "# GHz S RI R 50\n1 0.1 0 0.9 0 0.9 0 0.1 0\n2 0.2 0 0.8 0 0.8 0 0.2 0\n";
+
+TEST_F(ViewerWindow, AFileThatCannotBeReadSaysWhichLineAndWhyWhenItOpens)
+{
+    const std::string data = folder.Write("bad.s2p", "# GHz S RI R 50\n1 0.1 0 0.9 0 0.9 0 0.1 0\n2.0 abc\n");
+    ModalAnswers answers;
+    window->openDocument(QString::fromStdString(data));
+    ASSERT_EQ(answers.boxes().size(), 1);
+    EXPECT_EQ(answers.boxes()[0].icon, QMessageBox::Warning);
+    EXPECT_EQ(answers.boxes()[0].text,
+              QStringLiteral("These data files cannot be read:\nbad.s2p, line 3: \"abc\" is not a number"));
+    EXPECT_EQ(StatusMessage(*window), QStringLiteral("bad.s2p, line 3: \"abc\" is not a number"));
+    // The curve keeps its error name in the legend.
+    EXPECT_EQ(window->documents().front()->document->Graphs[0].GraphicsName, "Error_when_read_bad.s2p");
+}
+
+TEST_F(ViewerWindow, AFileThatCanNoLongerBeReadSaysSoAtTheNextReload)
+{
+    const std::string data = folder.Write("line.s2p", kGoodTwoPort);
+    ModalAnswers answers;
+    window->openDocument(QString::fromStdString(data));
+    EXPECT_TRUE(answers.boxes().isEmpty());
+    CSMatrixView *view = ViewOf(window->documents().front());
+    ASSERT_NE(view, nullptr);
+    const struct
+    {
+        const char *name;
+        const char *text;  // null: removed
+        const char *said;
+    } cases[] = {
+        {"damaged line", "# GHz S RI\n1 0.1 0 0.9 0 0.9 0 0.1 0\n2.0 abc\n",
+         "line.s2p, line 3: \"abc\" is not a number"},
+        {"complex reference impedance", "# GHz S RI R (50+50j)\n1 0.1 0 0.9 0 0.9 0 0.1 0\n",
+         "line.s2p, line 1: complex reference impedance (50+50j) is not supported"},
+        {"emptied", "", "line.s2p: the file is empty"},
+        {"removed", nullptr, "line.s2p: No such file or directory"},
+        {"rewritten with garbage", "\x7f\x45LF\x02\x01 garbage\n",
+         "line.s2p, line 1: \"\x7f\x45LF\x02\x01\" is not a number"},
+    };
+    // File times count whole seconds: each rewrite gets a time of its own.
+    int second = 0;
+    const auto rewrite = [&](const char *text) {
+        folder.Write("line.s2p", text);
+        std::filesystem::last_write_time(data, std::filesystem::file_time_type::clock::now()
+                                                   + std::chrono::seconds(++second));
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.text)
+            rewrite(c.text);
+        else
+            std::filesystem::remove(data);
+        // The follow timer finds the new time and reloads.
+        view->OnTimer(1);
+        EXPECT_EQ(StatusMessage(*window),
+                  QStringLiteral("The file can no longer be read: ") + QString::fromLatin1(c.said));
+        EXPECT_LT(window->documents().front()->document->Graphs[0].Count, 1);
+        rewrite(kGoodTwoPort);
+        view->OnTimer(1);
+        EXPECT_EQ(StatusMessage(*window), QStringLiteral("Ready"));
+        EXPECT_EQ(window->documents().front()->document->Graphs[0].Count, 2);
+    }
+    EXPECT_TRUE(answers.boxes().isEmpty()) << "a reload tells the status bar, not a message box";
+}
+
+using WindowLanguage = ViewerScreenWindow;
+
+TEST_F(WindowLanguage, TheMessageOnOpeningAndTheStatusBarSpeakBothLanguages)
+{
+    const std::string data = folder.Write("bad.s2p", "# GHz S RI R (50+50j)\n1 0.1 0 0.9 0 0.9 0 0.1 0\n");
+    const struct
+    {
+        int language;
+        const char *box;
+        const char *status;
+    } cases[] = {
+        {1,
+         "Эти файлы данных не читаются:\n"
+         "bad.s2p, строка 1: комплексное опорное сопротивление (50+50j) не поддерживается",
+         "bad.s2p, строка 1: комплексное опорное сопротивление (50+50j) не поддерживается"},
+        {2, "These data files cannot be read:\nbad.s2p, line 1: complex reference impedance (50+50j) is not supported",
+         "bad.s2p, line 1: complex reference impedance (50+50j) is not supported"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.language);
+        umxi18n::setLanguage(c.language);
+        const QString suffix = QString::fromLatin1(c.language == 1 ? "_ru.png" : "_en.png");
+        QString shown;
+        ModalAnswer answer(
+            [&shown, &suffix](QWidget *modal) {
+                auto *box = qobject_cast<QMessageBox *>(modal);
+                ASSERT_NE(box, nullptr);
+                shown = box->text();
+                saveScreenshot(box, QStringLiteral("umxsmat_unreadable_box") + suffix);
+                box->accept();
+            },
+            QStringLiteral("readProblemBox"));
+        window->openDocument(QString::fromStdString(data));
+        EXPECT_TRUE(answer.answered);
+        EXPECT_EQ(shown, QString::fromUtf8(c.box));
+        EXPECT_EQ(StatusMessage(*window), QString::fromUtf8(c.status));
+        saveScreenshot(window.get(), QStringLiteral("umxsmat_unreadable_window") + suffix);
+    }
+}
+
+TEST_F(WindowLanguage, TheWindowTitleFollowsALanguageSwitchWhileADocumentIsOpen)
+{
+    window->openDocument(QString::fromStdString(folder.Write("line.s2p", kGoodTwoPort)));
+    const QString english = QStringLiteral("Ulmix S-matrix Output Characteristics Viewer");
+    const QString russian = QStringLiteral("Ulmix: просмотр выходных характеристик S-матриц");
+    EXPECT_EQ(window->windowTitle(), english + QStringLiteral(" - [line.s2p]"));
+    umxi18n::setLanguage(1);
+    EXPECT_EQ(window->windowTitle(), russian + QStringLiteral(" - [line.s2p]"));
+    umxi18n::setLanguage(2);
+    EXPECT_EQ(window->windowTitle(), english + QStringLiteral(" - [line.s2p]"));
+    umxi18n::setLanguage(1);
+    // The sub-window no longer maximised gives back the program's own title.
+    window->documents().front()->subWindow->showNormal();
+    EXPECT_EQ(window->windowTitle(), russian);
+}
+
+TEST_F(ViewerWindow, PrintedPageIsWhiteWithTheLegendAndAxisNamesOnIt)
+{
+    folder.Write("line.s2p", "# GHz S RI R 50\n1 0.1 0 0.9 0 0.9 0 0.1 0\n2 0.2 0 0.8 0 0.8 0 0.2 0\n");
+    // The axis kinds of the document itself, whatever an earlier test left
+    // in the profile's defaults.
+    window->openDocument(QString::fromStdString(folder.Write(
+        "line.soc", "#UMXSMAT\n#nXType 1\n#nYType 0\n!Graphics data\nline.s2p line 1 1 1 1 1\n")));
+    ASSERT_EQ(window->documents().size(), 1);
+    CUMXSMATView *view = window->documents().front()->view;
+    const QString pdf = QString::fromStdString(folder.Path("line.pdf"));
+    ASSERT_TRUE(printViewToFile(view, pdf));
+    ExpectPaperPage(pdf, {QString::fromLatin1(view->LegendText(0).c_str()),
+                          QString::fromLatin1(AxisNameOf(view->XAxisNames.data(), view->nXType)),
+                          QString::fromLatin1(AxisNameOf(view->YAxisNames.data(), view->nYType))});
 }
 
 }  // namespace

@@ -102,6 +102,9 @@ class GraphDialogs : public ViewerWindow
 protected:
     void Open(const std::string &path)
     {
+        // A curve file that cannot be read is told in a message on opening.
+        ModalAnswer problem([](QWidget *modal) { static_cast<QDialog *>(modal)->accept(); },
+                            QStringLiteral("readProblemBox"));
         window->openDocument(QString::fromStdString(path));
         ASSERT_EQ(window->documents().size(), 1);
         doc = window->documents().front()->document;

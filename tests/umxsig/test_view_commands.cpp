@@ -8,13 +8,17 @@
 #include "filedialoganswer.h"
 #include "graphstylecontrols.h"
 #include "mfcviewwidget.h"
+#include "environmentguard.h"
 #include "modalanswer.h"
+#include "modalanswers.h"
+#include "printedpage.h"
 #include "umxabout.h"
 #include "umxcolorpickerdialog.h"
 #include "umxsmatdoc.h"
 #include "umxsmatview.h"
 #include "viewerdialogs.h"
 #include "viewerwindowfixture.h"
+#include "viewprinting.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -181,6 +185,28 @@ TEST_F(ViewCommands, ConfigEditorKeepsTheChosenEditorForEdit)
     CUMXSMATDoc::SetUserEditor("");
 }
 
+TEST_F(ViewCommands, EditWithAnEditorThatCannotStartSaysSoAndOffersTheEditorChoice)
+{
+    // The default editor names a Windows program: with no text editor to
+    // stand in for it on the search path, nothing can start.
+    const std::string emptyFolder = folder.Path("empty-path");
+    std::filesystem::create_directories(emptyFolder);
+    EnvironmentGuard path("PATH", QByteArray::fromStdString(emptyFolder));
+    CUMXSMATDoc::SetUserEditor("");
+    const std::string chosen = folder.Write("my-editor", "#!/bin/sh\n");
+    ModalAnswers answers;
+    answers.chooseFile(QString::fromStdString(chosen));
+    Trigger(ID_EDIT_EDIT);
+    ASSERT_EQ(answers.boxes().size(), 1);
+    EXPECT_EQ(answers.boxes()[0].text, QStringLiteral("Please enter a name of the external editor"));
+    EXPECT_TRUE(answers.filesAnswered()) << "the editor choice follows the message";
+    EXPECT_TRUE(answers.unexpected().isEmpty()) << answers.unexpected().join(QStringLiteral("; ")).toStdString();
+    EXPECT_EQ(CUMXSMATDoc::UserEditor(), chosen);
+    LoadedDocument saved(folder.Path("run.tos"));
+    EXPECT_EQ(saved.doc.EditorFileName, " " + chosen);
+    CUMXSMATDoc::SetUserEditor("");
+}
+
 // The view at known ranges and a plot that fits the window.
 class ViewMouse : public ViewCommands
 {
@@ -323,6 +349,19 @@ TEST_F(ViewerWindow, AboutFormIsRegisteredButTheAboutCommandShowsTheKitsBox)
     ASSERT_TRUE(form.answered);
     EXPECT_TRUE(labelsHidden);
     EXPECT_GT(maximumWidth, 351);
+}
+
+// The page is paper, not the dark window: white, dark texts, and the legend
+// and the x axis name on it, however far right they stand on the screen.
+TEST_F(ViewCommands, PrintedPageIsWhiteWithTheLegendAndAxisNamesOnIt)
+{
+    const QString pdf = QString::fromStdString(folder.Path("run.pdf"));
+    const int right = view->PlotRight;
+    ASSERT_TRUE(printViewToFile(view, pdf));
+    EXPECT_EQ(view->PlotRight, right) << "printing changed the window's plot";
+    ExpectPaperPage(pdf, {QString::fromLatin1(view->LegendText(0).c_str()),
+                          QString::fromLatin1(AxisNameOf(view->XAxisNames.data(), view->nXType)),
+                          QString::fromLatin1(AxisNameOf(view->YAxisNames.data(), view->nYType))});
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "filenocase.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <sys/stat.h>
@@ -20,7 +21,67 @@ bool IsWhite(char c)
     return c == ' ' || c == '\t' || c == '\n';
 }
 
+// The white space that ends a "%s" field.
+bool IsFieldEnd(char c)
+{
+    return c == '\0' || std::isspace(static_cast<unsigned char>(c));
+}
+
+// The next name of a curve line from p on, quoted or as "%s" reads it;
+// false when only whitespace is left.
+bool NextName(const char *&p, std::string &name)
+{
+    while (*p && IsFieldEnd(*p))
+        ++p;
+    if (!*p)
+        return false;
+    if (const size_t length = QuotedTokenLength(p)) {
+        name.clear();
+        for (size_t i = 1; i + 1 < length; ++i) {
+            name += p[i];
+            if (p[i] == '"')
+                ++i;
+        }
+        p += length;
+        return true;
+    }
+    const char *start = p;
+    while (!IsFieldEnd(*p))
+        ++p;
+    name.assign(start, p);
+    return true;
+}
+
 }  // namespace
+
+size_t QuotedTokenLength(const char *text)
+{
+    if (!text || text[0] != '"')
+        return 0;
+    for (size_t i = 1; text[i] && text[i] != '\n'; ++i) {
+        if (text[i] != '"')
+            continue;
+        if (text[i + 1] == '"') {
+            ++i;
+            continue;
+        }
+        return IsFieldEnd(text[i + 1]) ? i + 1 : 0;
+    }
+    return 0;
+}
+
+std::string CurveLineToken(const std::string &name)
+{
+    if (name.find_first_of(" \t") == std::string::npos && (name.empty() || name[0] != '"'))
+        return name;
+    std::string token = "\"";
+    for (char c : name) {
+        token += c;
+        if (c == '"')
+            token += '"';
+    }
+    return token + '"';
+}
 
 void CleanDataLine(char *line)
 {
@@ -29,10 +90,23 @@ void CleanDataLine(char *line)
     char *out = line;
     int depth = 0;
     bool started = false;
+    bool parameterLine = false;
     bool outsideRun = false;
     char previous = 0;
     for (const char *in = line; *in; previous = *in, ++in) {
         const char c = *in;
+        // A quoted name keeps its blanks and its '!'; parameter lines read
+        // their values as they always did.
+        if (c == '"' && depth <= 0 && !parameterLine && (!started || IsWhite(previous))) {
+            if (const size_t length = QuotedTokenLength(in)) {
+                for (size_t k = 0; k < length; ++k)
+                    *out++ = in[k];
+                in += length - 1;
+                started = true;
+                outsideRun = false;
+                continue;
+            }
+        }
         if (IsWhite(c)) {
             if (!started)
                 continue;
@@ -53,6 +127,8 @@ void CleanDataLine(char *line)
             if (depth <= 0 && (previous == ' ' || previous == '\t'))
                 break;
         }
+        if (!started)
+            parameterLine = c == '#';
         started = true;
         if (c == '[')
             ++depth;
@@ -82,11 +158,17 @@ bool ParseCurveLine(const char *cleaned, CurveLine &curve)
 {
     if (!IsCurveLine(cleaned))
         return false;
-    std::vector<char> first(kGraphLineBuffer), second(kGraphLineBuffer);
+    // The four forms "%s %s %d %d %d %d %d", "%s %s %d %d %d %d",
+    // "%s %d %d %d %d" and "%s", with a name that may be quoted.
+    const char *p = cleaned;
+    std::string first, second;
+    if (!NextName(p, first))
+        return false;
+    const char *afterFirst = p;
     int v[5] = {0, 0, 0, 0, 0};
-    auto take = [&](const char *graphicsName, int drawFlag, const int *selectors) {
-        curve.TFileName = first.data();
-        curve.GraphicsName = graphicsName ? graphicsName : curve.TFileName;
+    auto take = [&](const std::string &graphicsName, int drawFlag, const int *selectors) {
+        curve.TFileName = first;
+        curve.GraphicsName = graphicsName;
         curve.DrawFlag = drawFlag;
         curve.Input1 = selectors[0];
         curve.Mod1 = selectors[1];
@@ -94,19 +176,16 @@ bool ParseCurveLine(const char *cleaned, CurveLine &curve)
         curve.Mod2 = selectors[3];
         return true;
     };
-    if (std::sscanf(cleaned, "%9999s %9999s %d %d %d %d %d", first.data(), second.data(), &v[0], &v[1], &v[2],
-                    &v[3], &v[4])
-        == 7)
-        return take(second.data(), v[0], v + 1);
-    if (std::sscanf(cleaned, "%9999s %9999s %d %d %d %d", first.data(), second.data(), &v[0], &v[1], &v[2], &v[3])
-        == 6)
-        return take(second.data(), 1, v);
-    if (std::sscanf(cleaned, "%9999s %d %d %d %d", first.data(), &v[0], &v[1], &v[2], &v[3]) == 5)
-        return take(nullptr, 1, v);
-    if (std::sscanf(cleaned, "%9999s", first.data()) != 1)
-        return false;
+    if (NextName(p, second)) {
+        if (std::sscanf(p, "%d %d %d %d %d", &v[0], &v[1], &v[2], &v[3], &v[4]) == 5)
+            return take(second, v[0], v + 1);
+        if (std::sscanf(p, "%d %d %d %d", &v[0], &v[1], &v[2], &v[3]) == 4)
+            return take(second, 1, v);
+    }
+    if (std::sscanf(afterFirst, "%d %d %d %d", &v[0], &v[1], &v[2], &v[3]) == 4)
+        return take(first, 1, v);
     static const int kAllOnes[4] = {1, 1, 1, 1};
-    return take(nullptr, 1, kAllOnes);
+    return take(first, 1, kAllOnes);
 }
 
 bool IsFormulaName(const std::string &name)

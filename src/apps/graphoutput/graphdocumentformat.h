@@ -30,9 +30,21 @@ const GraphDocumentKind &UmxsigDocumentKind();
 // Cleans one line in place: leading whitespace dropped, runs of whitespace
 // outside [..] made one blank (inside, every whitespace character a blank),
 // a line starting with '!' emptied, " !" outside brackets ending the line, a
-// trailing blank removed.
+// trailing blank removed. A quoted name of a curve line (see
+// QuotedTokenLength) is kept as it is.
 void CleanDataLine(char *line);
 void CleanDataLine(std::string &line);
+
+// A name as a curve line holds it: a name with a blank or a tab in it, or
+// one that begins with a double quote, between double quotes with each
+// quote inside doubled; any other name as it is, so documents without such
+// names keep their bytes.
+std::string CurveLineToken(const std::string &name);
+
+// The length of the quoted name that begins at text, up to and including
+// its closing quote (a single quote followed by whitespace or the end of the
+// line); 0 when text begins no such name.
+size_t QuotedTokenLength(const char *text);
 
 // A cleaned line that is neither empty nor starts with '#'.
 bool IsCurveLine(const char *cleaned);

@@ -1,5 +1,6 @@
 #include "graphplot.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -213,6 +214,25 @@ int MapCurve(const PlotMapping &m, const PlotValue *values, int count, GraphPoin
         polyline.push_back(points[k]);
     }
     return visible;
+}
+
+PlotFit FitPlot(long width, long height, long legendWidth, long xNameWidth)
+{
+    // The drawing's own offsets right of the plot: the x axis name starts
+    // 1200 beyond its edge, a legend text 400 beyond 1.15 times the edge.
+    const double margin = 100;
+    const double w = static_cast<double>(std::max(width, 0L));
+    const double h = static_cast<double>(std::max(height, 0L));
+    double right = 0.7 * w;
+    right = std::min(right, (w - margin - 400 - static_cast<double>(std::max(legendWidth, 0L))) / 1.15);
+    right = std::min(right, w - margin - 1200 - static_cast<double>(std::max(xNameWidth, 0L)));
+    right = std::max(right, 0.4 * w);
+    return PlotFit{PlotMapping::Truncate(right), PlotMapping::Truncate(0.9 * h)};
+}
+
+double TickValue(double value, double step)
+{
+    return std::fabs(value) <= 1e-6 * std::fabs(step) ? 0.0 : value;
 }
 
 std::string CheckAxisFormat(const char *format)

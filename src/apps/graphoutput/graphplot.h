@@ -108,6 +108,23 @@ struct PlotMapping
 int MapCurve(const PlotMapping &mapping, const PlotValue *values, int count, GraphPoint *points,
              std::vector<GraphPoint> &polyline);
 
+// Where the plot ends in an area of width x height logical units (0.01 mm)
+// that also holds, right of the plot, the x axis name and the legend:
+// 70 % of the width and 90 % of the height, the right edge drawn in as far
+// as the widest legend text or the axis name needs, but never below 40 %
+// of the width (a longer text is then cut).
+struct PlotFit
+{
+    int Right;
+    int Bottom;
+};
+PlotFit FitPlot(long width, long height, long legendWidth, long xNameWidth);
+
+// A grid label's value: the running sum of steps leaves a rounding residue
+// where the axis crosses zero, which would print as "1.39e-16". Within a
+// millionth of the step from zero the value is 0.
+double TickValue(double value, double step);
+
 // The format itself when it holds exactly one conversion for a double and is
 // 1 to 64 characters long, else "%4.3lg".
 std::string CheckAxisFormat(const char *format);

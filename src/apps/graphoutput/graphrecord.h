@@ -1,6 +1,7 @@
 // One curve of a graph document and the curve-style templates it starts from.
 #pragma once
 
+#include "fileproblem.h"
 #include "filetime.h"
 #include "umxgrexpression.h"
 #include "umxsmatrixfile.h"
@@ -55,6 +56,8 @@ struct GraphRecord
     int MarkerPenWidth = 10;
     int DrawFlag = 1;
     FILETIME FileTime{0, 0};
+    // Why the curve's data file gave no samples at the last load.
+    FileProblem Problem;
 
     void TakeStyle(const GraphStyle &style);
 };

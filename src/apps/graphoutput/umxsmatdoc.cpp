@@ -1,5 +1,6 @@
 #include "umxsmatdoc.h"
 
+#include "fileproblem.h"
 #include "filenocase.h"
 #include "profilestore.h"
 #include "savecommitfile.h"
@@ -25,6 +26,8 @@ const int kInitialSamples = 4096;
 const char kUserEditorSection[] = "Settings";
 const char kUserEditorKey[] = "Editor";
 const char kDefaultEditor[] = "winword.exe";
+// A document without curves (a new one above all) is no failure to read.
+const char kNoCurves[] = "number of graphic = 0";
 
 enum WriteResult { kWritten = -1, kOpenFailed = -2, kCommitFailed = -3 };
 
@@ -223,6 +226,20 @@ int CUMXSMATDoc::AllocGraphics(int n)
     return 1;
 }
 
+std::vector<FileProblem> CUMXSMATDoc::ReadProblems() const
+{
+    std::vector<FileProblem> problems;
+    if (!ErrorText.empty() && ErrorText != kNoCurves) {
+        FileProblem own;
+        own.What = ErrorText;
+        problems.push_back(own);
+    }
+    for (const GraphRecord &record : Graphs)
+        if (record.DrawFlag && record.Problem.Found())
+            problems.push_back(record.Problem);
+    return problems;
+}
+
 void CUMXSMATDoc::ApplyPointColor()
 {
     for (GraphRecord &record : Graphs)
@@ -415,16 +432,18 @@ int CUMXSMATDoc::Save()
     for (GraphRecord &record : Graphs) {
         if (record.GraphicsName.empty() || record.GraphicsName.compare(0, 6, "Error_") == 0)
             record.GraphicsName = record.TFileName;
+        // A blank stays: the name is quoted, and the file it names is still
+        // found when the document is read again.
         for (std::string *text : {&record.GraphicsName, &record.TFileName}) {
             std::string kept;
             for (char c : *text)
-                if (c != ' ' && c != '\t' && c != '\n')
+                if (c != '\t' && c != '\n')
                     kept += c;
             *text = kept;
         }
-        pieces.push_back(FormatText("%s %s %d %d %d %d %d\n", record.TFileName.c_str(),
-                                    record.GraphicsName.c_str(), record.DrawFlag, record.Input1, record.Mod1,
-                                    record.Input2, record.Mod2));
+        pieces.push_back(FormatText("%s %s %d %d %d %d %d\n", CurveLineToken(record.TFileName).c_str(),
+                                    CurveLineToken(record.GraphicsName).c_str(), record.DrawFlag, record.Input1,
+                                    record.Mod1, record.Input2, record.Mod2));
     }
 
     const int result = WritePieces(path, pieces);
@@ -452,8 +471,8 @@ void CUMXSMATDoc::AddDataFile(std::string &path)
     MakeRelativePath(path);
     const size_t separator = LastSeparator(path);
     const std::string name = separator == std::string::npos ? path : path.substr(separator + 1);
-    const bool written = std::fprintf(file, "\n!New S_Matrix file was add.\n%s %s 1 1 1 1 1\n", path.c_str(),
-                                      name.c_str())
+    const bool written = std::fprintf(file, "\n!New S_Matrix file was add.\n%s %s 1 1 1 1 1\n",
+                                      CurveLineToken(path).c_str(), CurveLineToken(name).c_str())
                          >= 0;
     if (std::fclose(file) != 0 || !written)
         SetError(FormatText("when write line number %s in data file %s", original.c_str(), m_strPathName.c_str())
@@ -506,7 +525,7 @@ void CUMXSMATDoc::RebasePaths(const char *oldPath)
 
 // ---------------------------------------------------------------- editor
 
-void CUMXSMATDoc::OpenInEditor(const char *editor)
+bool CUMXSMATDoc::OpenInEditor(const char *editor)
 {
     const char *e = editor ? editor : "";
     while (*e == ' ' || *e == '\t')
@@ -520,21 +539,23 @@ void CUMXSMATDoc::OpenInEditor(const char *editor)
         command = std::string(e) + " \"" + document + "\"";
     else
         command = "\"" + std::string(e) + "\" \"" + document + "\"";
-    RunInDocumentFolder(Clip(command, kGraphMaxLine).c_str());
+    return RunInDocumentFolder(Clip(command, kGraphMaxLine).c_str());
 }
 
-void CUMXSMATDoc::RunInDocumentFolder(const char *commandLine)
+bool CUMXSMATDoc::RunInDocumentFolder(const char *commandLine)
 {
     std::vector<char> command(commandLine, commandLine + std::strlen(commandLine));
     command.push_back(0);
     const std::string folder = Folder();
     STARTUPINFO startup{sizeof(STARTUPINFO)};
-    if (CreateProcess(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, folder.c_str(), &startup,
-                      &ProcessInfo)) {
+    const bool started = CreateProcess(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, folder.c_str(),
+                                       &startup, &ProcessInfo);
+    if (started) {
         CloseHandle(ProcessInfo.hProcess);
         CloseHandle(ProcessInfo.hThread);
     }
     ProcessInfo = PROCESS_INFORMATION{};
+    return started;
 }
 
 std::string CUMXSMATDoc::UserEditor()
@@ -550,9 +571,9 @@ bool CUMXSMATDoc::SetUserEditor(const char *editor)
     return ProfileStore(kUserEditorSection, kUserEditorKey, editor ? editor : "");
 }
 
-void CUMXSMATDoc::EditDocument()
+bool CUMXSMATDoc::EditDocument()
 {
-    OpenInEditor(UserEditor().c_str());
+    return OpenInEditor(UserEditor().c_str());
 }
 
 // ---------------------------------------------------------------- loading
@@ -603,12 +624,13 @@ void CUMXSMATDoc::PrepareDocumentFile()
     const size_t separator = LastSeparator(dataPath);
     const std::string dataName = separator == std::string::npos ? dataPath : dataPath.substr(separator + 1);
     const std::string document = MakeGraphDocumentName(dataPath, m_Kind);
+    const std::string token = CurveLineToken(dataName);
     m_strPathName = document;
     const int result = WritePieces(
         document, {std::string(m_Kind.magic) + "\n" + kParametersComment + "\n"
                        + PreparedParameterBlock()
                        + FormatText(kDataComments, document.c_str(), m_Kind.dataTitle, m_Kind.columnTitle),
-                   FormatText("%s %s 1 1 1 1 1\n", dataName.c_str(), dataName.c_str())});
+                   FormatText("%s %s 1 1 1 1 1\n", token.c_str(), token.c_str())});
     if (result == kOpenFailed)
         SetError(FormatText("when open file for write %s", document.c_str()).c_str());
     else if (result == 0 || result == kCommitFailed)
@@ -646,7 +668,7 @@ void CUMXSMATDoc::LoadGraphics()
     FreeGraphics();
     const int n = CountCurveLines();
     if (n <= 0) {
-        SetError("number of graphic = 0");
+        SetError(kNoCurves);
         return;
     }
     AllocGraphics(n);
@@ -709,8 +731,20 @@ void CUMXSMATDoc::ReadDataFile(int n, const std::string &name, int &count, std::
         return;
     }
     ReadDataColumns(n, count, x, values);
-    if (count <= 0)
+    if (count <= 0) {
         record.GraphicsName = Clip("Error_when_read_" + name, kGraphMaxLine);
+        NoteReadProblem(n, name, record.Problem);
+    }
+}
+
+void CUMXSMATDoc::NoteReadProblem(int n, const std::string &name, const FileProblem &readerProblem)
+{
+    GraphRecord &record = Graphs[static_cast<size_t>(n)];
+    FileProblem problem = UnreadableFileProblem(record.DataPath.c_str());
+    if (!problem.Found())
+        problem = readerProblem;
+    problem.File = name;
+    record.Problem = problem;
 }
 
 bool CUMXSMATDoc::MakeDataPath(int n, const std::string &name)
@@ -719,6 +753,8 @@ bool CUMXSMATDoc::MakeDataPath(int n, const std::string &name)
     const std::string path = IsAbsoluteName(name.c_str()) ? name : Folder() + "/" + name;
     if (path.size() > kMaxDataPath) {
         record.GraphicsName = "Error_file_name_too_long";
+        record.Problem.File = name;
+        record.Problem.Set(0, "the file name is too long");
         return false;
     }
     record.DataPath = path;
@@ -758,7 +794,12 @@ void CUMXSMATDoc::ReadDataColumns(int n, int &count, std::vector<double> &x, std
     std::vector<char> buffer(kSignalLineBuffer);
     char *line = buffer.data();
     const char *lineEnd = line + buffer.size();
+    // Where the first sample line that gave nothing stands, for the message
+    // when no line gives a sample.
+    int lineNumber = 0;
+    int firstUnread = 0;
     while (std::fgets(line, kSignalLineBuffer, file)) {
+        ++lineNumber;
         if (!IsDataRow(line)) {
             if (std::strncmp(line, kSignalFreqHeader, kSignalFreqHeaderLength) == 0) {
                 double frequency = 0;
@@ -771,11 +812,16 @@ void CUMXSMATDoc::ReadDataColumns(int n, int &count, std::vector<double> &x, std
         }
         const char *p = line;
         double t = 0, up = 0, uo = 0;
-        if (!ScanInt(p) || !ScanDouble(p, lineEnd, t))
+        bool read = ScanInt(p) && ScanDouble(p, lineEnd, t);
+        if (read) {
+            p = FindPortGroup(line, group);
+            read = ScanInt(p) && ScanDouble(p, lineEnd, up) && ScanDouble(p, lineEnd, uo);
+        }
+        if (!read) {
+            if (firstUnread == 0)
+                firstUnread = lineNumber;
             continue;
-        p = FindPortGroup(line, group);
-        if (!ScanInt(p) || !ScanDouble(p, lineEnd, up) || !ScanDouble(p, lineEnd, uo))
-            continue;
+        }
         // The arrays grow by doubling from 4096 samples.
         if (times.size() == times.capacity()) {
             times.reserve(times.capacity() * 2);
@@ -785,8 +831,13 @@ void CUMXSMATDoc::ReadDataColumns(int n, int &count, std::vector<double> &x, std
         samples.push_back(SmtComplex{scattered ? uo : up, 0});
     }
     std::fclose(file);
-    if (times.empty())
+    if (times.empty()) {
+        if (firstUnread > 0)
+            record.Problem.Set(firstUnread, FormatText("no sample of port %d can be read here", record.Input1));
+        else
+            record.Problem.Set(0, "no line holds a signal sample (sample lines begin with a blank)");
         return;
+    }
     x.swap(times);
     values.swap(samples);
     count = static_cast<int>(x.size());

@@ -39,17 +39,22 @@ public:
     void AddDataFile(std::string &path);
     void RebasePaths(const char *oldPath);
     void MakeRelativePath(std::string &path) const;
-    void OpenInEditor(const char *editor);
-    void RunInDocumentFolder(const char *commandLine);
+    // False when the program could not be started.
+    bool OpenInEditor(const char *editor);
+    bool RunInDocumentFolder(const char *commandLine);
     void ApplyPointColor();
     void SetError(const char *text);
+    // What the last load could not read: the document's own failure, then
+    // each drawn curve's data file; empty when all was read.
+    std::vector<FileProblem> ReadProblems() const;
     virtual void FreeGraphics();
     virtual int AllocGraphics(int n);
 
     // Edit: starts the editor of the user's own choice on the document. The
     // document's "#EditorFileName" is kept but never run: a received
-    // document must not choose what program starts.
-    void EditDocument();
+    // document must not choose what program starts. False when it could not
+    // be started.
+    bool EditDocument();
     static std::string UserEditor();
     static bool SetUserEditor(const char *editor);
 
@@ -96,6 +101,9 @@ protected:
     // Curve n's data path from a file name; false (and the curve's error
     // name) when the path is too long.
     bool MakeDataPath(int n, const std::string &name);
+    // Curve n gave no samples from the data file named so: the file's own
+    // failure (cannot be opened, empty) when it has one, else the reader's.
+    void NoteReadProblem(int n, const std::string &name, const FileProblem &readerProblem);
     virtual void ReadDataColumns(int n, int &count, std::vector<double> &x, std::vector<SmtComplex> &values);
     virtual void ReadExpressionGraph(int n, const std::string &text);
     // A formula curve keeps its evaluated values; false: only its x values.

@@ -4,6 +4,7 @@
 #include "cdc.h"
 #include "cfont.h"
 #include "cpen.h"
+#include "readproblemtext.h"
 #include "umxliberror.h"
 #include "umxsmatdoc.h"
 #include "umxstatustext.h"
@@ -106,6 +107,38 @@ void CUMXSMATView::ReloadGraphics()
         }
     }
     HasCurves = true;
+    ReportReadProblems();
+}
+
+void CUMXSMATView::ReportReadProblems()
+{
+    const CUMXSMATDoc *doc = GetDocument();
+    if (!doc)
+        return;
+    const std::vector<FileProblem> problems = doc->ReadProblems();
+    const bool opening = !LoadedOnce;
+    LoadedOnce = true;
+    if (problems.empty()) {
+        if (!ShownProblems.empty())
+            PutStatusMessage("Ready");
+        ShownProblems.clear();
+        return;
+    }
+    const auto shownBefore = [this](const FileProblem &problem) {
+        for (const FileProblem &shown : ShownProblems)
+            if (shown.File == problem.File)
+                return true;
+        return false;
+    };
+    const FileProblem *lost = nullptr;
+    for (const FileProblem &problem : problems)
+        if (!lost && !opening && !problem.File.empty() && !shownBefore(problem))
+            lost = &problem;
+    PutStatusMessage((lost ? LostFileText(*lost) : ReadProblemText(problems.front())).c_str());
+    ShownProblems = problems;
+    // Only a view in a window has a user to stop and tell.
+    if (opening && m_pHost)
+        ShowReadProblems(problems);
 }
 
 void CUMXSMATView::ComputeCurves()
@@ -184,14 +217,53 @@ void CUMXSMATView::Recalculate()
 
 void CUMXSMATView::OnViewResizectrlr()
 {
+    CClientDC dc(this);
+    FitToClient(&dc);
+    Recalculate();
+}
+
+void CUMXSMATView::FitToClient(CDC *pDC)
+{
     RECT client;
     GetClientRect(&client);
-    CClientDC dc(this);
-    POINT size[2] = {{0, 0}, {client.right - client.left, client.bottom - client.top}};
-    dc.DPtoLP(size, 2);
-    PlotRight = static_cast<int>(0.7 * std::labs(size[1].x - size[0].x));
-    PlotBottom = static_cast<int>(0.9 * std::labs(size[1].y - size[0].y));
-    Recalculate();
+    FittedClient = SIZE{client.right - client.left, client.bottom - client.top};
+    FitPlotTo(pDC, FittedClient.cx, FittedClient.cy);
+}
+
+bool CUMXSMATView::ClientResized()
+{
+    if (FittedClient.cx == 0 && FittedClient.cy == 0)
+        return false;
+    RECT client;
+    GetClientRect(&client);
+    return client.right - client.left != FittedClient.cx || client.bottom - client.top != FittedClient.cy;
+}
+
+void CUMXSMATView::FitPlotTo(CDC *pDC, long deviceWidth, long deviceHeight)
+{
+    POINT size[2] = {{0, 0}, {deviceWidth, deviceHeight}};
+    pDC->DPtoLP(size, 2);
+    const PlotFit fit = FitPlot(std::labs(size[1].x - size[0].x), std::labs(size[1].y - size[0].y), LegendWidth(pDC),
+                                LabelWidth(pDC, AxisNameOf(XAxisNames.data(), nXType)));
+    PlotRight = fit.Right;
+    PlotBottom = fit.Bottom;
+}
+
+long CUMXSMATView::LabelWidth(CDC *pDC, const char *text)
+{
+    long width = 0;
+    WithLabelFont(pDC, [&] { width = pDC->GetTextExtent(text, -1).cx; });
+    return width;
+}
+
+long CUMXSMATView::LegendWidth(CDC *pDC)
+{
+    long widest = 0;
+    for (int i = 0; const GraphRecord *record = Record(i); ++i) {
+        if (record->DrawFlag)
+            widest = std::max(widest, LabelWidth(pDC, LegendText(i).c_str()));
+    }
+    return widest;
 }
 
 // ---------------------------------------------------------------- drawing
@@ -208,12 +280,33 @@ void CUMXSMATView::OnDraw(CDC *pDC)
 {
     if (!pDC)
         return;
-    if (FitOnFirstDraw == 1) {
-        FitOnFirstDraw = 0;
-        // Printing without a window keeps the plot it has.
-        if (m_pHost)
-            OnViewResizectrlr();
+    if (pDC->IsPrinting()) {
+        PrintPage(pDC);
+        return;
     }
+    // A fitted plot follows its window as it grows or shrinks.
+    if (m_pHost && (FitOnFirstDraw == 1 || ClientResized())) {
+        FitOnFirstDraw = 0;
+        FitToClient(pDC);
+        Recalculate();
+    }
+    DrawPage(pDC);
+}
+
+void CUMXSMATView::PrintPage(CDC *pDC)
+{
+    const int right = PlotRight;
+    const int bottom = PlotBottom;
+    FitPlotTo(pDC, pDC->GetDeviceCaps(HORZRES), pDC->GetDeviceCaps(VERTRES));
+    MapCurvesToScreen();
+    DrawPage(pDC);
+    PlotRight = right;
+    PlotBottom = bottom;
+    MapCurvesToScreen();
+}
+
+void CUMXSMATView::DrawPage(CDC *pDC)
+{
     BeforeDraw(pDC);
     const CUMXSMATDoc *doc = GetDocument();
     if (doc && !doc->ErrorText.empty()) {
@@ -248,20 +341,22 @@ void CUMXSMATView::DrawGrid(CDC *pDC)
     const std::string xFormat = CheckAxisFormat(XAxisFormat.c_str());
     const std::string yFormat = CheckAxisFormat(YAxisFormat.c_str());
     const int sx = (PlotRight - PlotLeft) / 10;
+    const double du = (Xmax - Xmin) / 10;
     double u = Xmin;
-    for (int i = 0; i <= 10; ++i, u += (Xmax - Xmin) / 10) {
+    for (int i = 0; i <= 10; ++i, u += du) {
         const int x = PlotLeft + i * sx;
         pDC->MoveTo(x, -PlotTop);
         pDC->LineTo(x, -PlotBottom);
-        DrawLabel(pDC, x, -PlotBottom, FormatText(xFormat.c_str(), u).c_str());
+        DrawLabel(pDC, x, -PlotBottom, FormatText(xFormat.c_str(), TickValue(u, du)).c_str());
     }
     const int sy = (PlotBottom - PlotTop) / 10;
+    const double dw = (Ymax - Ymin) / 10;
     double w = Ymax;
-    for (int j = 0; j <= 10; ++j, w -= (Ymax - Ymin) / 10) {
+    for (int j = 0; j <= 10; ++j, w -= dw) {
         const int y = -PlotTop - j * sy;
         pDC->MoveTo(100, y);
         pDC->LineTo(PlotRight, y);
-        DrawLabel(pDC, 100, y + 500, FormatText(yFormat.c_str(), w).c_str());
+        DrawLabel(pDC, 100, y + 500, FormatText(yFormat.c_str(), TickValue(w, dw)).c_str());
     }
     pDC->SelectObject(oldPen);
 }
@@ -423,11 +518,11 @@ std::string CUMXSMATView::LegendText(int i) const
                         : FormatText("- %s - %d falling", record->GraphicsName.c_str(), record->Input1);
 }
 
-void CUMXSMATView::DrawLabel(CDC *pDC, int x, int y, const char *text)
+void CUMXSMATView::WithLabelFont(CDC *pDC, const std::function<void()> &use)
 {
     CUMXSMATDoc *doc = GetDocument();
     if (!doc) {
-        pDC->TextOut(x, y, text, -1);
+        use();
         return;
     }
     long h = doc->sDrawTextFont.lfHeight;
@@ -440,11 +535,20 @@ void CUMXSMATView::DrawLabel(CDC *pDC, int x, int y, const char *text)
     CFont font;
     font.CreateFontIndirect(&doc->sDrawTextFont);
     CFont *oldFont = pDC->SelectObject(&font);
-    const COLORREF oldColor = pDC->SetTextColor(static_cast<COLORREF>(doc->sDrawTextColor));
-    pDC->TextOut(x, y, text, -1);
-    pDC->SetTextColor(oldColor);
+    use();
     pDC->SelectObject(oldFont);
     doc->sDrawTextFont.lfHeight /= 20;
+}
+
+void CUMXSMATView::DrawLabel(CDC *pDC, int x, int y, const char *text)
+{
+    WithLabelFont(pDC, [&] {
+        const CUMXSMATDoc *doc = GetDocument();
+        const COLORREF oldColor = doc ? pDC->SetTextColor(static_cast<COLORREF>(doc->sDrawTextColor)) : 0;
+        pDC->TextOut(x, y, text, -1);
+        if (doc)
+            pDC->SetTextColor(oldColor);
+    });
 }
 
 void CUMXSMATView::ShowCursorValues()

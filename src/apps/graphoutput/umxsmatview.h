@@ -4,8 +4,10 @@
 #pragma once
 
 #include "cscrollview.h"
+#include "fileproblem.h"
 #include "graphplot.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,7 +44,13 @@ public:
 
     CUMXSMATDoc *GetDocument() const;
 
+    // Reads the document's curves again and says which data files could not
+    // be read (ReportReadProblems).
     virtual void ReloadGraphics();
+    // The first failure on the status bar, all of them in a message when the
+    // document opens in a window; a file that read at the last load and
+    // fails now is told as no longer readable.
+    void ReportReadProblems();
     virtual void ComputeCurves();
     // The automatic ranges become the extents of the computed values; then
     // every range is repaired.
@@ -53,8 +61,14 @@ public:
     void StopFollowing();
     // Copies the document's kinds, ranges, flags and marker settings.
     virtual void TakeDocumentParameters();
-    // The plot to 70 % of the client width and 90 % of its height.
+    // The plot to 70 % of the client width and 90 % of its height, drawn in
+    // where the legend or the x axis name would leave the window.
     void OnViewResizectrlr();
+    // The same for an area of that device size, texts measured in pDC.
+    void FitPlotTo(CDC *pDC, long deviceWidth, long deviceHeight);
+    // In logical units of pDC, with the document's label font.
+    long LabelWidth(CDC *pDC, const char *text);
+    long LegendWidth(CDC *pDC);
 
     int XToDevice(double x) const { return Mapping().XToDevice(x); }
     int YToDevice(double y) const { return Mapping().YToDevice(y); }
@@ -92,6 +106,9 @@ public:
     // One of the document's four colours, chosen in the colour dialog.
     void OnConfigColor(long long CUMXSMATDoc::*color);
     void OnConfigEditor();
+    // Starts the user's editor on the document; when it cannot be started,
+    // says so and offers the editor choice (as the kernels do).
+    void OnEditEdit();
     void OnFileSaveAs();
     virtual void OnEditAddcharacteristics();
     // The file mask, filter and title of the add dialog of a viewer's data files.
@@ -133,6 +150,11 @@ public:
 
     void OnPrepareDC(CDC *pDC, CPrintInfo *pInfo = nullptr) override;
     void OnDraw(CDC *pDC) override;
+    // Grid, axes, curves and legend as the plot now stands.
+    void DrawPage(CDC *pDC);
+    // The plot laid out on the printable area for one page; the window's
+    // layout is back afterwards.
+    void PrintPage(CDC *pDC);
     virtual void BeforeDraw(CDC *) {}
     virtual void AfterDraw(CDC *) {}
     void DrawZoomRect(CDC *pDC);
@@ -157,6 +179,9 @@ public:
     long long ZoomRect[4] = {0, 0, 0, 0};
     int Dragging = 0;
     int FitOnFirstDraw = 1;
+    // The client size the plot was last fitted to; while it is not zero the
+    // plot follows the window. Zero while the plot has the profile's size.
+    SIZE FittedClient = {0, 0};
     double CursorY = 1.0;
     double CursorX = 1.0;
     double Xmin = 1.0;
@@ -180,7 +205,13 @@ public:
     bool HasScreenCurves = false;
     std::vector<AxisName> XAxisNames;
     std::vector<AxisName> YAxisNames;
+    bool LoadedOnce = false;
+    std::vector<FileProblem> ShownProblems;
 
 private:
     const GraphRecord *Record(int i) const;
+    void FitToClient(CDC *pDC);
+    bool ClientResized();
+    // Runs use with the document's label font selected in pDC.
+    void WithLabelFont(CDC *pDC, const std::function<void()> &use);
 };

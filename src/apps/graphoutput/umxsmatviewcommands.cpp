@@ -37,10 +37,7 @@ std::string ProfileText(const char *key)
 
 void CUMXSMATView::UmxBuildMessageMap(MfcMessageMap &map)
 {
-    map.commands[ID_EDIT_EDIT] = [this] {
-        if (CUMXSMATDoc *doc = GetDocument())
-            doc->EditDocument();
-    };
+    map.commands[ID_EDIT_EDIT] = [this] { OnEditEdit(); };
     map.commands[ID_VIEW_GRAPHICS] = [this] { OnViewGraphics(); };
     map.commands[ID_VIEW_RESIZECTRLR] = [this] { OnViewResizectrlr(); };
     map.commands[ID_VIEW_RESIZEWINDOW] = [this] { OnViewResizewindow(); };

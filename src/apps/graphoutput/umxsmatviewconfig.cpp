@@ -1,7 +1,9 @@
 // The graph view's commands that ask the user first: curve styles, colours,
-// the external editor, saving under a new name and adding a signal file.
+// the external editor (and its start), saving under a new name and adding a
+// signal file.
 #include "umxsmatview.h"
 
+#include "afxmessagebox.h"
 #include "ccolordialog.h"
 #include "cfiledialog.h"
 #include "graphcommandids.h"
@@ -54,6 +56,18 @@ void CUMXSMATView::OnConfigEditor()
     // Edit runs the editor the user chose here, never one a document names.
     CUMXSMATDoc::SetUserEditor(doc->EditorFileName.c_str());
     doc->Save();
+}
+
+void CUMXSMATView::OnEditEdit()
+{
+    CUMXSMATDoc *doc = GetDocument();
+    if (!doc || doc->EditDocument())
+        return;
+    // The default editor names a Windows program: on a system without a
+    // text editor nothing starts, and the user needs to know and to choose.
+    // The start is not tried again after the choice.
+    AfxMessageBox("Please enter a name of the external editor", MB_ICONWARNING);
+    OnConfigEditor();
 }
 
 void CUMXSMATView::OnFileSaveAs()

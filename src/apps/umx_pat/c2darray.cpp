@@ -225,9 +225,12 @@ void c2DArray::Calculate()
 {
     if (bError || !HasTables())
         return;
+    if (pProgress)
+        pProgress->StartPattern(nAngles + StatisticsWork(), nEmitters);
     if (CheckCache()) {
         const std::vector<double> angles = pdAngle;
         ReadTempPattern();
+        ReportWork(nRows);
         if (!bError) {
             if (nAngles > 1)
                 CalcPattern();
@@ -243,8 +246,6 @@ void c2DArray::Calculate()
     if (bError)
         return;
     nRows = 0;
-    if (pProgress)
-        pProgress->StartPattern(nAngles, nEmitters);
     for (int n = 0; n < nAngles; ++n) {
         const double f = pdAngle[n];
         double g = 1;
@@ -257,8 +258,7 @@ void c2DArray::Calculate()
         pdAmplitude[n] = std::sqrt(re * re + im * im);
         pdPhase[n] = std::atan2(im, re);
         nRows = n + 1;
-        if (pProgress)
-            pProgress->SetRows(nRows);
+        ReportWork(nRows);
     }
     if (!bError && nAngles > 1)
         CalcPattern();
@@ -274,25 +274,12 @@ void c2DArray::CalcPattern()
         return;
     }
     bStatsDone = 1;
-    double rMax = 0;
-    for (const cIzl &emitter : pEmitters)
-        rMax = std::max(rMax, emitter.GetRadius());
-    const double nf = 402.123859659392 * dFrequency * rMax / kLight + 1;
-    int steps;
     double step;
-    if (nf <= nFineSteps) {
-        steps = std::max(nFineSteps, 16);
-        step = kTwoPi / steps;
-    } else if (nf > kMaxSteps) {
-        steps = kMaxSteps;
-        step = kCappedStep;
-    } else {
-        steps = std::max(static_cast<int>(nf), 16);
-        step = kTwoPi / steps;
-    }
+    const int steps = StatisticsSteps(step);
+    int done = nAngles;
 
     double pMax = 0, power = 0;
-    for (int j = 0; j < steps; ++j) {
+    for (int j = 0; j < steps; ++j, ReportWork(++done)) {
         const double f = j * step;
         double g = 1;
         if (!ArrayExpression(f, false, g))
@@ -308,7 +295,7 @@ void c2DArray::CalcPattern()
     const bool small = nEmitters <= nLargeArray;
     double qMax = 0, uniformPower = 0;
     if (small) {
-        for (int j = 0; j < steps; ++j) {
+        for (int j = 0; j < steps; ++j, ReportWork(++done)) {
             double re, im;
             Factor(j * step, true, re, im);
             const double q = re * re + im * im;
@@ -344,6 +331,41 @@ void c2DArray::CalcPattern()
     }
     for (double &a : pdAmplitude)
         a /= dNorm;
+}
+
+int c2DArray::StatisticsSteps(double &step) const
+{
+    double rMax = 0;
+    for (const cIzl &emitter : pEmitters)
+        rMax = std::max(rMax, emitter.GetRadius());
+    const double nf = 402.123859659392 * dFrequency * rMax / kLight + 1;
+    if (nf <= nFineSteps) {
+        const int steps = std::max(nFineSteps, 16);
+        step = kTwoPi / steps;
+        return steps;
+    }
+    if (nf > kMaxSteps) {
+        step = kCappedStep;
+        return kMaxSteps;
+    }
+    const int steps = std::max(static_cast<int>(nf), 16);
+    step = kTwoPi / steps;
+    return steps;
+}
+
+int c2DArray::StatisticsWork() const
+{
+    if (bStatsDone || nAngles <= 1)
+        return 0;
+    double step;
+    // A small array's statistics go round twice: its own and the uniform one.
+    return StatisticsSteps(step) * (nEmitters <= nLargeArray ? 2 : 1);
+}
+
+void c2DArray::ReportWork(int done)
+{
+    if (pProgress)
+        pProgress->SetDone(done);
 }
 
 void c2DArray::CalcToFile(const char *input, const char *outBase)

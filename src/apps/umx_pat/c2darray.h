@@ -93,7 +93,8 @@ public:
     const char *GetOutputFile() const { return szOutputFile.c_str(); }
     int GetRowCount() const { return nRows; }
     void SetUseSectors(int use) { bUseSectors = use; }
-    // Rows of the table being computed are published there (null: nowhere).
+    // The work done on the pattern being computed is published there (null:
+    // nowhere): the rows of its table, then the steps of its statistics.
     void SetProgress(PatternProgress *progress) { pProgress = progress; }
     // Points of the pattern table; takes effect with the next AllocTables.
     void SetAngleCount(int count) { nAngles = count; }
@@ -118,6 +119,13 @@ private:
     // The common element pattern G at f: 1 for "1.", else the expression
     // evaluated with f set; false with the error set when it fails.
     bool ArrayExpression(double f, bool setByText, double &value);
+    // The angle steps over the full turn that the statistics take, and the
+    // step; the rows of work the statistics still need (none once done).
+    int StatisticsSteps(double &step) const;
+    int StatisticsWork() const;
+    // The work done so far on this pattern, out of its table rows and the
+    // statistics still due.
+    void ReportWork(int done);
 
     int bUseSectors = 1;
     int nRows = 0;

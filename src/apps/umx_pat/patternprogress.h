@@ -1,6 +1,8 @@
 // How far a pattern calculation has got, written by the calculating thread
 // and read by the progress display on another. Only counters live here: the
-// reader never touches the arrays the worker frees and rebuilds.
+// reader never touches the arrays the worker frees and rebuilds. The work of
+// one pattern counts the rows of its table and the angle steps of its
+// statistics, which take by far the longest on a large array.
 #pragma once
 
 #include <atomic>
@@ -12,8 +14,8 @@ public:
     {
         int curveCount = 0;
         int currentCurve = 0;
-        int rows = 0;
-        int angleCount = 0;
+        int done = 0;
+        int total = 0;
         int emitterCount = 0;
     };
 
@@ -25,21 +27,23 @@ public:
     }
     void SetCurveCount(int count) { m_curveCount.store(count, std::memory_order_release); }
     void SetCurrentCurve(int index) { m_currentCurve.store(index, std::memory_order_release); }
-    void StartPattern(int angles, int emitters)
+    virtual ~PatternProgress() = default;
+
+    void StartPattern(int total, int emitters)
     {
-        m_rows.store(0, std::memory_order_release);
-        m_angleCount.store(angles, std::memory_order_release);
+        m_done.store(0, std::memory_order_release);
+        m_total.store(total, std::memory_order_release);
         m_emitterCount.store(emitters, std::memory_order_release);
     }
-    void SetRows(int rows) { m_rows.store(rows, std::memory_order_release); }
+    virtual void SetDone(int done) { m_done.store(done, std::memory_order_release); }
 
     Snapshot Read() const
     {
         Snapshot s;
         s.curveCount = m_curveCount.load(std::memory_order_acquire);
         s.currentCurve = m_currentCurve.load(std::memory_order_acquire);
-        s.rows = m_rows.load(std::memory_order_acquire);
-        s.angleCount = m_angleCount.load(std::memory_order_acquire);
+        s.done = m_done.load(std::memory_order_acquire);
+        s.total = m_total.load(std::memory_order_acquire);
         s.emitterCount = m_emitterCount.load(std::memory_order_acquire);
         return s;
     }
@@ -47,7 +51,7 @@ public:
 private:
     std::atomic<int> m_curveCount{0};
     std::atomic<int> m_currentCurve{0};
-    std::atomic<int> m_rows{0};
-    std::atomic<int> m_angleCount{0};
+    std::atomic<int> m_done{0};
+    std::atomic<int> m_total{0};
     std::atomic<int> m_emitterCount{0};
 };

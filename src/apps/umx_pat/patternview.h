@@ -43,6 +43,7 @@ public:
     void XRangeStored() override;
     void OnEditAddcharacteristics() override;
     void OnEditDocument() override;
+    std::unique_ptr<CDialogDoc> NewCurveListDialog() const override;
     // Y kinds 2 and 3 are the normalised kinds 0 and 1: "Normirovka" on.
     void AxisTypesToDialog(CUMXSMATDIALOGView &dialog) const override;
     void AxisTypesFromDialog(const CUMXSMATDIALOGView &dialog) override;

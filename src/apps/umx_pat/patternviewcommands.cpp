@@ -3,6 +3,7 @@
 #include "patternview.h"
 
 #include "c2darrayconstants.h"
+#include "patterndialogdoc.h"
 #include "patterndoc.h"
 #include "umxsmatdialogview.h"
 
@@ -103,6 +104,11 @@ void CPatternView::OnEditDocument()
     if (bCalcPatternsBusy.load(std::memory_order_acquire))
         return;
     CUMXSMATView::OnEditDocument();
+}
+
+std::unique_ptr<CDialogDoc> CPatternView::NewCurveListDialog() const
+{
+    return std::make_unique<CPatternDialogDoc>();
 }
 
 void CPatternView::AxisTypesToDialog(CUMXSMATDIALOGView &dialog) const

@@ -87,7 +87,7 @@ bool CThreadCalcDirPat::TakeProgress()
     const int i = progress.currentCurve;
     if (c < 1 || i < 0 || i >= c)
         return false;
-    const double p = progress.angleCount > 0 ? progress.rows * 100.0 / progress.angleCount : 0;
+    const double p = progress.total > 0 ? progress.done * 100.0 / progress.total : 0;
     m_sPercentOne = FormatText("%#5.3lg%%", p);
     const double all = (i * 100 + p) / c;
     m_sPercentAll = FormatText("%#5.3lg%%", all);

@@ -98,21 +98,17 @@ void CSMatrixDoc::ReadDataFile(int n, const std::string &name, int &count, std::
         count = 0;
         return;
     }
-    bool special = false;
-    if (FILE *probe = OpenInputFileNoCase(record.DataPath.c_str(), "rb", &special))
-        std::fclose(probe);
-    if (special) {
-        SetError(NotRegularFileText(record.DataPath.c_str()).c_str());
-        values.clear();
-        x.clear();
-        count = -1;
-    } else {
-        ReadSParameterFile(selector, record.DataPath.c_str(), values, x, count);
-    }
+    FileProblem problem;
+    ReadSParameterFile(selector, record.DataPath.c_str(), values, x, count, &problem);
     if (count < 1) {
         record.GraphicsName = "Error_when_read_" + name;
         if (record.GraphicsName.size() > static_cast<size_t>(kGraphMaxLine))
             record.GraphicsName.resize(static_cast<size_t>(kGraphMaxLine));
+        NoteReadProblem(n, bareName, problem);
+        // The document's error line names a special file, as for every
+        // other data file.
+        if (record.Problem.NotRegular)
+            SetError(NotRegularFileText(record.DataPath.c_str()).c_str());
         return;
     }
     // A prefix's numbers become the line's own at the next Save.

@@ -2,11 +2,13 @@
 
 #include "filenocase.h"
 #include "sparametertext.h"
+#include "umxliberror.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -124,40 +126,71 @@ bool ReadIntAfter(const char *text, int &value)
     return std::sscanf(text, "%d", &value) == 1;
 }
 
+void Note(FileProblem *problem, int line, std::string what)
+{
+    if (problem)
+        problem->Set(line, std::move(what));
+}
+
+std::string MissingItemText(const SParameterSelector &s)
+{
+    return FormatText("the file has no port %d mode %d or no port %d mode %d", s.Input1, s.Mod1, s.Input2, s.Mod2);
+}
+
 }  // namespace
 
 void ReadSParameterFile(SParameterSelector &selector, const char *path, std::vector<SmtComplex> &values,
-                        std::vector<double> &frequencies, int &count)
+                        std::vector<double> &frequencies, int &count, FileProblem *problem)
 {
     using Reader = void (*)(SParameterSelector &, const char *, std::vector<SmtComplex> &, std::vector<double> &,
-                            int &);
+                            int &, FileProblem *);
     count = -1;
+    FileProblem first;
     for (Reader reader : {ReadSMatrixColumn, ReadPortMapTable, ReadWavePortTable, ReadTouchstoneFile}) {
-        reader(selector, path, values, frequencies, count);
+        FileProblem own;
+        reader(selector, path, values, frequencies, count, &own);
         if (count >= 1)
             return;
+        if (!first.Found())
+            first = own;
     }
     Fail(values, frequencies, count);
+    if (!problem)
+        return;
+    // A file that cannot be read at all says so before any format does.
+    *problem = UnreadableFileProblem(path);
+    if (!problem->Found())
+        *problem = first;
+    if (!problem->Found())
+        problem->Set(0, "the file holds no S-parameters of a kind this viewer reads "
+                        "(S-matrix, port map, WavePort table, Touchstone)");
 }
 
 // ---------------------------------------------------------------- S-matrix file
 
 void ReadSMatrixColumn(SParameterSelector &s, const char *path, std::vector<SmtComplex> &values,
-                       std::vector<double> &frequencies, int &count)
+                       std::vector<double> &frequencies, int &count, FileProblem *problem)
 {
     count = -1;
     SmtFileData data;
-    if (!path || ReadSMatrixFile(path, data) != 0)
+    if (!path || ReadSMatrixFile(path, data) != 0) {
+        if (path && FileBeginsWith(path, "SMT"))
+            Note(problem, 0, "the S-matrix file is damaged or cut short");
         return;
+    }
     RaiseToOne(s);
-    if (data.FrequencyCount() == 0 || data.layouts.empty())
+    if (data.FrequencyCount() == 0 || data.layouts.empty()) {
+        Note(problem, 0, "the S-matrix file holds no frequency");
         return Fail(values, frequencies, count);
+    }
     // Capped at the first frequency's ports even when later ones have more.
     const int ports = data.layouts[0].Ports();
     s.Input1 = std::min(s.Input1, ports);
     s.Input2 = std::min(s.Input2, ports);
-    if (s.Input1 < 1 || s.Input2 < 1)
+    if (s.Input1 < 1 || s.Input2 < 1) {
+        Note(problem, 0, "the S-matrix file holds no port");
         return Fail(values, frequencies, count);
+    }
 
     Samples samples;
     int qualifying = 0;
@@ -189,8 +222,10 @@ void ReadSMatrixColumn(SParameterSelector &s, const char *path, std::vector<SmtC
             continue;
         samples.Add(data.frequencies.dFreq[static_cast<size_t>(k)], value);
     }
-    if (qualifying == 0)
+    if (qualifying == 0) {
+        Note(problem, 0, MissingItemText(s));
         return Fail(values, frequencies, count);
+    }
     HandOver(samples, values, frequencies, count);
 }
 
@@ -210,7 +245,7 @@ int ParsePortMapLine(const char *line, int &port, int &mode)
 }
 
 void ReadPortMapTable(SParameterSelector &s, const char *path, std::vector<SmtComplex> &values,
-                      std::vector<double> &frequencies, int &count)
+                      std::vector<double> &frequencies, int &count, FileProblem *problem)
 {
     count = -1;
     TextFile file(path);
@@ -224,14 +259,20 @@ void ReadPortMapTable(SParameterSelector &s, const char *path, std::vector<SmtCo
     SFileOptions options;
     options.Format = SValueFormat::RealImaginary;
     std::string line;
+    std::string optionProblem;
+    int lineNumber = 0;
+    int optionLine = 0;
     while (file.ReadLine(line)) {
+        ++lineNumber;
         if (line.compare(0, 20, "!END EXCITATION_MAPS") == 0) {
             mapEnded = true;
             break;
         }
         if (IsOptionLine(line)) {
-            if (!optionSeen)
-                optionValid = ParseOptionLine(line, options);
+            if (!optionSeen) {
+                optionValid = ParseOptionLine(line, options, &optionProblem);
+                optionLine = lineNumber;
+            }
             optionSeen = true;
             continue;
         }
@@ -240,8 +281,21 @@ void ReadPortMapTable(SParameterSelector &s, const char *path, std::vector<SmtCo
             items.push_back(item);
     }
     int index1 = -1, index2 = -1;
-    if (!SelectItems(s, items, index1, index2) || !mapEnded || !optionValid || options.Parameter != 'S')
+    if (!SelectItems(s, items, index1, index2) || !mapEnded || !optionValid || options.Parameter != 'S') {
+        // A file with a port map is one of this kind.
+        if (items.empty() && !mapEnded)
+            return Fail(values, frequencies, count);
+        if (!mapEnded)
+            Note(problem, 0, "the port map has no \"!END EXCITATION_MAPS\" line");
+        else if (!optionValid)
+            Note(problem, optionLine, optionProblem);
+        else if (options.Parameter != 'S')
+            Note(problem, optionLine,
+                 std::string("the file holds ") + options.Parameter + "-parameters; only S-parameters are shown");
+        else
+            Note(problem, 0, MissingItemText(s));
         return Fail(values, frequencies, count);
+    }
 
     // Two items are written in Touchstone's order S11 S21 S12 S22; more are
     // row-major, which is Touchstone's order there too.
@@ -252,7 +306,9 @@ void ReadPortMapTable(SParameterSelector &s, const char *path, std::vector<SmtCo
     long long position = 0;
     double frequency = 0, a = 0, b = 0;
     bool ended = false;
+    int lastRowLine = 0;
     while (!ended && file.ReadLine(line)) {
+        ++lineNumber;
         if (IsOptionLine(line))
             continue;
         // A '!' comment may stand anywhere in the numbers.
@@ -265,6 +321,7 @@ void ReadPortMapTable(SParameterSelector &s, const char *path, std::vector<SmtCo
                 ended = true;
                 break;
             }
+            lastRowLine = lineNumber;
             if (position == 0)
                 frequency = number;
             else if (position == 1 + 2 * pair)
@@ -278,8 +335,14 @@ void ReadPortMapTable(SParameterSelector &s, const char *path, std::vector<SmtCo
         }
     }
     // A partial last row fails the whole file.
-    if (position != 0 || samples.x.empty())
+    if (position != 0 || samples.x.empty()) {
+        if (position != 0)
+            Note(problem, lastRowLine,
+                 FormatText("the last frequency is incomplete: %lld of %lld numbers", position, rowLength));
+        else
+            Note(problem, 0, "the file holds no network data");
         return Fail(values, frequencies, count);
+    }
     HandOver(samples, values, frequencies, count);
 }
 
@@ -303,7 +366,7 @@ int ParseWavePortName(const char *text, int &port, int &mode)
 }
 
 void ReadWavePortTable(SParameterSelector &s, const char *path, std::vector<SmtComplex> &values,
-                       std::vector<double> &frequencies, int &count)
+                       std::vector<double> &frequencies, int &count, FileProblem *problem)
 {
     count = -1;
     TextFile file(path);
@@ -321,20 +384,32 @@ void ReadWavePortTable(SParameterSelector &s, const char *path, std::vector<SmtC
     }
     int index1 = -1, index2 = -1;
     std::string line;
-    if (!SelectItems(s, items, index1, index2) || !file.ReadLine(line))
+    // A header with port items makes the file one of this kind.
+    if (!SelectItems(s, items, index1, index2)) {
+        if (!items.empty())
+            Note(problem, 1, MissingItemText(s));
         return Fail(values, frequencies, count);
+    }
+    if (!file.ReadLine(line)) {
+        Note(problem, 2, "the second line is missing");
+        return Fail(values, frequencies, count);
+    }
 
     const long long pair = static_cast<long long>(index1) * static_cast<long long>(items.size()) + index2;
     Samples samples;
+    int lineNumber = 2;
     while (file.ReadLine(line)) {
+        ++lineNumber;
         // Blank lines (a trailing one above all) are no rows.
         if (TrimBlanks(line).empty())
             continue;
         size_t pos = 0;
         std::string_view token;
         double frequency = 0;
-        if (!NextToken(line, pos, token) || !ParseNumber(token, frequency))
+        if (!NextToken(line, pos, token) || !ParseNumber(token, frequency)) {
+            Note(problem, lineNumber, NotANumberText(token));
             return Fail(values, frequencies, count);
+        }
         // Pairs up to the selected one; one that cannot be read leaves this
         // frequency out. Whatever follows on the line is skipped.
         bool readable = true;
@@ -347,7 +422,9 @@ void ReadWavePortTable(SParameterSelector &s, const char *path, std::vector<SmtC
         if (readable)
             samples.Add(frequency, PolarDegrees(magnitude, phase));
     }
-    if (samples.x.empty())
+    if (samples.x.empty()) {
+        Note(problem, 0, "the file holds no network data");
         return Fail(values, frequencies, count);
+    }
     HandOver(samples, values, frequencies, count);
 }

@@ -7,6 +7,7 @@
 // writers: call these on the GUI thread only.
 #pragma once
 
+#include "fileproblem.h"
 #include "umxsmatrixfile.h"
 
 #include <vector>
@@ -22,18 +23,21 @@ struct SParameterSelector
 };
 
 // On success values and frequencies hold count samples; on failure both are
-// empty and count is below 1.
+// empty, count is below 1 and *problem (when given) says why: the file
+// cannot be opened or is empty, or the reader of its kind names the line and
+// what was wrong there.
 void ReadSParameterFile(SParameterSelector &selector, const char *path, std::vector<SmtComplex> &values,
-                        std::vector<double> &frequencies, int &count);
+                        std::vector<double> &frequencies, int &count, FileProblem *problem = nullptr);
 
+// Each reader fills *problem only for a file of its own kind.
 void ReadSMatrixColumn(SParameterSelector &selector, const char *path, std::vector<SmtComplex> &values,
-                       std::vector<double> &frequencies, int &count);
+                       std::vector<double> &frequencies, int &count, FileProblem *problem = nullptr);
 void ReadPortMapTable(SParameterSelector &selector, const char *path, std::vector<SmtComplex> &values,
-                      std::vector<double> &frequencies, int &count);
+                      std::vector<double> &frequencies, int &count, FileProblem *problem = nullptr);
 void ReadWavePortTable(SParameterSelector &selector, const char *path, std::vector<SmtComplex> &values,
-                       std::vector<double> &frequencies, int &count);
+                       std::vector<double> &frequencies, int &count, FileProblem *problem = nullptr);
 void ReadTouchstoneFile(SParameterSelector &selector, const char *path, std::vector<SmtComplex> &values,
-                        std::vector<double> &frequencies, int &count);
+                        std::vector<double> &frequencies, int &count, FileProblem *problem = nullptr);
 
 // A line holding "-> P" and an 'M': 1 with the numbers after the first
 // "-> P" and after the first 'M' (0 when unreadable); else 0.

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -98,11 +100,21 @@ std::string_view TrimBlanks(std::string_view text)
     return text.substr(start, end - start);
 }
 
-bool ParseOptionLine(std::string_view line, SFileOptions &options)
+std::string NotANumberText(std::string_view token)
+{
+    return "\"" + std::string(token) + "\" is not a number";
+}
+
+bool ParseOptionLine(std::string_view line, SFileOptions &options, std::string *why)
 {
     line = TrimBlanks(StripComment(line));
-    if (line.empty() || line[0] != '#')
+    const auto refuse = [why](std::string text) {
+        if (why)
+            *why = std::move(text);
         return false;
+    };
+    if (line.empty() || line[0] != '#')
+        return refuse("no option line");
     size_t pos = 1;
     std::string_view token;
     static const struct
@@ -136,12 +148,19 @@ bool ParseOptionLine(std::string_view line, SFileOptions &options)
             }
         if (EqualNoCase(token, "R")) {
             std::string_view number;
-            if (!NextToken(line, pos, number) || !ParseNumber(number, options.Reference))
-                return false;
+            if (!NextToken(line, pos, number))
+                return refuse("the option line gives no reference impedance after R");
+            // Some tools write a complex impedance, "R (50+50j)"; values
+            // normalised to it are no S-parameters this viewer shows.
+            if (number[0] == '(')
+                return refuse("complex reference impedance " + std::string(line.substr(number.data() - line.data()))
+                              + " is not supported");
+            if (!ParseNumber(number, options.Reference))
+                return refuse("reference impedance " + NotANumberText(number));
             known = true;
         }
         if (!known)
-            return false;
+            return refuse("the option line field \"" + std::string(token) + "\" is not known");
     }
     return true;
 }

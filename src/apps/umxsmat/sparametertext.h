@@ -37,8 +37,11 @@ struct SFileOptions
 
 // "# <Hz|kHz|MHz|GHz> <S|Y|Z|H|G> <DB|MA|RI> R <n>" with its '#': any case,
 // fields optional and in any order; what is missing keeps its value in
-// options. False on a field that is none of these.
-bool ParseOptionLine(std::string_view line, SFileOptions &options);
+// options. False on a field that is none of these, with why in *why.
+bool ParseOptionLine(std::string_view line, SFileOptions &options, std::string *why = nullptr);
+
+// The problem text of a token that should have been a number.
+std::string NotANumberText(std::string_view token);
 
 // Magnitude and phase in degrees as (re, im), with the viewers' pi.
 SmtComplex PolarDegrees(double magnitude, double degrees);

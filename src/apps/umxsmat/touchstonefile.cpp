@@ -3,6 +3,7 @@
 // stream of numbers per frequency in the file's own element order.
 #include "sparameterfile.h"
 
+#include "fileproblem.h"
 #include "filenocase.h"
 #include "sparametertext.h"
 
@@ -12,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -74,6 +76,13 @@ bool ParseCount(std::string_view argument, long long &value)
     return true;
 }
 
+std::string FormatCount(const char *format, long long a, long long b)
+{
+    char text[160];
+    std::snprintf(text, sizeof text, format, a, b);
+    return text;
+}
+
 std::string LowerWord(std::string_view argument)
 {
     std::string word(TrimBlanks(argument));
@@ -88,14 +97,22 @@ class TouchstoneReader
 public:
     TouchstoneReader(SParameterSelector &selector, const char *path) : m_selector(selector), m_path(path) {}
 
-    // False when this is no Touchstone file of S data this reader can take.
+    // False when this is no Touchstone file of S data this reader can take;
+    // then Problem() says why once the file was known as one.
     bool Read(std::vector<double> &x, std::vector<SmtComplex> &values);
+    const FileProblem &Problem() const { return m_problem; }
 
 private:
     bool Keyword(std::string_view text);
     bool Numbers(std::string_view text);
     bool StartData();
     bool Take(double number);
+    // Notes why reading stops at the current line; false.
+    bool Refuse(std::string what);
+    // A version 1 two-port file puts its noise block after the data: a row
+    // of five numbers at a frequency not above the last one. A full row is
+    // data, even at a frequency seen before.
+    bool NoiseStartsAt(double frequency) const;
 
     SParameterSelector &m_selector;
     const char *m_path;
@@ -108,6 +125,13 @@ private:
     Section m_section = Section::None;
     MatrixFormat m_matrix = MatrixFormat::Full;
     bool m_order12 = false;
+    // Named .sNp, or opened by [Version]: failures are this format's.
+    bool m_known = false;
+    int m_line = 0;
+    int m_lastDataLine = 0;
+    int m_lineNumbers = 0;  // numbers on the current data line
+    int m_lineIndex = 0;    // of the number being taken
+    FileProblem m_problem;
     long long m_ports = 0;
     long long m_frequencies = -1;
     long long m_referencesLeft = 0;
@@ -129,9 +153,11 @@ bool TouchstoneReader::Read(std::vector<double> &x, std::vector<SmtComplex> &val
     if (!file)
         return false;
     m_ports = PortsFromExtension(m_path);
+    m_known = m_ports > 0;
     std::string line;
     bool good = true;
     while (good && !m_ended && ReadTextLine(file, line)) {
+        ++m_line;
         const std::string_view text = TrimBlanks(StripComment(line));
         if (text.empty())
             continue;
@@ -145,8 +171,16 @@ bool TouchstoneReader::Read(std::vector<double> &x, std::vector<SmtComplex> &val
         if (text[0] == '#') {
             // Only the first option line counts; one after the data began
             // would give the frequencies two units.
-            if (!m_optionSeen)
-                good = !m_started && ParseOptionLine(text, m_options) && m_options.Parameter == 'S';
+            if (!m_optionSeen) {
+                std::string why;
+                if (m_started)
+                    good = Refuse("the option line stands after the data");
+                else if (!ParseOptionLine(text, m_options, &why))
+                    good = Refuse(why);
+                else if (m_options.Parameter != 'S')
+                    good = Refuse(std::string("the file holds ") + m_options.Parameter
+                                  + "-parameters; only S-parameters are shown");
+            }
             m_optionSeen = true;
         } else if (text[0] == '[') {
             good = Keyword(text);
@@ -156,13 +190,31 @@ bool TouchstoneReader::Read(std::vector<double> &x, std::vector<SmtComplex> &val
         m_anyLine = true;
     }
     std::fclose(file);
-    if (!good || !m_started || m_position != 0 || m_referencesLeft > 0 || m_x.empty())
+    if (!good)
         return false;
+    m_line = 0;
+    if (m_referencesLeft > 0)
+        return Refuse("[Reference] gives fewer impedances than there are ports");
+    if (!m_started || m_x.empty())
+        return Refuse("the file holds no network data");
+    m_line = m_lastDataLine;
+    if (m_position != 0)
+        return Refuse(FormatCount("the last frequency is incomplete: %lld of %lld numbers", m_position,
+                                  m_blockLength));
+    m_line = 0;
     if (m_version2 && m_frequencies >= 0 && static_cast<long long>(m_x.size()) != m_frequencies)
-        return false;
+        return Refuse(FormatCount("the file holds %lld frequencies, [Number of Frequencies] says %lld",
+                                  static_cast<long long>(m_x.size()), m_frequencies));
     x.swap(m_x);
     values.swap(m_values);
     return true;
+}
+
+bool TouchstoneReader::Refuse(std::string what)
+{
+    if (m_known || m_version2)
+        m_problem.Set(m_line, std::move(what));
+    return false;
 }
 
 bool TouchstoneReader::Keyword(std::string_view text)
@@ -170,37 +222,41 @@ bool TouchstoneReader::Keyword(std::string_view text)
     std::string keyword;
     std::string_view argument;
     if (!SplitKeyword(text, keyword, argument))
-        return false;
+        return Refuse("the keyword " + std::string(text) + " has no closing bracket");
+    const std::string shown(text.substr(0, text.find(']') + 1));
     if (keyword == "version") {
         // Keywords belong to version 2, which names itself first.
         if (m_anyLine && !m_version2)
-            return false;
+            return Refuse("[Version] must be the first line of the file");
         m_version2 = true;
         m_ports = 0;
         return true;
     }
-    if (!m_version2 || (m_started && keyword != "noise data" && keyword != "end" && keyword != "begin information"))
-        return false;
+    if (!m_version2)
+        return Refuse("the keyword " + shown + " stands in a file without [Version] 2.0");
+    if (m_started && keyword != "noise data" && keyword != "end" && keyword != "begin information")
+        return Refuse("the keyword " + shown + " stands after the network data");
+    const auto badValue = [this, &shown] { return Refuse("the value of " + shown + " is not valid"); };
     if (keyword == "number of ports") {
         long long ports = 0;
         if (!ParseCount(argument, ports) || ports < 1 || ports > kMaxTouchstonePorts)
-            return false;
+            return badValue();
         m_ports = ports;
     } else if (keyword == "two-port data order") {
         const std::string order = LowerWord(argument);
         if (order != "12_21" && order != "21_12")
-            return false;
+            return badValue();
         m_order12 = order == "12_21";
     } else if (keyword == "number of frequencies") {
         if (!ParseCount(argument, m_frequencies))
-            return false;
+            return badValue();
     } else if (keyword == "number of noise frequencies") {
         long long ignored = 0;
         if (!ParseCount(argument, ignored))
-            return false;
+            return badValue();
     } else if (keyword == "reference") {
         if (m_ports < 1)
-            return false;
+            return Refuse("[Reference] stands before [Number of Ports]");
         m_referencesLeft = m_ports;
         return Numbers(argument);
     } else if (keyword == "matrix format") {
@@ -212,7 +268,7 @@ bool TouchstoneReader::Keyword(std::string_view text)
         else if (format == "upper")
             m_matrix = MatrixFormat::Upper;
         else
-            return false;
+            return badValue();
     } else if (keyword == "network data") {
         m_section = Section::Network;
     } else if (keyword == "noise data") {
@@ -224,7 +280,7 @@ bool TouchstoneReader::Keyword(std::string_view text)
     } else {
         // Mixed-mode files and whatever else would change what the numbers
         // mean are refused rather than misread.
-        return false;
+        return Refuse("the keyword " + shown + " is not supported");
     }
     return true;
 }
@@ -233,20 +289,24 @@ bool TouchstoneReader::Numbers(std::string_view text)
 {
     size_t pos = 0;
     std::string_view token;
-    while (NextToken(text, pos, token)) {
+    m_lineNumbers = 0;
+    for (size_t count = 0; NextToken(text, count, token);)
+        ++m_lineNumbers;
+    m_lineIndex = 0;
+    for (; NextToken(text, pos, token); ++m_lineIndex) {
         double number = 0;
         if (!ParseNumber(token, number))
-            return false;
+            return Refuse(NotANumberText(token));
         if (m_referencesLeft > 0) {
             if (number <= 0)
-                return false;
+                return Refuse("the reference impedance " + std::string(token) + " is not positive");
             --m_referencesLeft;
             continue;
         }
         if (m_version2 && m_section != Section::Network) {
             if (m_section == Section::Noise)
                 continue;
-            return false;
+            return Refuse("numbers stand before [Network Data]");
         }
         if (!Take(number))
             return false;
@@ -257,8 +317,10 @@ bool TouchstoneReader::Numbers(std::string_view text)
 // Settles the selector and where its element stands in each frequency.
 bool TouchstoneReader::StartData()
 {
-    if (m_ports < 1 || (m_version2 && m_section != Section::Network))
-        return false;
+    if (m_ports < 1)
+        return Refuse("the number of ports is not known");
+    if (m_version2 && m_section != Section::Network)
+        return Refuse("numbers stand before [Network Data]");
     SParameterSelector &s = m_selector;
     const int ports = static_cast<int>(m_ports);
     s.Input1 = std::clamp(s.Input1, 1, ports);
@@ -297,10 +359,9 @@ bool TouchstoneReader::Take(double number)
         return true;
     if (!m_started && !StartData())
         return false;
+    m_lastDataLine = m_line;
     if (m_position == 0) {
-        // Version 1 puts the 2-port noise block after the data; it begins
-        // with a frequency not above the last one.
-        if (!m_version2 && m_ports == 2 && !m_x.empty() && number * m_options.FrequencyScale <= m_x.back()) {
+        if (NoiseStartsAt(number)) {
             m_inNoise = true;
             return true;
         }
@@ -318,16 +379,26 @@ bool TouchstoneReader::Take(double number)
     return true;
 }
 
+bool TouchstoneReader::NoiseStartsAt(double frequency) const
+{
+    const int kNoiseRowNumbers = 5;
+    return !m_version2 && m_ports == 2 && !m_x.empty() && m_lineIndex == 0 && m_lineNumbers == kNoiseRowNumbers
+           && frequency * m_options.FrequencyScale <= m_x.back();
+}
+
 }  // namespace
 
 void ReadTouchstoneFile(SParameterSelector &selector, const char *path, std::vector<SmtComplex> &values,
-                        std::vector<double> &frequencies, int &count)
+                        std::vector<double> &frequencies, int &count, FileProblem *problem)
 {
     SParameterSelector clamped = selector;
     TouchstoneReader reader(clamped, path);
     std::vector<double> x;
     std::vector<SmtComplex> samples;
-    if (!reader.Read(x, samples) || x.size() > static_cast<size_t>(INT32_MAX)) {
+    const bool read = reader.Read(x, samples);
+    if (!read && problem)
+        *problem = reader.Problem();
+    if (!read || x.size() > static_cast<size_t>(INT32_MAX)) {
         values.clear();
         frequencies.clear();
         count = -1;

@@ -58,8 +58,10 @@ Qt::Alignment LabelAlignment(unsigned flags)
 
 void SetProperties(QWidget *widget, unsigned flags)
 {
-    if (auto *label = qobject_cast<QLabel *>(widget))
+    if (auto *label = qobject_cast<QLabel *>(widget)) {
         label->setAlignment(LabelAlignment(flags));
+        label->setWordWrap(flags & FormWordWrap);
+    }
     if (auto *edit = qobject_cast<QLineEdit *>(widget))
         edit->setReadOnly(flags & FormReadOnly);
     if (auto *text = qobject_cast<QPlainTextEdit *>(widget)) {

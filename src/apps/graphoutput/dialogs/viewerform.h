@@ -39,6 +39,8 @@ enum FormFlag : unsigned
     FormAlignRight = 1u << 5,
     FormAlignHCenter = 1u << 6,
     FormAlignTop = 1u << 7,
+    // A label two lines high whose translation may need both lines.
+    FormWordWrap = 1u << 8,
 };
 
 struct FormControl

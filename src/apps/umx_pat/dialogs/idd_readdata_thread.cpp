@@ -10,7 +10,8 @@ constexpr FormKind Label = FormKind::Label;
 const FormControl kRows[] = {
     {Edit, "IDC_EDIT_NUMBEMITTERS", 230, 16, 51, 28, nullptr, FormReadOnly, nullptr},
     {Label, "IDC_STATIC_7", 153, 16, 66, 26, "Number of emitters", 0, nullptr},
-    {Label, "IDC_STATIC_6", 17, 16, 68, 26, "Directional Pattern", 0, nullptr},
+    // "Диаграмма направленности" takes both lines.
+    {Label, "IDC_STATIC_6", 17, 16, 68, 26, "Directional Pattern", FormWordWrap, nullptr},
     {Edit, "IDC_GRPAR_DATFILENAME", 138, 67, 36, 28, nullptr, FormReadOnly, nullptr},
     {Edit, "IDC_EDIT_CURDIRPAT", 98, 16, 42, 28, nullptr, FormReadOnly, nullptr},
     {Label, "IDC_STATIC_5", 17, 67, 108, 26, "Number of Directional Pattern", 0, nullptr},
