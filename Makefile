@@ -3,7 +3,7 @@ BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 BUILD_TYPE ?= RelWithDebInfo
 
-.PHONY: all deps configure build test demo bench clean
+.PHONY: all deps configure build test demo bench sanitize clean
 
 all: build
 
@@ -25,6 +25,15 @@ DEMO_TARGETS = umxgen umx_qzx umx_qzh umx_smatrix_print umxsig umxflux umx_pat u
 demo: configure
 	@cmake --build $(BUILD_DIR) --parallel $(JOBS) --target $(DEMO_TARGETS)
 	@scripts/demo.sh $(BUILD_DIR)
+
+# Every test under AddressSanitizer and UndefinedBehaviorSanitizer, in a build
+# folder of its own; leaks that only third-party libraries make are listed in
+# tests/sanitizers/lsan.supp.
+SANITIZE_DIR ?= build-sanitize
+sanitize: deps
+	@cmake -S . -B $(SANITIZE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DUMX_SANITIZE=ON >/dev/null
+	@cmake --build $(SANITIZE_DIR) --parallel $(JOBS)
+	@tests/sanitizers/run-tests.sh $(SANITIZE_DIR) --parallel $(JOBS)
 
 # Kernel speed against the machine's memory bandwidth, graph reading and
 # drawing speed, the designer canvas's per-move work on a large project,

@@ -50,6 +50,9 @@ TEST(MemoryException, ZeroSizeOrNullBufferWritesNothingAndStillAnswersTrue)
 
 TEST(MemoryException, FailedAllocationThrowsAMemoryExceptionPointer)
 {
+#ifdef UMX_SANITIZE
+    GTEST_SKIP() << "the sanitizer's allocator refuses a size this large itself and never calls the new handler";
+#endif
     // Linking any MFC-style class installs the handler.
     CObject anchor;
     (void)anchor;
@@ -88,6 +91,9 @@ TEST(MemoryException, CaughtExceptionsCanBeDeletedEvenWhenMoreAreInFlightThanSpa
 // able to report and go on.
 TEST(MemoryExceptionDeathTest, ExhaustedHeapStillGivesACatchableException)
 {
+#ifdef UMX_SANITIZE
+    GTEST_SKIP() << "the sanitizer's shadow memory does not fit in an address-space limit";
+#endif
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {

@@ -12,6 +12,8 @@
 #include <QMessageBox>
 #include <QProgressDialog>
 
+#include <optional>
+
 namespace {
 
 using stepfixtures::Damage;
@@ -84,8 +86,10 @@ protected:
 
 TEST_F(StepImportOnScreen, DamagedFilesAreReportedAndLeaveTheTaskAsItWas)
 {
-    const stepfixtures::TimeLimitGuard limit(3000);
     const QString task = writtenTask(wizard()->currentProject());
+    // The short limit only for the files that hang the reader: a good file
+    // under load may take longer and must not be taken for a hang.
+    std::optional<stepfixtures::TimeLimitGuard> limit(std::in_place, 3000);
     for (const stepfixtures::DamagedFile &file : stepfixtures::damagedFiles()) {
         SCOPED_TRACE(file.name);
         const QString path = models.filePath(QString::fromLatin1(file.name));
@@ -99,6 +103,8 @@ TEST_F(StepImportOnScreen, DamagedFilesAreReportedAndLeaveTheTaskAsItWas)
         EXPECT_EQ(wizard()->undoCount(), 0);
         EXPECT_TRUE(window.isVisible());
     }
+
+    limit.reset();
 
     // Still a working designer: a good model goes in as one undo step.
     const QString good = models.filePath(QStringLiteral("box.step"));

@@ -332,6 +332,9 @@ TEST_F(UnattendedRunTest, InheritedIgnoredSigintStaysIgnored)
 // with no figure.
 TEST_F(UnattendedRunTest, GridLargerThanTheMemoryIsRefusedWithTheFigures)
 {
+#ifdef UMX_SANITIZE
+    GTEST_SKIP() << "the sanitizer's shadow memory does not fit in an address-space limit";
+#endif
     // The far port stands on the last node of the finer grid.
     std::string text = GuideTask({20}, 0.1, 0.001);
     text.replace(text.find("T 4; 13; 2;"), 11, "T 4; 12.001; 2;");

@@ -4,7 +4,7 @@
 
 #include "umxemitterfile.h"
 
-#include <regex>
+#include <cstdio>
 
 using namespace fieldtest;
 
@@ -33,14 +33,22 @@ TEST(EmitterFile, RunWritesHeaderCountAndOneLinePerEmitterOnTheDefaultContour)
     EXPECT_EQ(lines[1], "N = " + std::to_string(expected) + ";");
     EXPECT_EQ(lines[2], "1.");
     ASSERT_EQ(lines.size(), static_cast<size_t>(expected) + 3);
-    const std::regex format(R"(^(\d+)   X = \S+ mm; Y = \S+ mm; Amplitude = \S+; Faza = \S+ degree; )"
-                            R"(FiMin = \S+ degree; FiMax = \S+ degree; (1\.|cos\(f\)|sin\(f\))$)");
     const char *formulas[] = {"1.", "cos(f)", "sin(f)"};
     for (size_t k = 3; k < lines.size(); ++k) {
-        std::smatch match;
-        ASSERT_TRUE(std::regex_match(lines[k], match, format)) << lines[k];
-        EXPECT_EQ(std::stoi(match[1]), static_cast<int>(k) - 2) << lines[k];
-        EXPECT_EQ(match[2], formulas[(k - 3) % 3]) << lines[k];
+        int number = 0;
+        int end = 0;
+        double value[6];
+        char formula[16] = {};
+        const int fields =
+            std::sscanf(lines[k].c_str(),
+                        "%d   X = %lf mm; Y = %lf mm; Amplitude = %lf; Faza = %lf degree; FiMin = %lf degree; "
+                        "FiMax = %lf degree; %15s%n",
+                        &number, &value[0], &value[1], &value[2], &value[3], &value[4], &value[5], formula, &end);
+        ASSERT_EQ(fields, 8) << lines[k];
+        EXPECT_EQ(static_cast<size_t>(end), lines[k].size()) << lines[k];
+        EXPECT_EQ(lines[k].substr(std::to_string(number).size(), 7), "   X = ") << lines[k];
+        EXPECT_EQ(number, static_cast<int>(k) - 2) << lines[k];
+        EXPECT_STREQ(formula, formulas[(k - 3) % 3]) << lines[k];
     }
     // The first point lies on the left side, half a step above its bottom.
     EXPECT_NE(lines[3].find("X = 10 mm; Y = 10.5 mm;"), std::string::npos) << lines[3];

@@ -18,6 +18,15 @@
 #include <cstdio>
 #include <cstring>
 
+#ifdef UMX_SANITIZE
+// A damaged file can crash the library: under the sanitizers too that crash
+// must end this program by its signal, which the designer reports.
+extern "C" const char *__asan_default_options()
+{
+    return "handle_segv=0:handle_sigbus=0:handle_sigfpe=0";
+}
+#endif
+
 int main(int argc, char **argv)
 {
     if (argc != 4 || (std::strcmp(argv[3], "en") != 0 && std::strcmp(argv[3], "ru") != 0)) {
