@@ -537,6 +537,8 @@ TEST_F(WindowCommandsTest, SMatrixCommandOpensTheRealSMatrixViewerOnTheMatrixOfA
 TEST_F(WindowCommandsTest, ViewerThatCannotStartPromptsThenOffersTheChoiceAndIsNotStartedAgain)
 {
     DocumentEntry *entry = Open(QStringLiteral("guide.tpl"));
+    ASSERT_NE(entry, nullptr);
+    CPlavo_HDoc *document = entry->document;
     FakeProgram chosen(m_dir.filePath("chosen.sh"), m_dir.filePath("chosen.log"));
     UmxMessageHook = &CollectMessage;
     g_messages.clear();
@@ -561,7 +563,7 @@ TEST_F(WindowCommandsTest, ViewerThatCannotStartPromptsThenOffersTheChoiceAndIsN
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.message);
-        (entry->document->*c.set)("umx-no-such-program");
+        std::invoke(c.set, document, "umx-no-such-program");
         g_messages.clear();
         {
             ModalWatch watch([&chosen](QDialog *dialog, int) { answerFileDialog(dialog, chosen.path()); });
@@ -569,7 +571,7 @@ TEST_F(WindowCommandsTest, ViewerThatCannotStartPromptsThenOffersTheChoiceAndIsN
             EXPECT_EQ(watch.count(), 1);
         }
         EXPECT_EQ(g_messages, QStringList{QString::fromLatin1(c.message)});
-        EXPECT_STREQ((entry->document->*c.get)(), chosen.program().c_str());
+        EXPECT_STREQ(std::invoke(c.get, document), chosen.program().c_str());
         EXPECT_EQ(profileValue(c.key), chosen.program());
         QTest::qWait(300);
         EXPECT_FALSE(chosen.hasRun()) << "the chosen program was started at once";
