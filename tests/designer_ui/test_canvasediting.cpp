@@ -205,8 +205,9 @@ TEST_F(CanvasEditing, DimensionLabelsStayClearOfTheirGripsAndTheRulers)
             for (const QRectF &grip : paintedGrips(view))
                 EXPECT_FALSE(grip.intersects(label.box));
         }
-        if (c.atTheCentre)
+        if (c.atTheCentre) {
             EXPECT_EQ(labels.first().box.center(), QPointF(view.device(c.shape.centre)));
+        }
     }
     EXPECT_EQ(view.dimensionLabels(project.shapes.first()).first().text, QStringLiteral("34.1421 mm, 3 vertices"));
     project.shapes = {rectShape(5, "r", 100, 20, 160, 50)};
