@@ -442,8 +442,9 @@ TEST_F(PatternDialogs, TheDeviationButtonsOpenTheirTools)
 }
 
 // umx_pat's legend carries the figures of each pattern and is the longest of
-// the viewers': on paper it stays whole and on the white page.
-TEST_F(PatternDialogs, PrintedPageIsWhiteWithTheWholeLegendAndAxisNamesOnIt)
+// the viewers': on paper it stays whole and on the white page, under a plot
+// that still spans the page (beside it, it squeezed the plot to 40 %).
+TEST_F(PatternDialogs, PrintedPageIsWhiteWithTheWholeLegendUnderAPlotAcrossIt)
 {
     window->openDocument(TwoCurveDocument());
     ASSERT_EQ(window->documents().size(), 1);
@@ -455,7 +456,8 @@ TEST_F(PatternDialogs, PrintedPageIsWhiteWithTheWholeLegendAndAxisNamesOnIt)
     for (int i = 0; i < 2; ++i)
         texts << QString::fromLatin1(view->LegendText(i).c_str()).simplified();
     EXPECT_TRUE(texts.last().contains("Kip")) << texts.last().toStdString();
-    ExpectPaperPage(pdf, texts);
+    ExpectPrintedGraph(pdf, texts, {view->Xmin, view->Xmax, view->Ymin, view->Ymax},
+                       QStringLiteral("umx_pat_printed_page.png"));
 }
 
 }  // namespace

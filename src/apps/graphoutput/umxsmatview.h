@@ -66,7 +66,11 @@ public:
     void OnViewResizectrlr();
     // The same for an area of that device size, texts measured in pDC.
     void FitPlotTo(CDC *pDC, long deviceWidth, long deviceHeight);
+    // The printed page's layout for an area of that device size: the plot
+    // across the page and the legend under it.
+    void FitPlotToPage(CDC *pDC, long deviceWidth, long deviceHeight);
     // In logical units of pDC, with the document's label font.
+    SIZE LabelExtent(CDC *pDC, const char *text);
     long LabelWidth(CDC *pDC, const char *text);
     long LegendWidth(CDC *pDC);
 
@@ -194,6 +198,9 @@ public:
     int PlotRight = 18000;
     int PlotTop = 2000;
     int PlotBottom = 18000;
+    // The top of the legend under the plot (a printed page); 0: the legend
+    // stands beside the plot.
+    int LegendTop = 0;
     int nYType = 0;
     int nXType = 0;
     int CurveCount = 0;
