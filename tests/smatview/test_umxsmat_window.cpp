@@ -11,6 +11,7 @@
 #include "modalanswer.h"
 #include "modalanswers.h"
 #include "printedpage.h"
+#include "statusbartext.h"
 #include "smatrixdoc.h"
 #include "smatrixids.h"
 #include "smatrixview.h"
@@ -332,13 +333,6 @@ TEST_F(ViewerWindow, TheCurveStyleDialogTakesItsLineTypeFromItsOwnButtons)
 }
 
 // What the status bar's message pane says once the queued texts are in.
-QString StatusMessage(MainWindow &window)
-{
-    QCoreApplication::processEvents();
-    const QList<QLabel *> labels = window.statusBar()->findChildren<QLabel *>();
-    return labels.isEmpty() ? QString() : labels.front()->text();
-}
-
 const char kGoodTwoPort[] = "# GHz S RI R 50\n1 0.1 0 0.9 0 0.9 0 0.1 0\n2 0.2 0 0.8 0 0.8 0 0.2 0\n";
 
 TEST_F(ViewerWindow, AFileThatCannotBeReadSaysWhichLineAndWhyWhenItOpens)

@@ -109,7 +109,7 @@ void CUMXSMATView::ReloadGraphics()
     ReportReadProblems();
 }
 
-void CUMXSMATView::ReportReadProblems()
+void CUMXSMATView::ReportReadProblems(bool boxOnOpening)
 {
     const CUMXSMATDoc *doc = GetDocument();
     if (!doc)
@@ -136,7 +136,7 @@ void CUMXSMATView::ReportReadProblems()
     PutStatusMessage((lost ? LostFileText(*lost) : ReadProblemText(problems.front())).c_str());
     ShownProblems = problems;
     // Only a view in a window has a user to stop and tell.
-    if (opening && m_pHost)
+    if (opening && m_pHost && boxOnOpening)
         ShowReadProblems(problems);
 }
 

@@ -48,9 +48,9 @@ public:
     // be read (ReportReadProblems).
     virtual void ReloadGraphics();
     // The first failure on the status bar, all of them in a message when the
-    // document opens in a window; a file that read at the last load and
-    // fails now is told as no longer readable.
-    void ReportReadProblems();
+    // document opens in a window (unless boxOnOpening is false); a file that
+    // read at the last load and fails now is told as no longer readable.
+    void ReportReadProblems(bool boxOnOpening = true);
     virtual void ComputeCurves();
     // The automatic ranges become the extents of the computed values; then
     // every range is repaired.
