@@ -129,8 +129,10 @@ TEST_F(WindowTest, KernelRunFollowedToItsLastFrameAndExportedOnScreen)
     EXPECT_GE(pane->document->kernelFrameCount(), 1);
     EXPECT_EQ(pane->frameIndex, n - 1);
     EXPECT_EQ(window->frameLabel->text(), QStringLiteral("%1 / %1").arg(n));
+    const int caught = pane->document->kernelFrameCount();
     EXPECT_TRUE(window->followLabel->text().endsWith(
-        QStringLiteral(": %1 frames from the kernel").arg(pane->document->kernelFrameCount())))
+        caught == 1 ? QStringLiteral(": 1 frame from the kernel")
+                    : QStringLiteral(": %1 frames from the kernel").arg(caught)))
         << window->followLabel->text().toStdString();
     EXPECT_EQ(pane->document->entry(n - 1).header.nT, lastFrame);
     for (int language : {1, 2}) {

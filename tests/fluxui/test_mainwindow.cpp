@@ -300,9 +300,9 @@ TEST_F(StatusBar, TheFollowIndicatorSaysWhatTheDocumentDoesInEitherLanguage)
         int language;
         const char *following;
         const char *off;
-    } cases[] = {{1, "<span style='color:#5ce08a'>●</span> слежение: 1 кадр. от ядра",
+    } cases[] = {{1, "<span style='color:#5ce08a'>●</span> слежение: 1 кадр от ядра",
                   "<span style='color:#ff6b6b'>●</span> слежение выкл."},
-                 {2, "<span style='color:#5ce08a'>●</span> following: 1 frames from the kernel",
+                 {2, "<span style='color:#5ce08a'>●</span> following: 1 frame from the kernel",
                   "<span style='color:#ff6b6b'>●</span> following off"}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.language);

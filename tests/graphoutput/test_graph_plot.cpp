@@ -300,4 +300,81 @@ TEST(GraphPlot, FittedPlotLeavesRoomForTheLegendAndTheAxisName)
     }
 }
 
+// On paper the legend stands under the plot, which then spans the page but
+// for the x axis name; many legend rows push the plot's bottom up, never
+// above half the page.
+TEST(GraphPlot, PrintedPlotSpansThePageWithTheLegendUnderIt)
+{
+    const struct
+    {
+        const char *what;
+        long width, height, name, labels;
+        int rows;
+        int right, bottom;
+    } cases[] = {
+        {"portrait A4, two curves", 19600, 27700, 1500, 400, 2, 16800, 24930},
+        {"many curves draw the bottom up", 19600, 27700, 1500, 400, 15, 16800, 16400},
+        {"more than half a page of legend stops at half", 19600, 27700, 1500, 400, 40, 16800, 13850},
+        {"an axis name wider than the page stops at 40 %", 19600, 27700, 30000, 400, 1, 7840, 24930},
+        {"no area", 0, 0, 100, 100, 3, 0, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const PageFit fit = FitPrintedPlot(c.width, c.height, c.name, c.labels, c.rows);
+        EXPECT_EQ(fit.Right, c.right);
+        EXPECT_EQ(fit.Bottom, c.bottom);
+        EXPECT_EQ(fit.LegendTop, -(c.bottom + c.labels + 300)) << "the legend starts under the x labels";
+        if (c.width > 0 && fit.Right > static_cast<int>(0.4 * c.width) + 1) {
+            EXPECT_LE(fit.Right + 1200 + c.name, c.width - 100) << "the axis name leaves";
+        }
+        if (fit.Bottom > c.height / 2 + 1) {
+            const LegendPlace last = LegendRowPlace(2000, fit.Right, fit.LegendTop, c.rows - 1);
+            EXPECT_GE(last.TextY - 700, -(c.height - 100)) << "the last legend row leaves the page";
+        }
+    }
+}
+
+// Beside the plot the rows keep the screen's places; under it they start at
+// the plot's left edge; the sample line stands 350 under the text's top in both.
+TEST(GraphPlot, LegendRowsBesideOrUnderThePlot)
+{
+    const LegendPlace beside = LegendRowPlace(2000, 18000, 0, 2);
+    EXPECT_EQ(beside.LineFrom, 19800);
+    EXPECT_EQ(beside.LineTo, 20700);
+    EXPECT_EQ(beside.LineY, -2100);
+    EXPECT_EQ(beside.TextX, 21100);
+    EXPECT_EQ(beside.TextY, -1750);
+    const LegendPlace under = LegendRowPlace(2000, 18000, -20000, 2);
+    EXPECT_EQ(under.LineFrom, 2000);
+    EXPECT_EQ(under.LineTo, 3000);
+    EXPECT_EQ(under.TextX, 3400);
+    EXPECT_EQ(under.TextY, -21400);
+    EXPECT_EQ(under.LineY, under.TextY - 350);
+    EXPECT_EQ(beside.LineY, beside.TextY - 350);
+}
+
+// Ten grid steps: labels as wide as a step or less all stand; wider ones
+// stand on every second, fifth or tenth line, and one wider than the whole
+// plot only on the first.
+TEST(GraphPlot, LabelsThinOutInsteadOfRunningIntoEachOther)
+{
+    const struct
+    {
+        long step, widest, gap;
+        int stride;
+    } cases[] = {
+        {1600, 1200, 200, 1}, {1600, 1400, 200, 1}, {1600, 1401, 200, 2}, {1000, 1900, 100, 2},
+        {1000, 2100, 100, 5}, {1000, 5000, 0, 5},   {1000, 5001, 0, 10},  {1000, 10001, 0, 0},
+        {0, 0, 0, 1},         {-100, 10, 0, 0},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(LabelStride(c.step, c.widest, c.gap), c.stride) << c.step << " " << c.widest << " " << c.gap;
+    int shown = 0;
+    for (int line = 0; line <= 10; ++line)
+        shown += LabelShown(line, 5) ? 1 : 0;
+    EXPECT_EQ(shown, 3);
+    EXPECT_TRUE(LabelShown(0, 0));
+    EXPECT_FALSE(LabelShown(10, 0));
+}
+
 }  // namespace

@@ -149,6 +149,8 @@ TEST_F(GraphViewTest, ZeroFontHeightIsDerivedOnceFromTheContext)
     ViewFixture f(m_folder.Path("ramp.t"));
     ASSERT_EQ(f.loaded.doc.sDrawTextFont.lfHeight, 0);
     QImage image(800, 600, QImage::Format_ARGB32);
+    // Antialiased lines blend with what lies under them.
+    image.fill(Qt::white);
     QPainter painter(&image);
     CDC dc;
     dc.AttachPainter(&painter, &image);
@@ -197,6 +199,8 @@ TEST_F(GraphViewTest, RangesAndStatusTextsOfAComputedView)
 void PaintLikeTheWidget(CUMXSMATView &view, QWidget &widget)
 {
     QImage image(std::max(widget.width(), 1), std::max(widget.height(), 1), QImage::Format_ARGB32);
+    // The widget's background is painted first.
+    image.fill(Qt::black);
     QPainter painter(&image);
     CDC dc;
     dc.AttachPainter(&painter, &image);

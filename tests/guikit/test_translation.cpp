@@ -173,4 +173,28 @@ TEST(BilingualTr, PicksTheCurrentLanguageAndToleratesNull)
     EXPECT_TRUE(umxi18n::tr("Готово", "").isEmpty());
 }
 
+// Counts read as a person says them: "1 frame", "2 frames"; Russian has
+// three forms and the teens take the form for many ("11 кадров", "21 кадр").
+TEST(CountText, TakesTheNounFormOfTheNumberInEitherLanguage)
+{
+    const struct {
+        long long n;
+        const char* ru;
+        const char* en;
+    } cases[] = {
+        {1, "1 кадр", "1 frame"},        {2, "2 кадра", "2 frames"},      {4, "4 кадра", "4 frames"},
+        {5, "5 кадров", "5 frames"},     {0, "0 кадров", "0 frames"},     {11, "11 кадров", "11 frames"},
+        {12, "12 кадров", "12 frames"},  {14, "14 кадров", "14 frames"},  {21, "21 кадр", "21 frames"},
+        {22, "22 кадра", "22 frames"},   {25, "25 кадров", "25 frames"},  {101, "101 кадр", "101 frames"},
+        {111, "111 кадров", "111 frames"}, {112, "112 кадров", "112 frames"}, {1004, "1004 кадра", "1004 frames"},
+        {-1, "-1 кадр", "-1 frame"},     {-3, "-3 кадра", "-3 frames"},
+    };
+    for (const auto& c : cases) {
+        use(Lang::Ru);
+        EXPECT_EQ(umxi18n::countText(c.n, "кадр", "кадра", "кадров", "frame", "frames"), QString::fromUtf8(c.ru));
+        use(Lang::En);
+        EXPECT_EQ(umxi18n::countText(c.n, "кадр", "кадра", "кадров", "frame", "frames"), QString::fromUtf8(c.en));
+    }
+}
+
 } // namespace

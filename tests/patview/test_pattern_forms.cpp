@@ -168,8 +168,11 @@ TEST(PatternForms, CurveListHasFourColumnsAndNoRadioButtons)
             EXPECT_EQ(reduce(r)->x(), 242);
             EXPECT_EQ(reduce(r)->y(), file->y() - (r % 4 == 1 ? 1 : 0));
         }
+        // The deviation captions break their lines instead of padding with blanks.
         EXPECT_EQ(qobject_cast<QPushButton *>(FindControlWidget(dialog, 1041))->text(),
-                  "    Make Distribution   Deviation");
+                  "Make\nDistribution\nDeviation");
+        EXPECT_EQ(qobject_cast<QPushButton *>(FindControlWidget(dialog, 1042))->text(),
+                  "Calculate\nDirectional\nPattern\nDeviation");
     });
 }
 

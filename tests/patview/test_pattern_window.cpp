@@ -12,6 +12,11 @@
 #include "patterndoc.h"
 #include "pattesthelpers.h"
 #include "printedpage.h"
+#include "guitestenvironment.h"
+#include "statusbartext.h"
+#include "umxdialogfitter.h"
+#include "umxi18n.h"
+#include "umxtheme.h"
 #include "viewprinting.h"
 
 #include <QAbstractButton>
@@ -26,6 +31,9 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QProcess>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -169,6 +177,36 @@ TEST_F(PatternWindow, AClosedDocumentNoLongerFollowsItsFile)
     OneEmitter("a_1000MHz.DAT");
     EXPECT_FALSE(closed->host->killTimer(1)) << "the closed view still re-reads its files";
     EXPECT_TRUE(open->host->killTimer(1));
+}
+
+// A document umx_pat cannot read says why on the status bar, in the
+// interface's language, instead of "Ready" under the plot's error text.
+TEST_F(PatternWindow, ARefusedDocumentSaysWhyOnTheStatusBar)
+{
+    OneEmitter("a_1000MHz.DAT");
+    const QString signalDocument =
+        Write("signals.tos", "#UMXGROTS\n!Graphics parameters\n!Graphics data\na_1000MHz.DAT A 1 1 1 1 1\n");
+    const QString lost =
+        Write("lost.dop", "#UMXGROTS\n!Graphics parameters\n!Graphics data\ngone_1000MHz.DAT G 1 1 1 1 1\n");
+    const struct
+    {
+        int language;
+        QString path;
+        QString status;
+    } cases[] = {
+        {2, signalDocument, signalDocument + " is a document of UMXSIG (signals), not of UMX_PAT - open it in UMXSIG"},
+        {1, signalDocument,
+         signalDocument + QString::fromUtf8(" — документ UMXSIG (сигналы), а не UMX_PAT: откройте его в UMXSIG")},
+        {2, lost, "gone_1000MHz.DAT: No such file or directory"},
+        {1, lost, QString::fromUtf8("gone_1000MHz.DAT: Нет такого файла или каталога")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.status.toStdString());
+        umxi18n::setLanguage(c.language);
+        window->openDocument(c.path);
+        EXPECT_EQ(StatusMessage(*window), c.status);
+    }
+    umxi18n::setLanguage(2);
 }
 
 // The right-most column the view paints in its top band, where the legend
@@ -319,6 +357,51 @@ protected:
     }
 };
 
+// The curve list opened from a window of umx_pat's own size fits it in both
+// languages with every button's caption whole: the deviation buttons'
+// captions, padded with blanks for a wrapping button, once stretched it to
+// 1318 px and cut OK, Cancel and Add behind a scroll bar.
+TEST_F(PatternDialogs, CurveListFitsTheWindowWithEveryButtonWhole)
+{
+    // In the program's own look, whose fonts decide the sizes.
+    theme::setProgramId(QStringLiteral("umx_pat"));
+    theme::install();
+    window->resize(1130, 700);
+    ASSERT_NE(OpenView(), nullptr);
+    for (int language : {1, 2}) {
+        SCOPED_TRACE(language == 1 ? "Russian" : "English");
+        umxi18n::setLanguage(language);
+        QSize wanted;
+        QStringList cut;
+        bool roomy = false, scrolls = false;
+        RunCurveList([&](QWidget *list) {
+            saveScreenshot(list, language == 1 ? QStringLiteral("pattern_curve_list_ru.png")
+                                               : QStringLiteral("pattern_curve_list_en.png"));
+            auto *area = list->findChild<QScrollArea *>();
+            ASSERT_NE(area, nullptr);
+            wanted = area->widget()->minimumSize() + QSize(2, 2);
+            for (auto *button : list->findChildren<QPushButton *>()) {
+                const QSize hint = button->sizeHint();
+                if (hint.width() > button->width() || hint.height() > button->height())
+                    cut << button->text().simplified();
+            }
+            roomy = UmxDialogFitter::clampToScreen(wanted) == wanted;
+            scrolls = area->horizontalScrollBar()->isVisible() || area->verticalScrollBar()->isVisible();
+            qobject_cast<QDialog *>(list)->reject();
+        });
+        EXPECT_LE(wanted.width(), 1130);
+        EXPECT_LE(wanted.height(), 700);
+        EXPECT_TRUE(cut.isEmpty()) << "cut: " << cut.join(QStringLiteral(" | ")).toStdString();
+        // The offscreen screen may be smaller than the window; a real one of
+        // the window's size shows the whole list.
+        if (roomy) {
+            EXPECT_FALSE(scrolls);
+        }
+    }
+    umxi18n::setLanguage(2);
+    theme::setProgramId(QString());
+}
+
 TEST_F(PatternDialogs, NormalisedKindsShowAsNormirovkaAndComeBack)
 {
     CPatternView *view = OpenView();
@@ -442,8 +525,9 @@ TEST_F(PatternDialogs, TheDeviationButtonsOpenTheirTools)
 }
 
 // umx_pat's legend carries the figures of each pattern and is the longest of
-// the viewers': on paper it stays whole and on the white page.
-TEST_F(PatternDialogs, PrintedPageIsWhiteWithTheWholeLegendAndAxisNamesOnIt)
+// the viewers': on paper it stays whole and on the white page, under a plot
+// that still spans the page (beside it, it squeezed the plot to 40 %).
+TEST_F(PatternDialogs, PrintedPageIsWhiteWithTheWholeLegendUnderAPlotAcrossIt)
 {
     window->openDocument(TwoCurveDocument());
     ASSERT_EQ(window->documents().size(), 1);
@@ -455,7 +539,8 @@ TEST_F(PatternDialogs, PrintedPageIsWhiteWithTheWholeLegendAndAxisNamesOnIt)
     for (int i = 0; i < 2; ++i)
         texts << QString::fromLatin1(view->LegendText(i).c_str()).simplified();
     EXPECT_TRUE(texts.last().contains("Kip")) << texts.last().toStdString();
-    ExpectPaperPage(pdf, texts);
+    ExpectPrintedGraph(pdf, texts, {view->Xmin, view->Xmax, view->Ymin, view->Ymax},
+                       QStringLiteral("umx_pat_printed_page.png"));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "modalanswer.h"
 #include "modalanswers.h"
 #include "printedpage.h"
+#include "statusbartext.h"
 #include "smatrixdoc.h"
 #include "smatrixids.h"
 #include "smatrixview.h"
@@ -332,13 +333,6 @@ TEST_F(ViewerWindow, TheCurveStyleDialogTakesItsLineTypeFromItsOwnButtons)
 }
 
 // What the status bar's message pane says once the queued texts are in.
-QString StatusMessage(MainWindow &window)
-{
-    QCoreApplication::processEvents();
-    const QList<QLabel *> labels = window.statusBar()->findChildren<QLabel *>();
-    return labels.isEmpty() ? QString() : labels.front()->text();
-}
-
 const char kGoodTwoPort[] = "# GHz S RI R 50\n1 0.1 0 0.9 0 0.9 0 0.1 0\n2 0.2 0 0.8 0 0.8 0 0.2 0\n";
 
 TEST_F(ViewerWindow, AFileThatCannotBeReadSaysWhichLineAndWhyWhenItOpens)
@@ -460,7 +454,9 @@ TEST_F(WindowLanguage, TheWindowTitleFollowsALanguageSwitchWhileADocumentIsOpen)
     EXPECT_EQ(window->windowTitle(), russian);
 }
 
-TEST_F(ViewerWindow, PrintedPageIsWhiteWithTheLegendAndAxisNamesOnIt)
+// Paper colours, legend and axis names on the page, labels apart, the plot
+// across the page.
+TEST_F(ViewerWindow, PrintedPageIsWhiteWithLabelsApartAndThePlotAcrossIt)
 {
     folder.Write("line.s2p", "# GHz S RI R 50\n1 0.1 0 0.9 0 0.9 0 0.1 0\n2 0.2 0 0.8 0 0.8 0 0.2 0\n");
     // The axis kinds of the document itself, whatever an earlier test left
@@ -471,9 +467,11 @@ TEST_F(ViewerWindow, PrintedPageIsWhiteWithTheLegendAndAxisNamesOnIt)
     CUMXSMATView *view = window->documents().front()->view;
     const QString pdf = QString::fromStdString(folder.Path("line.pdf"));
     ASSERT_TRUE(printViewToFile(view, pdf));
-    ExpectPaperPage(pdf, {QString::fromLatin1(view->LegendText(0).c_str()),
-                          QString::fromLatin1(AxisNameOf(view->XAxisNames.data(), view->nXType)),
-                          QString::fromLatin1(AxisNameOf(view->YAxisNames.data(), view->nYType))});
+    ExpectPrintedGraph(pdf,
+                       {QString::fromLatin1(view->LegendText(0).c_str()),
+                        QString::fromLatin1(AxisNameOf(view->XAxisNames.data(), view->nXType)),
+                        QString::fromLatin1(AxisNameOf(view->YAxisNames.data(), view->nYType))},
+                       {view->Xmin, view->Xmax, view->Ymin, view->Ymax}, QStringLiteral("umxsmat_printed_page.png"));
 }
 
 }  // namespace

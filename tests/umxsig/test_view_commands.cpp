@@ -352,16 +352,36 @@ TEST_F(ViewerWindow, AboutFormIsRegisteredButTheAboutCommandShowsTheKitsBox)
 }
 
 // The page is paper, not the dark window: white, dark texts, and the legend
-// and the x axis name on it, however far right they stand on the screen.
-TEST_F(ViewCommands, PrintedPageIsWhiteWithTheLegendAndAxisNamesOnIt)
+// and the x axis name on it, however far right they stand on the screen; the
+// tick labels apart (a kernel's times in picoseconds, "1.19e+03", ran into
+// one another) and the plot across the page.
+TEST_F(ViewCommands, PrintedPageIsWhiteWithLabelsApartAndThePlotAcrossIt)
 {
-    const QString pdf = QString::fromStdString(folder.Path("run.pdf"));
-    const int right = view->PlotRight;
-    ASSERT_TRUE(printViewToFile(view, pdf));
-    EXPECT_EQ(view->PlotRight, right) << "printing changed the window's plot";
-    ExpectPaperPage(pdf, {QString::fromLatin1(view->LegendText(0).c_str()),
-                          QString::fromLatin1(AxisNameOf(view->XAxisNames.data(), view->nXType)),
-                          QString::fromLatin1(AxisNameOf(view->YAxisNames.data(), view->nYType))});
+    const struct
+    {
+        const char *file;
+        double dt;
+        int kind;
+        const char *picture;
+    } cases[] = {{"run.t", 1e-12, 0, "umxsig_printed_page.png"},
+                 {"kernel run.t", 5.94e-10, 1, "umxsig_printed_page_psec.png"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file);
+        window->openDocument(QString::fromStdString(folder.Write(c.file, graphtest::NumberedSignal(2, 11, c.dt))));
+        CUMXSMATView *printed = window->documents().back()->view;
+        printed->nXType = c.kind;
+        printed->Recalculate();
+        const QString pdf = QString::fromStdString(folder.Path("run.pdf"));
+        const int right = printed->PlotRight;
+        ASSERT_TRUE(printViewToFile(printed, pdf));
+        EXPECT_EQ(printed->PlotRight, right) << "printing changed the window's plot";
+        ExpectPrintedGraph(pdf,
+                           {QString::fromLatin1(printed->LegendText(0).c_str()),
+                            QString::fromLatin1(AxisNameOf(printed->XAxisNames.data(), printed->nXType)),
+                            QString::fromLatin1(AxisNameOf(printed->YAxisNames.data(), printed->nYType))},
+                           {printed->Xmin, printed->Xmax, printed->Ymin, printed->Ymax},
+                           QString::fromLatin1(c.picture));
+    }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@ namespace {
 
 const double kFloatMax = 3.4028234663852886e38;
 const double kDoubleMax = 1.7976931348623157e308;
+const int kLegendRowHeight = 700;
 
 bool IsFinite(double v)
 {
@@ -228,6 +229,44 @@ PlotFit FitPlot(long width, long height, long legendWidth, long xNameWidth)
     right = std::min(right, w - margin - 1200 - static_cast<double>(std::max(xNameWidth, 0L)));
     right = std::max(right, 0.4 * w);
     return PlotFit{PlotMapping::Truncate(right), PlotMapping::Truncate(0.9 * h)};
+}
+
+PageFit FitPrintedPlot(long width, long height, long xNameWidth, long labelHeight, int rows)
+{
+    const double margin = 100;
+    // The gap between the x labels and the legend.
+    const double gap = 300;
+    const double w = static_cast<double>(std::max(width, 0L));
+    const double h = static_cast<double>(std::max(height, 0L));
+    const double labels = static_cast<double>(std::max(labelHeight, 0L));
+    double right = w - margin - 1200 - static_cast<double>(std::max(xNameWidth, 0L));
+    right = std::max(right, 0.4 * w);
+    double bottom = h - margin - labels - gap - kLegendRowHeight * static_cast<double>(std::max(rows, 0));
+    bottom = std::max(std::min(bottom, 0.9 * h), 0.5 * h);
+    const int fitBottom = PlotMapping::Truncate(bottom);
+    return PageFit{PlotMapping::Truncate(right), fitBottom,
+                   -PlotMapping::Truncate(fitBottom + labels + gap)};
+}
+
+LegendPlace LegendRowPlace(int plotLeft, int plotRight, int top, int i)
+{
+    if (top == 0) {
+        const int from = static_cast<int>(std::trunc(1.1 * plotRight));
+        const int to = static_cast<int>(std::trunc(1.15 * plotRight));
+        return LegendPlace{from, to, -(i + 1) * kLegendRowHeight, to + 400,
+                           static_cast<int>(std::trunc((i + 0.5) * -kLegendRowHeight))};
+    }
+    const int rowTop = top - i * kLegendRowHeight;
+    return LegendPlace{plotLeft, plotLeft + 1000, rowTop - kLegendRowHeight / 2, plotLeft + 1400, rowTop};
+}
+
+int LabelStride(long step, long widest, long gap)
+{
+    const long needed = std::max(widest, 0L) + std::max(gap, 0L);
+    for (int stride : {1, 2, 5, 10})
+        if (static_cast<double>(stride) * static_cast<double>(step) >= static_cast<double>(needed))
+            return stride;
+    return 0;
 }
 
 double TickValue(double value, double step)

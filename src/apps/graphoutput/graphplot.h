@@ -120,6 +120,44 @@ struct PlotFit
 };
 PlotFit FitPlot(long width, long height, long legendWidth, long xNameWidth);
 
+// The plot on a printed page of width x height logical units. Paper is
+// narrower than a window, so the legend goes under the plot: the plot spans
+// the width but for the x axis name right of it, its bottom leaves room for
+// the x labels (labelHeight high) and rows legend rows under them, at most
+// 90 % and at least half of the height (a longer legend is cut by the page).
+// LegendTop is the top of the first legend row (a negative y).
+struct PageFit
+{
+    int Right;
+    int Bottom;
+    int LegendTop;
+};
+PageFit FitPrintedPlot(long width, long height, long xNameWidth, long labelHeight, int rows);
+
+// Where legend row i stands: with top 0 beside the plot (from 1.1 times its
+// right edge, rows 700 apart from the area's top), else under the plot from
+// its left edge, the first row's top at top. The sample line runs from
+// LineFrom to LineTo at LineY; the text's top-left corner is at TextX, TextY.
+struct LegendPlace
+{
+    int LineFrom;
+    int LineTo;
+    int LineY;
+    int TextX;
+    int TextY;
+};
+LegendPlace LegendRowPlace(int plotLeft, int plotRight, int top, int i);
+
+// How many of the ten grid steps lie between two labelled grid lines, so
+// that labels as long as widest along the axis, each starting at its line,
+// keep gap free before the next: 1, 2, 5 or 10; 0 when not even the two ends
+// can both have theirs, and only the first line is labelled.
+int LabelStride(long step, long widest, long gap);
+inline bool LabelShown(int line, int stride)
+{
+    return stride > 0 ? line % stride == 0 : line == 0;
+}
+
 // A grid label's value: the running sum of steps leaves a rounding residue
 // where the axis crosses zero, which would print as "1.39e-16". Within a
 // millionth of the step from zero the value is 0.

@@ -15,7 +15,6 @@
 namespace {
 
 const char kDefaultAxisFormat[] = "%4.3lg";
-const int kLegendRow = 700;
 
 std::vector<AxisName> CopyTable(const AxisName *table)
 {
@@ -110,7 +109,7 @@ void CUMXSMATView::ReloadGraphics()
     ReportReadProblems();
 }
 
-void CUMXSMATView::ReportReadProblems()
+void CUMXSMATView::ReportReadProblems(bool boxOnOpening)
 {
     const CUMXSMATDoc *doc = GetDocument();
     if (!doc)
@@ -137,7 +136,7 @@ void CUMXSMATView::ReportReadProblems()
     PutStatusMessage((lost ? LostFileText(*lost) : ReadProblemText(problems.front())).c_str());
     ShownProblems = problems;
     // Only a view in a window has a user to stop and tell.
-    if (opening && m_pHost)
+    if (opening && m_pHost && boxOnOpening)
         ShowReadProblems(problems);
 }
 
@@ -239,21 +238,47 @@ bool CUMXSMATView::ClientResized()
     return client.right - client.left != FittedClient.cx || client.bottom - client.top != FittedClient.cy;
 }
 
-void CUMXSMATView::FitPlotTo(CDC *pDC, long deviceWidth, long deviceHeight)
+namespace {
+
+SIZE LogicalSize(CDC *pDC, long deviceWidth, long deviceHeight)
 {
     POINT size[2] = {{0, 0}, {deviceWidth, deviceHeight}};
     pDC->DPtoLP(size, 2);
-    const PlotFit fit = FitPlot(std::labs(size[1].x - size[0].x), std::labs(size[1].y - size[0].y), LegendWidth(pDC),
-                                LabelWidth(pDC, AxisNameOf(XAxisNames.data(), nXType)));
+    return SIZE{std::labs(size[1].x - size[0].x), std::labs(size[1].y - size[0].y)};
+}
+
+}  // namespace
+
+void CUMXSMATView::FitPlotTo(CDC *pDC, long deviceWidth, long deviceHeight)
+{
+    const SIZE area = LogicalSize(pDC, deviceWidth, deviceHeight);
+    const PlotFit fit =
+        FitPlot(area.cx, area.cy, LegendWidth(pDC), LabelWidth(pDC, AxisNameOf(XAxisNames.data(), nXType)));
     PlotRight = fit.Right;
     PlotBottom = fit.Bottom;
+    LegendTop = 0;
+}
+
+void CUMXSMATView::FitPlotToPage(CDC *pDC, long deviceWidth, long deviceHeight)
+{
+    const SIZE area = LogicalSize(pDC, deviceWidth, deviceHeight);
+    const PageFit fit = FitPrintedPlot(area.cx, area.cy, LabelWidth(pDC, AxisNameOf(XAxisNames.data(), nXType)),
+                                       LabelExtent(pDC, "0").cy, std::max(CurveCount, 0));
+    PlotRight = fit.Right;
+    PlotBottom = fit.Bottom;
+    LegendTop = fit.LegendTop;
+}
+
+SIZE CUMXSMATView::LabelExtent(CDC *pDC, const char *text)
+{
+    SIZE extent{0, 0};
+    WithLabelFont(pDC, [&] { extent = pDC->GetTextExtent(text, -1); });
+    return extent;
 }
 
 long CUMXSMATView::LabelWidth(CDC *pDC, const char *text)
 {
-    long width = 0;
-    WithLabelFont(pDC, [&] { width = pDC->GetTextExtent(text, -1).cx; });
-    return width;
+    return LabelExtent(pDC, text).cx;
 }
 
 long CUMXSMATView::LegendWidth(CDC *pDC)
@@ -297,11 +322,13 @@ void CUMXSMATView::PrintPage(CDC *pDC)
 {
     const int right = PlotRight;
     const int bottom = PlotBottom;
-    FitPlotTo(pDC, pDC->GetDeviceCaps(HORZRES), pDC->GetDeviceCaps(VERTRES));
+    const int legendTop = LegendTop;
+    FitPlotToPage(pDC, pDC->GetDeviceCaps(HORZRES), pDC->GetDeviceCaps(VERTRES));
     MapCurvesToScreen();
     DrawPage(pDC);
     PlotRight = right;
     PlotBottom = bottom;
+    LegendTop = legendTop;
     MapCurvesToScreen();
 }
 
@@ -342,21 +369,44 @@ void CUMXSMATView::DrawGrid(CDC *pDC)
     const std::string yFormat = CheckAxisFormat(YAxisFormat.c_str());
     const int sx = (PlotRight - PlotLeft) / 10;
     const double du = (Xmax - Xmin) / 10;
-    double u = Xmin;
-    for (int i = 0; i <= 10; ++i, u += du) {
+    const int sy = (PlotBottom - PlotTop) / 10;
+    const double dw = (Ymax - Ymin) / 10;
+    std::string xLabels[11], yLabels[11];
+    double u = Xmin, w = Ymax;
+    for (int i = 0; i <= 10; ++i, u += du, w -= dw) {
+        xLabels[i] = FormatText(xFormat.c_str(), TickValue(u, du));
+        yLabels[i] = FormatText(yFormat.c_str(), TickValue(w, dw));
+    }
+    // Where the labels would run into each other, only every second, fifth
+    // or tenth line keeps its label; the grid stays whole.
+    long widest = 0, height = 0, last = 0;
+    WithLabelFont(pDC, [&] {
+        for (const std::string &label : xLabels) {
+            const SIZE extent = pDC->GetTextExtent(label);
+            widest = std::max(widest, extent.cx);
+            height = std::max(height, extent.cy);
+            last = extent.cx;
+        }
+    });
+    // The last label ends before the x axis's arrow head (900 beyond the
+    // plot's edge), moved left as far as it must.
+    const long gap = height / 2;
+    const long lastShift = std::max(0L, PlotLeft + 10L * sx + last + gap - (PlotRight + 900L));
+    const int xStride = LabelStride(sx, widest + lastShift, gap);
+    const int yStride = LabelStride(sy, height, height / 4);
+    for (int i = 0; i <= 10; ++i) {
         const int x = PlotLeft + i * sx;
         pDC->MoveTo(x, -PlotTop);
         pDC->LineTo(x, -PlotBottom);
-        DrawLabel(pDC, x, -PlotBottom, FormatText(xFormat.c_str(), TickValue(u, du)).c_str());
+        if (LabelShown(i, xStride))
+            DrawLabel(pDC, i == 10 ? static_cast<int>(x - lastShift) : x, -PlotBottom, xLabels[i].c_str());
     }
-    const int sy = (PlotBottom - PlotTop) / 10;
-    const double dw = (Ymax - Ymin) / 10;
-    double w = Ymax;
-    for (int j = 0; j <= 10; ++j, w -= dw) {
+    for (int j = 0; j <= 10; ++j) {
         const int y = -PlotTop - j * sy;
         pDC->MoveTo(100, y);
         pDC->LineTo(PlotRight, y);
-        DrawLabel(pDC, 100, y + 500, FormatText(yFormat.c_str(), TickValue(w, dw)).c_str());
+        if (LabelShown(j, yStride))
+            DrawLabel(pDC, 100, y + 500, yLabels[j].c_str());
     }
     pDC->SelectObject(oldPen);
 }
@@ -499,14 +549,12 @@ void CUMXSMATView::DrawLegendEntry(CDC *pDC, int i)
     const GraphRecord *record = Record(i);
     if (!record || !record->DrawFlag)
         return;
-    const int x1 = static_cast<int>(std::trunc(1.1 * PlotRight));
-    const int x2 = static_cast<int>(std::trunc(1.15 * PlotRight));
-    const int y = -(i + 1) * kLegendRow;
-    pDC->MoveTo(x1, y);
-    CurveLineTo(pDC, i, x2, y);
-    DrawMarker(pDC, i, x1, y);
-    DrawMarker(pDC, i, x2, y);
-    DrawLabel(pDC, x2 + 400, static_cast<int>(std::trunc((i + 0.5) * -kLegendRow)), LegendText(i).c_str());
+    const LegendPlace place = LegendRowPlace(PlotLeft, PlotRight, LegendTop, i);
+    pDC->MoveTo(place.LineFrom, place.LineY);
+    CurveLineTo(pDC, i, place.LineTo, place.LineY);
+    DrawMarker(pDC, i, place.LineFrom, place.LineY);
+    DrawMarker(pDC, i, place.LineTo, place.LineY);
+    DrawLabel(pDC, place.TextX, place.TextY, LegendText(i).c_str());
 }
 
 std::string CUMXSMATView::LegendText(int i) const

@@ -48,9 +48,9 @@ public:
     // be read (ReportReadProblems).
     virtual void ReloadGraphics();
     // The first failure on the status bar, all of them in a message when the
-    // document opens in a window; a file that read at the last load and
-    // fails now is told as no longer readable.
-    void ReportReadProblems();
+    // document opens in a window (unless boxOnOpening is false); a file that
+    // read at the last load and fails now is told as no longer readable.
+    void ReportReadProblems(bool boxOnOpening = true);
     virtual void ComputeCurves();
     // The automatic ranges become the extents of the computed values; then
     // every range is repaired.
@@ -66,7 +66,11 @@ public:
     void OnViewResizectrlr();
     // The same for an area of that device size, texts measured in pDC.
     void FitPlotTo(CDC *pDC, long deviceWidth, long deviceHeight);
+    // The printed page's layout for an area of that device size: the plot
+    // across the page and the legend under it.
+    void FitPlotToPage(CDC *pDC, long deviceWidth, long deviceHeight);
     // In logical units of pDC, with the document's label font.
+    SIZE LabelExtent(CDC *pDC, const char *text);
     long LabelWidth(CDC *pDC, const char *text);
     long LegendWidth(CDC *pDC);
 
@@ -194,6 +198,9 @@ public:
     int PlotRight = 18000;
     int PlotTop = 2000;
     int PlotBottom = 18000;
+    // The top of the legend under the plot (a printed page); 0: the legend
+    // stands beside the plot.
+    int LegendTop = 0;
     int nYType = 0;
     int nXType = 0;
     int CurveCount = 0;

@@ -173,8 +173,14 @@ void CPatternDoc::ReadDataFile(int n, const std::string &name, int &count, std::
     GraphRecord &record = Graphs[static_cast<size_t>(n)];
     ReadPatternCurve(n, &record.Input1, &record.Mod1, &record.Input2, &record.Mod2, record.DataPath.c_str(), values,
                      x, &count);
-    if (count < 1)
+    if (count < 1) {
         record.GraphicsName = ErrorName(n, name);
+        const c2DArray *array = Array(n);
+        FileProblem reason;
+        if (array && array->IsError())
+            reason.Set(0, array->GetError());
+        NoteReadProblem(n, name, reason);
+    }
 }
 
 void CPatternDoc::RecalculatePatterns()

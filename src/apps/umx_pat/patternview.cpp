@@ -83,6 +83,9 @@ void CPatternView::ReloadGraphics()
         dialog.DoModal();
         // The worker has cleared the flag as its last step; its end is near.
         JoinWorker();
+        // The plot paints a refused document's reason; the status bar says
+        // it too instead of "Ready".
+        ReportReadProblems(false);
         return;
     }
     bCalcPatternsBusy.store(0, std::memory_order_release);
@@ -91,6 +94,7 @@ void CPatternView::ReloadGraphics()
     // Painted at once, and told: the view would otherwise keep waiting.
     m_startFailed = true;
     UmxShowMessage(text.c_str());
+    ReportReadProblems(false);
     UpdateWindow();
 }
 

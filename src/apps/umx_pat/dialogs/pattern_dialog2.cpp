@@ -72,8 +72,10 @@ void SetupLayout_IDD_DIALOG2(QWidget *dialog)
     rows.push_back(Box("IDC_STATIC_5", 236, 52, 51, 346, "Reduce"));
     for (int r = kRows; r >= 1; --r)
         rows.push_back(Check(reduceName(r), 242, kPlaces[r - 1].reduceY));
-    rows.push_back(Button("IDC_GRPAR_XINHZ", 291, 258, 65, 65, " Calculate Directional      Pattern   Deviation"));
-    rows.push_back(Button("IDC_GRPAR_XINKHZ", 291, 174, 65, 50, "    Make Distribution   Deviation"));
+    // A push button does not wrap: the captions break their lines themselves
+    // to stay in the narrow column.
+    rows.push_back(Button("IDC_GRPAR_XINHZ", 291, 258, 65, 65, "Calculate\nDirectional\nPattern\nDeviation"));
+    rows.push_back(Button("IDC_GRPAR_XINKHZ", 291, 174, 65, 50, "Make\nDistribution\nDeviation"));
     rows.push_back(Box("IDC_STATIC_4", 8, 0, 290, 41, "File name for draw Pattern"));
     FormControl document = Edit("IDC_GREDIT_DOCFILENAME", 15, 16, FormDisabled);
     document.w = 276;

@@ -245,8 +245,9 @@ void MainWindow::updateStatusBar()
         follow = QStringLiteral("<span style='color:#5ce08a'>●</span> ")
                  + (russian ? QStringLiteral("слежение") : QStringLiteral("following"));
         if (doc.kernelFrameCount() > 0)
-            follow += (russian ? QStringLiteral(": %1 кадр. от ядра") : QStringLiteral(": %1 frames from the kernel"))
-                          .arg(doc.kernelFrameCount());
+            follow += QStringLiteral(": ")
+                      + umxi18n::countText(doc.kernelFrameCount(), "кадр", "кадра", "кадров", "frame", "frames")
+                      + (russian ? QStringLiteral(" от ядра") : QStringLiteral(" from the kernel"));
     } else {
         follow = QStringLiteral("<span style='color:#ff6b6b'>●</span> ")
                  + (russian ? QStringLiteral("слежение выкл.") : QStringLiteral("following off"));

@@ -140,6 +140,10 @@ BOOL CPlavo_HView::DestroyWindow()
 
 void CPlavo_HView::OnDraw(CDC *pDC)
 {
+    // The view shows nothing but its background; on paper that is the
+    // paper itself, not a block of the screen's colour.
+    if (!pDC || pDC->IsPrinting())
+        return;
     RECT rect;
     GetClientRect(&rect);
     CClientDC dc(this);
