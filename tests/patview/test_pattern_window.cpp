@@ -5,6 +5,7 @@
 #include "mainwindow.h"
 #include "mfcviewwidget.h"
 #include "dialogregistry.h"
+#include "documentclosing.h"
 #include "modalanswer.h"
 #include "modalwatch.h"
 #include "patterndialogdoc.h"
@@ -169,6 +170,18 @@ TEST_F(PatternWindow, AClosedDocumentNoLongerFollowsItsFile)
     OneEmitter("a_1000MHz.DAT");
     EXPECT_FALSE(closed->host->killTimer(1)) << "the closed view still re-reads its files";
     EXPECT_TRUE(open->host->killTimer(1));
+}
+
+TEST_F(PatternWindow, ClosingTheLastDocumentLeavesOnlyNewOpenAboutAndExitAndClearsTheStatusBar)
+{
+    window->openDocument(OneEmitter("a_1000MHz.DAT"));
+    window->openDocument(OneEmitter("b_1000MHz.DAT"));
+    ASSERT_EQ(window->documents().size(), 2);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !PaneTexts(*window).isEmpty(); }, 5000))
+        << "the pattern pane stays empty with a document open";
+    CloseEveryDocumentThroughTheWindow(*window, {window->documents()[0]->subWindow, window->documents()[1]->subWindow},
+                                       window->commandAction(ID_FILE_CLOSE));
+    EXPECT_TRUE(PaneTexts(*window).isEmpty()) << PaneTexts(*window).join(", ").toStdString();
 }
 
 // The right-most column the view paints in its top band, where the legend
