@@ -555,6 +555,7 @@ TEST_F(WindowCommandsTest, ArrangeIconsTilesLikeTile)
     const QList<QRect> tiled = geometries();
     Entry(window, QStringLiteral("&Cascade"))->trigger();
     ASSERT_NE(geometries(), tiled);
+    saveScreenshot(m_window.get(), QStringLiteral("kernel_cascade.png"));
     Entry(window, QStringLiteral("&Arrange Icons"))->trigger();
     EXPECT_EQ(geometries(), tiled);
 }
