@@ -22,10 +22,14 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMetaObject>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+
+#include <algorithm>
 
 namespace {
 
@@ -43,6 +47,7 @@ MfcMdiFrameWindow::MfcMdiFrameWindow(QWidget *parent) : QMainWindow(parent)
     m_mdiArea->setViewMode(QMdiArea::SubWindowView);
     m_mdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_mdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_mdiArea->setBackground(theme::documentAreaBackground());
     setCentralWidget(m_mdiArea);
     connect(m_mdiArea, &QMdiArea::subWindowActivated, this, &MfcMdiFrameWindow::onSubWindowActivated);
 }
@@ -56,6 +61,7 @@ void MfcMdiFrameWindow::closeFrame()
 {
     disconnect(m_mdiArea, nullptr, this, nullptr);
     for (MfcDocumentWindow *window : m_documents) {
+        window->subWindow->removeEventFilter(this);
         window->host->setView(nullptr);
         delete window;
     }
@@ -131,9 +137,37 @@ void MfcMdiFrameWindow::addStatusBarToggle(QMenu *menu)
 
 void MfcMdiFrameWindow::addArrangeItems(QMenu *menu)
 {
-    connect(menu->addAction(QStringLiteral("&Cascade")), &QAction::triggered, m_mdiArea,
-            &QMdiArea::cascadeSubWindows);
+    connect(menu->addAction(QStringLiteral("&Cascade")), &QAction::triggered, this,
+            &MfcMdiFrameWindow::cascadeDocumentWindows);
     connect(menu->addAction(QStringLiteral("&Tile")), &QAction::triggered, m_mdiArea, &QMdiArea::tileSubWindows);
+}
+
+void MfcMdiFrameWindow::cascadeDocumentWindows()
+{
+    // The area's own cascade sizes each window to its size hint, where a
+    // plot's axis labels run into each other.
+    QList<QMdiSubWindow *> open;
+    for (QMdiSubWindow *sub : m_mdiArea->subWindowList(QMdiArea::StackingOrder))
+        if (!sub->isHidden())
+            open.append(sub);
+    if (open.isEmpty())
+        return;
+    const QSize area = m_mdiArea->viewport()->size();
+    const int step = std::max(16, style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, open.front()));
+    const int last = static_cast<int>(open.size()) - 1;
+    const QSize size(std::max(area.width() / 2, area.width() - last * step),
+                     std::max(area.height() / 2, area.height() - last * step));
+    // Offsets start again at the top left once a window would leave the area.
+    const int room = std::min(area.width() - size.width(), area.height() - size.height());
+    const int places = std::max(1, room / step + 1);
+    for (int i = 0; i <= last; ++i) {
+        QMdiSubWindow *sub = open[i];
+        if (sub->isMaximized() || sub->isMinimized())
+            sub->showNormal();
+        const int offset = (i % places) * step;
+        sub->setGeometry(offset, offset, size.width(), size.height());
+        sub->raise();
+    }
 }
 
 void MfcMdiFrameWindow::updateStatesWhenMenusOpen()
@@ -190,6 +224,7 @@ void MfcMdiFrameWindow::buildToolBar(const MfcToolBarItem *items, std::size_t co
 void MfcMdiFrameWindow::addStatusMessagePane()
 {
     m_messageLabel = new UmxStatusMessageLabel(QStringLiteral("Ready"), statusBar());
+    m_messageLabel->setObjectName(QStringLiteral("umxStatusMessage"));
     statusBar()->addWidget(m_messageLabel, 1);
 }
 
@@ -222,9 +257,10 @@ void MfcMdiFrameWindow::addDocumentWindow(MfcDocumentWindow *window, const QStri
     window->subWindow->setWindowTitle(title);
     window->subWindow->setAttribute(Qt::WA_DeleteOnClose, false);
     window->subWindow->installEventFilter(this);
+    // Known before it is shown, which activates it.
+    m_documents.append(window);
     window->host->show();
     window->subWindow->showMaximized();
-    m_documents.append(window);
 }
 
 MfcDocumentWindow *MfcMdiFrameWindow::activeDocumentWindow() const
@@ -251,6 +287,7 @@ void MfcMdiFrameWindow::enableCommandsForActiveDocument()
 
 void MfcMdiFrameWindow::updateCommandStates()
 {
+    enableCommandsForActiveDocument();
     MfcDocumentWindow *window = activeDocumentWindow();
     UpdateAllCommandUi(m_commands, window ? window->mfcView() : nullptr);
 }
@@ -317,8 +354,9 @@ void MfcMdiFrameWindow::onOpenDocument()
 
 void MfcMdiFrameWindow::onCloseDocument()
 {
-    if (QMdiSubWindow *sub = m_mdiArea->activeSubWindow())
-        sub->close();
+    // The area names no active sub-window while another program has the focus.
+    if (MfcDocumentWindow *window = activeDocumentWindow())
+        window->subWindow->close();
 }
 
 void MfcMdiFrameWindow::onSubWindowActivated(QMdiSubWindow *)
@@ -328,13 +366,40 @@ void MfcMdiFrameWindow::onSubWindowActivated(QMdiSubWindow *)
 
 void MfcMdiFrameWindow::documentWindowClosed(MfcDocumentWindow *) {}
 
+void MfcMdiFrameWindow::showStatusWithoutDocument()
+{
+    showStatusMessage(QStringLiteral("Ready"));
+}
+
+void MfcMdiFrameWindow::refreshAfterClose()
+{
+    // The area leaves no window active once the active one closed: the one
+    // used last before it is, as the user expects of a document frame.
+    if (!activeDocumentWindow()) {
+        const QList<QMdiSubWindow *> used = m_mdiArea->subWindowList(QMdiArea::ActivationHistoryOrder);
+        for (auto it = used.crbegin(); it != used.crend(); ++it) {
+            if (!(*it)->isHidden()) {
+                m_mdiArea->setActiveSubWindow(*it);
+                break;
+            }
+        }
+    }
+    onSubWindowActivated(m_mdiArea->activeSubWindow());
+    if (!activeDocumentWindow())
+        showStatusWithoutDocument();
+}
+
 void MfcMdiFrameWindow::viewCommandDone(MfcDocumentWindow *) {}
 
 bool MfcMdiFrameWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::Close)
-        for (MfcDocumentWindow *window : m_documents)
-            if (window->subWindow == watched)
+    if (event->type() == QEvent::Close) {
+        for (MfcDocumentWindow *window : m_documents) {
+            if (window->subWindow == watched) {
                 documentWindowClosed(window);
+                QMetaObject::invokeMethod(this, &MfcMdiFrameWindow::refreshAfterClose, Qt::QueuedConnection);
+            }
+        }
+    }
     return QMainWindow::eventFilter(watched, event);
 }

@@ -103,7 +103,8 @@ public:
     QAction *commandAction(int id) const { return m_commands.value(id); }
     QToolBar *toolBar() const { return m_toolBar; }
 
-    // Enabled and checked states from the active view's update handlers.
+    // Only New, Open, About and Exit without an active document; with one,
+    // enabled and checked states from its view's update handlers.
     virtual void updateCommandStates();
 
 public slots:
@@ -122,6 +123,9 @@ protected:
     virtual QString openFilter() const = 0;
     // After a sub-window was closed; its records stay.
     virtual void documentWindowClosed(MfcDocumentWindow *window);
+    // The panes once no document is left to speak: "Ready" in the message
+    // pane; a program clears its own panes too.
+    virtual void showStatusWithoutDocument();
     // After the active view ran a command, before its host repaints.
     virtual void viewCommandDone(MfcDocumentWindow *window);
 
@@ -137,6 +141,9 @@ protected:
     void addStatusBarToggle(QMenu *menu);
     // "&Cascade" and "&Tile" of the Window menu.
     void addArrangeItems(QMenu *menu);
+    // The open document windows one over the other, each at least half the
+    // area wide and high, the active one on top.
+    void cascadeDocumentWindows();
     // Every menu under the menu bar refreshes the command states as it opens.
     void updateStatesWhenMenusOpen();
     // The list's entries stand before `before` in the menu; choosing one
@@ -176,6 +183,10 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // What activation does, once a closed sub-window has left the area: the
+    // area names no other when its last one goes.
+    void refreshAfterClose();
+
     QMdiArea *m_mdiArea = nullptr;
     QMap<int, QAction *> m_commands;
     QList<MfcDocumentWindow *> m_documents;

@@ -3,9 +3,12 @@
 #include <QPainter>
 #include <QStyle>
 
-UmxStatusMessageLabel::UmxStatusMessageLabel(const QString &text, QWidget *parent) : QLabel(parent)
+#include <algorithm>
+
+UmxStatusMessageLabel::UmxStatusMessageLabel(const QString &text, QWidget *parent, Room room)
+    : QLabel(parent), m_room(room)
 {
-    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     setMessage(text);
 }
 
@@ -15,15 +18,37 @@ void UmxStatusMessageLabel::setMessage(const QString &text)
     setToolTip(text);
 }
 
-// The pane takes what the others leave; its text never claims more.
-QSize UmxStatusMessageLabel::sizeHint() const
+void UmxStatusMessageLabel::setReserve(const QString &sample)
 {
-    return {0, QLabel::sizeHint().height()};
+    if (sample == m_reserve)
+        return;
+    m_reserve = sample;
+    updateGeometry();
 }
 
+// The message pane takes what the others leave; its text never claims more.
+QSize UmxStatusMessageLabel::sizeHint() const
+{
+    const QSize whole = QLabel::sizeHint();
+    if (m_room == Room::TheRest)
+        return {0, whole.height()};
+    const QMargins margins = contentsMargins();
+    const int reserve = m_reserve.isEmpty() ? 0
+                                            : fontMetrics().horizontalAdvance(m_reserve) + margins.left()
+                                                  + margins.right() + 2 * margin();
+    return {std::max(whole.width(), reserve), whole.height()};
+}
+
+// Narrowed, a pane keeps a short text whole and the start of a long one,
+// enough to know it; the message pane keeps room for a few words.
 QSize UmxStatusMessageLabel::minimumSizeHint() const
 {
-    return {0, QLabel::minimumSizeHint().height()};
+    const QSize whole = QLabel::minimumSizeHint();
+    const QMargins margins = contentsMargins();
+    const QString start =
+        m_room == Room::TheRest ? QStringLiteral("Xxxxxxxxxxxx…") : QStringLiteral("Xxxxxxxxxxxxxxxx…");
+    const int room = fontMetrics().horizontalAdvance(start) + margins.left() + margins.right();
+    return {m_room == Room::TheRest ? room : std::min(whole.width(), room), whole.height()};
 }
 
 void UmxStatusMessageLabel::paintEvent(QPaintEvent *)

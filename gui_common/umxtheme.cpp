@@ -94,6 +94,11 @@ void install()
     setToolTipFont();
 }
 
+QBrush documentAreaBackground()
+{
+    return QColor(0x07, 0x0a, 0x10);
+}
+
 void fitToScreen(QWidget* w)
 {
     if (!w)

@@ -4,6 +4,7 @@
 // embedded typefaces, the running-program query, and the dark theme with its
 // icons that the kernels and the graph viewers install.
 
+#include <QBrush>
 #include <QIcon>
 #include <QString>
 
@@ -29,6 +30,8 @@ void install();
 QString styleSheet();
 
 QIcon appIcon();
+// The empty area behind the document windows of a multiple-document window.
+QBrush documentAreaBackground();
 // The program's "_on"/"_off" picture of a command, else the one the programs
 // share; empty when there is none.
 QIcon toolbarStateIcon(const QString& name, bool on);

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
+#include <QStringList>
 #include <QWidget>
 
 #include <map>
@@ -85,6 +86,18 @@ void CWndCtrl::SetFont(CFont *pFont, BOOL)
     if (lf.lfWeight >= FW_BOLD)
         font.setWeight(QFont::Bold);
     widget->setFont(font);
+
+    // A style sheet's font rule for the control's kind would win over the
+    // font set on it; one of the control's own wins over that rule.
+    QStringList families;
+    for (const QString &family : font.families().isEmpty() ? QStringList{font.family()} : font.families())
+        families << QLatin1Char('\'') + family + QLatin1Char('\'');
+    QString sheet = QStringLiteral("font-family: %1;").arg(families.join(QStringLiteral(", ")));
+    if (lf.lfHeight != 0)
+        sheet += QStringLiteral(" font-size: %1px;").arg(font.pixelSize());
+    if (lf.lfWeight >= FW_BOLD)
+        sheet += QStringLiteral(" font-weight: bold;");
+    widget->setStyleSheet(sheet);
 }
 
 void CWndCtrl::SetFocus()

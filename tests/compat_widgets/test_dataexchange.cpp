@@ -14,6 +14,7 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -346,8 +347,12 @@ TEST_F(ExchangeTest, DisplayOnlyTextsAreTranslated)
     EXPECT_EQ(shownEditable, QStringLiteral("OK"));
 }
 
+// The suite's style sheet gives every control of a dialog its font by kind;
+// a control's own font must still show (the columns of a report line up).
 TEST_F(ExchangeTest, CourierFontBecomesTheSuiteMonospace)
 {
+    widget->setStyleSheet(QStringLiteral("QDialog QLineEdit, QDialog QLabel { font-family: 'DejaVu Sans'; "
+                                         "font-size: 8pt; font-weight: normal; }"));
     CFont font;
     LOGFONT lf{};
     lf.lfHeight = -12;
@@ -362,14 +367,21 @@ TEST_F(ExchangeTest, CourierFontBecomesTheSuiteMonospace)
     EXPECT_EQ(shown.families().first(), QStringLiteral("JetBrains Mono"));
     EXPECT_EQ(shown.styleHint(), QFont::Monospace);
     EXPECT_NE(shown.weight(), QFont::Bold);
+    widget->show();
+    QLineEdit *shownEdit = control<QLineEdit>("IDC_EDIT");
+    shownEdit->ensurePolished();
+    EXPECT_TRUE(QFontInfo(shownEdit->font()).fixedPitch()) << shownEdit->font().toString().toStdString();
+    EXPECT_EQ(shownEdit->font().pixelSize(), 12);
 
     lf.lfWeight = 700;
     std::strcpy(lf.lfFaceName, "Arial");
     font.CreateFontIndirect(&lf);
     CWndCtrl *label = dialog.GetDlgItem(kIdLabel);
     label->SetFont(&font);
-    EXPECT_EQ(control<QLabel>("IDC_LABEL")->font().family(), QStringLiteral("Arial"));
-    EXPECT_EQ(control<QLabel>("IDC_LABEL")->font().weight(), QFont::Bold);
+    QLabel *shownLabel = control<QLabel>("IDC_LABEL");
+    shownLabel->ensurePolished();
+    EXPECT_EQ(shownLabel->font().family(), QStringLiteral("Arial"));
+    EXPECT_EQ(shownLabel->font().weight(), QFont::Bold);
 }
 
 TEST_F(ExchangeTest, DrawingIntoALabelBecomesItsPictureAndAButtonKeepsNothing)

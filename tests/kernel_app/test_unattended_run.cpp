@@ -247,6 +247,33 @@ bool HasSignal(unsigned long long mask, int number)
     return (mask >> (number - 1)) & 1;
 }
 
+// The rows of a signal file: each starts with its line end, so a row
+// followed by another line end is whole. Header lines start with '!' or '#'.
+int WholeRows(const std::string &text)
+{
+    int rows = 0;
+    size_t start = 0;
+    for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+        const std::string line = text.substr(start, end - start);
+        if (line.find_first_not_of(" \r\t") != std::string::npos && line.front() != '!' && line.front() != '#')
+            ++rows;
+    }
+    return rows;
+}
+
+// Waits, however long the machine takes, until the run has written a whole
+// row; false when the program ended first or wrote none within a minute.
+bool WaitForAWholeRow(QProcess &process, const QString &signalFile)
+{
+    QDeadlineTimer deadline(60000);
+    while (WholeRows(ReadFileBytes(signalFile)) < 1) {
+        if (process.state() == QProcess::NotRunning || deadline.hasExpired())
+            return false;
+        process.waitForFinished(10);
+    }
+    return true;
+}
+
 // Killed by a signal, a run left no RESULT line, no timing report and its
 // preprocessed copy beside the task.
 TEST_F(UnattendedRunTest, StopSignalsEndTheRunAsTheUsersStop)
@@ -264,6 +291,8 @@ TEST_F(UnattendedRunTest, StopSignalsEndTheRunAsTheUsersStop)
         Start(process, {task, "/Arb", "/Time"});
         std::string out;
         ASSERT_TRUE(ReadUntil(process, out, "Step 1 of 1: start\r\n")) << out;
+        // The stop must end the file on a whole row after the first one.
+        ASSERT_TRUE(WaitForAWholeRow(process, m_dir.filePath("guide.t")));
         EXPECT_TRUE(HasSignal(SignalMask(process.processId(), "SigCgt:"), c.signal));
         ::kill(static_cast<pid_t>(process.processId()), c.signal);
         const RunResult result = Finish(process, out);
@@ -294,9 +323,13 @@ TEST_F(UnattendedRunTest, SecondSignalEndsTheProgramAtOnceAndRemovesTheCopy)
     std::string out;
     ASSERT_TRUE(ReadUntil(process, out, "Step 1 of 1: start\r\n")) << out;
     EXPECT_EQ(QDir(m_dir.path()).entryList({"*~$Prepr$~*"}, QDir::Files).size(), 1);
-    // Both arrive before the event loop sees the first.
-    ::kill(static_cast<pid_t>(process.processId()), SIGTERM);
-    ::kill(static_cast<pid_t>(process.processId()), SIGHUP);
+    // Both arrive before the event loop sees the first: the program stands
+    // still while they are sent, however long the sending takes.
+    const pid_t pid = static_cast<pid_t>(process.processId());
+    ::kill(pid, SIGSTOP);
+    ::kill(pid, SIGTERM);
+    ::kill(pid, SIGHUP);
+    ::kill(pid, SIGCONT);
     ASSERT_TRUE(process.waitForFinished(60000));
     EXPECT_EQ(process.exitStatus(), QProcess::CrashExit);
     EXPECT_TRUE(QDir(m_dir.path()).entryList({"*~$Prepr$~*"}, QDir::Files).isEmpty());

@@ -4,6 +4,7 @@
 #include "cwinapp.h"
 #include "computedialog.h"
 #include "designerlauncher.h"
+#include "documentclosing.h"
 #include "fakeprogram.h"
 #include "filedialoganswer.h"
 #include "guidetask.h"
@@ -261,6 +262,7 @@ TEST_F(WindowCommandsTest, RussianShowsEveryCommandsTwinAndEditKeepsItsOwn)
     for (QAction *action : m_window->menuBar()->actions())
         titles << action->text();
     EXPECT_EQ(titles, (QStringList{"&Файл", "&Правка", "&Вид", "&Расчёт", "&Настройки", "&Окно", "&Справка"}));
+    EXPECT_EQ(m_window->windowTitle(), QStringLiteral("Анализатор Plavex X"));
     EXPECT_EQ(Command(ID_EDIT_EDIT)->text(), QStringLiteral("&Редактор задания"));
     EXPECT_EQ(Command(ID_EDIT_EDIT)->toolTip(), QStringLiteral("Правка во внешнем редакторе"));
     EXPECT_EQ(Command(ID_FILE_NEW)->text(), QStringLiteral("&Новое задание (UMX Draft)..."));
@@ -279,6 +281,7 @@ TEST_F(WindowCommandsTest, RussianShowsEveryCommandsTwinAndEditKeepsItsOwn)
     for (QAction *action : m_window->menuBar()->actions())
         titles << action->text();
     EXPECT_EQ(titles, englishTitles);
+    EXPECT_EQ(m_window->windowTitle(), QStringLiteral("Plavex X-mode analyzer"));
     for (const auto &[action, texts] : english) {
         EXPECT_EQ(action->text().compare(texts.first, Qt::CaseInsensitive), 0) << texts.first.toStdString();
         EXPECT_EQ(action->toolTip().compare(texts.second, Qt::CaseInsensitive), 0) << texts.second.toStdString();
@@ -344,72 +347,194 @@ TEST_F(WindowCommandsTest, RunEndsInItsEndStateWhicheverStepFailsAndWhen)
     }
 }
 
-// The status bar at the window's first size, in both languages, while a run
-// counts and after a run that failed with a long message: every pane shows
-// its whole text but the message, which is cut at its edge and whole in its
-// tool tip. Saved for a person to look at when UMX_SCREENSHOT_DIR is set.
+// The progress display belongs to the task: it shows the active task's run
+// and how it ended, also for a run that ended behind another sub-window,
+// and nothing for a task never run.
+TEST_F(WindowCommandsTest, ProgressDisplayFollowsTheActiveTask)
+{
+    auto *stage = m_window->findChild<QLabel *>(QStringLiteral("umxProgressStage"));
+    auto *bar = m_window->findChild<QProgressBar *>(QStringLiteral("umxProgress"));
+    auto *area = m_window->findChild<QMdiArea *>();
+    ASSERT_NE(stage, nullptr);
+    ASSERT_NE(bar, nullptr);
+    const auto shows = [stage, bar](const QString &ending) {
+        return eventually(
+            [=] { return stage->isVisible() && stage->text() == ending && bar->isVisible() && bar->value() == 100; },
+            3000);
+    };
+    const auto showsNothing = [stage, bar] {
+        return eventually([=] { return !stage->isVisible() && !bar->isVisible(); }, 3000);
+    };
+    const auto ended = [](CPlavo_HDoc *doc) {
+        return eventually([doc] { return doc->IsIdle() && !doc->IsCalcThreadAlive(); });
+    };
+
+    DocumentEntry *done = Open(QStringLiteral("done.tpl"));
+    ASSERT_NE(done, nullptr);
+    m_window->dispatchCommand(ID_RUN_RUN);
+    ASSERT_TRUE(ended(done->document));
+    EXPECT_TRUE(shows(QStringLiteral("Done"))) << stage->text().toStdString();
+
+    DocumentEntry *fresh = Open(QStringLiteral("fresh.tpl"));
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_TRUE(showsNothing()) << "a task never run shows " << stage->text().toStdString();
+
+    // A run of two steps that ends while another task is shown.
+    area->setActiveSubWindow(done->subWindow);
+    DocumentEntry *behind = Open(QStringLiteral("behind.tpl"), GuideTask({20, 10}));
+    ASSERT_NE(behind, nullptr);
+    m_window->dispatchCommand(ID_RUN_RUN);
+    area->setActiveSubWindow(fresh->subWindow);
+    EXPECT_EQ(m_window->activeDocument(), fresh);
+    EXPECT_TRUE(showsNothing());
+    ASSERT_TRUE(ended(behind->document));
+    EXPECT_TRUE(showsNothing()) << "the other task's end shows on this one";
+
+    for (int round = 0; round < 2; ++round) {
+        area->setActiveSubWindow(done->subWindow);
+        EXPECT_TRUE(shows(QStringLiteral("Done"))) << stage->text().toStdString();
+        area->setActiveSubWindow(behind->subWindow);
+        EXPECT_TRUE(shows(QStringLiteral("Done with errors"))) << stage->text().toStdString();
+        area->setActiveSubWindow(fresh->subWindow);
+        EXPECT_TRUE(showsNothing()) << stage->text().toStdString();
+    }
+
+    // Pictures of a done task and one never run side by side.
+    m_window->showNormal();
+    area->tileSubWindows();
+    for (const int width : {1130, 800}) {
+        m_window->resize(width, 700);
+        for (bool russian : {true, false}) {
+            umxi18n::setLanguage(russian ? 1 : 2);
+            const QString suffix = QStringLiteral("_%1%2").arg(width).arg(russian ? "_ru.png" : "_en.png");
+            area->setActiveSubWindow(done->subWindow);
+            EXPECT_TRUE(shows(russian ? QString::fromUtf8("Готово") : QStringLiteral("Done")));
+            saveScreenshot(m_window.get(), QStringLiteral("kernel_two_tasks_done") + suffix);
+            area->setActiveSubWindow(fresh->subWindow);
+            EXPECT_TRUE(showsNothing());
+            saveScreenshot(m_window.get(), QStringLiteral("kernel_two_tasks_never_run") + suffix);
+        }
+    }
+}
+
+TEST_F(WindowCommandsTest, ClosingTheLastTaskLeavesOnlyNewOpenAboutExitAndClearsItsPanes)
+{
+    DocumentEntry *first = Open(QStringLiteral("first.tpl"));
+    DocumentEntry *second = Open(QStringLiteral("second.tpl"));
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    m_window->dispatchCommand(ID_RUN_RUN);
+    ASSERT_TRUE(eventually([doc = second->document] { return doc->IsIdle() && !doc->IsCalcThreadAlive(); }));
+    auto *stage = m_window->findChild<QLabel *>(QStringLiteral("umxProgressStage"));
+    ASSERT_TRUE(eventually([stage] { return stage->isVisible(); }));
+    QList<QLabel *> panes;
+    for (QLabel *pane : m_window->statusBar()->findChildren<QLabel *>())
+        if (pane->objectName().isEmpty())
+            panes << pane;
+    ASSERT_EQ(panes.size(), 2) << "the data and output panes";
+    EXPECT_TRUE(eventually([&panes] { return !panes[0]->text().isEmpty() || !panes[1]->text().isEmpty(); }));
+
+    CloseEveryDocumentThroughTheWindow(*m_window, {first->subWindow, second->subWindow}, Command(ID_FILE_CLOSE));
+    for (QLabel *pane : panes)
+        EXPECT_TRUE(pane->text().isEmpty()) << pane->text().toStdString();
+    EXPECT_FALSE(stage->isVisible());
+    EXPECT_FALSE(m_window->findChild<QProgressBar *>(QStringLiteral("umxProgress"))->isVisible());
+    EXPECT_FALSE(m_window->findChild<QToolButton *>(QStringLiteral("tb_ID_RUN_RUN"))->isEnabled());
+}
+
+// The status bar at the window's first size and at 800 pixels, in both
+// languages, while a run counts and after a run that failed with a long
+// message. At the first size every pane shows its whole text but the
+// message, which is cut at its edge and whole in its tool tip, and takes
+// the room the others leave; narrower, a pane may be cut the same way but
+// still shows the start of its text. Saved for a person to look at when
+// UMX_SCREENSHOT_DIR is set.
 TEST_F(WindowCommandsTest, StatusPanesShowWholeTextsWhileRunningAndAfterAnError)
 {
-    // The window's first size; a screen may have moved it since.
-    m_window->showNormal();
-    m_window->resize(1130, 700);
     auto *stage = m_window->findChild<QLabel *>(QStringLiteral("umxProgressStage"));
+    auto *bar = m_window->findChild<QProgressBar *>(QStringLiteral("umxProgress"));
+    auto *message = m_window->findChild<QLabel *>(QStringLiteral("umxStatusMessage"));
     ASSERT_NE(stage, nullptr);
-    QList<QLabel *> panes;
-    QLabel *message = nullptr;
-    for (QLabel *label : m_window->statusBar()->findChildren<QLabel *>()) {
-        if (label->text() == QStringLiteral("Ready"))
-            message = label;
-        else if (label != stage)
-            panes << label;
-    }
     ASSERT_NE(message, nullptr);
+    QList<QLabel *> panes;
+    for (QLabel *label : m_window->statusBar()->findChildren<QLabel *>())
+        if (label != message && label != stage)
+            panes << label;
     ASSERT_EQ(panes.size(), 3);
     const auto whole = [](QLabel *label) {
         return label->contentsRect().width() >= label->fontMetrics().horizontalAdvance(label->text());
+    };
+    // Cut, a pane keeps its whole text as tip and shows enough of it to know it.
+    const auto readable = [&whole](QLabel *label) {
+        const int start = label->fontMetrics().horizontalAdvance(QStringLiteral("Xxxxxx…"));
+        return whole(label) || (label->toolTip() == label->text() && label->contentsRect().width() >= start);
+    };
+    // Room the other panes hold beyond their texts, which the message lacks.
+    const auto unusedRoom = [&] {
+        int unused = 0;
+        for (QLabel *label : panes + QList<QLabel *>{stage})
+            if (label->isVisible())
+                unused += std::max(0, label->contentsRect().width()
+                                          - label->fontMetrics().horizontalAdvance(label->text()));
+        return unused;
     };
     std::string longTask = GuideTask({20}, 1e6);
     const std::string file = "FILE guide;\n";
     longTask.insert(longTask.find(file) + file.size(), "TOPOLOGY;\nFIELDS;\n");
 
-    for (bool russian : {true, false}) {
-        SCOPED_TRACE(russian ? "Russian" : "English");
-        umxi18n::setLanguage(russian ? 1 : 2);
-        const QString suffix = russian ? QStringLiteral("_ru.png") : QStringLiteral("_en.png");
+    for (const int width : {1130, 800}) {
+        SCOPED_TRACE(width);
+        // The window's first size, then the narrowest the panes stay readable at.
+        m_window->showNormal();
+        m_window->resize(width, 700);
+        const bool first = width == 1130;
+        for (bool russian : {true, false}) {
+            SCOPED_TRACE(russian ? "Russian" : "English");
+            umxi18n::setLanguage(russian ? 1 : 2);
+            const QString suffix = QStringLiteral("_%1%2").arg(width).arg(russian ? "_ru.png" : "_en.png");
 
-        DocumentEntry *running = Open(QStringLiteral("long.tpl"), longTask);
-        ASSERT_NE(running, nullptr);
-        m_window->dispatchCommand(ID_RUN_RUN);
-        EXPECT_TRUE(eventually([&panes] {
-            return std::any_of(panes.begin(), panes.end(),
-                               [](QLabel *l) { return l->text().startsWith(QStringLiteral("nT:")); });
-        })) << "no time-step count while running";
-        EXPECT_TRUE(stage->isVisible());
-        EXPECT_TRUE(whole(stage)) << stage->text().toStdString();
-        for (QLabel *pane : panes)
-            EXPECT_TRUE(whole(pane)) << pane->text().toStdString();
-        saveScreenshot(m_window.get(), QStringLiteral("kernel_running") + suffix);
-        m_window->dispatchCommand(ID_RUN_STOP);
-        CPlavo_HDoc *stopped = running->document;
-        EXPECT_TRUE(eventually([stopped] { return stopped->IsIdle() && !stopped->IsCalcThreadAlive(); }));
-        running->subWindow->close();
+            DocumentEntry *running = Open(QStringLiteral("long.tpl"), longTask);
+            ASSERT_NE(running, nullptr);
+            m_window->dispatchCommand(ID_RUN_RUN);
+            EXPECT_TRUE(eventually([&panes] {
+                return std::any_of(panes.begin(), panes.end(),
+                                   [](QLabel *l) { return l->text().startsWith(QStringLiteral("nT:")); });
+            })) << "no time-step count while running";
+            EXPECT_TRUE(eventually([bar] { return bar->isVisible(); }));
+            EXPECT_TRUE(stage->isVisible());
+            EXPECT_TRUE(first ? whole(stage) : readable(stage)) << stage->text().toStdString();
+            for (QLabel *pane : panes)
+                EXPECT_TRUE(first ? whole(pane) : readable(pane)) << pane->text().toStdString();
+            saveScreenshot(m_window.get(), QStringLiteral("kernel_running") + suffix);
+            m_window->dispatchCommand(ID_RUN_STOP);
+            CPlavo_HDoc *stopped = running->document;
+            EXPECT_TRUE(eventually([stopped] { return stopped->IsIdle() && !stopped->IsCalcThreadAlive(); }));
+            running->subWindow->close();
 
-        DocumentEntry *failing = Open(QStringLiteral("failing.tpl"), GuideTask({20, 10}));
-        ASSERT_NE(failing, nullptr);
-        m_window->dispatchCommand(ID_RUN_RUN);
-        CPlavo_HDoc *doc = failing->document;
-        EXPECT_TRUE(eventually([doc] { return doc->IsIdle() && !doc->IsCalcThreadAlive(); }));
-        const QString ending = russian ? QString::fromUtf8("Готово с ошибками") : QStringLiteral("Done with errors");
-        EXPECT_TRUE(eventually([stage, &ending] { return stage->text() == ending; }, 3000));
-        EXPECT_TRUE(whole(stage));
-        // The summary of the failures is the last text of the run.
-        EXPECT_TRUE(eventually([&] { return !whole(message); }, 3000))
-            << "the failure should be longer than the message pane: " << message->text().toStdString();
-        EXPECT_EQ(message->toolTip(), message->text());
-        for (QLabel *pane : panes)
-            EXPECT_TRUE(whole(pane)) << pane->text().toStdString();
-        saveScreenshot(m_window.get(), QStringLiteral("kernel_error") + suffix);
-        failing->subWindow->close();
+            DocumentEntry *failing = Open(QStringLiteral("failing.tpl"), GuideTask({20, 10}));
+            ASSERT_NE(failing, nullptr);
+            m_window->dispatchCommand(ID_RUN_RUN);
+            CPlavo_HDoc *doc = failing->document;
+            EXPECT_TRUE(eventually([doc] { return doc->IsIdle() && !doc->IsCalcThreadAlive(); }));
+            const QString ending = russian ? QString::fromUtf8("Готово с ошибками") : QStringLiteral("Done with errors");
+            EXPECT_TRUE(eventually([stage, &ending] { return stage->text() == ending; }, 3000));
+            EXPECT_TRUE(whole(stage));
+            // The summary of the failures is the last text of the run, in the
+            // user's language.
+            const QString summary = russian ? QString::fromUtf8("Рассчитано с ошибками на 1 шаг(ах): 2 (10 GHz)")
+                                            : QStringLiteral("Calculated with errors at 1 step(s): 2 (10 GHz)");
+            EXPECT_TRUE(eventually([&] { return message->text().startsWith(summary); }, 3000))
+                << message->text().toStdString();
+            EXPECT_FALSE(whole(message)) << "the failure should be longer than the message pane";
+            EXPECT_EQ(message->toolTip(), message->text());
+            QCoreApplication::processEvents();
+            EXPECT_LT(unusedRoom(), 120) << "the panes hold room the message pane lacks";
+            EXPECT_GE(message->width(), width / 5) << "the message pane is squeezed";
+            for (QLabel *pane : panes)
+                EXPECT_TRUE(first ? whole(pane) : readable(pane)) << pane->text().toStdString();
+            saveScreenshot(m_window.get(), QStringLiteral("kernel_error") + suffix);
+            failing->subWindow->close();
+        }
     }
 }
 
@@ -430,6 +555,7 @@ TEST_F(WindowCommandsTest, ArrangeIconsTilesLikeTile)
     const QList<QRect> tiled = geometries();
     Entry(window, QStringLiteral("&Cascade"))->trigger();
     ASSERT_NE(geometries(), tiled);
+    saveScreenshot(m_window.get(), QStringLiteral("kernel_cascade.png"));
     Entry(window, QStringLiteral("&Arrange Icons"))->trigger();
     EXPECT_EQ(geometries(), tiled);
 }

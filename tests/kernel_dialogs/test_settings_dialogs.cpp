@@ -18,17 +18,20 @@
 #include "umxoutputformat.h"
 #include "umxqzh_dialogblock.h"
 #include "umxqzh_dialogformatoutfile.h"
+#include "umxtheme.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -271,12 +274,26 @@ TEST(KernelCalcTimeDialog, ShowsTheReportOfAFinishedRunAndExportsIt)
                                         .arg(umxmode::kHMode ? QStringLiteral("H") : QStringLiteral("X"))));
 
     MessageCapture messages;
+    // The suite's style sheet gives a dialog's text fields their font by
+    // kind; the report's columns line up only in its own fixed-pitch font.
+    struct SuiteStyleSheet
+    {
+        SuiteStyleSheet() { qApp->setStyleSheet(theme::styleSheet()); }
+        ~SuiteStyleSheet() { qApp->setStyleSheet(QString()); }
+    } styleSheet;
     CUmxDialogCalcTime dialog;
     dialog.m_pTiming = run.doc.GetComputation();
     QString report;
     QString proposed;
+    QString reportFont;
+    bool fixedPitch = false;
     whenModalShown([&](QDialog *widget) {
         report = ControlText(widget, "IDC_UMXCALCTIMETEXT");
+        if (QWidget *text = widget->findChild<QWidget *>(QStringLiteral("IDC_UMXCALCTIMETEXT"))) {
+            text->ensurePolished();
+            fixedPitch = QFontInfo(text->font()).fixedPitch();
+            reportFont = text->font().toString();
+        }
         QTimer::singleShot(0, [&] {
             whenModalShown([&](QDialog *files) {
                 if (auto *fileDialog = qobject_cast<QFileDialog *>(files))
@@ -288,6 +305,7 @@ TEST(KernelCalcTimeDialog, ShowsTheReportOfAFinishedRunAndExportsIt)
         Click(widget, "IDOK");
     });
     EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_TRUE(fixedPitch) << reportFont.toStdString();
     EXPECT_TRUE(report.contains(QStringLiteral("UMX Suite - calculation time report")));
     EXPECT_TRUE(report.contains(QStringLiteral(" STEP 1  (finished)")));
     EXPECT_EQ(proposed, QString::fromStdString(expectedName));

@@ -21,6 +21,7 @@ struct RunResult
 {
     int exitCode = -1;
     std::vector<std::string> lines;
+    std::string errors;  // standard error
 };
 
 // environment: variables set (a null value removes the variable).
@@ -48,6 +49,7 @@ inline RunResult Run(const QString &program, const QString &folder, const QStrin
     if (process.exitStatus() == QProcess::NormalExit)
         result.exitCode = process.exitCode();
     const std::string out = process.readAllStandardOutput().toStdString();
+    result.errors = process.readAllStandardError().toStdString();
     size_t start = 0;
     for (size_t end; (end = out.find("\r\n", start)) != std::string::npos; start = end + 2)
         result.lines.push_back(out.substr(start, end - start));

@@ -5,6 +5,7 @@
 #include "mainwindow.h"
 #include "mfcviewwidget.h"
 #include "dialogregistry.h"
+#include "documentclosing.h"
 #include "modalanswer.h"
 #include "modalwatch.h"
 #include "patterndialogdoc.h"
@@ -207,6 +208,18 @@ TEST_F(PatternWindow, ARefusedDocumentSaysWhyOnTheStatusBar)
         EXPECT_EQ(StatusMessage(*window), c.status);
     }
     umxi18n::setLanguage(2);
+}
+
+TEST_F(PatternWindow, ClosingTheLastDocumentLeavesOnlyNewOpenAboutAndExitAndClearsTheStatusBar)
+{
+    window->openDocument(OneEmitter("a_1000MHz.DAT"));
+    window->openDocument(OneEmitter("b_1000MHz.DAT"));
+    ASSERT_EQ(window->documents().size(), 2);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !PaneTexts(*window).isEmpty(); }, 5000))
+        << "the pattern pane stays empty with a document open";
+    CloseEveryDocumentThroughTheWindow(*window, {window->documents()[0]->subWindow, window->documents()[1]->subWindow},
+                                       window->commandAction(ID_FILE_CLOSE));
+    EXPECT_TRUE(PaneTexts(*window).isEmpty()) << PaneTexts(*window).join(", ").toStdString();
 }
 
 // The right-most column the view paints in its top band, where the legend

@@ -4,6 +4,7 @@
 // viewer over the documents they edit.
 #include "cwinapp.h"
 #include "dialogregistry.h"
+#include "documentclosing.h"
 #include "graphcommandids.h"
 #include "graphstylecontrols.h"
 #include "graphtesthelpers.h"
@@ -78,6 +79,19 @@ TEST_F(ViewerWindow, ATouchstoneFileOpensAsTheGraphDocumentMadeBesideIt)
         EXPECT_EQ(opened->document->Graphs[0].Count, 2);
         EXPECT_EQ(opened->view->CurveCount, 1);
     }
+}
+
+TEST_F(ViewerWindow, ClosingTheLastDocumentLeavesOnlyNewOpenAboutAndExitAndClearsTheStatusBar)
+{
+    const std::string data = folder.Write("line.s2p", "# GHz S RI R 50\n1 0.1 0 0.9 0 0.9 0 0.1 0\n");
+    window->openDocument(QString::fromStdString(data));
+    Trigger(ID_FILE_NEW);
+    ASSERT_EQ(window->documents().size(), 2);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !PaneTexts(*window).isEmpty(); }, 5000))
+        << "the axis pane stays empty with a document open";
+    CloseEveryDocumentThroughTheWindow(*window, {window->documents()[0]->subWindow, window->documents()[1]->subWindow},
+                                       window->commandAction(ID_FILE_CLOSE));
+    EXPECT_TRUE(PaneTexts(*window).isEmpty()) << PaneTexts(*window).join(", ").toStdString();
 }
 
 TEST_F(ViewerWindow, TwoNewDocumentsAreNumberedOneAndTwo)

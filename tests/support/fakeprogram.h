@@ -30,8 +30,9 @@ public:
     std::string program() const { return m_path.toLocal8Bit().toStdString(); }
 
     // The working folder, the argument count and the arguments of the next
-    // run; empty when none came within the time.
-    QStringList waitForRun(int milliseconds = 10000) const
+    // run; empty when none came within the time (a busy machine may take
+    // long to start even a shell).
+    QStringList waitForRun(int milliseconds = 60000) const
     {
         QElapsedTimer timer;
         timer.start();

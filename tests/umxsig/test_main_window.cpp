@@ -3,12 +3,14 @@
 // into the saved graph document.
 #include "graphcommandids.h"
 #include "graphtesthelpers.h"
+#include "guitestenvironment.h"
 #include "modalanswer.h"
 #include "mainwindow.h"
 #include "viewerwindowfixture.h"
 #include "umxsmatdoc.h"
 #include "umxsmatview.h"
 #include "cwinapp.h"
+#include "documentclosing.h"
 #include "dialogregistry.h"
 #include "viewerdialogs.h"
 
@@ -17,8 +19,12 @@
 #include <QDir>
 #include <QFontDatabase>
 #include <QFontDialog>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMdiSubWindow>
 #include <QMessageBox>
+#include <QStatusBar>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -74,6 +80,33 @@ TEST_F(ViewerWindow, WithoutADocumentOnlyNewOpenAboutAndExitAreEnabled)
     window->openDocument(QString::fromStdString(folder.Write("run.t", graphtest::NumberedSignal(1, 10))));
     EXPECT_TRUE(window->commandAction(ID_VIEW_ZOOM_ZOOMP)->isEnabled());
     EXPECT_TRUE(window->commandAction(ID_FILE_SAVE)->isEnabled());
+}
+
+// Pictures of the empty window and its File menu are saved for a person to
+// look at when UMX_SCREENSHOT_DIR is set.
+TEST_F(ViewerScreenWindow, ClosingTheLastDocumentLeavesOnlyNewOpenAboutAndExitAndClearsTheStatusBar)
+{
+    // As the program starts: its tool bar pictures are found by its id.
+    theme::setProgramId(QStringLiteral("umxsig"));
+    window = std::make_unique<MainWindow>();
+    window->show();
+    window->openDocument(QString::fromStdString(folder.Write("run.t", graphtest::NumberedSignal(2, 40))));
+    Trigger(ID_FILE_NEW);
+    ASSERT_EQ(window->documents().size(), 2);
+    CloseEveryDocumentThroughTheWindow(*window, {window->documents()[0]->subWindow, window->documents()[1]->subWindow},
+                                       window->commandAction(ID_FILE_CLOSE));
+    EXPECT_TRUE(PaneTexts(*window).isEmpty()) << PaneTexts(*window).join(", ").toStdString();
+
+    QMenu *file = window->menuBar()->actions().front()->menu();
+    for (bool russian : {true, false}) {
+        umxi18n::setLanguage(russian ? 1 : 2);
+        const QString suffix = russian ? QStringLiteral("_ru.png") : QStringLiteral("_en.png");
+        saveScreenshot(window.get(), QStringLiteral("umxsig_no_document") + suffix);
+        file->popup(window->mapToGlobal(QPoint(0, 0)));
+        QCoreApplication::processEvents();
+        saveScreenshot(file, QStringLiteral("umxsig_no_document_file_menu") + suffix);
+        file->close();
+    }
 }
 
 TEST_F(ViewerWindow, NewDocumentsAreNumberedAndSkipTitlesWhoseFileExists)

@@ -6,6 +6,7 @@
 #include "profilestore.h"
 #include "umxcompute.h"
 #include "umxcomputeswitches.h"
+#include "umxi18n.h"
 #include "umxmelody.h"
 #include "umxrunoptions.h"
 #include "umxstopsignals.h"
@@ -19,6 +20,7 @@
 #include <QStandardPaths>
 #include <QStringList>
 
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -95,12 +97,65 @@ bool isRegularFile(const QString &path)
     return stat(path.toLocal8Bit().constData(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+bool isSet(const char *name)
+{
+    const char *value = std::getenv(name);
+    return value && *value;
+}
+
+enum class Screen
+{
+    // The toolkit's own choice: a display, or the platform the user named.
+    AsChosen,
+    Offscreen,
+    Missing,
+};
+
+// A run that ends by itself (/Arb, /d) needs no screen; the window does.
+Screen chooseScreen(int argc, char **argv)
+{
+    if (isSet("DISPLAY") || isSet("WAYLAND_DISPLAY") || isSet("QT_QPA_PLATFORM"))
+        return Screen::AsChosen;
+    std::string arguments;
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (argument == "-platform" || argument == "--platform")
+            return Screen::AsChosen;
+        arguments += argument + '\0';
+    }
+    return ScanRunSwitches(JoinCommandLine(arguments).c_str()).closeAtEnd ? Screen::Offscreen : Screen::Missing;
+}
+
+// Said in the user's language, before any window exists.
+int refuseWithoutScreen(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    umxi18n::install();
+    const QString program = QFileInfo(QString::fromLocal8Bit(argv[0])).fileName();
+    const QString text =
+        umxi18n::tr("[%1] Нет экрана: DISPLAY и WAYLAND_DISPLAY не заданы, а окну программы он нужен. "
+                    "Расчёт без окна: %2 задание.tpl /Arb\n",
+                    "[%1] No display: DISPLAY and WAYLAND_DISPLAY are unset, and the program's window needs one. "
+                    "To calculate without a window: %2 task.tpl /Arb\n")
+            .arg(QString::fromLocal8Bit(appInfo().programName), program);
+    std::fputs(text.toLocal8Bit().constData(), stderr);
+    return UMX_EXIT_TASK_ERROR;
+}
+
 } // namespace
 
 int runKernelProgram(int argc, char **argv)
 {
     const AppInfo &info = appInfo();
+    const Screen screen = chooseScreen(argc, argv);
+    if (screen == Screen::Missing)
+        return refuseWithoutScreen(argc, argv);
+    if (screen == Screen::Offscreen)
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     auto app = std::make_unique<QApplication>(argc, argv);
+    // The viewers a run starts find their own screen, or say they have none.
+    if (screen == Screen::Offscreen)
+        qunsetenv("QT_QPA_PLATFORM");
     QCoreApplication::setApplicationName(QString::fromLocal8Bit(info.programName));
     QCoreApplication::setOrganizationName(QStringLiteral("UMX Suite"));
     AfxSetProfileName(info.programName);

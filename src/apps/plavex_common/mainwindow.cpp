@@ -17,6 +17,7 @@
 #include "umxi18n.h"
 #include "umxrunoptions.h"
 #include "umxstatushost.h"
+#include "umxstatusmessagelabel.h"
 #include "umxstatustext.h"
 
 #include <QAction>
@@ -104,30 +105,36 @@ void MainWindow::buildStatusBar()
     m_progressBar = new QProgressBar(bar);
     m_progressBar->setObjectName(QStringLiteral("umxProgress"));
     m_progressBar->setTextVisible(false);
-    m_progressBar->setFixedSize(220, 6);
+    m_progressBar->setFixedSize(progressBarWidth(), 6);
     m_progressBar->setRange(0, 100);
     m_progressBar->hide();
-    m_stageLabel = new QLabel(bar);
+    m_stageLabel = new UmxStatusMessageLabel(QString(), bar, UmxStatusMessageLabel::Room::ItsText);
     m_stageLabel->setObjectName(QStringLiteral("umxProgressStage"));
     m_stageLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    m_stageLabel->setFixedWidth(
-        m_stageLabel->fontMetrics().horizontalAdvance(QStringLiteral("Шаг 10 из 10 · Подготовка: препроцессор")) + 16);
     m_stageLabel->hide();
     bar->addWidget(m_progressBar);
     bar->addWidget(m_stageLabel);
     addStatusMessagePane();
-    m_dataLabel = new QLabel(bar);
-    // Room for the counter of a long run, so the panes stand still while it counts.
-    m_dataLabel->setMinimumWidth(
-        std::max(40, m_dataLabel->fontMetrics().horizontalAdvance(QStringLiteral("nT:1000000;Time:1000.00ns")) + 8));
-    m_outputLabel = new QLabel(bar);
-    m_outputLabel->setMinimumWidth(40);
-    m_computeLabel = new QLabel(umxcompute::statusText(), bar);
+    m_dataLabel = new UmxStatusMessageLabel(QString(), bar, UmxStatusMessageLabel::Room::ItsText);
+    m_outputLabel = new UmxStatusMessageLabel(QString(), bar, UmxStatusMessageLabel::Room::ItsText);
+    m_computeLabel = new UmxStatusMessageLabel(umxcompute::statusText(), bar, UmxStatusMessageLabel::Room::ItsText);
     m_computeLabel->setObjectName(QStringLiteral("umxComputeStatus"));
-    m_computeLabel->setMinimumWidth(40);
     bar->addPermanentWidget(m_dataLabel);
     bar->addPermanentWidget(m_outputLabel);
     bar->addPermanentWidget(m_computeLabel);
+}
+
+int MainWindow::progressBarWidth() const
+{
+    // A narrow window keeps its room for the texts of the panes.
+    return std::clamp(width() / 5, 80, 220);
+}
+
+void MainWindow::resizeEvent(QResizeEvent *event)
+{
+    MfcMdiFrameWindow::resizeEvent(event);
+    if (m_progressBar)
+        m_progressBar->setFixedWidth(progressBarWidth());
 }
 
 void MainWindow::openDocument(const QString &path)
@@ -144,7 +151,9 @@ void MainWindow::openDocument(const QString &path)
     entry->view->m_pDocument = entry->document;
     entry->host = new MfcViewWidget(this);
     entry->host->setView(entry->view);
-    connect(entry->host, &MfcViewWidget::statusTextChanged, this, &MainWindow::setStatusPane);
+    const CPlavo_HDoc *document = entry->document;
+    connect(entry->host, &MfcViewWidget::statusTextChanged, this,
+            [this, document](int pane, const QString &text) { setStatusPaneOf(document, pane, text); });
     addDocumentWindow(entry, info.fileName());
     // Ctrl+F4 belongs to the field output switch.
     if (QMenu *menu = entry->subWindow->systemMenu()) {
@@ -191,10 +200,8 @@ bool MainWindow::editInDesigner(const DocumentEntry *entry)
 
 void MainWindow::updateCommandStates()
 {
-    DocumentEntry *entry = activeDocument();
-    enableCommandsForActiveDocument();
-    if (entry) {
-        MfcMdiFrameWindow::updateCommandStates();
+    MfcMdiFrameWindow::updateCommandStates();
+    if (DocumentEntry *entry = activeDocument()) {
         MfcMessageMap map;
         entry->view->UmxBuildMessageMap(map);
         const QMap<int, QAction *> &actions = commandActions();
@@ -212,7 +219,7 @@ void MainWindow::onComputeSettings()
 {
     ComputeDialog dialog(this);
     if (dialog.exec() == QDialog::Accepted)
-        m_computeLabel->setText(umxcompute::statusText());
+        m_computeLabel->setMessage(umxcompute::statusText());
 }
 
 QString MainWindow::openFilter() const
@@ -270,17 +277,35 @@ bool MainWindow::confirmClose()
 
 void MainWindow::setStatusPane(int pane, const QString &text)
 {
-    parseProgressText(pane, text);
+    setStatusPaneOf(nullptr, pane, text);
+}
+
+void MainWindow::setStatusPaneOf(const CPlavo_HDoc *document, int pane, const QString &text)
+{
+    if (DocumentEntry *entry = entryOf(document))
+        entry->progress.parse(pane, text);
+    updateProgress();
     if (pane == 0)
         showStatusMessage(text);
     else
-        (pane == 1 ? m_dataLabel : m_outputLabel)->setText(umxi18n::translate(text));
+        (pane == 1 ? m_dataLabel : m_outputLabel)->setMessage(umxi18n::translate(text));
 }
 
-void MainWindow::parseProgressText(int pane, const QString &text)
+void MainWindow::showStatusWithoutDocument()
 {
-    m_progress.parse(pane, text);
-    updateProgress();
+    MfcMdiFrameWindow::showStatusWithoutDocument();
+    m_dataLabel->setMessage(QString());
+    m_outputLabel->setMessage(QString());
+}
+
+DocumentEntry *MainWindow::entryOf(const CPlavo_HDoc *document) const
+{
+    const QList<DocumentEntry *> entries = documents();
+    for (DocumentEntry *entry : entries)
+        if (document ? entry->document == document
+                     : !entry->document->IsIdle() || entry->document->IsCalcThreadAlive())
+            return entry;
+    return document ? nullptr : activeDocument();
 }
 
 void MainWindow::beginRunProgress(int id)
@@ -294,7 +319,7 @@ void MainWindow::beginRunProgress(int id)
         const std::string path = entry->document->m_strPathName;
         last = std::max(first, entry->document->GetComputation()->LoadTask(path.c_str()));
     }
-    m_progress.begin(first, last, id == ID_RUN_RUN);
+    entry->progress.begin(first, last, id == ID_RUN_RUN);
 }
 
 void MainWindow::setStageState(const char *state)
@@ -304,43 +329,63 @@ void MainWindow::setStageState(const char *state)
     m_stageLabel->style()->polish(m_stageLabel);
 }
 
+void MainWindow::followRun(DocumentEntry *entry)
+{
+    CPlavo_HDoc *document = entry->document;
+    UmxProgress &progress = entry->progress;
+    // Between two steps of a run, and until its thread has ended, the run
+    // goes on: its end is told only once the exit code and errors are final.
+    if (!document->IsIdle() || document->IsCalcThreadAlive()) {
+        progress.end = UmxProgress::kRunning;
+        progress.track(document->GetStep());
+        return;
+    }
+    if (progress.end == UmxProgress::kRunning) {
+        const int exitCode = GetExitCode();
+        const bool failed = progress.wholeTask
+                                ? exitCode == UMX_EXIT_CALCULATED_WITH_ERRORS || exitCode == UMX_EXIT_TASK_ERROR
+                                : document->GetComputation()->IsError();
+        const bool completed = progress.wholeTask && exitCode == UMX_EXIT_CALCULATED;
+        progress.finish(failed, GetLastWarning() && *GetLastWarning(), completed);
+    }
+}
+
 void MainWindow::updateProgress()
 {
     if (!m_progressBar)
         return;
+    // Every task's run is followed, so one that ends behind another
+    // sub-window has its end when it is shown.
+    const QList<DocumentEntry *> entries = documents();
+    for (DocumentEntry *entry : entries)
+        followRun(entry);
     DocumentEntry *entry = activeDocument();
-    CPlavo_HDoc *document = entry ? entry->document : nullptr;
-    // Between two steps of a run, and until its thread has ended, the run
-    // goes on: its end is told only once the exit code and errors are final.
-    if (document && (!document->IsIdle() || document->IsCalcThreadAlive())) {
-        m_progress.end = UmxProgress::kRunning;
+    if (entry && entry->progress.end == UmxProgress::kRunning) {
         m_stageLabel->show();
         setStageState("run");
-        m_stageLabel->setText(m_progress.runningText(document->GetStep()));
+        // While a run counts, the stage and the counter keep the room of
+        // their longest texts, so the panes stand still.
+        m_stageLabel->setReserve(entry->progress.widestText());
+        m_dataLabel->setReserve(QStringLiteral("nT:1000000;Time:1000.00ns"));
+        m_stageLabel->setMessage(entry->progress.runningText(entry->document->GetStep()));
         m_progressBar->setRange(0, 100);
-        m_progressBar->setValue(std::max(0, m_progress.highestPercent));
+        m_progressBar->setValue(std::max(0, entry->progress.highestPercent));
         m_progressBar->show();
         return;
     }
-    if (m_progress.end == UmxProgress::kRunning) {
-        const int exitCode = GetExitCode();
-        const bool failed = m_progress.wholeTask
-                                ? exitCode == UMX_EXIT_CALCULATED_WITH_ERRORS || exitCode == UMX_EXIT_TASK_ERROR
-                                : document && document->GetComputation()->IsError();
-        const bool completed = m_progress.wholeTask && exitCode == UMX_EXIT_CALCULATED;
-        m_progress.finish(failed, GetLastWarning() && *GetLastWarning(), completed);
-    }
-    switch (m_progress.end) {
+    m_stageLabel->setReserve(QString());
+    m_dataLabel->setReserve(QString());
+    switch (entry ? entry->progress.end : UmxProgress::kNoEnd) {
     case UmxProgress::kDoneWithErrors:
-        m_stageLabel->setText(umxi18n::tr("Готово с ошибками", "Done with errors"));
+        m_stageLabel->setMessage(umxi18n::tr("Готово с ошибками", "Done with errors"));
         setStageState("err");
         break;
     case UmxProgress::kDoneWithWarnings:
-        m_stageLabel->setText(umxi18n::tr("Готово, есть предупреждения", "Done, with warnings"));
+        m_stageLabel->setMessage(umxi18n::tr("Готово, есть предупреждения", "Done, with warnings"));
         setStageState("warn");
         break;
     case UmxProgress::kDone:
-        m_stageLabel->setText(umxi18n::tr("Готово", "Done"));
+        m_stageLabel->setMessage(umxi18n::tr("Готово", "Done"));
         setStageState("ok");
         break;
     default:

@@ -13,12 +13,15 @@ class CMainFrame;
 class CPlavo_HDoc;
 class CPlavo_HView;
 class QCloseEvent;
-class QLabel;
 class QProgressBar;
+class QResizeEvent;
+class UmxStatusMessageLabel;
 
-// One open task: its document, view, view host and sub-window.
+// One open task: its document, view, view host and sub-window, and the
+// progress of its last run, which the status bar shows while it is active.
 struct DocumentEntry : MfcDocumentWindowOf<CPlavo_HDoc, CPlavo_HView>
 {
+    UmxProgress progress;
 };
 
 class MainWindow : public MfcMdiFrameWindow
@@ -38,10 +41,11 @@ public:
     // The launchers' toolbar pictures show whether their program runs.
     void updateIndicators();
 
-    void parseProgressText(int pane, const QString &text);
     void updateProgress();
     void beginRunProgress(int id);
-    const UmxProgress &progress() const { return m_progress; }
+    // A status text to its pane and to the progress of the task that sent
+    // it (null: not known, see entryOf).
+    void setStatusPaneOf(const CPlavo_HDoc *document, int pane, const QString &text);
 
 public slots:
     void setStatusPane(int pane, const QString &text);
@@ -57,9 +61,11 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     void onCommand(int id) override { dispatchCommand(id); }
     void openDocumentPath(const QString &path) override { openDocument(path); }
     QString openFilter() const override;
+    void showStatusWithoutDocument() override;
 
 private:
     void buildMenus();
@@ -70,14 +76,20 @@ private:
     bool editInDesigner(const DocumentEntry *entry);
     bool confirmClose();
     void setStageState(const char *state);
+    int progressBarWidth() const;
+    // The task a text belongs to: the document named, else the first that
+    // calculates, else the active one.
+    DocumentEntry *entryOf(const CPlavo_HDoc *document) const;
+    // Marks the task's run as going on, or decides once how a run that has
+    // ended ended.
+    void followRun(DocumentEntry *entry);
 
-    QLabel *m_dataLabel = nullptr;
-    QLabel *m_outputLabel = nullptr;
+    UmxStatusMessageLabel *m_dataLabel = nullptr;
+    UmxStatusMessageLabel *m_outputLabel = nullptr;
     CMainFrame *m_mainFrame = nullptr;
-    QLabel *m_computeLabel = nullptr;
-    QLabel *m_stageLabel = nullptr;
+    UmxStatusMessageLabel *m_computeLabel = nullptr;
+    UmxStatusMessageLabel *m_stageLabel = nullptr;
     QProgressBar *m_progressBar = nullptr;
-    UmxProgress m_progress;
     bool m_closingForSignal = false;
 };
 

@@ -61,24 +61,43 @@ void UmxProgress::parse(int pane, const QString &text)
     }
 }
 
+int UmxProgress::laterSteps(int cur) const
+{
+    return std::max(0, std::max(cur, lastStep) - firstStep);
+}
+
+void UmxProgress::track(int cur)
+{
+    if (!calculating())
+        return;
+    const int n = laterSteps(cur);
+    double f = static_cast<double>(nT) / nTmax;
+    f = f > 0 ? std::min(f, 1.0) : 0.0;
+    const int d = std::max(0, std::min(cur - firstStep, n));
+    const double p = (d + f) / (n + 1) * 100.0;
+    const int percent = p > 100 ? 100 : (p > 0 ? static_cast<int>(p) : 0);
+    highestPercent = std::max(highestPercent, percent);
+}
+
+QString UmxProgress::stepPrefix(int cur) const
+{
+    if (laterSteps(cur) == 0)
+        return QString();
+    return umxi18n::tr("Шаг %1 из %2 · ", "Step %1 of %2 · ").arg(cur).arg(std::max(cur, lastStep));
+}
+
+QString UmxProgress::widestText() const
+{
+    // "preprocessor" is the longest stage word, and longer than "Calculation 100%".
+    return stepPrefix(lastStep) + umxi18n::tr("Подготовка: препроцессор", "Preparing: preprocessor");
+}
+
 QString UmxProgress::runningText(int cur)
 {
-    const int last = std::max(cur, lastStep);
-    int n = last - firstStep;
-    QString prefix;
-    if (n + 1 > 1)
-        prefix = umxi18n::tr("Шаг %1 из %2 · ", "Step %1 of %2 · ").arg(cur).arg(last);
-    else
-        n = 0;
-    if (calculating()) {
-        double f = static_cast<double>(nT) / nTmax;
-        f = f > 0 ? std::min(f, 1.0) : 0.0;
-        const int d = std::max(0, std::min(cur - firstStep, n));
-        const double p = (d + f) / (n + 1) * 100.0;
-        const int percent = p > 100 ? 100 : (p > 0 ? static_cast<int>(p) : 0);
-        highestPercent = std::max(highestPercent, percent);
+    track(cur);
+    const QString prefix = stepPrefix(cur);
+    if (calculating())
         return prefix + umxi18n::tr("Расчёт %1%", "Calculation %1%").arg(highestPercent);
-    }
     QString word;
     switch (stage) {
     case 1: word = umxi18n::tr("задание", "the task"); break;

@@ -36,7 +36,18 @@ struct UmxProgress
     End finish(bool failed, bool warned, bool completed = false);
     // Pane 1 carries the time steps, pane 0 the stage words.
     void parse(int pane, const QString &text);
-    // Label of a running step cur; raises highestPercent in the calculation stage.
+    // Raises highestPercent from the state of a run at its step cur, in the
+    // calculation stage; the display need not show the run for it to count.
+    void track(int cur);
+    // Label of a running step cur, after track(cur).
     QString runningText(int cur);
+    // The longest label this run can show, to keep room for.
+    QString widestText() const;
     bool calculating() const { return stage == 5 && nTmax > 0; }
+
+private:
+    // Steps of the run beyond the first, as far as cur has come; 0 for one step.
+    int laterSteps(int cur) const;
+    // "Step cur of last · " in a run of more than one step.
+    QString stepPrefix(int cur) const;
 };

@@ -5,6 +5,7 @@
 #include "cwinapp.h"
 #include "mainfrm.h"
 #include "mainwindow.h"
+#include "plavo_hdoc.h"
 #include "umxstatustext.h"
 
 #include <QApplication>
@@ -46,7 +47,11 @@ void UmxStatusHost::setStatusText(int pane, const char *text)
     if (!window)
         return;
     const QString copy = text ? QString::fromLocal8Bit(text) : QString();
-    QMetaObject::invokeMethod(window, "setStatusPane", Qt::QueuedConnection, Q_ARG(int, pane), Q_ARG(QString, copy));
+    // A queued call to a window that is gone is dropped with it.
+    const CPlavo_HDoc *document = CPlavo_HDoc::CalculatingDocument();
+    QMetaObject::invokeMethod(
+        window, [window, document, pane, copy] { window->setStatusPaneOf(document, pane, copy); },
+        Qt::QueuedConnection);
 }
 
 void showMessageText(const char *text)

@@ -66,34 +66,43 @@ bool MatchesSwitch(const char *text, const char *name)
 
 }  // namespace
 
-void ParseCommandLine(const char *commandLine)
+UmxRunSwitches ScanRunSwitches(const char *commandLine)
 {
-    g_autoRun = 0;
-    g_autoFieldDisplay = 0;
-    g_timingReport = 0;
+    UmxRunSwitches found;
     const char *text = commandLine ? commandLine : "";
 
-    ForEachSwitchStart(text, "-/", [](const char *after) {
+    ForEachSwitchStart(text, "-/", [&found](const char *after) {
         if (!MatchesSwitch(after, "Time"))
             return false;
-        g_timingReport = 1;
+        found.timingReport = true;
         return true;
     });
 
-    ForEachSwitchStart(text, "-/\\", [](const char *after) {
+    ForEachSwitchStart(text, "-/\\", [&found](const char *after) {
         if (MatchesSwitch(after, "Ar")) {
-            g_autoRun = 1;
+            found.autoRun = true;
         } else if (MatchesSwitch(after, "Arb")) {
-            g_autoRun = 1;
-            g_closeAtEnd = 1;
+            found.autoRun = true;
+            found.closeAtEnd = true;
         } else if (MatchesSwitch(after, "d")) {
-            g_autoRun = 1;
-            g_closeAtEnd = 1;
-            g_autoFieldDisplay = 1;
+            found.autoRun = true;
+            found.closeAtEnd = true;
+            found.autoFieldDisplay = true;
         }
         return false;
     });
+    return found;
+}
 
+void ParseCommandLine(const char *commandLine)
+{
+    const UmxRunSwitches found = ScanRunSwitches(commandLine);
+    g_autoRun = found.autoRun;
+    g_autoFieldDisplay = found.autoFieldDisplay;
+    g_timingReport = found.timingReport;
+    // Once set, only a reset clears it.
+    if (found.closeAtEnd)
+        g_closeAtEnd = 1;
     g_exitCode = g_autoRun ? UMX_EXIT_STOPPED : UMX_EXIT_CALCULATED;
 }
 

@@ -14,8 +14,18 @@ enum
     UMX_EXIT_STOPPED = 3,
 };
 
-// Sets the flags from the whole command line (arguments joined by blanks,
-// arguments with blanks quoted) and presets the exit code.
+// The switches a whole command line holds (arguments joined by blanks,
+// arguments with blanks quoted), read without setting anything.
+struct UmxRunSwitches
+{
+    bool autoRun = false;
+    bool closeAtEnd = false;
+    bool autoFieldDisplay = false;
+    bool timingReport = false;
+};
+UmxRunSwitches ScanRunSwitches(const char *commandLine);
+
+// Sets the flags from the whole command line and presets the exit code.
 void ParseCommandLine(const char *commandLine);
 
 int IsAutoRun();

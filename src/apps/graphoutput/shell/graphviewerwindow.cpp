@@ -331,6 +331,12 @@ void GraphViewerWindow::documentWindowClosed(MfcDocumentWindow *window)
     static_cast<DocumentWindow *>(window)->view->StopFollowing();
 }
 
+void GraphViewerWindow::showStatusWithoutDocument()
+{
+    MfcMdiFrameWindow::showStatusWithoutDocument();
+    m_permanentLabel->clear();
+}
+
 void GraphViewerWindow::viewCommandDone(MfcDocumentWindow *window)
 {
     // The host paints the background itself: a new background colour shows

@@ -81,6 +81,7 @@ protected:
     void openDocumentPath(const QString &path) override;
     QString openFilter() const override;
     void documentWindowClosed(MfcDocumentWindow *window) override;
+    void showStatusWithoutDocument() override;
     void viewCommandDone(MfcDocumentWindow *window) override;
 
 private:

@@ -16,6 +16,18 @@ namespace {
 constexpr DWORD kAllInput = 0x04FF;
 constexpr UINT kRemoveMessage = 1;
 
+thread_local CPlavo_HDoc *t_calculating = nullptr;
+
+// The document of the calculation thread for as long as its body runs.
+class CalculatingScope
+{
+public:
+    explicit CalculatingScope(CPlavo_HDoc *doc) { t_calculating = doc; }
+    ~CalculatingScope() { t_calculating = nullptr; }
+    CalculatingScope(const CalculatingScope &) = delete;
+    CalculatingScope &operator=(const CalculatingScope &) = delete;
+};
+
 }  // namespace
 
 CPlavo_HDoc::CPlavo_HDoc() = default;
@@ -64,6 +76,7 @@ void CPlavo_HDoc::LoadCurrentStep()
 UINT CPlavo_HDoc::CalcOneStepThreadProc(LPVOID document)
 {
     auto *doc = static_cast<CPlavo_HDoc *>(document);
+    const CalculatingScope scope(doc);
     if (doc && !doc->IsRunning() && !doc->IsBusy())
         doc->CalcOneStep();
     return 0;
@@ -72,9 +85,15 @@ UINT CPlavo_HDoc::CalcOneStepThreadProc(LPVOID document)
 UINT CPlavo_HDoc::CalcAllStepsThreadProc(LPVOID document)
 {
     auto *doc = static_cast<CPlavo_HDoc *>(document);
+    const CalculatingScope scope(doc);
     if (doc && !doc->IsRunning() && !doc->IsBusy())
         doc->RunAllSteps();
     return 0;
+}
+
+CPlavo_HDoc *CPlavo_HDoc::CalculatingDocument()
+{
+    return t_calculating;
 }
 
 int CPlavo_HDoc::WriteZeroColumns()

@@ -88,6 +88,9 @@ public:
     // Thread functions for AfxBeginThread; the parameter is the document.
     static UINT CalcOneStepThreadProc(LPVOID document);
     static UINT CalcAllStepsThreadProc(LPVOID document);
+    // The document whose calculation thread calls; null on any other
+    // thread. Tells whose progress a status text is.
+    static CPlavo_HDoc *CalculatingDocument();
 
     // Run bodies (calculation thread).
     void CalcOneStep();
