@@ -3,7 +3,7 @@ BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 BUILD_TYPE ?= RelWithDebInfo
 
-.PHONY: all deps configure build test demo bench sanitize clean
+.PHONY: all deps configure build test demo bench sanitize memcheck clean
 
 all: build
 
@@ -34,6 +34,14 @@ sanitize: deps
 	@cmake -S . -B $(SANITIZE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DUMX_SANITIZE=ON >/dev/null
 	@cmake --build $(SANITIZE_DIR) --parallel $(JOBS)
 	@tests/sanitizers/run-tests.sh $(SANITIZE_DIR) --parallel $(JOBS)
+
+# The designer's window test programs under valgrind's memcheck, which sees
+# inside the system's Qt where the sanitizers cannot; any invalid read or
+# write fails. MEMCHECK_PROGRAMS takes other test programs (name[:filter]).
+MEMCHECK_PROGRAMS ?= test_designer_ui test_designer_app test_import3d_gui test_samples_gui test_signals_ui
+memcheck: configure
+	@cmake --build $(BUILD_DIR) --parallel $(JOBS) --target $(foreach p,$(MEMCHECK_PROGRAMS),$(firstword $(subst :, ,$(p))))
+	@tests/memcheck/run-memcheck.sh $(BUILD_DIR) $(JOBS) $(MEMCHECK_PROGRAMS)
 
 # Kernel speed against the machine's memory bandwidth, graph reading and
 # drawing speed, the designer canvas's per-move work on a large project,

@@ -1,16 +1,24 @@
-// A STEP import in the designer's own window, as a user makes it: the
+// A 3-D import in the designer's own window, as a user makes it: the
 // Geometry section's import button, the file dialog, the progress window of
 // the reader program and the report. A damaged file leaves the task as it
-// was and the designer running; a good one still lands in the task.
+// was and the designer running; a good one still lands in the task, and the
+// window goes on working with it.
 #include "designerwindowfixture.h"
 #include "guitestenvironment.h"
+#include "filedialoganswer.h"
+#include "geometryview.h"
 #include "import3ddialog.h"
 #include "modalwatch.h"
+#include "modelbytes.h"
+#include "propertypanel.h"
 #include "stepfixtures.h"
 
 #include <QFileDialog>
+#include <QLabel>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QProgressDialog>
+#include <QToolButton>
 
 namespace {
 
@@ -48,11 +56,8 @@ protected:
     {
         Run run;
         ModalWatch watch([&](QDialog *dialog, int) {
-            if (auto *files = qobject_cast<QFileDialog *>(dialog)) {
-                if (QWidget *focused = files->focusWidget())
-                    focused->clearFocus();
-                files->selectFile(path);
-                static_cast<QDialog *>(files)->accept();
+            if (qobject_cast<QFileDialog *>(dialog)) {
+                answerFileDialog(dialog, path);
             } else if (auto *progress = qobject_cast<QProgressDialog *>(dialog)) {
                 run.progress << progress->windowTitle();
                 if (!picture.isEmpty()) {
@@ -81,6 +86,112 @@ protected:
     MainWindow *wizard() const { return pages.wizard; }
     QTemporaryDir models;
 };
+
+using ModelImportOnScreen = StepImportOnScreen;
+
+// Lets every posted event run: layout requests, deferred deletes, repaints.
+void settle()
+{
+    for (int round = 0; round < 10; ++round) {
+        QCoreApplication::sendPostedEvents(nullptr, 0);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QTest::qWait(10);
+    }
+}
+
+// The panel's title, which names what it shows.
+QString panelTitle(PropertyPanel *panel)
+{
+    for (QLabel *label : panel->findChildren<QLabel *>())
+        if (label->property("h2").toBool())
+            return label->text();
+    return QString();
+}
+
+// Clicks a row of the task-object list as a user does.
+void clickObjectRow(QListWidget *list, int row)
+{
+    list->scrollToItem(list->item(row));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      list->visualItemRect(list->item(row)).center());
+}
+
+// An STL model applied into a new task leaves a window that goes on: the
+// posted layout passes after Apply, selecting the new shape, a port and
+// nothing, then closing the window.
+TEST_F(ModelImportOnScreen, AnStlSectionAppliedLeavesAWorkingWindowWithTheShapeInTheTask)
+{
+    const QString path = models.filePath(QStringLiteral("box.stl"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(binaryStl(boxFacets(0, 0, 0, 10, 20, 30)));
+    file.close();
+
+    const Run run = importThroughTheButton(path);
+    EXPECT_TRUE(run.reports.isEmpty()) << run.reports.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(run.importDialogs, 1);
+    settle();
+    ASSERT_EQ(wizard()->currentProject().shapes.size(), 1);
+    const tpl::Shape shape = wizard()->currentProject().shapes[0];
+
+    // A port drawn along the left edge of the domain with the Port tool.
+    const auto tool = [this](const char *text) {
+        for (QToolButton *button : wizard()->findChildren<QToolButton *>())
+            if (button->property("tool").toBool() && button->text() == QLatin1String(text))
+                return button;
+        return static_cast<QToolButton *>(nullptr);
+    };
+    ASSERT_NE(tool("Port"), nullptr);
+    ASSERT_NE(tool("Select"), nullptr);
+    QTest::mouseClick(tool("Port"), Qt::LeftButton);
+    GeometryView *canvas = wizard()->canvas();
+    const tpl::Project &task = wizard()->currentProject();
+    const auto at = [canvas](QPointF mm) { return canvas->viewportTransform().map(mm).toPoint(); };
+    const double middle = (task.yMin + task.yMax) / 2, reach = (task.yMax - task.yMin) / 4;
+    QWidget *surface = canvas->viewport();
+    const QPoint from = at({task.xMin, middle - reach}), to = at({task.xMin, middle + reach});
+    QTest::mousePress(surface, Qt::LeftButton, Qt::NoModifier, from);
+    for (const QPoint p : {(from + to) / 2, to}) {
+        QMouseEvent move(QEvent::MouseMove, QPointF(p), surface->mapToGlobal(QPointF(p)), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(surface, &move);
+    }
+    QTest::mouseRelease(surface, Qt::LeftButton, Qt::NoModifier, to);
+    settle();
+    ASSERT_EQ(wizard()->currentProject().ports.size(), 1);
+
+    // The shape from the object list, the port and then nothing on the canvas.
+    QTest::mouseClick(tool("Select"), Qt::LeftButton);
+    PropertyPanel *panel = wizard()->geometryPanel();
+    QListWidget *objects = wizard()->taskObjects();
+    ASSERT_EQ(objects->count(), 2);
+    clickObjectRow(objects, 0);
+    settle();
+    EXPECT_TRUE(panelTitle(panel).startsWith(shape.name)) << panelTitle(panel).toStdString();
+    QTest::mouseClick(surface, Qt::LeftButton, Qt::NoModifier, at({task.xMin, middle}));
+    settle();
+    EXPECT_TRUE(panelTitle(panel).endsWith(QStringLiteral("— port"))) << panelTitle(panel).toStdString();
+    auto *note = panel->findChild<QLabel *>(QStringLiteral("apertureNote"));
+    ASSERT_NE(note, nullptr);
+    EXPECT_TRUE(note->isVisible());
+    EXPECT_GE(note->height(), note->heightForWidth(note->width()));
+    // Half way between the shape's right side and the domain's.
+    double right = task.xMin;
+    for (const QPointF &v : shape.vertices)
+        right = std::max(right, v.x());
+    const QPointF empty((right + task.xMax) / 2, middle);
+    ASSERT_LT(right, task.xMax);
+    QTest::mouseClick(surface, Qt::LeftButton, Qt::NoModifier, at(empty));
+    settle();
+    EXPECT_EQ(panelTitle(panel), QStringLiteral("Nothing selected"));
+
+    window.close();
+    settle();
+    ASSERT_EQ(wizard()->currentProject().shapes.size(), 1);
+    EXPECT_EQ(wizard()->currentProject().shapes[0].vertices, shape.vertices);
+    EXPECT_EQ(wizard()->currentProject().shapes[0].vertices.size(), 4);
+    EXPECT_EQ(wizard()->currentProject().ports.size(), 1);
+}
 
 TEST_F(StepImportOnScreen, DamagedFilesAreReportedAndLeaveTheTaskAsItWas)
 {

@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -24,29 +25,49 @@ inline void typeInto(QLineEdit *edit, const QString &text)
     QTest::keyClick(edit, Qt::Key_Return);
 }
 
-// The field of the first form row (in any form under root) whose label or
-// label-column check box reads `label`.
+// The text of a label-column widget: a label or a check box.
+inline QString labelColumnText(QLayoutItem *item)
+{
+    if (!item || !item->widget())
+        return QString();
+    if (auto *label = qobject_cast<QLabel *>(item->widget()))
+        return label->text();
+    if (auto *button = qobject_cast<QAbstractButton *>(item->widget()))
+        return button->text();
+    return QString();
+}
+
+template <typename T>
+T *fieldWidget(QLayoutItem *item)
+{
+    if (!item || !item->widget())
+        return nullptr;
+    if (T *w = qobject_cast<T *>(item->widget()))
+        return w;
+    return item->widget()->findChild<T *>();
+}
+
+// The field of the first form row (in any form, or two-column grid used as
+// one, under root) whose label or label-column check box reads `label`.
 template <typename T>
 T *fieldByLabel(QWidget *root, const QString &label)
 {
     for (QFormLayout *form : root->findChildren<QFormLayout *>()) {
         for (int row = 0; row < form->rowCount(); ++row) {
-            QLayoutItem *l = form->itemAt(row, QFormLayout::LabelRole);
-            QLayoutItem *f = form->itemAt(row, QFormLayout::FieldRole);
-            if (!l || !f || !l->widget())
+            if (labelColumnText(form->itemAt(row, QFormLayout::LabelRole)) != label)
                 continue;
-            QString text;
-            if (auto *lab = qobject_cast<QLabel *>(l->widget()))
-                text = lab->text();
-            else if (auto *button = qobject_cast<QAbstractButton *>(l->widget()))
-                text = button->text();
-            if (text != label)
-                continue;
-            if (T *w = qobject_cast<T *>(f->widget()))
+            if (T *w = fieldWidget<T>(form->itemAt(row, QFormLayout::FieldRole)))
                 return w;
-            if (f->widget())
-                if (T *w = f->widget()->findChild<T *>())
-                    return w;
+        }
+    }
+    for (QGridLayout *grid : root->findChildren<QGridLayout *>()) {
+        if (grid->columnCount() != 2)
+            continue;
+        for (int row = 0; row < grid->rowCount(); ++row) {
+            if (labelColumnText(grid->itemAtPosition(row, 0)) != label)
+                continue;
+            if (T *w = fieldWidget<T>(grid->itemAtPosition(row, 1)))
+                return w;
         }
     }
     return nullptr;

@@ -6,7 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
-#include <QFormLayout>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -16,41 +16,42 @@
 
 #include <cmath>
 
-FormRowsChange::FormRowsChange(QFormLayout *form)
-    : form(form), host(form->parentWidget() ? form->parentWidget()->layout() : nullptr),
-      hostEnabled(host && host->isEnabled())
+QGridLayout *newRowsForm()
 {
-    if (host)
-        host->setEnabled(false);
+    auto *form = new QGridLayout;
+    form->setColumnStretch(1, 1);
+    return form;
 }
 
-FormRowsChange::~FormRowsChange()
+void addFormRow(QGridLayout *form, QWidget *label, QWidget *field)
 {
-    if (!host)
-        return;
-    // A hidden row keeps the vertical slot it had when last shown, and the
-    // form lays out a word-wrapped row that now sits in that slot at the
-    // hidden row's zero height. One pass with every row shown gives each
-    // hidden row a slot behind those of the rows shown before it.
-    QList<bool> shown;
-    for (int row = 0; row < form->rowCount(); ++row) {
-        shown.append(form->isRowVisible(row));
-        form->setRowVisible(row, true);
+    // An empty grid already counts one row.
+    const int row = form->count() == 0 ? 0 : form->rowCount();
+    if (label)
+        form->addWidget(label, row, 0, Qt::AlignRight | Qt::AlignVCenter);
+    form->addWidget(field, row, 1);
+}
+
+void addFormRow(QGridLayout *form, const QString &label, QWidget *field)
+{
+    QLabel *caption = nullptr;
+    if (!label.isEmpty()) {
+        caption = new QLabel(label);
+        caption->setBuddy(field);
     }
-    host->setEnabled(true);
-    form->invalidate();
-    host->activate();
-    host->setEnabled(false);
-    for (int row = 0; row < form->rowCount(); ++row)
-        form->setRowVisible(row, shown.at(row));
-    host->setEnabled(hostEnabled);
-    form->invalidate();
-    host->activate();
+    addFormRow(form, caption, field);
 }
 
-void FormRowsChange::setRowVisible(QWidget *field, bool visible)
+void setFormRowVisible(QGridLayout *form, QWidget *field, bool visible)
 {
-    form->setRowVisible(field, visible);
+    const int index = form->indexOf(field);
+    if (index < 0)
+        return;
+    int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
+    form->getItemPosition(index, &row, &column, &rowSpan, &columnSpan);
+    if (QLayoutItem *label = form->itemAtPosition(row, 0); label && label->widget())
+        label->widget()->setVisible(visible);
+    field->setVisible(visible);
 }
 
 QDoubleSpinBox *formSpin(double min, double max, int decimals, const QString &suffix)

@@ -8,8 +8,7 @@
 class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
-class QFormLayout;
-class QLayout;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QScrollArea;
@@ -31,26 +30,18 @@ QVBoxLayout *setUpSectionPage(QScrollArea *area);
 void setUpSectionScrollArea(QScrollArea *area, QWidget *page);
 // A secondary, word-wrapped note ("mute" in the designer's style sheet).
 QLabel *muteLabel(const QString &text = QString());
-// Shows and hides rows of a form through QFormLayout::setRowVisible. Qt 6.4
-// shows a row's widget before the form learns the row changed, and the layout
-// pass that show runs at once reads the form's old row tables past their end.
-// While one of these lives the widget's layout stays off, so no pass runs
-// half way; the form is laid out afresh when it ends, once with every row
-// shown, so no hidden row leaves a word-wrapped row without height.
-class FormRowsChange
-{
-public:
-    explicit FormRowsChange(QFormLayout *form);
-    ~FormRowsChange();
-    FormRowsChange(const FormRowsChange &) = delete;
-    FormRowsChange &operator=(const FormRowsChange &) = delete;
-    void setRowVisible(QWidget *field, bool visible);
-
-private:
-    QFormLayout *form;
-    QLayout *host;
-    bool hostEnabled;
-};
+// A two-column form whose rows come and go: labels right-aligned, fields
+// growing, as a QFormLayout lays them out. Its rows are plain grid cells
+// shown and hidden as widgets, because Qt 6.4's QFormLayout row visibility
+// lays out rows shown and hidden within one pass from stale row tables (it
+// writes past them) and leaves a hidden row's slot to the word-wrapped row
+// that follows it.
+QGridLayout *newRowsForm();
+// A row of such a form; an empty label leaves the label column empty.
+void addFormRow(QGridLayout *form, const QString &label, QWidget *field);
+void addFormRow(QGridLayout *form, QWidget *label, QWidget *field);
+// Shows or hides a row, its label with it.
+void setFormRowVisible(QGridLayout *form, QWidget *field, bool visible);
 
 // Selects the item carrying this data; an unknown value leaves the combo.
 void selectByData(QComboBox *combo, int data);

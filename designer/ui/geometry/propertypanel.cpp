@@ -13,7 +13,7 @@
 #include <QDoubleSpinBox>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QFormLayout>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -70,37 +70,35 @@ void PropertyPanel::buildForm()
     hint = muteLabel();
     layout->addWidget(title);
     layout->addWidget(hint);
-    form = new QFormLayout;
-    form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    form = newRowsForm();
     layout->addLayout(form);
 
     name = new QLineEdit;
     name->setObjectName(QStringLiteral("shapeName"));
-    form->addRow(::tr("Название:", "Name:"), name);
+    addFormRow(form, ::tr("Название:", "Name:"), name);
 
     material = new QComboBox;
     material->addItem(::tr("Металл", "Metal"), 0);
     material->addItem(::tr("Магнитная стенка", "Magnetic wall"), 1);
     material->addItem(::tr("Поглотитель", "Absorber"), 2);
     material->addItem(::tr("Диэлектрик (заливка)", "Dielectric (fill)"), 3);
-    form->addRow(::tr("Материал:", "Material:"), material);
+    addFormRow(form, ::tr("Материал:", "Material:"), material);
     eps = formSpin(-10000, 10000, 4, QString());
-    form->addRow(::tr("Проницаемость eps:", "Permittivity eps:"), eps);
+    addFormRow(form, ::tr("Проницаемость eps:", "Permittivity eps:"), eps);
     materialNote = muteLabel();
     materialNote->setObjectName(QStringLiteral("materialNote"));
-    form->addRow(QString(), materialNote);
+    addFormRow(form, QString(), materialNote);
 
     const auto quantityRow = [this](Quantity &q, const QString &label) {
         q.box = new QCheckBox(label);
         q.field = new QLineEdit;
-        form->addRow(q.box, q.field);
+        addFormRow(form, q.box, q.field);
     };
     quantityRow(n, ::tr("Концентрация N, м^-3", "Density N, m^-3"));
-    form->addRow(::tr("N из файла:", "N from file:"),
+    addFormRow(form, ::tr("N из файла:", "N from file:"),
                  makeFileRow(n, ::tr("Концентрация N из файла", "Density N from file")));
     quantityRow(b, ::tr("Подмагничивание B, Тл", "Magnetization B, T"));
-    form->addRow(::tr("B из файла:", "B from file:"),
+    addFormRow(form, ::tr("B из файла:", "B from file:"),
                  makeFileRow(b, ::tr("Подмагничивание B из файла", "Magnetization B from file")));
     bExact = new QCheckBox(::tr("B ровно по плазме (без запаса)", "B exactly over the plasma (no margin)"));
     bExact->setToolTip(::tr(
@@ -109,7 +107,7 @@ void PropertyPanel::buildForm()
         "Normally the B block is written two steps wider than the plasma: at the block boundary the kernel halves "
         "the value. Exactly over the plasma — if the edge layer with full B resonates inside the band (the check "
         "will tell you)."));
-    form->addRow(QString(), bExact);
+    addFormRow(form, QString(), bExact);
     quantityRow(sigma, ::tr("Потери: проводимость σ, См/м", "Losses: conductivity σ, S/m"));
     sigma.box->setToolTip(::tr(
         "Потери в физических единицах. Ядро само переводит σ в сеточные потери через шаг сетки, поэтому "
@@ -122,11 +120,11 @@ void PropertyPanel::buildForm()
         "сетке даёт вдвое большее затухание. Потери обычно задают проводимостью σ строкой выше.",
         "Y is a grid quantity: σ = Y·eps0/(2·dT), and dT depends on the grid step. The same Y on a twice finer "
         "grid gives twice the attenuation. Losses are normally set by the conductivity σ one line above."));
-    form->addRow(::tr("Y из файла:", "Y from file:"),
+    addFormRow(form, ::tr("Y из файла:", "Y from file:"),
                  makeFileRow(y, ::tr("Параметр Y из файла", "Parameter Y from file")));
     plasmaNoteLabel = muteLabel();
     plasmaNoteLabel->setObjectName(QStringLiteral("plasmaNote"));
-    form->addRow(QString(), plasmaNoteLabel);
+    addFormRow(form, QString(), plasmaNoteLabel);
 
     xFrom = makeLengthSpin();
     xFrom->setObjectName(QStringLiteral("shapeXMin"));
@@ -136,58 +134,58 @@ void PropertyPanel::buildForm()
     yFrom->setObjectName(QStringLiteral("shapeYMin"));
     yTo = makeLengthSpin();
     yTo->setObjectName(QStringLiteral("shapeYMax"));
-    form->addRow(::tr("X от:", "X from:"), xFrom);
-    form->addRow(::tr("X до:", "X to:"), xTo);
-    form->addRow(::tr("Y от:", "Y from:"), yFrom);
-    form->addRow(::tr("Y до:", "Y to:"), yTo);
+    addFormRow(form, ::tr("X от:", "X from:"), xFrom);
+    addFormRow(form, ::tr("X до:", "X to:"), xTo);
+    addFormRow(form, ::tr("Y от:", "Y from:"), yFrom);
+    addFormRow(form, ::tr("Y до:", "Y to:"), yTo);
     centreX = makeLengthSpin();
     centreY = makeLengthSpin();
     innerRadius = makeLengthSpin();
     outerRadius = makeLengthSpin();
-    form->addRow(::tr("Центр X:", "Center X:"), centreX);
-    form->addRow(::tr("Центр Y:", "Center Y:"), centreY);
-    form->addRow(::tr("Радиус внутр.:", "Inner radius:"), innerRadius);
-    form->addRow(::tr("Радиус внеш.:", "Outer radius:"), outerRadius);
+    addFormRow(form, ::tr("Центр X:", "Center X:"), centreX);
+    addFormRow(form, ::tr("Центр Y:", "Center Y:"), centreY);
+    addFormRow(form, ::tr("Радиус внутр.:", "Inner radius:"), innerRadius);
+    addFormRow(form, ::tr("Радиус внеш.:", "Outer radius:"), outerRadius);
     angleFrom = makeAngleSpin();
     angleTo = makeAngleSpin();
-    form->addRow(::tr("Угол от:", "Angle from:"), angleFrom);
-    form->addRow(::tr("Угол до:", "Angle to:"), angleTo);
+    addFormRow(form, ::tr("Угол от:", "Angle from:"), angleFrom);
+    addFormRow(form, ::tr("Угол до:", "Angle to:"), angleTo);
     vertices = muteLabel();
-    form->addRow(::tr("Вершины:", "Vertices:"), vertices);
+    addFormRow(form, ::tr("Вершины:", "Vertices:"), vertices);
 
     sideExists = new QCheckBox(::tr("Сторона существует", "Side exists"));
-    form->addRow(QString(), sideExists);
+    addFormRow(form, QString(), sideExists);
     sideOwn = new QCheckBox(::tr("Свой материал у стороны", "Own material for the side"));
-    form->addRow(QString(), sideOwn);
+    addFormRow(form, QString(), sideOwn);
     sideMaterial = new QComboBox;
     sideMaterial->addItem(::tr("Металл", "Metal"), 0);
     sideMaterial->addItem(::tr("Магнитная стенка", "Magnetic wall"), 1);
     sideMaterial->addItem(::tr("Поглотитель", "Absorber"), 2);
-    form->addRow(::tr("Материал стороны:", "Side material:"), sideMaterial);
+    addFormRow(form, ::tr("Материал стороны:", "Side material:"), sideMaterial);
 
     direction = new QComboBox;
     direction->addItem(::tr("Слева направо (вдоль X)", "Left to right (along X)"), 0);
     direction->addItem(::tr("Справа налево (вдоль X)", "Right to left (along X)"), 1);
     direction->addItem(::tr("Снизу вверх (вдоль Y)", "Bottom to top (along Y)"), 3);
     direction->addItem(::tr("Сверху вниз (вдоль Y)", "Top to bottom (along Y)"), 2);
-    form->addRow(::tr("Волна идёт:", "Wave travels:"), direction);
+    addFormRow(form, ::tr("Волна идёт:", "Wave travels:"), direction);
     plane = makeLengthSpin();
-    form->addRow(::tr("Плоскость входа:", "Port plane:"), plane);
+    addFormRow(form, ::tr("Плоскость входа:", "Port plane:"), plane);
     apertureFrom = makeLengthSpin();
     apertureTo = makeLengthSpin();
-    form->addRow(::tr("Апертура от:", "Aperture from:"), apertureFrom);
-    form->addRow(::tr("Апертура до:", "Aperture to:"), apertureTo);
+    addFormRow(form, ::tr("Апертура от:", "Aperture from:"), apertureFrom);
+    addFormRow(form, ::tr("Апертура до:", "Aperture to:"), apertureTo);
     role = new QComboBox;
     role->addItem(::tr("Активный — излучает", "Active — radiates"), 1);
     role->addItem(::tr("Пассивный — только принимает", "Passive — receives only"), 0);
-    form->addRow(::tr("Роль:", "Role:"), role);
+    addFormRow(form, ::tr("Роль:", "Role:"), role);
     waveType = new QComboBox;
     waveType->addItem(::tr("Волна H10 (волноводная)", "H10 wave (waveguide)"), 0);
     waveType->addItem(::tr("Плоская волна", "Plane wave"), 1);
-    form->addRow(::tr("Тип волны:", "Wave type:"), waveType);
+    addFormRow(form, ::tr("Тип волны:", "Wave type:"), waveType);
     apertureNoteLabel = muteLabel();
     apertureNoteLabel->setObjectName(QStringLiteral("apertureNote"));
-    form->addRow(QString(), apertureNoteLabel);
+    addFormRow(form, QString(), apertureNoteLabel);
 
     filletRow = new QWidget;
     auto *filletLayout = new QHBoxLayout(filletRow);
@@ -198,7 +196,7 @@ void PropertyPanel::buildForm()
     auto *roundOff = new QPushButton(::tr("Скруглить", "Round off"));
     filletLayout->addWidget(filletRadius, 1);
     filletLayout->addWidget(roundOff, 0);
-    form->addRow(::tr("Радиус скругления:", "Rounding radius:"), filletRow);
+    addFormRow(form, ::tr("Радиус скругления:", "Rounding radius:"), filletRow);
 
     auto *buttons = new QHBoxLayout;
     buttons->setContentsMargins(0, 0, 0, 0);
@@ -386,33 +384,30 @@ void PropertyPanel::refreshRows()
     const bool X = project && project->kernel == 1;
     const bool plasma = X && S && !Sd;
 
-    {
-        FormRowsChange rows(form);
-        rows.setRowVisible(name, S || P);
-        rows.setRowVisible(material, S && !Sd);
-        rows.setRowVisible(materialNote, S && !Sd);
-        rows.setRowVisible(eps, S && !Sd && !Pl && s->material == 3);
-        for (QLineEdit *field : {n.field, b.field, sigma.field, y.field})
-            rows.setRowVisible(field, plasma);
-        rows.setRowVisible(plasmaNoteLabel, plasma);
-        rows.setRowVisible(n.fileRow, plasma && R && n.box->isChecked());
-        rows.setRowVisible(b.fileRow, plasma && R && b.box->isChecked());
-        rows.setRowVisible(bExact, plasma && b.box->isChecked());
-        rows.setRowVisible(y.fileRow, plasma && R && y.box->isChecked());
-        for (QWidget *w : {xFrom, xTo, yFrom, yTo})
-            rows.setRowVisible(w, R);
-        for (QWidget *w : {centreX, centreY, innerRadius, outerRadius, angleFrom, angleTo})
-            rows.setRowVisible(w, C);
-        rows.setRowVisible(vertices, L);
-        rows.setRowVisible(sideExists, Sd && S);
-        rows.setRowVisible(sideOwn, Sd && S);
-        rows.setRowVisible(sideMaterial, Sd && S && sideOwn->isChecked());
-        for (QWidget *w : std::initializer_list<QWidget *>{direction, plane, apertureFrom, apertureTo, role})
-            rows.setRowVisible(w, P);
-        rows.setRowVisible(apertureNoteLabel, P);
-        rows.setRowVisible(waveType, P && p->active);
-        rows.setRowVisible(filletRow, R || (L && selection.kind == SelectionKind::Vertex));
-    }
+    setFormRowVisible(form, name, S || P);
+    setFormRowVisible(form, material, S && !Sd);
+    setFormRowVisible(form, materialNote, S && !Sd);
+    setFormRowVisible(form, eps, S && !Sd && !Pl && s->material == 3);
+    for (QLineEdit *field : {n.field, b.field, sigma.field, y.field})
+        setFormRowVisible(form, field, plasma);
+    setFormRowVisible(form, plasmaNoteLabel, plasma);
+    setFormRowVisible(form, n.fileRow, plasma && R && n.box->isChecked());
+    setFormRowVisible(form, b.fileRow, plasma && R && b.box->isChecked());
+    setFormRowVisible(form, bExact, plasma && b.box->isChecked());
+    setFormRowVisible(form, y.fileRow, plasma && R && y.box->isChecked());
+    for (QWidget *w : {xFrom, xTo, yFrom, yTo})
+        setFormRowVisible(form, w, R);
+    for (QWidget *w : {centreX, centreY, innerRadius, outerRadius, angleFrom, angleTo})
+        setFormRowVisible(form, w, C);
+    setFormRowVisible(form, vertices, L);
+    setFormRowVisible(form, sideExists, Sd && S);
+    setFormRowVisible(form, sideOwn, Sd && S);
+    setFormRowVisible(form, sideMaterial, Sd && S && sideOwn->isChecked());
+    for (QWidget *w : std::initializer_list<QWidget *>{direction, plane, apertureFrom, apertureTo, role})
+        setFormRowVisible(form, w, P);
+    setFormRowVisible(form, apertureNoteLabel, P);
+    setFormRowVisible(form, waveType, P && p->active);
+    setFormRowVisible(form, filletRow, R || (L && selection.kind == SelectionKind::Vertex));
 
     for (Quantity *q : {&n, &b, &y})
         q->field->setEnabled(q->box->isChecked() && q->file->text().isEmpty());

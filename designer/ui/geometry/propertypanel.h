@@ -10,7 +10,7 @@
 class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
-class QFormLayout;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -73,7 +73,7 @@ private:
     bool pushing = false;
     QSet<const QWidget *> dirty;
 
-    QFormLayout *form = nullptr;
+    QGridLayout *form = nullptr;
     QLabel *title = nullptr;
     QLabel *hint = nullptr;
     QLineEdit *name = nullptr;

@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# Runs GUI test programs under valgrind's memcheck. The sanitizers see only
+# our own code; memcheck also sees inside the system's Qt, where a widget or
+# layout misused by us reads or writes out of bounds. Any invalid read or
+# write, use of freed memory, bad free or decision on an undefined value
+# fails the run, and so does a failing test.
+#   run-memcheck.sh BUILD_DIR JOBS program[:gtest-filter] ...
+# Each program is split into shards (gtest sharding) run side by side; the
+# logs go to BUILD_DIR/memcheck.
+set -uo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+build=$(cd "${1:?usage: run-memcheck.sh BUILD_DIR JOBS program[:filter] ...}" && pwd)
+jobs=${2:?usage: run-memcheck.sh BUILD_DIR JOBS program[:filter] ...}
+shift 2
+[ $# -gt 0 ] || { echo "run-memcheck.sh: no program named" >&2; exit 2; }
+command -v valgrind >/dev/null || { echo "valgrind is not installed (make deps)" >&2; exit 2; }
+
+logs="$build/memcheck"
+rm -rf "$logs"
+mkdir -p "$logs"
+
+# Shards per program: enough to keep every job busy, few enough that the
+# start of each valgrind run (a few seconds for a Qt program) stays small.
+shards=$((jobs * 2))
+list="$logs/runs"
+: >"$list"
+for spec in "$@"; do
+    program=${spec%%:*}
+    filter='*'
+    [ "$program" != "$spec" ] && filter=${spec#*:}
+    [ -x "$build/tests/$program" ] || { echo "no test program $build/tests/$program" >&2; exit 2; }
+    for ((i = 0; i < shards; ++i)); do
+        printf '%s %s %d %d\n' "$program" "$filter" "$i" "$shards" >>"$list"
+    done
+done
+
+run_shard() {
+    local program=$1 filter=$2 index=$3 total=$4
+    local log="$logs/$program.$index"
+    # QT_ENABLE_REGEXP_JIT=0: code that the regular expressions compile at
+    # run time has no symbols and only draws false reports.
+    (cd "$build/tests" &&
+        GTEST_TOTAL_SHARDS=$total GTEST_SHARD_INDEX=$index QT_QPA_PLATFORM=offscreen QT_ENABLE_REGEXP_JIT=0 \
+        valgrind --tool=memcheck --error-exitcode=99 --leak-check=no --track-origins=no \
+            --num-callers=40 --suppressions="$here/third-party.supp" \
+            --log-file="$log.valgrind" \
+            "./$program" --gtest_filter="$filter" >"$log.out" 2>&1)
+    echo $? >"$log.rc"
+}
+export -f run_shard
+export build logs here
+
+started=$(date +%s)
+echo "memcheck: $(wc -l <"$list") runs of $* on $jobs jobs; logs in $logs"
+xargs -P "$jobs" -L 1 bash -c 'run_shard "$@"' _ <"$list"
+
+failed=0
+tests=0
+for rc in "$logs"/*.rc; do
+    base=${rc%.rc}
+    code=$(cat "$rc")
+    errors=$(sed -n 's/.*ERROR SUMMARY: \([0-9]*\) errors.*/\1/p' "$base.valgrind" | tail -n1)
+    ran=$(sed -n 's/.*\[==========\] \([0-9]*\) tests\? from.*ran.*/\1/p' "$base.out" | tail -n1)
+    tests=$((tests + ${ran:-0}))
+    if [ "$code" != 0 ] || [ "${errors:-1}" != 0 ]; then
+        failed=$((failed + 1))
+        echo "FAILED: $(basename "$base") exit $code, ${errors:-?} memcheck errors"
+        grep -E '^==[0-9]+== (Invalid|Use of|Conditional|Syscall|Mismatched|Source and|Argument)' "$base.valgrind" |
+            sort | uniq -c | sed 's/^/    /'
+        grep -E '^\[  FAILED  \]' "$base.out" | sed 's/^/    /'
+    fi
+done
+invalid=$(cat "$logs"/*.valgrind | grep -cE '^==[0-9]+== Invalid (read|write)')
+echo "memcheck: $tests tests in $(ls "$logs"/*.rc | wc -l) runs, $invalid invalid reads or writes," \
+     "$failed failed runs, $(( $(date +%s) - started )) s"
+[ "$failed" = 0 ]
