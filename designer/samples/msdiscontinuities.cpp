@@ -174,8 +174,8 @@ Build buildMsLoad(const Values &values)
                      .arg(n)
                      .arg(mmText(d), mmText(length - (n - 1) * d), mmText(length))});
     rows.append({tr("Измерено ядром (умолчания)", "Measured by the kernel (defaults)"),
-                 tr("|S11| от -2 до -7 дБ по полосе — столько отражает ABSORBER в планарном канале",
-                    "|S11| from -2 to -7 dB over the band: this is how much ABSORBER reflects in a planar channel")});
+                 tr("|S11| от -2.8 до -13 дБ по полосе — столько отражает ABSORBER в планарном канале",
+                    "|S11| from -2.8 to -13 dB over the band: this is how much ABSORBER reflects in a planar channel")});
     rows.append({tr("Для сравнения", "For comparison"),
                  tr("тот же плоский поглотитель в МЕТАЛЛИЧЕСКОМ волноводе (образец «Нагрузка волновода») даёт "
                     "-12...-22 дБ",
@@ -304,7 +304,7 @@ Sample msLoadSample()
         tr("Измерение ABSORBER вместо веры в него", "Measuring ABSORBER instead of trusting it"), microstripSource(),
         tr("Планарная линия, закрытая поглотителем у края области. ABSORBER ставит неотражающее условие на узлы "
            "контура: так в двумерной модели делают согласованную нагрузку и рамку вокруг излучающей структуры.\n\n"
-           "Задание его ИЗМЕРЯЕТ. Прогон на умолчаниях дал |S11| от -2 до -7 дБ: в канале с магнитными стенками "
+           "Задание его ИЗМЕРЯЕТ. Прогон на умолчаниях дал |S11| от -2.8 до -13 дБ: в канале с магнитными стенками "
            "поглотитель отражает заметно сильнее, чем в металлическом волноводе, где тот же контур даёт "
            "-12...-22 дБ. Это стоит знать каждому, кто ставит рамку поглотителя вокруг планарной структуры.\n\n"
            "(!) ABSORBER — это КОНТУР, а не заливка: поглощающего объёма не существует. Число слоёв проверено "
@@ -312,7 +312,7 @@ Sample msLoadSample()
            "A planar line closed by an absorber at the domain edge. ABSORBER imposes a non-reflecting condition on "
            "the contour nodes: this is how a matched load and a frame around a radiating structure are made in a "
            "2D model.\n\n"
-           "The task MEASURES it. A run at the defaults gave |S11| from -2 to -7 dB: in a channel with magnetic "
+           "The task MEASURES it. A run at the defaults gave |S11| from -2.8 to -13 dB: in a channel with magnetic "
            "walls the absorber reflects noticeably more than in a metal waveguide, where the same contour gives "
            "-12...-22 dB. Anyone who puts an absorber frame around a planar structure should know this.\n\n"
            "(!) ABSORBER is a CONTOUR, not a fill: an absorbing volume does not exist. The number of layers has "

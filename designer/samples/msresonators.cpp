@@ -96,10 +96,10 @@ Build buildMsPatch(const Values &values)
                        : tr("открыты в воздух — излучающие щели", "open to the air: radiating slots")});
     rows.append({tr("Ожидаемо", "Expected"),
                  (walls ? tr("узкий провал |S11|, полуволновый резонанс полости. Формула по размерам сетки даёт "
-                             "%1 ГГц, а ядро на умолчаниях показало -12.8 дБ на 3.30 ГГц, то есть на 11 процентов "
+                             "%1 ГГц, а ядро на умолчаниях показало -12.7 дБ на 3.30 ГГц, то есть на 11 процентов "
                              "выше: щель питания в торцевой стенке закрывает полость не полностью",
                              "a narrow |S11| dip, the half-wave resonance of the cavity. The formula from the grid "
-                             "dimensions gives %1 GHz, while the kernel at the defaults showed -12.8 dB at 3.30 GHz, "
+                             "dimensions gives %1 GHz, while the kernel at the defaults showed -12.7 dB at 3.30 GHz, "
                              "i.e. 11 percent higher: the feed slot in the end wall does not close the cavity "
                              "completely")
                         : tr("провалы |S11| задаёт питающая линия со щелью, а НЕ полость: при открытых краях "
@@ -124,11 +124,11 @@ Build buildMsPatch(const Values &values)
     } else {
         notes << tr("Края патча открыты: это излучающие щели, а рамка поглотителя вокруг области играет роль "
                     "свободного пространства. ⚠ Играет неточно: в канале с магнитными стенками ABSORBER отражает "
-                    "около -2...-7 дБ (измерено образцом «Поглотитель в канале»), поэтому часть излучённой мощности "
+                    "около -2.8...-13 дБ (измерено образцом «Поглотитель в канале»), поэтому часть излучённой мощности "
                     "возвращается эхом.",
                     "The patch edges are open: they are radiating slots, and the absorber frame around the domain "
                     "plays the role of free space. (!) It does so imprecisely: in a channel with magnetic walls "
-                    "ABSORBER reflects about -2...-7 dB (measured by the sample \"Absorber in the channel\"), so "
+                    "ABSORBER reflects about -2.8...-13 dB (measured by the sample \"Absorber in the channel\"), so "
                     "part of the radiated power returns as an echo.")
               << tr("Резонанса вдоль патча здесь НЕТ: полость открыта. Провалы |S11| — это согласование питающей "
                     "линии с излучающей щелью, и их положение зависит от длины линии. Чтобы увидеть сам резонанс, "
@@ -278,7 +278,7 @@ Sample msPatchSample()
            "«Открытые края» выпускают излучение щелей в воздух, и рамка поглотителя играет свободное пространство. "
            "Тогда резонатора вдоль патча нет: провалы |S11| задаёт питающая линия со щелью (прогон дал их на 2.475 "
            "и 3.825 ГГц при расчётном резонансе 2.98 ГГц).\n\n"
-           "В замкнутой полости прогон на умолчаниях дал узкий провал -12.8 дБ на 3.30 ГГц против расчётных 2.98 — "
+           "В замкнутой полости прогон на умолчаниях дал узкий провал -12.7 дБ на 3.30 ГГц против расчётных 2.98 — "
            "на 11 % выше формулы: щель питания в торцевой стенке закрывает полость не полностью.\n\n"
            "Длина патча взята по формуле без поправки на удлинение краёв, которой в двумерной модели нет, поэтому "
            "её числа нельзя прямо сравнивать с реальной антенной.",
@@ -289,7 +289,7 @@ Sample msPatchSample()
            "\"Open edges\" lets the slots radiate into the air, with the absorber frame as free space. Then there "
            "is no resonator along the patch: the |S11| dips are set by the feed line with the slot (a run put them "
            "at 2.475 and 3.825 GHz with the calculated resonance at 2.98 GHz).\n\n"
-           "In the closed cavity a run at the defaults gave a narrow dip of -12.8 dB at 3.30 GHz against the "
+           "In the closed cavity a run at the defaults gave a narrow dip of -12.7 dB at 3.30 GHz against the "
            "calculated 2.98, 11 % above the formula: the feed slot in the end wall leaves the cavity not "
            "completely closed.\n\n"
            "The patch length is taken from the formula without the edge-extension correction, which the 2D model "

@@ -343,7 +343,7 @@ TEST_F(PageStack, LanguageSwitchRebuildsThePagesKeepingThePageTheTaskAndItsFiles
         EXPECT_EQ(stack->count(), 3);
         EXPECT_EQ(stack->currentIndex(), c.shown);
         EXPECT_EQ(stack->widget(WizardPageIndex), pages.wizard);
-        EXPECT_EQ(pages.wizard->currentSection(), MainWindow::Calculation);
+        EXPECT_EQ(pages.wizard->currentSection(), MainWindow::Check);
         // Written in the new language on both sides: the file's comments follow it.
         EXPECT_EQ(writtenTask(pages.wizard->currentProject()), writtenTask(project));
         const MainWindow::TaskFiles kept = pages.wizard->taskFiles();

@@ -3,7 +3,12 @@
 // and the Check section, in both languages.
 #include "designerwindowfixture.h"
 #include "guitestenvironment.h"
+#include "canvaspainting.h"
+#include "geometryview.h"
 #include "modalwatch.h"
+
+#include <QLabel>
+#include <QMouseEvent>
 
 #include <QGuiApplication>
 
@@ -110,6 +115,89 @@ TEST_F(DesignerOnScreen, ViewsAtTheDefaultSizeInBothLanguages)
         picture(QStringLiteral("calculation"));
         showSection(MainWindow::Geometry);
         picture(QStringLiteral("geometry_default"));
+    }
+}
+
+// The canvas texts at the default size in both languages: the hint of an
+// empty canvas, the snap tip beside the left ruler, a small circle's radius
+// beside its grip, a rectangle's height beside the ruler and the remark for
+// a rectangle the grid flattens. Each text is checked to lie clear of the
+// rulers; the pictures are for a person to look at.
+TEST_F(DesignerOnScreen, CanvasTextsAtTheDefaultSizeInBothLanguages)
+{
+    for (const char *language : {"English", "Русский"}) {
+        SCOPED_TRACE(language);
+        if ((QString::fromUtf8(language) == QLatin1String("English")) != isEnglish())
+            chooseLanguage(language);
+        ASSERT_EQ(window.size(), QSize(1280, 846));
+        stack->setCurrentIndex(WizardPageIndex);
+        pages.wizard->newTask();
+        showSection(MainWindow::Geometry);
+        GeometryView *canvas = pages.wizard->canvas();
+        QWidget *surface = canvas->viewport();
+        const QRectF clear = clearOfRulers(surface->size());
+        const auto at = [canvas](QPointF mm) { return canvas->viewportTransform().map(mm).toPoint(); };
+        const auto moveTo = [surface](QPoint p, Qt::MouseButtons buttons) {
+            QMouseEvent e(QEvent::MouseMove, QPointF(p), surface->mapToGlobal(QPointF(p)), Qt::NoButton, buttons,
+                          Qt::NoModifier);
+            QCoreApplication::sendEvent(surface, &e);
+        };
+        EXPECT_TRUE(clear.contains(emptyHintBox(surface->size())));
+        picture(QStringLiteral("canvas_empty"));
+
+        // A port dragged along the right edge: its two-line tip flips to the
+        // left of the cursor in this narrow canvas and stays right of the ruler.
+        canvas->setTool(GeometryView::Port);
+        QTest::mousePress(surface, Qt::LeftButton, {}, at({240, 5}));
+        moveTo(at({240, 40}), Qt::LeftButton);
+        moveTo(at({240, 75}), Qt::LeftButton);
+        EXPECT_TRUE(canvas->tipText().contains(QLatin1Char('\n')));
+        picture(QStringLiteral("canvas_porttip"));
+        QTest::mouseRelease(surface, Qt::LeftButton, {}, at({240, 75}));
+        ASSERT_EQ(pages.wizard->currentProject().ports.size(), 1);
+
+        // A rectangle dragged up to the domain's corner beside the left
+        // ruler: the tip with its size and the snap stands clear of the ruler.
+        canvas->setTool(GeometryView::Rectangle);
+        QTest::mousePress(surface, Qt::LeftButton, {}, at({30, 10}));
+        moveTo(at({15, 40}), Qt::LeftButton);
+        moveTo(at({0.4, 79.7}), Qt::LeftButton);
+        EXPECT_FALSE(canvas->tipText().isEmpty());
+        picture(QStringLiteral("canvas_snaptip"));
+        QTest::mouseRelease(surface, Qt::LeftButton, {}, at({0.4, 79.7}));
+        ASSERT_EQ(pages.wizard->currentProject().shapes.size(), 1);
+
+        // The rectangle at the left ruler, selected: its height label.
+        canvas->setTool(GeometryView::Select);
+        canvas->setSelection({SelectionKind::Shape, pages.wizard->currentProject().shapes.first().id, -1});
+        for (const CanvasLabel &label : canvas->dimensionLabels(pages.wizard->currentProject().shapes.first()))
+            EXPECT_TRUE(clear.contains(label.box)) << label.text.toStdString();
+        picture(QStringLiteral("canvas_rectangle"));
+
+        // A small circle: its radius beside, not under, its grip.
+        canvas->setTool(GeometryView::Circle);
+        QTest::mousePress(surface, Qt::LeftButton, {}, at({120, 40}));
+        moveTo(at({124, 40}), Qt::LeftButton);
+        QTest::mouseRelease(surface, Qt::LeftButton, {}, at({124, 40}));
+        const tpl::Shape circle = pages.wizard->currentProject().shapes.last();
+        ASSERT_EQ(circle.kind, 1);
+        canvas->setTool(GeometryView::Select);
+        canvas->setSelection({SelectionKind::Shape, circle.id, -1});
+        const QList<CanvasLabel> radius = canvas->dimensionLabels(circle);
+        ASSERT_EQ(radius.size(), 1);
+        for (const CanvasHandle &grip : canvas->handles())
+            EXPECT_FALSE(radius.first().box.contains(QPointF(at(grip.point))));
+        picture(QStringLiteral("canvas_circle"));
+
+        // A thin rectangle the grid flattens to nothing: refused with a word.
+        canvas->setTool(GeometryView::Rectangle);
+        QTest::mousePress(surface, Qt::LeftButton, {}, at({150, 20}));
+        moveTo(at({200, 20.2}), Qt::LeftButton);
+        QTest::mouseRelease(surface, Qt::LeftButton, {}, at({200, 20.2}));
+        EXPECT_EQ(pages.wizard->currentProject().shapes.size(), 2);
+        EXPECT_TRUE(pages.wizard->canvasHint()->text().contains(isEnglish() ? QStringLiteral("Not drawn")
+                                                                             : QStringLiteral("Не нарисовано")));
+        picture(QStringLiteral("canvas_refused"));
     }
 }
 

@@ -22,6 +22,7 @@
 #include <cmath>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -177,65 +178,125 @@ TEST_P(ReferenceRun, KernelProgramEndsWithResultZeroAndReadableSignalsAndSMatrix
 INSTANTIATE_TEST_SUITE_P(Umxgen, ReferenceRun, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<RunCase> &info) { return std::string(info.param.task); });
 
-// Built-in samples with small grids, built at their defaults and computed
-// by the kernel program: the S-matrix magnitudes are those of the kernel
-// run the samples page shows for them. About 10 s each on one thread;
-// wg_load, whose flat absorber and wedge keep the absorber honest, about 30 s.
-class VerifiedSampleRun : public ::testing::TestWithParam<const char *>
+// Built-in samples built at their defaults and computed by the kernel
+// program: the S-matrix magnitudes are those of the kernel run the samples
+// page shows for them. A case names the rows it checks by their place in
+// the table, each computed by the task cut down to that row's frequency and
+// variant (a task's steps do not depend on each other), or none, for every
+// row from the whole task. About 10 s each on one thread; wg_load, whose flat
+// absorber and wedge keep the absorber honest, about 30 s; the one step of
+// the coated cylinder about a minute.
+struct VerifiedCase
+{
+    const char *sample;
+    std::vector<int> rows;
+};
+
+void PrintTo(const VerifiedCase &c, std::ostream *os)
+{
+    *os << c.sample;
+}
+
+const VerifiedCase kVerifiedCases[] = {
+    {"ms_openend", {}},
+    {"ms_line", {}},
+    {"wg_load", {}},
+    {"ms_load", {}},
+    // The cavity's dip at 3.3 GHz.
+    {"ms_patch", {2}},
+    // The sheathed cylinder at 5 and the bare one at 8 GHz.
+    {"rcs_coated", {8, 6}},
+};
+
+// The variant a row of a task with variants names in brackets after its
+// frequency; null for a task without variants.
+const tpl::Variant *rowVariant(const tpl::Project &project, const tpl::samples::InfoRow &row)
+{
+    for (const tpl::Variant &each : project.variants) {
+        if (row.label.contains(QLatin1Char('(') + each.name + QLatin1Char(')')))
+            return &each;
+    }
+    return nullptr;
+}
+
+double rowFrequency(const tpl::samples::InfoRow &row)
+{
+    return row.label.section(QLatin1Char(' '), 0, 0).toDouble();
+}
+
+// The magnitudes of one row against the S-matrix file the computed task
+// wrote in the folder.
+void checkRow(const QTemporaryDir &folder, const tpl::Project &project, const tpl::samples::InfoRow &row)
+{
+    SCOPED_TRACE(row.label.toStdString() + ": " + row.value.toStdString());
+    const int active = activePortIndex(project);
+    ASSERT_GE(active, 0);
+    const tpl::Variant *variant = rowVariant(project, row);
+    ASSERT_EQ(variant == nullptr, project.variants.isEmpty()) << "no variant of the task in the row";
+    SmtFileData data;
+    ASSERT_NO_FATAL_FAILURE(readSMatrix(folder, project, variant, data));
+    ASSERT_EQ(data.FrequencyCount(), project.frequencies.size());
+    const double f = rowFrequency(row) * 1e9;
+    int k = 0;
+    while (k < data.FrequencyCount() && std::fabs(data.frequencies.dFreq[k] - f) > 1)
+        ++k;
+    ASSERT_LT(k, data.FrequencyCount()) << "no such frequency in the .s file";
+    const int m = data.layouts[static_cast<size_t>(k)].Dimension();
+    const std::vector<SmtComplex> &s = data.matrices[static_cast<size_t>(k)];
+    const QRegularExpression magnitude(QStringLiteral("\\|S(\\d)1\\| (-?\\d+\\.\\d)"));
+    int compared = 0;
+    for (auto it = magnitude.globalMatch(row.value); it.hasNext(); ++compared) {
+        const QRegularExpressionMatch match = it.next();
+        const int port = match.captured(1).toInt() - 1;
+        ASSERT_LT(port, m);
+        const SmtComplex &value = s[static_cast<size_t>(port * m + active)];
+        ASSERT_TRUE(computed(value));
+        EXPECT_NEAR(20 * std::log10(std::hypot(value.re, value.im)), match.captured(2).toDouble(), 0.1)
+            << "S" << port + 1 << "1";
+    }
+    EXPECT_GT(compared, 0);
+}
+
+class VerifiedSampleRun : public ::testing::TestWithParam<VerifiedCase>
 {
 };
 
 TEST_P(VerifiedSampleRun, KernelGivesTheListedMagnitudes)
 {
-    const tpl::samples::Sample *sample = tpl::samples::find(QLatin1String(GetParam()));
+    const VerifiedCase &c = GetParam();
+    const tpl::samples::Sample *sample = tpl::samples::find(QLatin1String(c.sample));
     ASSERT_NE(sample, nullptr);
     const tpl::samples::VerifiedRun *verified = tpl::samples::verifiedEntry(*sample);
     ASSERT_NE(verified, nullptr);
     const tpl::samples::Build built = tpl::samples::build(*sample, {});
-    const tpl::Project &project = built.project;
-    QTemporaryDir folder;
-    ASSERT_NO_FATAL_FAILURE(exportAndCompute(built, folder));
-
-    const int active = activePortIndex(project);
-    ASSERT_GE(active, 0);
-    const QRegularExpression magnitude(QStringLiteral("\\|S(\\d)1\\| (-?\\d+\\.\\d)"));
-    for (const tpl::samples::InfoRow &row : verified->rows) {
-        SCOPED_TRACE(row.label.toStdString() + ": " + row.value.toStdString());
-        // A task of variants writes one S-matrix file each; the row names its
-        // variant in brackets after the frequency.
-        const tpl::Variant *variant = nullptr;
-        for (const tpl::Variant &each : project.variants) {
-            if (row.label.contains(QLatin1Char('(') + each.name + QLatin1Char(')')))
-                variant = &each;
-        }
-        ASSERT_EQ(variant == nullptr, project.variants.isEmpty()) << "no variant of the task in the row";
-        SmtFileData data;
-        ASSERT_NO_FATAL_FAILURE(readSMatrix(folder, project, variant, data));
-        ASSERT_EQ(data.FrequencyCount(), project.frequencies.size());
-        const double f = row.label.section(QLatin1Char(' '), 0, 0).toDouble() * 1e9;
-        int k = 0;
-        while (k < data.FrequencyCount() && std::fabs(data.frequencies.dFreq[k] - f) > 1)
-            ++k;
-        ASSERT_LT(k, data.FrequencyCount()) << "no such frequency in the .s file";
-        const int m = data.layouts[static_cast<size_t>(k)].Dimension();
-        const std::vector<SmtComplex> &s = data.matrices[static_cast<size_t>(k)];
-        int compared = 0;
-        for (auto it = magnitude.globalMatch(row.value); it.hasNext(); ++compared) {
-            const QRegularExpressionMatch match = it.next();
-            const int port = match.captured(1).toInt() - 1;
-            ASSERT_LT(port, m);
-            const SmtComplex &value = s[static_cast<size_t>(port * m + active)];
-            ASSERT_TRUE(computed(value));
-            EXPECT_NEAR(20 * std::log10(std::hypot(value.re, value.im)), match.captured(2).toDouble(), 0.1)
-                << "S" << port + 1 << "1";
-        }
-        EXPECT_GT(compared, 0);
+    if (c.rows.empty()) {
+        QTemporaryDir folder;
+        ASSERT_NO_FATAL_FAILURE(exportAndCompute(built, folder));
+        for (const tpl::samples::InfoRow &row : verified->rows)
+            checkRow(folder, built.project, row);
+        return;
+    }
+    for (const int index : c.rows) {
+        ASSERT_LT(index, verified->rows.size());
+        const tpl::samples::InfoRow &row = verified->rows.at(index);
+        // The task's own value: the table writes it rounded.
+        const QList<double> &all = built.project.frequencies;
+        const auto f = std::find_if(all.cbegin(), all.cend(),
+                                    [&](double each) { return std::fabs(each - rowFrequency(row)) < 1e-6; });
+        ASSERT_NE(f, all.cend()) << row.label.toStdString();
+        tpl::samples::Build one = built;
+        one.project.frequencies = {*f};
+        if (const tpl::Variant *variant = rowVariant(built.project, row))
+            one.project.variants = {*variant};
+        QTemporaryDir folder;
+        ASSERT_NO_FATAL_FAILURE(exportAndCompute(one, folder));
+        checkRow(folder, one.project, row);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Samples, VerifiedSampleRun, ::testing::Values("ms_openend", "ms_line", "wg_load"),
-                         [](const ::testing::TestParamInfo<const char *> &info) {
-                             return std::string(info.param);
+INSTANTIATE_TEST_SUITE_P(Samples, VerifiedSampleRun, ::testing::ValuesIn(kVerifiedCases),
+                         [](const ::testing::TestParamInfo<VerifiedCase> &info) {
+                             return std::string(info.param.sample);
                          });
 
 // The meander delay line at its defaults, driven by its video pulse: the

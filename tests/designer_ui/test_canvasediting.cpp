@@ -3,6 +3,9 @@
 #include "canvaspainting.h"
 #include "geometryview.h"
 #include "language.h"
+#include "languageguard.h"
+
+#include <QFontMetricsF>
 
 #include <QSignalSpy>
 
@@ -160,6 +163,63 @@ TEST_F(CanvasEditing, PortDragTipNamesTheWaveAndTheSingleModeBand)
     EXPECT_EQ(view.tipText(), QStringLiteral("волна пойдёт влево, апертура 0 мм"));
 }
 
+// The painted grips of the selection, in pixels.
+QList<QRectF> paintedGrips(const EditView &view)
+{
+    QList<QRectF> grips;
+    for (const CanvasHandle &h : view.handles()) {
+        const double r = h.code == 300 ? 9 : 4.5;
+        grips << QRectF(QPointF(view.device(h.point)) - QPointF(r, r), QSizeF(2 * r, 2 * r));
+    }
+    return grips;
+}
+
+TEST_F(CanvasEditing, DimensionLabelsStayClearOfTheirGripsAndTheRulers)
+{
+    setEnglish(true);
+    const struct
+    {
+        const char *what;
+        tpl::Shape shape;
+        int labels;
+        bool atTheCentre;  // the circle's label stands on its centre
+    } cases[] = {
+        {"small circle: its grip is where the label would stand", circleShape(5, "c", {120, 40}, 4), 1, false},
+        {"large circle", circleShape(5, "c", {120, 40}, 25), 1, true},
+        {"sector", circleShape(5, "c", {120, 40}, 6, 2, 0.3, 2.5), 1, false},
+        {"rectangle at the left ruler", rectShape(5, "r", 0, 5, 20, 75), 2, false},
+        {"flat rectangle at the top ruler", rectShape(5, "r", 100, 79, 140, 80), 2, false},
+        {"rectangle at the right edge", rectShape(5, "r", 225, 30, 240, 50), 2, false},
+        {"polygon in the top left corner", polyShape(5, "p", {{0, 80}, {10, 80}, {0, 70}}, true), 1, false},
+    };
+    const QRectF clear = clearOfRulers(view.viewport()->size());
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        project.shapes = {c.shape};
+        view.setSelection({SelectionKind::Shape, 5, -1});
+        const QList<CanvasLabel> labels = view.dimensionLabels(project.shapes.first());
+        ASSERT_EQ(labels.size(), c.labels);
+        for (const CanvasLabel &label : labels) {
+            SCOPED_TRACE(label.text.toStdString());
+            EXPECT_TRUE(clear.contains(label.box));
+            for (const QRectF &grip : paintedGrips(view))
+                EXPECT_FALSE(grip.intersects(label.box));
+        }
+        if (c.atTheCentre) {
+            EXPECT_EQ(labels.first().box.center(), QPointF(view.device(c.shape.centre)));
+        }
+    }
+    EXPECT_EQ(view.dimensionLabels(project.shapes.first()).first().text, QStringLiteral("34.1421 mm, 3 vertices"));
+    project.shapes = {rectShape(5, "r", 100, 20, 160, 50)};
+    const QList<CanvasLabel> box = view.dimensionLabels(project.shapes.first());
+    // With room around it the width stands under the lower edge and the
+    // height left of the left edge.
+    EXPECT_EQ(box[0].text, QStringLiteral("60 mm"));
+    EXPECT_EQ(box[0].box.center(), QPointF(view.device({130, 20}) + QPoint(0, 16)));
+    EXPECT_EQ(box[1].text, QStringLiteral("30 mm"));
+    EXPECT_EQ(box[1].box.center(), QPointF(view.device({100, 35}) + QPoint(-78, 0)));
+}
+
 TEST(CanvasPainting, RotationPreviewDrawsEveryKthAngleButZero)
 {
     QList<double> forty;
@@ -170,18 +230,67 @@ TEST(CanvasPainting, RotationPreviewDrawsEveryKthAngleButZero)
     EXPECT_TRUE(rotationPreviewAngles({}).isEmpty());
 }
 
-TEST(CanvasPainting, TipBoxFlipsLeftNearTheRightEdgeAndDownNearTheTop)
+TEST(CanvasPainting, TipBoxFlipsLeftNearTheRightEdgeAndDownNearTheTopNeverUnderARuler)
 {
     const QSizeF text(100, 30);
-    EXPECT_EQ(tipBox(QPoint(200, 200), text, 800), QRectF(216, 154, 116, 40));
+    const QSize view(800, 600);
+    EXPECT_EQ(tipBox(QPoint(200, 200), text, view), QRectF(216, 154, 116, 40));
     // 116 + (664 + 16) = 796 still fits a view 800 wide; one pixel more flips.
-    EXPECT_EQ(tipBox(QPoint(664, 200), text, 800).x(), 680);
-    EXPECT_EQ(tipBox(QPoint(665, 200), text, 800), QRectF(665 - 12 - 116, 154, 116, 40));
-    EXPECT_EQ(tipBox(QPoint(200, 49), text, 800).y(), 49 + 18);
-    EXPECT_EQ(tipBox(QPoint(200, 50), text, 800).y(), 4);
-    // A line too long for either side of the cursor starts at the left edge.
-    const QSizeF wide(560, 30);
-    EXPECT_EQ(tipBox(QPoint(300, 200), wide, 800), QRectF(3, 154, 576, 40));
+    EXPECT_EQ(tipBox(QPoint(664, 200), text, view).x(), 680);
+    EXPECT_EQ(tipBox(QPoint(665, 200), text, view), QRectF(665 - 12 - 116, 154, 116, 40));
+    // Above the cursor while it clears the top ruler, else below the cursor.
+    EXPECT_EQ(tipBox(QPoint(200, 72), text, view).y(), 26);
+    EXPECT_EQ(tipBox(QPoint(200, 71), text, view).y(), 71 + 18);
+    // Below the cursor at the bottom edge it stays in the view.
+    EXPECT_EQ(tipBox(QPoint(200, 40), text, QSize(800, 80)).bottom(), 80 - 3);
+    // Too long for either side of the cursor: it ends at the right edge, and
+    // a line longer than the view starts beside the ruler, not under it.
+    EXPECT_EQ(tipBox(QPoint(300, 200), QSizeF(560, 30), view), QRectF(796 - 576, 154, 576, 40));
+    EXPECT_EQ(tipBox(QPoint(300, 200), QSizeF(900, 30), view).x(), kRulerWidth + 3);
+    // A tip flipped left of a cursor near the left ruler keeps its first letter.
+    for (int x = 0; x < 800; x += 7) {
+        for (const double width : {40.0, 200.0, 500.0, 700.0}) {
+            const QRectF box = tipBox(QPoint(x, 100), QSizeF(width, 30), view);
+            EXPECT_GT(box.left(), kRulerWidth) << x << " " << width;
+        }
+    }
+}
+
+TEST(CanvasPainting, LabelTakesTheFirstPlaceClearOfGripsAndRulers)
+{
+    const QSize view(600, 400);
+    const QRectF clear = clearOfRulers(view);
+    EXPECT_EQ(clear, QRectF(QPointF(25, 26), QPointF(596, 397)));
+    const QSizeF size(60, 18);
+    const QRectF grip(QPointF(194, 94), QSizeF(12, 12));
+    // The first place is taken while nothing is in its way.
+    EXPECT_EQ(placeLabel(size, {{300, 300}, {400, 300}}, {grip}, clear), QRectF(270, 291, 60, 18));
+    // A grip under the first place sends the label to the next.
+    EXPECT_EQ(placeLabel(size, {{200, 100}, {200, 130}}, {grip}, clear), QRectF(170, 121, 60, 18));
+    // A place under the left ruler gives way to one beside it.
+    EXPECT_EQ(placeLabel(size, {{10, 200}, {100, 200}}, {}, clear), QRectF(70, 191, 60, 18));
+    // No place clear as given: the first one moved out from under the ruler
+    // that then misses the grips.
+    EXPECT_EQ(placeLabel(size, {{10, 10}}, {}, clear), QRectF(25, 26, 60, 18));
+    EXPECT_EQ(placeLabel(size, {{10, 100}, {10, 300}}, {QRectF(20, 90, 40, 20)}, clear), QRectF(25, 291, 60, 18));
+    EXPECT_TRUE(placeLabel(size, {}, {}, clear).isNull());
+}
+
+TEST(CanvasPainting, EmptyCanvasHintFitsANarrowCanvasInBothLanguages)
+{
+    QFont font;
+    font.setPointSizeF(font.pointSizeF() + 1);
+    const QFontMetricsF fm(font);
+    for (const bool english : {true, false}) {
+        LanguageGuard language(english);
+        for (const QSize view : {QSize(360, 500), QSize(420, 600), QSize(900, 700)}) {
+            SCOPED_TRACE(std::to_string(view.width()) + (english ? " en" : " ru"));
+            const QRectF box = emptyHintBox(view);
+            EXPECT_TRUE(clearOfRulers(view).contains(box));
+            const QRectF text = fm.boundingRect(box, Qt::AlignCenter | Qt::TextWordWrap, emptyCanvasHint());
+            EXPECT_TRUE(box.contains(text)) << text.left() << " " << text.right();
+        }
+    }
 }
 
 TEST(CanvasPainting, BaseColourOfAShapeTakesPlasmaBeforeMaterial)

@@ -216,6 +216,78 @@ TEST_F(DrawingMouse, RectangleBelowOneGridStepIsNotDrawn)
     EXPECT_LT(project.shapes[1].y1, project.shapes[1].y2);
 }
 
+// A gesture that the grid shrinks below one step draws nothing, but says why
+// in the cursor tip and the hint line instead of vanishing without a word.
+TEST_F(DrawingMouse, ShapeSnappingCollapsesIsRefusedWithARemark)
+{
+    view.setSnapEnabled(true);
+    QSignalSpy hints(&view, &GeometryView::hintChanged);
+    const struct
+    {
+        const char *what;
+        GeometryView::Tool tool;
+        QPoint by;  // pixels from the press, 10 a millimetre
+    } cases[] = {
+        {"thin rectangle", GeometryView::Rectangle, {300, -3}},
+        {"narrow rectangle", GeometryView::Rectangle, {4, -200}},
+        {"tiny circle", GeometryView::Circle, {3, 2}},
+        {"tiny sector", GeometryView::Sector, {-2, 4}},
+        {"short port", GeometryView::Port, {0, 4}},
+    };
+    const QString remark = QStringLiteral("Not drawn: smaller than one grid step (1 mm) once snapped.");
+    const QString tip = QStringLiteral("not drawn: below one grid step (1 mm)");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        view.setTool(c.tool);
+        hints.clear();
+        const QPoint from = at({100, 40});
+        drag(from, from + c.by);
+        EXPECT_TRUE(project.shapes.isEmpty());
+        EXPECT_TRUE(project.ports.isEmpty());
+        EXPECT_EQ(edits(), noEdit);
+        ASSERT_FALSE(hints.isEmpty());
+        EXPECT_TRUE(hints.last().first().toString().startsWith(remark));
+        EXPECT_TRUE(view.tipText().contains(tip)) << view.tipText().toStdString();
+        // The next press starts afresh.
+        press(from);
+        EXPECT_FALSE(view.tipText().contains(tip));
+        release(from);
+    }
+    setEnglish(false);
+    view.setTool(GeometryView::Rectangle);
+    drag(at({100, 40}), at({100, 40}) + QPoint(300, -3));
+    EXPECT_TRUE(view.tipText().contains(QStringLiteral("не нарисовано: меньше шага сетки (1 мм)")));
+    EXPECT_TRUE(hints.last().first().toString().startsWith(
+        QStringLiteral("Не нарисовано: после привязки меньше одного шага сетки (1 мм).")));
+}
+
+// A grip dragged onto the opposite edge leaves the rectangle one grid step
+// thick, with a word, rather than a box of no height that nobody sees.
+TEST_F(DrawingMouse, GripThatWouldFlattenARectangleKeepsOneGridStep)
+{
+    project.shapes << rectShape(1, "A", 100, 40, 110, 50);
+    view.setSnapEnabled(true);
+    view.setSelection({SelectionKind::Shape, 1, -1});
+    edits();
+    // Top middle grip down onto the bottom edge, then left grip onto the right.
+    drag(at({105, 50}), at({105, 40}) + QPoint(0, 2));
+    const tpl::Shape &a = project.shapes[0];
+    EXPECT_EQ(a.y1, 40);
+    EXPECT_EQ(a.y2, 41);
+    EXPECT_TRUE(view.tipText().contains(QStringLiteral("kept at one grid step (1 mm)")));
+    project.shapes << rectShape(2, "B", 200, 20, 210, 30);
+    view.setSelection({SelectionKind::Shape, 2, -1});
+    drag(at({200, 25}), at({210, 25}) + QPoint(3, 0));
+    const tpl::Shape &b = project.shapes[1];
+    EXPECT_EQ(b.x1, 209);
+    EXPECT_EQ(b.x2, 210);
+    EXPECT_EQ(edits(), std::make_pair(2, 2));
+    // A grip that keeps a step or more says nothing.
+    drag(at({210, 25}), at({215, 25}));
+    EXPECT_EQ(b.x2, 215);
+    EXPECT_FALSE(view.tipText().contains(QStringLiteral("kept at one grid step")));
+}
+
 TEST_F(DrawingMouse, FirstPortIsActiveAndTheNextPassive)
 {
     view.setTool(GeometryView::Port);

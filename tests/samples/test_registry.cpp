@@ -236,7 +236,8 @@ TEST(VerifiedRuns, EveryBuiltInSampleButFiveHasItsRunInBothLanguages)
         SCOPED_TRACE(en[i].id.toStdString());
         EXPECT_EQ(ru[i].id, en[i].id);
         EXPECT_EQ(ru[i].date, en[i].date);
-        EXPECT_TRUE(en[i].date == "2026-10-26" || en[i].date == "2026-10-27");
+        // The first runs, and the rerun of the rows the table had wrong.
+        EXPECT_TRUE(en[i].date == "2026-10-26" || en[i].date == "2026-10-27" || en[i].date == "2026-12-15");
         ASSERT_EQ(ru[i].rows.size(), en[i].rows.size());
         EXPECT_EQ(ru[i].grid.section(' ', 1, 1), en[i].grid.section(' ', 1, 1));
         for (int r = 0; r < en[i].rows.size(); ++r) {

@@ -268,3 +268,29 @@ QList<double> stepPositions(double from, double to, double step, int cap)
     }
     return out;
 }
+
+std::array<bool, 4> rectangleGripMoves(int grip)
+{
+    static const std::array<bool, 4> kMoves[8] = {{1, 0, 1, 0}, {0, 1, 1, 0}, {0, 1, 0, 1}, {1, 0, 0, 1},
+                                                  {0, 0, 1, 0}, {0, 1, 0, 0}, {0, 0, 0, 1}, {1, 0, 0, 0}};
+    return grip >= 0 && grip < 8 ? kMoves[grip] : std::array<bool, 4>{};
+}
+
+bool keepRectangleGripStep(tpl::Shape &shape, int grip, double step)
+{
+    if (shape.kind != 0 || !(step > 0.0))
+        return false;
+    const std::array<bool, 4> moves = rectangleGripMoves(grip);
+    const auto keep = [step](double &from, double &to, bool fromMoves, bool toMoves) {
+        if (std::abs(to - from) >= step || fromMoves == toMoves)
+            return false;
+        if (fromMoves)
+            from = to - step;
+        else
+            to = from + step;
+        return true;
+    };
+    const bool x = keep(shape.x1, shape.x2, moves[0], moves[1]);
+    const bool y = keep(shape.y1, shape.y2, moves[2], moves[3]);
+    return x || y;
+}

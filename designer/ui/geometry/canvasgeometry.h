@@ -11,6 +11,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
+
 class QTransform;
 
 namespace tpl {
@@ -57,3 +59,13 @@ QList<double> stepPositions(double from, double to, double step, int cap = 4096)
 // Ruler tick spacing in display units: 1, 2, 5, 10, 20, 25, 50, ... growing by
 // decades until ticks are at least 62 pixels apart.
 double rulerTickStep(double mmPerUnit, double pixelsPerMm);
+
+// Which box coordinates a rectangle grip 0-7 moves: x-from, x-to, y-from,
+// y-to; none for any other code.
+std::array<bool, 4> rectangleGripMoves(int grip);
+
+// After a grip drag of a rectangle: a width or height below one grid step
+// becomes that step, the dragged edge standing one step from the fixed one
+// on its own side. True when it had to, so the box would otherwise have
+// shrunk to nothing on the grid.
+bool keepRectangleGripStep(tpl::Shape &shape, int grip, double step);

@@ -90,21 +90,81 @@ QList<double> rotationPreviewAngles(const QList<double> &angles)
     return drawn;
 }
 
-QRectF tipBox(QPoint c, QSizeF textSize, int viewportWidth)
+QRectF clearOfRulers(QSize viewport)
 {
+    return QRectF(QPointF(kRulerWidth + 3, kRulerWidth + 4), QPointF(viewport.width() - 4, viewport.height() - 3));
+}
+
+QRectF tipBox(QPoint c, QSizeF textSize, QSize viewport)
+{
+    const QRectF clear = clearOfRulers(viewport);
     const double tw = textSize.width();
     const double th = textSize.height();
     const double w = tw + 16;
     const double h = th + 10;
     double x = c.x() + 16;
-    double y = c.y() - th - 16;
-    if ((tw + 16) + (c.x() + 16) > (viewportWidth - 1) - 3)
+    if (x + w > clear.right()) {
         x = c.x() - 12 - w;
-    // A long line near the left edge would start outside the view.
-    x = std::max(x, 3.0);
-    if (y < 4)
+        // Too long for either side of the cursor: as far right as it fits.
+        if (x < clear.left())
+            x = clear.right() - w;
+    }
+    double y = c.y() - th - 16;
+    if (y < clear.top()) {
         y = c.y() + 18;
-    return QRectF(x, y, w, h);
+        if (y + h > clear.bottom())
+            y = clear.bottom() - h;
+    }
+    return QRectF(std::max(x, clear.left()), std::max(y, clear.top()), w, h);
+}
+
+namespace {
+
+QRectF movedInto(QRectF box, const QRectF &clear)
+{
+    box.moveLeft(std::max(clear.left(), std::min(box.left(), clear.right() - box.width())));
+    box.moveTop(std::max(clear.top(), std::min(box.top(), clear.bottom() - box.height())));
+    return box;
+}
+
+bool hitsAny(const QRectF &box, const QList<QRectF> &obstacles)
+{
+    return std::any_of(obstacles.cbegin(), obstacles.cend(), [&](const QRectF &o) { return o.intersects(box); });
+}
+
+} // namespace
+
+QRectF placeLabel(QSizeF size, const QList<QPointF> &centres, const QList<QRectF> &obstacles, const QRectF &clear)
+{
+    if (centres.isEmpty())
+        return {};
+    const auto boxAt = [&](QPointF c) {
+        return QRectF(c - QPointF(size.width() / 2, size.height() / 2), size);
+    };
+    for (const QPointF &c : centres) {
+        const QRectF box = boxAt(c);
+        if (clear.contains(box) && !hitsAny(box, obstacles))
+            return box;
+    }
+    for (const QPointF &c : centres) {
+        const QRectF box = movedInto(boxAt(c), clear);
+        if (!hitsAny(box, obstacles))
+            return box;
+    }
+    return movedInto(boxAt(centres.first()), clear);
+}
+
+QString emptyCanvasHint()
+{
+    return tr("Пусто. Возьмите инструмент слева и рисуйте мышью:\nпрямоугольник — стенки, линия — "
+              "перегородка,\nпорт — вход на границе пунктирной области.",
+              "Empty. Take a tool on the left and draw with the mouse:\nrectangle for walls, line for "
+              "a partition,\nport for an input on the border of the dashed domain.");
+}
+
+QRectF emptyHintBox(QSize viewport)
+{
+    return clearOfRulers(viewport).adjusted(8, 8, -8, -8);
 }
 
 QString waveDirectionText(int side)

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QPoint>
 #include <QRectF>
+#include <QSize>
 #include <QString>
 
 class QPainter;
@@ -48,9 +49,34 @@ void drawHatch(QPainter *painter, double x0, double x1, double y0, double y1, do
 // (k = 1 below 16 angles, else n / 8), zero angles left out.
 QList<double> rotationPreviewAngles(const QList<double> &angles);
 
+// Width of the rulers along the top and the left edge of the canvas, pixels.
+constexpr int kRulerWidth = 22;
+
+// The part of a viewport that the rulers leave free, less a small margin:
+// where a text of the canvas must lie to be read whole.
+QRectF clearOfRulers(QSize viewport);
+
 // Box of the cursor tip for a text block of textSize at the cursor c: above
-// right of it, flipped left near the right edge and below near the top.
-QRectF tipBox(QPoint c, QSizeF textSize, int viewportWidth);
+// right of it, flipped left near the right edge and below near the top,
+// and never under a ruler.
+QRectF tipBox(QPoint c, QSizeF textSize, QSize viewport);
+
+// Box of a label of `size`: the first of the candidate centres whose box
+// lies clear of the rulers and of every obstacle; else the first such box
+// once moved out from under the rulers; else the first candidate moved so.
+QRectF placeLabel(QSizeF size, const QList<QPointF> &centres, const QList<QRectF> &obstacles,
+                  const QRectF &clear);
+
+// A text the canvas writes beside the selection, in pixels.
+struct CanvasLabel
+{
+    QString text;
+    QRectF box;
+};
+
+// What an empty canvas says, and the box it is wrapped into.
+QString emptyCanvasHint();
+QRectF emptyHintBox(QSize viewport);
 
 // "wave goes right" and so on, for the side a port sits on.
 QString waveDirectionText(int side);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "canvaspainting.h"
 #include "canvasselection.h"
 #include "canvassnap.h"
 #include "epsimages.h"
@@ -91,6 +92,9 @@ public:
     // The gesture text followed by the notice, the snap label and the eps
     // under the cursor, each on its own line.
     QString tipLines(QString text);
+    // The dimension texts of a selected shape and where they are written,
+    // clear of its grips and of the rulers.
+    QList<CanvasLabel> dimensionLabels(const tpl::Shape &shape) const;
 
     SnapResult snap(QPointF scenePos, bool withObjects) const;
     QPointF snapPoint(QPointF scenePos) const;
@@ -146,6 +150,11 @@ protected:
     void paintRulers(QPainter *painter);
     void pressSelect(QMouseEvent *event, QPointF p);
     void releaseDrag();
+    // A short remark in the cursor tip until the next press, and its whole
+    // sentence in the hint line.
+    void showNotice(const QString &tip, const QString &hint);
+    void refuseBelowGridStep();
+    QString gridStepText() const;
     void placePort(QPointF end);
     tpl::Shape newShape(const QString &baseName) const;
     // Drops every reference to deleted shapes or ports from the run plan.

@@ -200,16 +200,14 @@ void GeometryView::dragHandleTo(QPointF p)
         return;
     const int c = activeHandle;
     if (shape->kind == 0 && c >= 0 && c < 8) {
-        // x-from, x-to, y-from, y-to moved by each grip.
-        static const bool moves[8][4] = {{1, 0, 1, 0}, {0, 1, 1, 0}, {0, 1, 0, 1}, {1, 0, 0, 1},
-                                         {0, 0, 1, 0}, {0, 1, 0, 0}, {0, 0, 0, 1}, {1, 0, 0, 0}};
-        if (moves[c][0])
+        const std::array<bool, 4> moves = rectangleGripMoves(c);
+        if (moves[0])
             shape->x1 = p.x();
-        if (moves[c][1])
+        if (moves[1])
             shape->x2 = p.x();
-        if (moves[c][2])
+        if (moves[2])
             shape->y1 = p.y();
-        if (moves[c][3])
+        if (moves[3])
             shape->y2 = p.y();
     } else if (shape->kind == 1 && c >= 0 && c < 4) {
         const QPointF v = p - shape->centre;

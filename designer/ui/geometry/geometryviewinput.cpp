@@ -2,6 +2,7 @@
 
 #include "canvasgeometry.h"
 #include "language.h"
+#include "modelnames.h"
 #include "tplproject.h"
 
 #include <QKeyEvent>
@@ -221,6 +222,13 @@ void GeometryView::mouseReleaseEvent(QMouseEvent *event)
     if (activeHandle >= 0) {
         tpl::Shape *shape = findShape(selection.id);
         if (shape && shape->kind == 0 && selection.kind != SelectionKind::Port) {
+            if (keepRectangleGripStep(*shape, activeHandle, gridStep())) {
+                const QString kept = ::tr("оставлен в один шаг сетки (%1)", "kept at one grid step (%1)")
+                                         .arg(gridStepText());
+                showNotice(kept, ::tr("Прямоугольник %1: тоньше сетка его не удержит.",
+                                      "Rectangle %1: the grid holds nothing thinner.")
+                                     .arg(kept));
+            }
             if (shape->x1 > shape->x2) {
                 std::swap(shape->x1, shape->x2);
                 std::swap(shape->sides[1], shape->sides[3]);
@@ -247,6 +255,30 @@ void GeometryView::mouseReleaseEvent(QMouseEvent *event)
     event->accept();
 }
 
+QString GeometryView::gridStepText() const
+{
+    return QStringLiteral("%1 %2").arg(QString::number(gridStep() / tpl::unitToMm(units, 1.0), 'g', 6),
+                                       tpl::unitName(units));
+}
+
+void GeometryView::showNotice(const QString &tip, const QString &hint)
+{
+    notice = tip;
+    emit hintChanged(hint);
+    viewport()->update();
+}
+
+void GeometryView::refuseBelowGridStep()
+{
+    showNotice(::tr("не нарисовано: меньше шага сетки (%1)", "not drawn: below one grid step (%1)")
+                   .arg(gridStepText()),
+               ::tr("Не нарисовано: после привязки меньше одного шага сетки (%1). Протяните дальше или "
+                    "возьмите DELTA мельче.",
+                    "Not drawn: smaller than one grid step (%1) once snapped. Drag further or take a "
+                    "smaller DELTA.")
+                   .arg(gridStepText()));
+}
+
 void GeometryView::releaseDrag()
 {
     dragging = false;
@@ -255,8 +287,10 @@ void GeometryView::releaseDrag()
     switch (tool) {
     case Rectangle: {
         const QRectF r = QRectF(dragAnchor, e).normalized();
-        if (r.width() < h || r.height() < h)
+        if (r.width() < h || r.height() < h) {
+            refuseBelowGridStep();
             break;
+        }
         tpl::Shape s = newShape(::tr("Прямоугольник", "Rectangle"));
         s.kind = 0;
         s.x1 = r.left();
@@ -268,8 +302,10 @@ void GeometryView::releaseDrag()
     }
     case Circle: {
         const double r = QLineF(dragAnchor, e).length();
-        if (r < h)
+        if (r < h) {
+            refuseBelowGridStep();
             break;
+        }
         tpl::Shape s = newShape(::tr("Круг", "Circle"));
         s.kind = 1;
         s.centre = dragAnchor;
@@ -287,6 +323,8 @@ void GeometryView::releaseDrag()
             sectorStart = std::atan2(e.y() - dragAnchor.y(), e.x() - dragAnchor.x());
             sectorSpanPhase = true;
             updateHint();
+        } else {
+            refuseBelowGridStep();
         }
         break;
     }
@@ -307,8 +345,10 @@ void GeometryView::placePort(QPointF e)
     double to = alongY ? e.y() : e.x();
     if (to < from)
         std::swap(from, to);
-    if (to - from < gridStep())
+    if (to - from < gridStep()) {
+        refuseBelowGridStep();
         return;
+    }
     tpl::Port port;
     port.id = nextFreeId();
     port.name = nextPortName();

@@ -15,6 +15,7 @@
 
 #include <array>
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -121,11 +122,8 @@ void GeometryView::drawForeground(QPainter *painter, const QRectF &)
         f.setPointSizeF((f.pointSizeF() > 0 ? f.pointSizeF() : 9.0) + 1);
         painter->setFont(f);
         painter->setPen(canvascolors::removed);
-        painter->drawText(QRectF(viewport()->rect()), Qt::AlignCenter,
-                          ::tr("Пусто. Возьмите инструмент слева и рисуйте мышью:\nпрямоугольник — стенки, линия — "
-                               "перегородка,\nпорт — вход на границе пунктирной области.",
-                               "Empty. Take a tool on the left and draw with the mouse:\nrectangle for walls, line for "
-                               "a partition,\nport for an input on the border of the dashed domain."));
+        // Wrapped into the view beside the rulers: a narrow canvas keeps it whole.
+        painter->drawText(emptyHintBox(viewport()->size()), Qt::AlignCenter | Qt::TextWordWrap, emptyCanvasHint());
     }
     painter->restore();
 }
@@ -274,28 +272,52 @@ void GeometryView::paintPort(QPainter *painter, const tpl::Port &port)
     painter->restore();
 }
 
-void GeometryView::paintDimensions(QPainter *painter, const tpl::Shape &shape)
+QList<CanvasLabel> GeometryView::dimensionLabels(const tpl::Shape &shape) const
 {
     const double u = tpl::unitToMm(units, 1.0);
     const QString unit = tpl::unitName(units);
     const auto length = [&](double v) { return QString::number(v / u, 'g', 6); };
-    painter->save();
-    painter->resetTransform();
-    painter->setPen(canvascolors::label);
-    const auto label = [&](QPointF scenePoint, QPointF offset, const QString &text) {
-        const QPointF p = rounded(toDevice(scenePoint));
-        painter->drawText(QRectF(p + offset, QSizeF(140, 20)), Qt::AlignCenter, text);
+    const QFontMetricsF fm(font());
+    const QRectF clear = clearOfRulers(viewport()->size());
+    // The grips of the selection, with a little air around them.
+    QList<QRectF> grips;
+    for (const CanvasHandle &h : handles()) {
+        const double r = h.code == 300 ? 11 : 6;
+        grips << QRectF(rounded(toDevice(h.point)) - QPointF(r, r), QSizeF(2 * r, 2 * r));
+    }
+    QList<CanvasLabel> labels;
+    // Each text goes to the first of its places that is clear of the grips
+    // and the rulers; the first place is where it stands when room allows.
+    const auto place = [&](const QString &text, const std::function<QList<QPointF>(double, double)> &centres) {
+        const QSizeF size(fm.horizontalAdvance(text) + 8, fm.height() + 2);
+        labels << CanvasLabel{text, placeLabel(size, centres(size.width() / 2, size.height() / 2), grips, clear)};
     };
+    const auto device = [&](double x, double y) { return rounded(toDevice(QPointF(x, y))); };
     switch (shape.kind) {
-    case 0:
-        label(QPointF((shape.x1 + shape.x2) / 2, shape.y1), QPointF(-70, 6),
-              QStringLiteral("%1 %2").arg(length(shape.x2 - shape.x1), unit));
-        label(QPointF(shape.x1, (shape.y1 + shape.y2) / 2), QPointF(-148, -10),
-              QStringLiteral("%1 %2").arg(length(shape.y2 - shape.y1), unit));
+    case 0: {
+        const double xm = (shape.x1 + shape.x2) / 2, ym = (shape.y1 + shape.y2) / 2;
+        const QPointF bottom = device(xm, std::min(shape.y1, shape.y2));
+        const QPointF top = device(xm, std::max(shape.y1, shape.y2));
+        const QPointF left = device(std::min(shape.x1, shape.x2), ym);
+        const QPointF right = device(std::max(shape.x1, shape.x2), ym);
+        place(QStringLiteral("%1 %2").arg(length(shape.x2 - shape.x1), unit), [&](double, double hh) {
+            return QList<QPointF>{bottom + QPointF(0, 16), bottom - QPointF(0, 7 + hh), top - QPointF(0, 7 + hh)};
+        });
+        place(QStringLiteral("%1 %2").arg(length(shape.y2 - shape.y1), unit), [&](double hw, double) {
+            return QList<QPointF>{left + QPointF(-78, 0), left - QPointF(8 + hw, 0), right + QPointF(8 + hw, 0),
+                                  left + QPointF(8 + hw, 0)};
+        });
         break;
-    case 1:
-        label(shape.centre, QPointF(-70, -10), QStringLiteral("R %1 %2").arg(length(shape.outerRadius), unit));
+    }
+    case 1: {
+        const QPointF c = device(shape.centre.x(), shape.centre.y());
+        const double r = QLineF(c, device(shape.centre.x() + std::abs(shape.outerRadius), shape.centre.y())).length();
+        place(QStringLiteral("R %1 %2").arg(length(shape.outerRadius), unit), [&](double hw, double hh) {
+            return QList<QPointF>{c, c + QPointF(0, r + 7 + hh), c + QPointF(r + 8 + hw, 0),
+                                  c - QPointF(r + 8 + hw, 0), c - QPointF(0, r + 7 + hh)};
+        });
         break;
+    }
     default: {
         const int n = int(shape.vertices.size());
         if (n == 0)
@@ -305,11 +327,30 @@ void GeometryView::paintDimensions(QPainter *painter, const tpl::Shape &shape)
             L += QLineF(shape.vertices[i - 1], shape.vertices[i]).length();
         if (shape.kind == 2 && n > 2)
             L += QLineF(shape.vertices.last(), shape.vertices.first()).length();
-        label(shape.vertices.first(), QPointF(-70, -28),
-              ::tr("%1 %2, вершин %3", "%1 %2, %3 vertices").arg(length(L), unit).arg(n));
+        const QPointF p = device(shape.vertices.first().x(), shape.vertices.first().y());
+        const tpl::Box b = shape.box();
+        const QRectF around = QRectF(device(b.xFrom, b.yTo), device(b.xTo, b.yFrom)).normalized();
+        place(::tr("%1 %2, вершин %3", "%1 %2, %3 vertices").arg(length(L), unit).arg(n), [&](double hw, double hh) {
+            const QPointF middle = around.center();
+            return QList<QPointF>{p + QPointF(0, -18), p + QPointF(0, 18),
+                                  QPointF(middle.x(), around.bottom() + 7 + hh),
+                                  QPointF(around.right() + 8 + hw, middle.y()),
+                                  QPointF(around.left() - 8 - hw, middle.y())};
+        });
         break;
     }
     }
+    return labels;
+}
+
+void GeometryView::paintDimensions(QPainter *painter, const tpl::Shape &shape)
+{
+    const QList<CanvasLabel> labels = dimensionLabels(shape);
+    painter->save();
+    painter->resetTransform();
+    painter->setPen(canvascolors::label);
+    for (const CanvasLabel &label : labels)
+        painter->drawText(label.box, Qt::AlignCenter, label.text);
     painter->restore();
 }
 
@@ -526,14 +567,21 @@ void GeometryView::paintTip(QPainter *painter, QPoint devicePos, const QString &
     double tw = 0;
     for (const QString &line : lines)
         tw = std::max(tw, fm.horizontalAdvance(line));
-    const double th = fm.height() * lines.size();
-    const QRectF box = tipBox(devicePos, QSizeF(tw, th), viewport()->width());
+    double th = fm.height() * lines.size();
+    // A line wider than the view is wrapped rather than cut at its edge.
+    const double widest = clearOfRulers(viewport()->size()).width() - 16;
+    if (tw > widest && widest > 0) {
+        const QRectF wrapped = fm.boundingRect(QRectF(0, 0, widest, 1e6), Qt::TextWordWrap, text);
+        tw = std::min(widest, wrapped.width());
+        th = wrapped.height();
+    }
+    const QRectF box = tipBox(devicePos, QSizeF(tw, th), viewport()->size());
     painter->setFont(font());
     painter->setBrush(withAlpha(canvascolors::background, 235));
     painter->setPen(QPen(canvascolors::label, 1));
     painter->drawRoundedRect(box, 7, 7);
     painter->setPen(canvascolors::text);
-    painter->drawText(box.adjusted(8, 5, -8, -5), Qt::AlignLeft | Qt::AlignVCenter, text);
+    painter->drawText(box.adjusted(8, 5, -8, -5), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, text);
 }
 
 void GeometryView::paintColorBar(QPainter *painter)

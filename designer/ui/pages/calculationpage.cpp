@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QResizeEvent>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -238,8 +239,23 @@ void CalculationPage::onFrequencyInfoLink(const QString &link)
         splitCheck->setChecked(true);
 }
 
+void CalculationPage::holdPageHeight()
+{
+    if (QWidget *page = widget())
+        page->setMinimumHeight(std::max(page->minimumHeight(), page->height()));
+}
+
+void CalculationPage::resizeEvent(QResizeEvent *event)
+{
+    // Texts wrap anew in a view of another size: the page takes its own height.
+    if (QWidget *page = widget())
+        page->setMinimumHeight(0);
+    QScrollArea::resizeEvent(event);
+}
+
 void CalculationPage::showAdvice(const tpl::Project &project)
 {
+    holdPageHeight();
     const int n = static_cast<int>(project.frequencies.size());
     const int parts = project.partCount();
     const QString name = project.name.toHtmlEscaped();

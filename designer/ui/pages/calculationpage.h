@@ -65,8 +65,16 @@ signals:
     // Any field changed.
     void edited();
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
     void showSplitText(const tpl::Project &project);
+    // The remarks under the frequency fields grow and shrink while the user
+    // types. A page that got shorter while scrolled to its end would pull
+    // every field away from under the pointer, so it keeps the height it
+    // reached until the view itself changes size.
+    void holdPageHeight();
 
     // The task's values as loaded: a field the user has not touched hands
     // its value back exactly, not as the 3-decimal field rounded or clamped

@@ -185,7 +185,12 @@ QWidget *MainWindow::buildCanvasToolBar()
     undoAction = bar->addAction(::tr("Отменить", "Undo"), this, &MainWindow::undo);
     undoAction->setShortcut(QKeySequence::Undo);
     redoAction = bar->addAction(::tr("Вернуть", "Redo"), this, &MainWindow::redo);
-    redoAction->setShortcut(QKeySequence::Redo);
+    // Platforms name either Ctrl+Y or Ctrl+Shift+Z; users reach for both.
+    QList<QKeySequence> redoKeys = QKeySequence::keyBindings(QKeySequence::Redo);
+    for (const QKeySequence &key : {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)})
+        if (!redoKeys.contains(key))
+            redoKeys << key;
+    redoAction->setShortcuts(redoKeys);
     bar->addSeparator();
 
     QAction *grid = bar->addAction(::tr("Сетка", "Grid"));
@@ -311,8 +316,20 @@ void MainWindow::onObjectListSelectionChanged()
         if (item->isSelected())
             ids.append(item->data(Qt::UserRole).toInt());
     }
-    geometryView->selectIds(ids);
+    // Only shapes form a group; a port row alone selects that port.
+    QList<int> shapeIds;
+    for (int id : ids) {
+        if (geometryView->findShape(id))
+            shapeIds.append(id);
+    }
+    if (shapeIds.isEmpty() && ids.size() == 1 && geometryView->findPort(ids.first()))
+        geometryView->setSelection({SelectionKind::Port, ids.first(), -1});
+    else
+        geometryView->selectIds(shapeIds);
     selectionSyncing = false;
+    // Port rows beside shapes are not selected on the canvas: the list says so.
+    if (shapeIds.size() != ids.size())
+        syncObjectListFromCanvas();
     updateMergeState();
 }
 

@@ -166,6 +166,12 @@ int MainWindow::currentSection() const
     return sectionStack->currentIndex();
 }
 
+void MainWindow::showSection(int index)
+{
+    if (index >= 0 && index < sectionList->topLevelItemCount())
+        sectionList->setCurrentItem(sectionList->topLevelItem(index));
+}
+
 void MainWindow::onSectionChanged(int index)
 {
     sectionStack->setCurrentIndex(index);
@@ -262,8 +268,7 @@ void MainWindow::newTask()
     taskFolder.clear();
     taskBaseName.clear();
     companions.clear();
-    if (sectionList && sectionList->topLevelItemCount() > 0)
-        sectionList->setCurrentItem(sectionList->topLevelItem(0));
+    showSection(Calculation);
 }
 
 void MainWindow::openSample(const tpl::Project &p, const QMap<QString, QByteArray> &sampleFiles)

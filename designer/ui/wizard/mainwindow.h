@@ -75,6 +75,8 @@ public:
     int undoCount() const { return static_cast<int>(undoStack.size()); }
     int redoCount() const { return static_cast<int>(redoStack.size()); }
     int currentSection() const;
+    // Shows a section as picking it in the section list does.
+    void showSection(int index);
 
     CalculationPage *calculationPage() const { return calculation; }
     OutputPage *outputPage() const { return output; }

@@ -113,7 +113,7 @@ void rebuildPagesForLanguage(QStackedWidget *stack, Pages &pages)
     setEnglish(!russian);
 
     const int shown = stack->currentIndex();
-    const bool hadTask = pages.wizard->hasTask();
+    const int section = pages.wizard->currentSection();
     const tpl::Project project = pages.wizard->currentProject();
     // Without these the next Generate would write a task whose map files are
     // missing, or forget where the opened task lives.
@@ -125,9 +125,9 @@ void rebuildPagesForLanguage(QStackedWidget *stack, Pages &pages)
         page->deleteLater();
     }
     buildPageStack(stack, pages);
-    if (hadTask) {
-        pages.wizard->setProject(project);
-        pages.wizard->setTaskFiles(files);
-    }
+    // Fields typed before anything was drawn are the task too.
+    pages.wizard->setProject(project);
+    pages.wizard->setTaskFiles(files);
+    pages.wizard->showSection(section);
     stack->setCurrentIndex(shown);
 }
