@@ -20,3 +20,11 @@ bool IsIncludeNameInsideFolder(const std::string &name)
     }
     return true;
 }
+
+std::string IncludeFileName(const std::string &afterKeyword)
+{
+    size_t start = 0;
+    while (start < afterKeyword.size() && (afterKeyword[start] == ' ' || afterKeyword[start] == '\t'))
+        ++start;
+    return afterKeyword.substr(start);
+}

@@ -3,11 +3,13 @@
 #include "language.h"
 #include "modelhandoff.h"
 #include "processstart.h"
+#include "waveform.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -48,6 +50,18 @@ int stepTimeLimitMs()
 void setStepTimeLimitMs(int milliseconds)
 {
     g_timeLimitMs = milliseconds;
+}
+
+QString stepTimeLimitText(int limitMs)
+{
+    const QString limit = limitMs >= 60000 && limitMs % 60000 == 0
+        ? tpl::pluralText(limitMs / 60000, tr("минуты", "minute"), tr("минут", "minutes"),
+                          tr("минут", "minutes"))
+        : tpl::pluralText(std::max(1, (limitMs + 999) / 1000), tr("секунды", "second"),
+                          tr("секунд", "seconds"), tr("секунд", "seconds"));
+    return tr("Чтение файла STEP шло дольше %1 и было остановлено",
+              "Reading of the STEP file took longer than %1 and was stopped")
+        .arg(limit);
 }
 
 StepChild::StepChild(int timeLimitMs) : m_limitMs(timeLimitMs) {}
@@ -93,7 +107,7 @@ bool StepChild::finished()
         // Past the limit it is taken for a loop in the library.
         EndChildProcess(DWORD(m_pid));
         m_pid = 0;
-        end(damagedText());
+        end(stepTimeLimitText(m_limitMs));
         return true;
     case ChildProcessState::Exited:
         m_pid = 0;

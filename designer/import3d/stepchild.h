@@ -20,6 +20,9 @@ extern const char kStepReaderProgram[];
 // shorten it.
 int stepTimeLimitMs();
 void setStepTimeLimitMs(int milliseconds);
+// What a read ended at the limit reports: a large valid model may take that
+// long, so it is not called damaged.
+QString stepTimeLimitText(int limitMs);
 
 // One STEP read in the reader program, looked at without waiting: a caller
 // polls finished() from its own loop (a progress window, or a plain wait).

@@ -1,5 +1,6 @@
 #include "macrosteps.h"
 
+#include "includename.h"
 #include "language.h"
 #include "modelnames.h"
 #include "outputnames.h"
@@ -9,10 +10,10 @@
 #include "tplproject.h"
 
 #include <QList>
-#include <QRegularExpression>
 #include <QSet>
 
 #include <algorithm>
+#include <string>
 
 namespace tpl {
 
@@ -143,20 +144,14 @@ QString stepMacroName(const QString &projectName, const QString &kind, int caseN
 
 bool kernelCanInclude(const QString &fileName)
 {
-    if (fileName.isEmpty() || fileName.startsWith(QLatin1Char(' '))
-        || fileName.startsWith(QLatin1Char('\t')))
-        return false;
-    for (const char *bad : {":", "!", "\\\\", "\r", "\n"}) {
-        if (fileName.contains(QLatin1String(bad)))
+    // The kernels cut the line at '!', join it with the next at two
+    // backslashes, and a line end ends it.
+    for (const char *cut : {"!", "\\\\", "\r", "\n"}) {
+        if (fileName.contains(QLatin1String(cut)))
             return false;
     }
-    static const QRegularExpression separator(QStringLiteral("[/\\\\]"));
-    for (QString part : fileName.split(separator)) {
-        part.remove(QLatin1Char(' '));
-        if (part.size() >= 2 && part.count(QLatin1Char('.')) == part.size())
-            return false;
-    }
-    return true;
+    const std::string name = fileName.toStdString();
+    return !name.empty() && IncludeFileName(name) == name && IsIncludeNameInsideFolder(name);
 }
 
 qsizetype longestJoinedLine(const QString &text)

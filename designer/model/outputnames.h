@@ -24,7 +24,8 @@ QStringList sMatrixFileNames(const Project &project);
 QStringList signalFileNames(const Project &project);
 
 // The FILE names of the steps that write a topology (.tt), or field frames
-// (.ex, .ey, .hz), each once, in step order. The step-macro form asks for
+// (.ex: the kernels of both modes write that one file), each once, in step
+// order. The step-macro form asks for
 // the topology in every step, the written-out form only in the first
 // frequency of each case.
 QStringList topologyFileNames(const Project &project, bool macroSteps);

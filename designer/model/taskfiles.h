@@ -19,7 +19,7 @@ struct TaskFile
     QStringList sMatrixFiles; // without ".s"
     QStringList signalFiles;  // without ".t"
     QStringList topologyFiles; // without ".tt"
-    QStringList fieldFiles;   // without ".ex", ".ey", ".hz"
+    QStringList fieldFiles;   // without ".ex", the one field file of a step
 };
 
 // One task per pipeline part (one when the project is not split), in part

@@ -20,8 +20,6 @@
 #include <QProgressDialog>
 #include <QToolButton>
 
-#include <optional>
-
 namespace {
 
 using stepfixtures::Damage;
@@ -198,24 +196,26 @@ TEST_F(ModelImportOnScreen, AnStlSectionAppliedLeavesAWorkingWindowWithTheShapeI
 TEST_F(StepImportOnScreen, DamagedFilesAreReportedAndLeaveTheTaskAsItWas)
 {
     const QString task = writtenTask(wizard()->currentProject());
-    // The short limit only for the files that hang the reader: a good file
-    // under load may take longer and must not be taken for a hang.
-    std::optional<stepfixtures::TimeLimitGuard> limit(std::in_place, 3000);
     for (const stepfixtures::DamagedFile &file : stepfixtures::damagedFiles()) {
         SCOPED_TRACE(file.name);
         const QString path = models.filePath(QString::fromLatin1(file.name));
         ASSERT_TRUE(stepfixtures::damagedBox(path, file.damage));
+        // The short limit only for the file that hangs the reader: a crash
+        // or a good file under load may take longer and must not be taken
+        // for a hang.
+        const stepfixtures::TimeLimitGuard limit(file.hangs ? 3000 : 120000);
         const Run run = importThroughTheButton(path);
         EXPECT_EQ(run.progress, QStringList{QStringLiteral("Reading STEP")});
         EXPECT_EQ(run.reports,
-                  QStringList{QStringLiteral("Model not read: The STEP file could not be read: it is damaged")});
+                  QStringList{file.hangs ? QStringLiteral("Model not read: Reading of the STEP file took longer than "
+                                                          "3 seconds and was stopped")
+                                         : QStringLiteral("Model not read: The STEP file could not be read: it is "
+                                                          "damaged")});
         EXPECT_EQ(run.importDialogs, 0);
         EXPECT_EQ(writtenTask(wizard()->currentProject()), task);
         EXPECT_EQ(wizard()->undoCount(), 0);
         EXPECT_TRUE(window.isVisible());
     }
-
-    limit.reset();
 
     // Still a working designer: a good model goes in as one undo step.
     const QString good = models.filePath(QStringLiteral("box.step"));
@@ -245,12 +245,12 @@ TEST_F(StepImportOnScreen, ProgressWindowAndReportInBothLanguages)
             path, QStringLiteral("umxdraft_step_progress_%1.png").arg(isEnglish() ? "en" : "ru"));
         if (isEnglish()) {
             EXPECT_EQ(run.progress, QStringList{QStringLiteral("Reading STEP")});
-            EXPECT_EQ(run.reports,
-                      QStringList{QStringLiteral("Model not read: The STEP file could not be read: it is damaged")});
+            EXPECT_EQ(run.reports, QStringList{QStringLiteral("Model not read: Reading of the STEP file took "
+                                                              "longer than 3 seconds and was stopped")});
         } else {
             EXPECT_EQ(run.progress, QStringList{QStringLiteral("Чтение STEP")});
-            EXPECT_EQ(run.reports, QStringList{QStringLiteral(
-                                       "Модель не прочитана: Файл STEP не удалось прочитать: он повреждён")});
+            EXPECT_EQ(run.reports, QStringList{QStringLiteral("Модель не прочитана: Чтение файла STEP шло дольше "
+                                                              "3 секунд и было остановлено")});
         }
         EXPECT_TRUE(window.isVisible());
     }

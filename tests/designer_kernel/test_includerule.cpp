@@ -53,6 +53,11 @@ TEST(IncludeRule, DesignerReportsExactlyTheIncludesTheKernelRefuses)
         QStringLiteral("C:x.h"),
         outer.filePath(QStringLiteral("x.h")),
         QStringLiteral("/etc/passwd"),
+        // The kernel keeps the blanks after the name, a comment's too.
+        QStringLiteral("near.h ! the steps"),
+        QStringLiteral("near.h "),
+        QStringLiteral("near.h\t"),
+        QStringLiteral("  \tnear.h"),
     };
     setEnglish(true);
     for (const QString &name : names) {

@@ -1,6 +1,7 @@
 // Reference tasks of the generator computed unattended by the kernel
 // program of their mode, as the demo runs it: the run ends with RESULT 0 and leaves the
 // port signals and the S-matrix, which the readers of the viewers open.
+#include "kernelprogram.h"
 #include "outputnames.h"
 #include "registry.h"
 #include "projectexport.h"
@@ -14,8 +15,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -70,45 +69,10 @@ tpl::Project referenceProject(const char *name)
     return tpl::Project();
 }
 
-struct KernelRun
-{
-    bool finished = false;
-    int exitCode = -1;
-    std::string lastLine;
-    std::string console;
-};
-
-// umx_qzx (umx_qzh for an H-mode task) on the task in its folder,
-// unattended and on the processor, with its settings kept in the folder.
+// umx_qzx (umx_qzh for an H-mode task) on the task in its folder.
 KernelRun runKernel(const QTemporaryDir &folder, const QString &task, bool hMode)
 {
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("HOME", folder.path());
-    env.insert("XDG_CONFIG_HOME", folder.filePath(".config"));
-    env.insert("XDG_RUNTIME_DIR", folder.path());
-    env.remove("UMX_GPU");
-    // One sweep thread: the cases run side by side under ctest.
-    env.insert("UMX_SWEEP_THREADS", "1");
-    process.setProcessEnvironment(env);
-    process.setWorkingDirectory(folder.path());
-    process.start(hMode ? UMX_QZH_PATH : UMX_QZX_PATH, {task, "/Arb", "/Time", "/CPU"});
-    KernelRun run;
-    if (!process.waitForFinished(180000)) {
-        process.kill();
-        process.waitForFinished();
-        return run;
-    }
-    run.finished = process.exitStatus() == QProcess::NormalExit;
-    run.exitCode = process.exitCode();
-    run.console = process.readAllStandardOutput().toStdString();
-    std::string text = run.console;
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
-        text.pop_back();
-    const size_t lineEnd = text.find_last_of("\r\n");
-    run.lastLine = lineEnd == std::string::npos ? text : text.substr(lineEnd + 1);
-    return run;
+    return RunKernelProgram(hMode ? UMX_QZH_PATH : UMX_QZX_PATH, folder.path(), task);
 }
 
 int activePortIndex(const tpl::Project &project)

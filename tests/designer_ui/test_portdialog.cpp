@@ -223,6 +223,16 @@ TEST_F(PortForm, MediumEpsComesFromTheShapeUnderTheApertureMiddle)
                                                "written to the file at all."));
 }
 
+TEST_F(PortForm, TypedApertureKeepsSixDecimals)
+{
+    open(combPort(15, 25));
+    typeInto(field<QDoubleSpinBox>("Aperture from:"), QStringLiteral("0.377427"));
+    typeInto(field<QDoubleSpinBox>("Aperture to:"), QStringLiteral("23.237427"));
+    EXPECT_EQ(field<QDoubleSpinBox>("Aperture from:")->text(), QStringLiteral("0.377427 mm"));
+    EXPECT_EQ(dialog->port().apertureFrom, 0.377427);
+    EXPECT_EQ(dialog->port().apertureTo, 23.237427);
+}
+
 TEST_F(PortForm, KernelPulseGivesItsWindowAndItsNote)
 {
     const struct

@@ -208,6 +208,44 @@ TEST_F(Panel, UntouchedFieldsStayBitExact)
                 && same(c.startAngle, before.startAngle) && same(c.endAngle, before.endAngle));
 }
 
+// The library's lengths (a/40 of WR-90 and the like) typed in whole stay as
+// typed, and the field shows them so.
+TEST_F(Panel, TypedLengthsKeepSixDecimals)
+{
+    project.ports << leftPort(20, 42.86);
+    project.shapes << rectShape(2, "box", 0, 0, 30, 10)
+                   << circleShape(3, "ring", QPointF(5, 6), 9, 1, 0, 2 * M_PI);
+    const struct
+    {
+        CanvasSelection selection;
+        const char *label;
+        const char *typed;
+        double value;
+    } cases[] = {
+        {{SelectionKind::Port, 1, -1}, "Aperture from:", "1.42875", 1.42875},
+        {{SelectionKind::Port, 1, -1}, "Aperture to:", "24.5745", 24.5745},
+        {{SelectionKind::Port, 1, -1}, "Port plane:", "0.5715", 0.5715},
+        {{SelectionKind::Shape, 2, -1}, "X from:", "0.377427", 0.377427},
+        {{SelectionKind::Shape, 3, -1}, "Outer radius:", "0.56284", 0.56284},
+        {{SelectionKind::Shape, 3, -1}, "Inner radius:", "0.29459", 0.29459},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.label);
+        show(c.selection);
+        auto *spin = field<QDoubleSpinBox>(c.label);
+        typeInto(spin, QString::fromLatin1(c.typed));
+        expectOneEdit();
+        EXPECT_TRUE(same(spin->value(), c.value));
+        EXPECT_EQ(spin->text(), QString::fromLatin1(c.typed) + QStringLiteral(" mm"));
+    }
+    EXPECT_TRUE(same(project.ports[0].apertureFrom, 1.42875));
+    EXPECT_TRUE(same(project.ports[0].apertureTo, 24.5745));
+    EXPECT_TRUE(same(project.ports[0].planePos, 0.5715));
+    EXPECT_TRUE(same(project.shapes[0].x1, 0.377427));
+    EXPECT_TRUE(same(project.shapes[1].outerRadius, 0.56284));
+    EXPECT_TRUE(same(project.shapes[1].innerRadius, 0.29459));
+}
+
 TEST_F(Panel, SideModeWritesTheSideTheNameAndTheBox)
 {
     project.shapes << rectShape(2, "box", 0, 0, 30.123456, 10);

@@ -158,6 +158,17 @@ TEST_F(Dialog, SectorBeyondOneTurnSurvivesApply)
     EXPECT_DOUBLE_EQ(out.startAngle, -700 * M_PI / 180);
 }
 
+TEST_F(Dialog, TypedLengthsKeepSixDecimals)
+{
+    open(circleShape(6, "pin", QPointF(0, 0), 10, 0, 0, 2 * M_PI));
+    typeInto(field<QDoubleSpinBox>("Outer radius:"), QStringLiteral("1.42875"));
+    typeInto(field<QDoubleSpinBox>("Inner radius:"), QStringLiteral("0.29459"));
+    EXPECT_EQ(field<QDoubleSpinBox>("Outer radius:")->text(), QStringLiteral("1.42875 mm"));
+    const tpl::Shape out = dialog->shape();
+    EXPECT_EQ(out.outerRadius, 1.42875);
+    EXPECT_EQ(out.innerRadius, 0.29459);
+}
+
 TEST_F(Dialog, VertexCellsReadBothSeparatorsAndRefuseText)
 {
     open(polyShape(7, "tri", {{0, 0}, {10, 0}, {5, 8}}, true));

@@ -1,4 +1,5 @@
 #include "calculationpage.h"
+#include "formtesting.h"
 #include "frequencyplan.h"
 #include "outputwindows.h"
 #include "tplproject.h"
@@ -14,12 +15,18 @@
 
 namespace {
 
-TEST(FrequencyRange, RepeatedAdditionKeepsTheEndAndBadRangesGiveFrom)
+TEST(FrequencyRange, EachValueReadsAsTypedAndBadRangesGiveFrom)
 {
     const QList<double> f = frequencyRange(3, 5, 0.1);
     ASSERT_EQ(f.size(), 21);
-    EXPECT_NEAR(f.last(), 5.0, 1e-9);
+    EXPECT_EQ(f.last(), 5.0);
     EXPECT_EQ(f.first(), 3.0);
+    // Not the sums' 3.3000000000000003 or 12.200000000000003.
+    EXPECT_EQ(f.at(3), 3.3);
+    const QList<double> band = frequencyRange(8.2, 12.2, 0.2);
+    ASSERT_EQ(band.size(), 21);
+    for (int i = 0; i < band.size(); ++i)
+        EXPECT_EQ(band.at(i), (82 + 2 * i) / 10.0) << i;
     const struct
     {
         double from, to, step;
@@ -27,7 +34,7 @@ TEST(FrequencyRange, RepeatedAdditionKeepsTheEndAndBadRangesGiveFrom)
     for (const auto &c : single)
         EXPECT_EQ(frequencyRange(c.from, c.to, c.step), QList<double>{c.from}) << c.from << " " << c.step;
     EXPECT_EQ(frequencyRange(4, 4, 1), QList<double>{4.0});
-    // A step too small to move the sum still ends.
+    // A step too small to move the value gives the one value.
     EXPECT_LE(frequencyRange(1e5, 1e5, 1e-13).size(), 2);
 }
 
@@ -85,6 +92,50 @@ TEST_F(CalculationSection, TheRangeFieldsBuildTheProjectsList)
     EXPECT_EQ(project().frequencies, QList<double>{4.0});
     EXPECT_FALSE(page()->splitCheck->isEnabled());
     EXPECT_TRUE(page()->splitInfoLabel->text().isEmpty());
+}
+
+// Typed as a user types them: the grid step a/40 of WR-90 and the band of
+// the guide reach the task file and the summary as typed.
+TEST_F(CalculationSection, TypedGridStepAndBandReachTheTaskAsTyped)
+{
+    window->setProject(portedTask());
+    window->show();
+    typeInto(page()->deltaSpin, QStringLiteral("0.5715"));
+    typeInto(page()->xMaxSpin, QStringLiteral("240.56284"));
+    EXPECT_EQ(page()->deltaSpin->text(), QStringLiteral("0.5715 mm"));
+    EXPECT_EQ(project().delta, 0.5715);
+    EXPECT_EQ(project().xMax, 240.56284);
+    QTest::mouseClick(page()->freqRangeRadio, Qt::LeftButton);
+    ASSERT_TRUE(page()->freqRangeRadio->isChecked());
+    typeInto(page()->freqStartSpin, QStringLiteral("8.2"));
+    typeInto(page()->freqEndSpin, QStringLiteral("12.2"));
+    typeInto(page()->freqStepSpin, QStringLiteral("0.2"));
+    ASSERT_EQ(project().frequencies.size(), 21);
+    EXPECT_EQ(project().frequencies.last(), 12.2);
+
+    const QStringList summaryLines = summary().split(QLatin1Char('\n'));
+    EXPECT_TRUE(summaryLines.contains(QStringLiteral("Grid step: 0.5715 mm    Run time: 115 ns")));
+    EXPECT_TRUE(summaryLines.contains(QStringLiteral("DOMAIN: X 0...240.56284 mm,  Y 0...80 mm")));
+    EXPECT_TRUE(summaryLines.contains(QStringLiteral("FREQUENCIES: 8.2...12.2 GHz, 21 points")))
+        << summary().toStdString();
+    const QString task = preview();
+    EXPECT_TRUE(task.contains(QStringLiteral(" DELTA  0.5715;")));
+    EXPECT_TRUE(task.contains(QStringLiteral(" X_MAX  240.56284;")));
+    EXPECT_TRUE(task.contains(QStringLiteral("\ntaskstep 12.2; ")));
+    EXPECT_FALSE(task.contains(QStringLiteral("12.2000")));
+}
+
+// Lengths computed from others (three steps of a/40) read as the task file
+// writes them.
+TEST_F(CalculationSection, SummaryLengthsReadAsTheTaskWritesThem)
+{
+    tpl::Project p = portedTask();
+    p.delta = 0.5715;
+    p.ports[0].apertureFrom = 3 * 0.5715;
+    p.ports[0].apertureTo = 43 * 0.5715;
+    ASSERT_NE(p.ports[0].apertureFrom, 1.7145);
+    window->setProject(p);
+    EXPECT_TRUE(summary().contains(QStringLiteral("aperture 1.7145...24.5745 mm\n"))) << summary().toStdString();
 }
 
 TEST_F(CalculationSection, TooManyForOneTaskOffersAStepAndASplit)

@@ -1,7 +1,9 @@
 #include "calculationpage.h"
 #include "canvasfixtures.h"
-#include "memoryestimate.h"
+#include "guitestenvironment.h"
+#include "languageguard.h"
 #include "meminfo.h"
+#include "memoryestimate.h"
 #include "memoryfit.h"
 #include "outputpage.h"
 #include "projectexport.h"
@@ -15,8 +17,10 @@
 #include <QComboBox>
 #include <QDir>
 #include <QDoubleSpinBox>
+#include <QListWidget>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTreeWidget>
 
 namespace {
 
@@ -115,7 +119,8 @@ TEST_F(Summary, TwoFrequenciesShowTheMacroPairAsBothFilesAreWritten)
 
 TEST_F(Summary, APipelineNamesItsFirstAndLastPartsAndTheBatchLines)
 {
-    setRange(1, 25, 1);
+    // Above the port's cut-off, so that the launch lines end the summary.
+    setRange(4, 28, 1);
     window->calculationPage()->splitCheck->setChecked(true);
     ASSERT_EQ(project().partCount(), 3);
     QTemporaryDir dir;
@@ -336,21 +341,21 @@ TEST_F(Summary, OutputLinesNameTheSignalTopologyAndFieldFilesTheStepsWrite)
         const char *fields;
     } cases[] = {
         {"one step", single, true, "  signal.t — port signals (UMXSIG)", "  signal.tt — topology (UmxFlux)",
-         "  signal.ex / .ey / .hz — fields (UmxFlux)"},
+         "  signal.ex — fields (UmxFlux)"},
         {"the same in Russian", single, false, "  signal.t — сигналы на портах (UMXSIG)",
-         "  signal.tt — топология (UmxFlux)", "  signal.ex / .ey / .hz — поля (UmxFlux)"},
+         "  signal.tt — топология (UmxFlux)", "  signal.ex — поля (UmxFlux)"},
         {"step macros, fields in the first step", twoPorts, true,
          "  wg_p1_f8p2.t, … (22 files) — port signals (UMXSIG)", "  wg_p1_f8p2.tt, … (22 files) — topology (UmxFlux)",
-         "  wg_p1_f8p2.ex / .ey / .hz — fields (UmxFlux)"},
+         "  wg_p1_f8p2.ex — fields (UmxFlux)"},
         {"step macros, fields in every step", everyStep, false,
          "  wg_p1_f8p2.t, … (22 файла) — сигналы на портах (UMXSIG)",
          "  wg_p1_f8p2.tt, … (22 файла) — топология (UmxFlux)",
-         "  wg_p1_f8p2.ex / .ey / .hz, … (66 файлов) — поля (UmxFlux)"},
+         "  wg_p1_f8p2.ex, … (22 файла) — поля (UmxFlux)"},
         {"steps written out", writtenOut, true, "  wg_p1_f8p2.t, … (22 files) — port signals (UMXSIG)",
          "  wg_p1_f8p2.tt, … (2 files) — topology (UmxFlux)",
-         "  wg_p1_f8p2.ex / .ey / .hz, … (66 files) — fields (UmxFlux)"},
+         "  wg_p1_f8p2.ex, … (22 files) — fields (UmxFlux)"},
         {"a rotation", rotation, true, "  signal_ref.t, … (4 files) — port signals (UMXSIG)",
-         "  signal_ref.tt, … (4 files) — topology (UmxFlux)", "  signal_a0.ex / .ey / .hz — fields (UmxFlux)"},
+         "  signal_ref.tt, … (4 files) — topology (UmxFlux)", "  signal_a0.ex — fields (UmxFlux)"},
     };
     int writtenOutChecked = 0;
     for (const auto &c : cases) {
@@ -371,20 +376,72 @@ TEST_F(Summary, OutputLinesNameTheSignalTopologyAndFieldFilesTheStepsWrite)
         {
             const char *line;
             const char *output;
-            int extensions;
-        } outputs[] = {{c.topology, " TOPOLOGY;", 1}, {c.fields, " FIELDS;", 3}};
+        } outputs[] = {{c.topology, " TOPOLOGY;"}, {c.fields, " FIELDS;"}};
         for (const auto &o : outputs) {
             const QStringList steps = stepsWith(tasks.first().taskText, QString::fromLatin1(o.output));
             ASSERT_FALSE(steps.isEmpty()) << o.output;
             const QString line = QString::fromUtf8(o.line);
             EXPECT_TRUE(line.startsWith(QStringLiteral("  ") + steps.first() + QLatin1Char('.'))) << o.output;
             if (steps.size() > 1)
-                EXPECT_TRUE(line.contains(QStringLiteral("(%1 ").arg(steps.size() * o.extensions))) << o.output;
+                EXPECT_TRUE(line.contains(QStringLiteral("(%1 ").arg(steps.size()))) << o.output;
             else
                 EXPECT_FALSE(line.contains(QStringLiteral(", … ("))) << o.output;
         }
     }
     EXPECT_EQ(writtenOutChecked, 3);
+}
+
+// A WR-90 port (22.86 mm, H10 cut-off 6.557 GHz) at the new task's 4 GHz:
+// the kernel stops the step, and the Check says so in the issues list and
+// the summary, in both languages; at 10 GHz it says nothing of it.
+tpl::Project wr90At(double frequency)
+{
+    tpl::Project p = portedTask();
+    p.delta = 0.5715;
+    p.yMax = 26.289;
+    p.xMax = 60;
+    p.ports[0].apertureFrom = 1.7145;
+    p.ports[0].apertureTo = 24.5745;
+    p.frequencies = {frequency};
+    return p;
+}
+
+TEST_F(Summary, APortBelowItsCutoffIsNamedInTheIssuesAndTheSummary)
+{
+    auto *issues = window->findChild<QListWidget *>();
+    ASSERT_TRUE(issues);
+    const struct
+    {
+        bool english;
+        const char *row;
+        const char *line;
+    } cases[] = {
+        {true, "Warning:port 'in' is below its cutoff on this grid at 4 GHz: the kernel stops such a step with "
+               "\"below cutoff of port\", and its results stay empty. With DELTA 0.5715 mm the port (22.86 mm "
+               "across the grid) carries the wave from ",
+         "  - port 'in' is below its cutoff on this grid at 4 GHz: "},
+        {false, "Внимание: порт «in» на этой сетке ниже отсечки на 4 ГГц: такой шаг ядро остановит с «below "
+                "cutoff of port», и его результаты останутся пустыми. При DELTA 0.5715 мм порт (22.86 мм поперёк "
+                "сетки) пропускает волну от ",
+         "  - порт «in» на этой сетке ниже отсечки на 4 ГГц: "},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.english ? "en" : "ru");
+        setEnglish(c.english);
+        window->setProject(wr90At(4));
+        QStringList rows;
+        for (int i = 0; i < issues->count(); ++i)
+            rows << issues->item(i)->text();
+        const QStringList warned = rows.filter(QString::fromUtf8(c.row));
+        ASSERT_EQ(warned.size(), 1) << rows.join('\n').toStdString();
+        // The band starts just above the guide's own cut-off.
+        const QString from = warned.first().mid(int(QString::fromUtf8(c.row).size()), 5);
+        EXPECT_NEAR(from.toDouble(), 6.56, 0.01) << warned.first().toStdString();
+        EXPECT_TRUE(summary().contains(QString::fromUtf8(c.line))) << summary().toStdString();
+
+        window->setProject(wr90At(10));
+        EXPECT_FALSE(summary().contains(QStringLiteral("cutoff of port"))) << summary().toStdString();
+    }
 }
 
 TEST_F(Summary, FrequencyCountsTakeTheRussianPluralForms)
@@ -468,6 +525,25 @@ TEST(MemoryFit, VerdictsAndTheirColoursFromAMemInfoReading)
     EXPECT_EQ(d.frequencies, 3);
     EXPECT_FALSE(memoryUsage(unknown, big).known);
     setEnglish(false);
+}
+
+// The Check section of the WR-90 task at 4 GHz, in both languages, for a
+// person to look at (UMX_SCREENSHOT_DIR).
+using SummaryScreens = DesignerScreens;
+
+TEST_F(SummaryScreens, CheckSectionWarnsOfAPortBelowItsCutoff)
+{
+    for (const bool english : {false, true}) {
+        LanguageGuard language(english);
+        MainWindow window;
+        window.setProject(wr90At(4));
+        window.resize(1280, 846);
+        window.show();
+        window.findChild<QTreeWidget *>()->setCurrentItem(
+            window.findChild<QTreeWidget *>()->topLevelItem(MainWindow::Check));
+        QApplication::processEvents();
+        saveScreenshot(&window, english ? QStringLiteral("check_cutoff_en.png") : QStringLiteral("check_cutoff_ru.png"));
+    }
 }
 
 } // namespace

@@ -45,7 +45,6 @@ TEST_F(StepImport, GoodFileLoadsThroughTheReaderProgramInMillimetres)
 // message, and the model, its bodies and the unit stay as they were.
 TEST_F(StepImport, DamagedFilesLeaveTheDialogAsItWasWithTheMessage)
 {
-    const stepfixtures::TimeLimitGuard limit(3000);
     open(boxFile());
     child<QComboBox>("import3dUnits")->setCurrentIndex(1);
     const QString modelLine = text("import3dFile");
@@ -54,13 +53,20 @@ TEST_F(StepImport, DamagedFilesLeaveTheDialogAsItWasWithTheMessage)
         SCOPED_TRACE(file.name);
         const QString path = dir.filePath(QString::fromLatin1(file.name));
         ASSERT_TRUE(stepfixtures::damagedBox(path, file.damage));
+        // A short limit only where the reader hangs: a crash ends it sooner
+        // however loaded the machine is.
+        const stepfixtures::TimeLimitGuard limit(file.hangs ? 3000 : 120000);
         // Every other one in Russian.
         english = !english;
         LanguageGuard language(english);
         QString error;
         EXPECT_FALSE(dialog->loadModel(path, &error));
-        EXPECT_EQ(error, english ? QStringLiteral("The STEP file could not be read: it is damaged")
-                                 : QStringLiteral("Файл STEP не удалось прочитать: он повреждён"));
+        if (file.hangs)
+            EXPECT_EQ(error, english ? QStringLiteral("Reading of the STEP file took longer than 3 seconds and was stopped")
+                                     : QStringLiteral("Чтение файла STEP шло дольше 3 секунд и было остановлено"));
+        else
+            EXPECT_EQ(error, english ? QStringLiteral("The STEP file could not be read: it is damaged")
+                                     : QStringLiteral("Файл STEP не удалось прочитать: он повреждён"));
         EXPECT_EQ(text("import3dFile"), modelLine);
         EXPECT_EQ(bodies()->rowCount(), 1);
         EXPECT_TRUE(child<QComboBox>("import3dUnits")->isEnabled());

@@ -22,6 +22,17 @@ const char *damagedText(bool english)
     return english ? "The STEP file could not be read: it is damaged" : "Файл STEP не удалось прочитать: он повреждён";
 }
 
+// A crash ends the reader at once however loaded the machine is; only a
+// file that hangs it waits for the limit, shortened so that the test is.
+constexpr int kHangLimitMs = 3000;
+constexpr int kCrashLimitMs = 120000;
+
+const char *hungText(bool english)
+{
+    return english ? "Reading of the STEP file took longer than 3 seconds and was stopped"
+                   : "Чтение файла STEP шло дольше 3 секунд и было остановлено";
+}
+
 } // namespace
 
 TEST_F(StepChildFiles, GoodFilesComeBackExactlyAsTheReaderInThisProcessReadsThem)
@@ -69,25 +80,50 @@ TEST_F(StepChildFiles, GoodFilesComeBackExactlyAsTheReaderInThisProcessReadsThem
 
 // Each of these crashes OpenCASCADE (a null handle in the transfer) or
 // sends its shape healing into a loop for minutes; the reader program ends
-// or is ended, and the caller gets the message. The limit is short only so
-// that the test is.
+// or is ended, and the caller gets the message: damaged for a crash, the
+// time limit for a loop, which a large valid model may also reach.
 TEST_F(StepChildFiles, DamagedFilesGiveTheMessageInsteadOfTakingTheCallerDown)
 {
-    const stepfixtures::TimeLimitGuard limit(3000);
     for (const stepfixtures::DamagedFile &file : stepfixtures::damagedFiles()) {
         ASSERT_TRUE(stepfixtures::damagedBox(path(file.name), file.damage)) << file.name;
-        // The message in both languages, the slow one once.
+        const stepfixtures::TimeLimitGuard limit(file.hangs ? kHangLimitMs : kCrashLimitMs);
+        // The message in both languages.
         for (bool english : {true, false}) {
-            if (!english && file.damage == Damage::HugeCoordinate)
-                continue;
             SCOPED_TRACE(std::string(file.name) + (english ? " en" : " ru"));
             LanguageGuard language(english);
             const LoadedModel m = readStepInChild(path(file.name));
-            EXPECT_EQ(m.error, damagedText(english));
+            EXPECT_EQ(m.error, file.hangs ? hungText(english) : damagedText(english));
             EXPECT_TRUE(m.mesh.triangles.empty());
             EXPECT_TRUE(m.mesh.bodies.empty());
         }
     }
+}
+
+TEST(StepTimeLimit, TheMessageNamesTheLimitInBothLanguages)
+{
+    const struct
+    {
+        int ms;
+        const char *english;
+        const char *russian;
+    } cases[] = {
+        {5 * 60 * 1000, "Reading of the STEP file took longer than 5 minutes and was stopped",
+         "Чтение файла STEP шло дольше 5 минут и было остановлено"},
+        {60 * 1000, "Reading of the STEP file took longer than 1 minute and was stopped",
+         "Чтение файла STEP шло дольше 1 минуты и было остановлено"},
+        {3000, "Reading of the STEP file took longer than 3 seconds and was stopped",
+         "Чтение файла STEP шло дольше 3 секунд и было остановлено"},
+        {90 * 1000, "Reading of the STEP file took longer than 90 seconds and was stopped",
+         "Чтение файла STEP шло дольше 90 секунд и было остановлено"},
+    };
+    for (const auto &c : cases) {
+        for (bool english : {true, false}) {
+            LanguageGuard language(english);
+            EXPECT_EQ(stepTimeLimitText(c.ms), QString::fromUtf8(english ? c.english : c.russian)) << c.ms;
+        }
+    }
+    // The designer's own limit is the five minutes.
+    EXPECT_EQ(stepTimeLimitMs(), 5 * 60 * 1000);
 }
 
 TEST_F(StepChildFiles, CancelEndsAReaderThatHangs)

@@ -280,10 +280,10 @@ bool damagedBox(const QString &path, Damage damage)
 const std::vector<DamagedFile> &damagedFiles()
 {
     static const std::vector<DamagedFile> files = {
-        {"dangling.step", Damage::DanglingReference},
-        {"misspelt.step", Damage::MisspeltEntity},
-        {"self.step", Damage::SelfReferringVertex},
-        {"huge.step", Damage::HugeCoordinate},
+        {"dangling.step", Damage::DanglingReference, false},
+        {"misspelt.step", Damage::MisspeltEntity, false},
+        {"self.step", Damage::SelfReferringVertex, false},
+        {"huge.step", Damage::HugeCoordinate, true},
     };
     return files;
 }

@@ -45,10 +45,12 @@ enum class Damage {
 };
 bool damagedBox(const QString &path, Damage damage);
 
-// Each fault once, with a file name for it.
+// Each fault once, with a file name for it, and whether it sends the reader
+// into a loop (ended at the time limit) rather than crashing it.
 struct DamagedFile {
     const char *name;
     Damage damage;
+    bool hangs;
 };
 const std::vector<DamagedFile> &damagedFiles();
 

@@ -93,8 +93,13 @@ TEST(MacroExpansion, IncludesAreFoundNextToTheTaskInAnyLetterCase)
         {"exact name", "#include Steps.H\nB\n", "A 1;\nB\n", {"Steps.H"}, ""},
         {"other letter case", "#include steps.h\n", "A 1;\n", {"steps.h"}, ""},
         {"twice", "#include Steps.H\n#include Steps.H\n", "A 1;\nA 1;\n", {"Steps.H", "Steps.H"}, ""},
-        {"text before the directive stays on a line of its own", "pre #include\tSteps.H ! c\n",
+        {"text before the directive stays on a line of its own", "pre #include\tSteps.H\n",
          "pre \nA 1;\n", {"Steps.H"}, ""},
+        // The file is read, and the report says the kernel keeps the blanks.
+        {"a comment after the name", "#include Steps.H ! c\n", "A 1;\n", {"Steps.H"},
+         "include file 'Steps.H' has blanks after its name on the #include line (a comment after the name "
+         "leaves them too): the kernel will look for a file 'Steps.H  ' and refuse the task. Write nothing "
+         "after the name on that line"},
         {"#EOF of the file stands where the line was", "#include eof.h\nafter\n",
          "X 1;\n#EOF\nafter\n", {"eof.h"}, ""},
         {"missing file", "#include none.h\nB\n", "B\n", {}, "none.h"},
@@ -129,6 +134,11 @@ TEST(MacroExpansion, IncludesAreFoundNextToTheTaskInAnyLetterCase)
                                             "неполно")});
     EXPECT_EQ(tpl::expandMacros(QStringLiteral("#include\t\n"), folder.path()).messages,
               QStringList{QString::fromUtf8("строка #include без имени файла — пропущена")});
+    EXPECT_EQ(tpl::expandMacros(QStringLiteral("#include Steps.H \n"), folder.path()).messages,
+              QStringList{QString::fromUtf8("у включаемого файла «Steps.H» в строке #include после имени стоят "
+                                            "пробелы (их оставляет и комментарий после имени): ядро будет искать "
+                                            "файл «Steps.H » и откажется от задания. Не пишите ничего после "
+                                            "имени в этой строке")});
 }
 
 TEST(MacroExpansion, SelfIncludingFileIsInserted64TimesThenStops)

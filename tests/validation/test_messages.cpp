@@ -27,6 +27,7 @@ struct Row
 const Group kShapes = tpl::checkShapes;
 const Group kBlocks = tpl::checkBlockNumbers;
 const Group kPorts = tpl::checkPorts;
+const Group kCutoffs = tpl::checkPortCutoffs;
 const Group kSignalFiles = tpl::checkSignalFiles;
 const Group kVariants = tpl::checkVariants;
 const Group kEpsFiles = tpl::checkSharedEpsFiles;
@@ -80,12 +81,38 @@ void rotation(Project &p, const tpl::Shape &shape, QList<double> angles)
     p.angles = angles;
 }
 
+// A WR-90 port (22.86 mm, a/40 grid) at these frequencies.
+void wr90(Project &p, const QList<double> &frequencies)
+{
+    p.delta = 0.5715;
+    p.yMax = 26.289;
+    p.ports = {port(1)};
+    p.ports[0].apertureFrom = 1.7145;
+    p.ports[0].apertureTo = 24.5745;
+    p.frequencies = frequencies;
+}
+
 QString listText(const QStringList &list)
 {
     return list.isEmpty() ? QStringLiteral("(empty)") : list.join(QLatin1String("\n  "));
 }
 
 const Row kRows[] = {
+    // ---- port cut-off on the grid -----------------------------------------
+    {"C1", kCutoffs, [](Project &p) { wr90(p, {4}); }, List::Warnings,
+     "port 'in' is below its cutoff on this grid at 4 GHz: the kernel stops such a step with \"below cutoff "
+     "of port\", and its results stay empty. With DELTA 0.5715 mm the port (22.86 mm across the grid) carries "
+     "the wave from 6.557 to 185.645 GHz - change the frequencies, the aperture or the grid step",
+     "порт «in» на этой сетке ниже отсечки на 4 ГГц: такой шаг ядро остановит с «below cutoff of port», и его "
+     "результаты останутся пустыми. При DELTA 0.5715 мм порт (22.86 мм поперёк сетки) пропускает волну от 6.557 "
+     "до 185.645 ГГц — измените частоты, апертуру или шаг сетки"},
+    {"C2", kCutoffs, [](Project &p) { wr90(p, {4, 5, 7, 6.5}); }, List::Warnings,
+     "port 'in' is below its cutoff on this grid at 3 frequencies, 4...6.5 GHz: the kernel stops such a step "
+     "with \"below cutoff of port\", and its results stay empty. With DELTA 0.5715 mm the port (22.86 mm "
+     "across the grid) carries the wave from 6.557 to 185.645 GHz - change the frequencies, the aperture or the grid step",
+     "порт «in» на этой сетке ниже отсечки на 3 частотах, 4...6.5 ГГц: такой шаг ядро остановит с «below "
+     "cutoff of port», и его результаты останутся пустыми. При DELTA 0.5715 мм порт (22.86 мм поперёк сетки) "
+     "пропускает волну от 6.557 до 185.645 ГГц — измените частоты, апертуру или шаг сетки"},
     // ---- eps profile ----------------------------------------------------
     {"E1", kShapes, [](Project &p) { p.shapes = {fileProfile(QStringLiteral("  "))}; },
      List::Errors,

@@ -41,7 +41,7 @@ QList<double> frequencyGrid(int count)
 {
     QList<double> fs;
     for (int i = 0; i < count; ++i)
-        fs.append(1.0 + 0.1 * i);
+        fs.append(4.0 + 0.1 * i);
     return fs;
 }
 
@@ -157,6 +157,41 @@ TEST(ProjectValidator, WarningsKeepTheOrderOfTheSteps)
                         "pattern; for a full matrix enable exciting the ports in turn"),
          QStringLiteral("62 computation steps - with a 240x80 grid and a 1 mm step this is about "
                         "14 min of run time")});
+}
+
+// The kernel tests only sine-profile ports for cut-off, and a rotation
+// sweep runs at the first frequency alone.
+TEST(ProjectValidator, CutoffWarningsFollowTheStepsTheKernelRuns)
+{
+    Language english(true);
+    const auto cutoffWarnings = [](const Project &p) {
+        return tpl::checkProject(p).warnings.filter(QStringLiteral("below cutoff of port"));
+    };
+    Project p = valid();
+    p.delta = 0.5715;
+    p.yMax = 26.289;
+    p.ports = {port(1), port(2, QStringLiteral("flat"))};
+    for (tpl::Port &port : p.ports) {
+        port.apertureFrom = 1.7145;
+        port.apertureTo = 24.5745;
+    }
+    p.ports[1].waveType = 1;
+    p.ports[1].side = 1;
+    p.frequencies = {4, 10};
+    QStringList warned = cutoffWarnings(p);
+    ASSERT_EQ(warned.size(), 1);
+    EXPECT_TRUE(warned.first().startsWith(QStringLiteral("port 'in' is below its cutoff on this grid at 4 GHz:")));
+
+    p.shapes = {rect(5, 100, 5, 110, 20)};
+    p.rotationOn = true;
+    p.rotatedShapes = {5};
+    p.angles = {0, 90};
+    p.frequencies = {10, 4};
+    EXPECT_TRUE(cutoffWarnings(p).isEmpty());
+    p.frequencies = {4, 10};
+    warned = cutoffWarnings(p);
+    ASSERT_EQ(warned.size(), 1);
+    EXPECT_TRUE(warned.first().contains(QStringLiteral(" at 4 GHz:")));
 }
 
 TEST(ProjectValidator, TwoCallsGiveEqualLists)

@@ -246,6 +246,10 @@ bool includeFiles(QStringList &elements, const QString &folder, MacroExpansion &
         const QString line = elements.takeAt(i);
         const QString prefix = line.left(at);
         const QString name = firstLine(line.mid(at + directive.size() + 1));
+        // The kernels keep the blanks after the name.
+        const QString rest = line.mid(at + directive.size());
+        const QString kernelName = QString::fromStdString(
+            IncludeFileName(rest.left(rest.indexOf(kLf)).toStdString()));
         if (name.isEmpty()) {
             result.messages.append(tr("строка #include без имени файла — пропущена",
                                       "#include line without a file name - skipped"));
@@ -261,7 +265,20 @@ bool includeFiles(QStringList &elements, const QString &folder, MacroExpansion &
                 {name}));
             continue;
         }
-        const QString path = folder.isEmpty() ? QString() : includedFilePath(folder, name);
+        QString path = folder.isEmpty() ? QString() : includedFilePath(folder, kernelName);
+        if (path.isEmpty() && !folder.isEmpty() && kernelName != name) {
+            path = includedFilePath(folder, name);
+            if (!path.isEmpty()) {
+                result.messages.append(check::fill(
+                    tr("у включаемого файла «%1» в строке #include после имени стоят пробелы (их оставляет "
+                       "и комментарий после имени): ядро будет искать файл «%2» и откажется от задания. Не "
+                       "пишите ничего после имени в этой строке",
+                       "include file '%1' has blanks after its name on the #include line (a comment after "
+                       "the name leaves them too): the kernel will look for a file '%2' and refuse the task. "
+                       "Write nothing after the name on that line"),
+                    {name, kernelName}));
+            }
+        }
         QString text;
         QString error;
         if (path.isEmpty() || !readTextFile(path, &text, &error)) {

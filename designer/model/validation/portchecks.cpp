@@ -2,9 +2,11 @@
 
 #include "checktext.h"
 #include "language.h"
+#include "portcutoff.h"
 #include "sigfile.h"
 #include "tplnumbers.h"
 #include "tplproject.h"
+#include "waveform.h"
 
 #include <QHash>
 #include <QSet>
@@ -131,6 +133,47 @@ void checkPorts(const Project &project, Issues &issues)
 {
     for (const Port &port : project.ports)
         checkPort(project, port, issues);
+}
+
+void checkPortCutoffs(const Project &project, Issues &issues)
+{
+    for (const PortCutoffRefusal &r : portCutoffRefusals(project)) {
+        const auto port = std::find_if(project.ports.cbegin(), project.ports.cend(),
+                                       [&r](const Port &p) { return p.id == r.portId; });
+        const QList<double> &f = r.frequencies;
+        const QString at = f.size() == 1
+            ? ::tr("%1 ГГц", "%1 GHz").arg(formatNumber(f.first()))
+            : ::tr("%1, %2...%3 ГГц", "%1, %2...%3 GHz")
+                  .arg(pluralText(int(f.size()), ::tr("частоте", "frequency"), ::tr("частотах", "frequencies"),
+                                  ::tr("частотах", "frequencies")),
+                       formatNumber(f.first()), formatNumber(f.last()));
+        const QString refused = fill(
+            ::tr("порт «%1» на этой сетке ниже отсечки на %2: такой шаг ядро остановит с «below cutoff of "
+                 "port», и его результаты останутся пустыми. ",
+                 "port '%1' is below its cutoff on this grid at %2: the kernel stops such a step with "
+                 "\"below cutoff of port\", and its results stay empty. "),
+            {port->name, at});
+        const QString grid = formatNumber(project.delta);
+        const QString width = formatNumber(r.width);
+        if (std::isnan(r.bandFrom)) {
+            issues.warnings.append(refused + fill(
+                ::tr("При DELTA %1 мм порт (%2 мм поперёк сетки) не пропускает волну ни на какой частоте — "
+                     "измените апертуру или шаг сетки",
+                     "With DELTA %1 mm the port (%2 mm across the grid) carries no wave at any frequency - "
+                     "change the aperture or the grid step"),
+                {grid, width}));
+            continue;
+        }
+        // Rounded into the band: limits the user can type.
+        const double from = std::ceil(r.bandFrom * 1000.0) / 1000.0;
+        const double to = std::floor(r.bandTo * 1000.0) / 1000.0;
+        issues.warnings.append(refused + fill(
+            ::tr("При DELTA %1 мм порт (%2 мм поперёк сетки) пропускает волну от %3 до %4 ГГц — измените "
+                 "частоты, апертуру или шаг сетки",
+                 "With DELTA %1 mm the port (%2 mm across the grid) carries the wave from %3 to %4 GHz - "
+                 "change the frequencies, the aperture or the grid step"),
+            {grid, width, formatNumber(from), formatNumber(to)}));
+    }
 }
 
 void checkSignalFiles(const Project &project, Issues &issues)

@@ -343,6 +343,7 @@ Issues checkProject(const Project &p)
     checkBlockNumbers(p, issues);
     checkShapes(p, issues);
     checkPorts(p, issues);
+    checkPortCutoffs(p, issues);
     checkSignalFiles(p, issues);
     checkPipeline(p, issues);
     checkVariants(p, issues);

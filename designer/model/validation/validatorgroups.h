@@ -13,7 +13,7 @@ struct Project;
 // The groups of checks that the project validator runs, each over one part
 // of the project, in this order of the whole validation:
 //   checkTaskName (with the task name), checkBlockNumbers, checkShapes,
-//   checkPorts, checkSignalFiles, checkVariants, checkSharedEpsFiles,
+//   checkPorts, checkPortCutoffs, checkSignalFiles, checkVariants, checkSharedEpsFiles,
 //   checkExcitationList, checkRotation, checkExcitationSummary;
 // checkFrequencyTags goes with the frequency checks. Each group appends to
 // `issues` and runs whole on every call; the groups that apply only to some
@@ -25,6 +25,9 @@ void checkBlockNumbers(const Project &project, Issues &issues);
 void checkShapes(const Project &project, Issues &issues);
 // Placement and window of every port, then its signal where it gets a .sig.
 void checkPorts(const Project &project, Issues &issues);
+// Frequencies at which a port's set-up stops the step: below its cut-off on
+// the grid, by the kernels' own test.
+void checkPortCutoffs(const Project &project, Issues &issues);
 // Shared .sig names, FREQ against the signals, plasma in a wideband run.
 void checkSignalFiles(const Project &project, Issues &issues);
 // Suffixes and shapes of the geometry variants, then every pair of them.

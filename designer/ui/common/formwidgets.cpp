@@ -1,6 +1,7 @@
 #include "formwidgets.h"
 
 #include "modelnames.h"
+#include "numberspin.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -55,7 +56,7 @@ void setFormRowVisible(QGridLayout *form, QWidget *field, bool visible)
 
 QDoubleSpinBox *formSpin(double min, double max, int decimals, const QString &suffix)
 {
-    auto *spin = new QDoubleSpinBox;
+    auto *spin = new NumberSpin;
     spin->setLocale(QLocale::c());
     spin->setRange(min, max);
     spin->setDecimals(decimals);
@@ -66,7 +67,7 @@ QDoubleSpinBox *formSpin(double min, double max, int decimals, const QString &su
 
 QDoubleSpinBox *makeDoubleSpin(const QString &suffix, double value, double min, double max)
 {
-    QDoubleSpinBox *spin = formSpin(min, max, 3, suffix);
+    QDoubleSpinBox *spin = formSpin(min, max, kTypedDecimals, suffix);
     spin->setKeyboardTracking(true);
     spin->setValue(value);
     return spin;

@@ -16,11 +16,13 @@ class QVBoxLayout;
 class QWidget;
 class QSpinBox;
 
-// A number field with a decimal point whatever the system's locale, that
-// reports a value once it is confirmed rather than on every keystroke.
+// A number field with a decimal point whatever the system's locale, shown
+// without padding zeros, that reports a value once it is confirmed rather
+// than on every keystroke.
 QDoubleSpinBox *formSpin(double min, double max, int decimals, const QString &suffix);
-// A wizard number field: 3 decimals, a decimal point whatever the locale,
-// and a value reported at every keystroke, so the wizard follows the typing.
+// A wizard number field: kTypedDecimals decimals, a decimal point whatever
+// the locale, and a value reported at every keystroke, so the wizard follows
+// the typing.
 QDoubleSpinBox *makeDoubleSpin(const QString &suffix, double value, double min, double max);
 // The wizard's section pages: a page without margins that a frameless
 // scroll area holds and resizes. The first gives the page's layout.

@@ -2,6 +2,7 @@
 
 #include "formwidgets.h"
 #include "language.h"
+#include "numberspin.h"
 #include "scrolleddialog.h"
 #include "sigfile.h"
 #include "signalgallery.h"
@@ -147,8 +148,8 @@ void PortDialog::buildPlacementGroup(QWidget *content)
     side->addItem(::tr("Правая граница", "Right boundary"), 1);
     side->addItem(::tr("Нижняя граница", "Bottom boundary"), 3);
     side->addItem(::tr("Верхняя граница", "Top boundary"), 2);
-    apertureFrom = spin(-1e5, 1e5, 3, 0.1, ::tr(" мм", " mm"));
-    apertureTo = spin(-1e5, 1e5, 3, 0.1, ::tr(" мм", " mm"));
+    apertureFrom = spin(-1e5, 1e5, kTypedDecimals, 0.1, ::tr(" мм", " mm"));
+    apertureTo = spin(-1e5, 1e5, kTypedDecimals, 0.1, ::tr(" мм", " mm"));
     fromMedium = new QCheckBox(::tr("По среде, в которой стоит вход", "From the medium the port sits in"));
     fromMedium->setToolTip(::tr("Программа берёт eps той фигуры, что накрывает середину апертуры в плоскости входа. "
                                 "Снимите галочку, чтобы задать eps руками.",

@@ -4,6 +4,7 @@
 #include "formwidgets.h"
 #include "language.h"
 #include "modelnames.h"
+#include "numberspin.h"
 #include "scrolleddialog.h"
 #include "shapegeometry.h"
 #include "tplnumbers.h"
@@ -39,7 +40,7 @@ constexpr int kInvalidRole = Qt::UserRole + 1;
 
 QDoubleSpinBox *makeDimensionSpin(double value = 0.0)
 {
-    QDoubleSpinBox *spin = formSpin(-100000, 100000, 3, tr(" мм", " mm"));
+    QDoubleSpinBox *spin = formSpin(-100000, 100000, kTypedDecimals, tr(" мм", " mm"));
     spin->setValue(value);
     return spin;
 }

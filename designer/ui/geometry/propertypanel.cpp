@@ -4,6 +4,7 @@
 #include "language.h"
 #include "mediumformulas.h"
 #include "modelnames.h"
+#include "numberspin.h"
 #include "tplnumbers.h"
 #include "tplproject.h"
 
@@ -28,7 +29,7 @@ constexpr double kDegree = M_PI / 180.0;
 
 QDoubleSpinBox *makeLengthSpin()
 {
-    return formSpin(-100000, 100000, 3, tr(" мм", " mm"));
+    return formSpin(-100000, 100000, kTypedDecimals, tr(" мм", " mm"));
 }
 
 QDoubleSpinBox *makeAngleSpin()

@@ -15,9 +15,9 @@ constexpr int kMaxPlannedFrequencies = 10000;
 // kMaxPlannedFrequencies instead of overflowing.
 qint64 frequencyRangeCount(double from, double to, double step);
 
-// From, From + Step, ... by repeated addition while the value stays within
-// To plus half a step, so To itself is not lost to rounding. Only From for
-// a step of 0 or less or From above To.
+// From + i x Step for i = 0, 1, ... while the value stays within To plus
+// half a step, so To itself is not lost to rounding. Only From for a step
+// of 0 or less or From above To.
 QList<double> frequencyRange(double from, double to, double step);
 
 // The smallest step on a 1 MHz grid for which frequencyRange(from, to, step)

@@ -1,7 +1,9 @@
 // The rotation sweep group of the run plan page.
 #include "runplanpage.h"
 
+#include "formwidgets.h"
 #include "language.h"
+#include "numberspin.h"
 #include "runplantexts.h"
 #include "tplproject.h"
 
@@ -22,12 +24,8 @@ namespace {
 QDoubleSpinBox *sweepField(const char *name, double min, double max, int decimals,
                            const QString &suffix)
 {
-    auto *field = new QDoubleSpinBox;
+    QDoubleSpinBox *field = formSpin(min, max, decimals, suffix);
     field->setObjectName(QLatin1String(name));
-    field->setRange(min, max);
-    field->setDecimals(decimals);
-    field->setSuffix(suffix);
-    field->setKeyboardTracking(false);
     field->setMaximumWidth(160);
     return field;
 }
@@ -78,8 +76,8 @@ QGroupBox *RunPlanPage::buildSweepGroup()
 
     const QString mm = ::tr(" мм", " mm");
     const QString deg = ::tr(" град.", " deg");
-    pivotX_ = sweepField("sweepPivotX", -1e6, 1e6, 3, mm);
-    pivotY_ = sweepField("sweepPivotY", -1e6, 1e6, 3, mm);
+    pivotX_ = sweepField("sweepPivotX", -1e6, 1e6, kTypedDecimals, mm);
+    pivotY_ = sweepField("sweepPivotY", -1e6, 1e6, kTypedDecimals, mm);
     angleFrom_ = sweepField("sweepFrom", -360, 360, 2, deg);
     angleTo_ = sweepField("sweepTo", -360, 720, 2, deg);
     angleStep_ = sweepField("sweepStep", 0.1, 180, 2, deg);

@@ -7,6 +7,7 @@
 #include "runscripts.h"
 #include "sigfile.h"
 #include "taskfiles.h"
+#include "tplnumbers.h"
 #include "tplproject.h"
 #include "waveform.h"
 
@@ -25,6 +26,14 @@ void appendLine(QString &text, const QString &line)
 QString num(double value)
 {
     return QString::number(value, 'g', QLocale::FloatingPointShortest);
+}
+
+// Lengths, times and frequencies as the task file gives them: as typed, not
+// with the last bits of a value computed from others (1.7145, not
+// 1.7145000000000001).
+QString taskNumber(double value)
+{
+    return tpl::formatNumber(value);
 }
 
 QString kernelText(const tpl::Project &project)
@@ -140,7 +149,7 @@ void appendPorts(QString &text, const tpl::Project &project)
         appendLine(text, ::tr("  [%1] %2 — %3 граница, апертура %4...%5 мм",
                               "  [%1] %2 — %3 boundary, aperture %4...%5 mm")
                              .arg(QString::number(p.id), p.name, portSideText(p.side),
-                                  num(p.apertureFrom), num(p.apertureTo)));
+                                  taskNumber(p.apertureFrom), taskNumber(p.apertureTo)));
         appendLine(text, QStringLiteral("       ") + portStatusText(project, p));
     }
 }
@@ -174,8 +183,7 @@ void appendOutput(QString &text, const tpl::Project &project, const QList<tpl::T
     if (project.fieldExport != 0)
         appendLine(text, ::tr("  %1 — поля (UmxFlux)", "  %1 — fields (UmxFlux)")
                              .arg(stepFilesText(tasks, &tpl::TaskFile::fieldFiles, project.signalFile,
-                                                {QStringLiteral(".ex"), QStringLiteral(".ey"),
-                                                 QStringLiteral(".hz")})));
+                                                {QStringLiteral(".ex")})));
     if (project.sMatrixOn)
         appendLine(text, ::tr("  %1.s — матрица рассеяния (UMXSMAT)", "  %1.s — scattering matrix (UMXSMAT)")
                              .arg(project.sMatrixFile));
@@ -307,16 +315,18 @@ QString taskSummaryText(const tpl::Project &project, const tpl::Issues &issues,
     appendFileType(text, project, tasks);
     appendLine(text, QString());
     appendLine(text, ::tr("ОБЛАСТЬ: X %1...%2 мм,  Y %3...%4 мм", "DOMAIN: X %1...%2 mm,  Y %3...%4 mm")
-                         .arg(num(project.xMin), num(project.xMax), num(project.yMin), num(project.yMax)));
+                         .arg(taskNumber(project.xMin), taskNumber(project.xMax), taskNumber(project.yMin),
+                              taskNumber(project.yMax)));
     appendLine(text, ::tr("Шаг сетки: %1 мм    Время счёта: %2 нс", "Grid step: %1 mm    Run time: %2 ns")
-                         .arg(num(project.delta), num(project.runTime)));
+                         .arg(taskNumber(project.delta), taskNumber(project.runTime)));
     appendLine(text, QString());
     const QList<double> &f = project.frequencies;
     if (f.size() == 1)
-        appendLine(text, ::tr("ЧАСТОТА: %1 ГГц", "FREQUENCY: %1 GHz").arg(num(f.first())));
+        appendLine(text, ::tr("ЧАСТОТА: %1 ГГц", "FREQUENCY: %1 GHz").arg(taskNumber(f.first())));
     else if (f.size() > 1)
         appendLine(text, ::tr("ЧАСТОТЫ: %1...%2 ГГц, %3", "FREQUENCIES: %1...%2 GHz, %3")
-                             .arg(num(f.first()), num(f.last()), tpl::pointCountText(int(f.size()))));
+                             .arg(taskNumber(f.first()), taskNumber(f.last()),
+                                  tpl::pointCountText(int(f.size()))));
     appendLine(text, QString());
     appendGeometry(text, project);
     appendLine(text, QString());

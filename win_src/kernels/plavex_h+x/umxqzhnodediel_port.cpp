@@ -7,6 +7,7 @@
 #include "umxexpression.h"
 #include "umxoutputfile.h"
 #include "umxoutputformat.h"
+#include "umxportgrid.h"
 #include "umxqzh_blocklist.h"
 #include "umxqzh_indanoutput.h"
 #include "umxqzh_indanparam.h"
@@ -21,21 +22,8 @@
 
 namespace {
 
-// The kernel's own π and the speed of light.
+// The kernel's own π.
 constexpr double kPi = 3.141592653589;
-constexpr double kLightSpeed = 299792458.0;
-// π√2 with that π: ω·dT of the grid per f·DELTA/c.
-constexpr double kGridPhaseFactor = 4.442882938157244;
-// θ of the port factors. The H kernel multiplies DELTA first, as its
-// absorbers do, so a flat port in vacuum has the absorber's factor bit for
-// bit; the X kernel multiplies the frequency first.
-double PortPhaseAngle(double frequency, double delta)
-{
-    if constexpr (umxmode::kHMode)
-        return kGridPhaseFactor * delta * frequency / kLightSpeed;
-    else
-        return kGridPhaseFactor * frequency * delta / kLightSpeed;
-}
 
 // Port node state in H: incident terms of the two phases and both grid
 // values after the last excitation.
@@ -92,21 +80,16 @@ const CUmxLibError &CUmxQZHNodeDiel::InitPortLine(const CUmxQZH_BlockList *block
     param.GetBox(xMin, xMax, yMin, yMax);
     const double delta = param.GetDelta();
     const bool vertical = IsVerticalPort();
-    const double origin = vertical ? yMin : xMin;
-    const double link = vertical ? m_dLinkY0 : m_dLinkX0;
-    // Two steps from the domain corners, so every port node keeps its four
-    // neighbours inside the grid.
-    const double low = std::max(origin + 2 * delta, link + block->GetMin1());
-    const double high = std::min((vertical ? yMax : xMax) - 2 * delta, link + block->GetMax1());
-    const double first = umxshape::RoundedPosition(low, origin, delta);
-    if (!CheckIndex(first, vertical ? "Very big Ymin for block %d" : "Very big Xmin for block %d"))
+    const umxport::PortLine line = umxport::PortLineOnGrid(
+        vertical ? yMin : xMin, vertical ? yMax : xMax, vertical ? m_dLinkY0 : m_dLinkX0, block->GetMin1(),
+        block->GetMax1(), delta);
+    if (!CheckIndex(line.first, vertical ? "Very big Ymin for block %d" : "Very big Xmin for block %d"))
         return m_Status;
-    const double last = umxshape::RoundedPosition(high, origin, delta);
-    if (!CheckIndex(last, vertical ? "Very big Ymax for block %d" : "Very big Xmax for block %d"))
+    if (!CheckIndex(line.last, vertical ? "Very big Ymax for block %d" : "Very big Xmax for block %d"))
         return m_Status;
-    const int64_t r0 = static_cast<int64_t>(first);
-    const int64_t r1 = static_cast<int64_t>(last);
-    m_dPortWidth = static_cast<double>(r1 - r0) * delta;
+    const int64_t r0 = static_cast<int64_t>(line.first);
+    const int64_t r1 = static_cast<int64_t>(line.last);
+    m_dPortWidth = umxport::PortWidth(line, delta);
     m_dPortTmin = block->GetMin2();
     m_dPortTmax = block->GetMax2();
     if (r1 < r0) {
@@ -118,7 +101,7 @@ const CUmxLibError &CUmxQZHNodeDiel::InitPortLine(const CUmxQZH_BlockList *block
     m_Nodes.reserve(static_cast<size_t>(count));
     for (int64_t i = 0; i < count; ++i) {
         sDielNode node{};
-        const double along = low + static_cast<double>(i) * delta;
+        const double along = line.low + static_cast<double>(i) * delta;
         node.nIndex = vertical ? param.NodeAt(m_dLinkX0, along) : param.NodeAt(along, m_dLinkY0);
         node.nType = m_nType;
         m_Nodes.push_back(node);
@@ -148,23 +131,14 @@ void CUmxQZHNodeDiel::EvalPortEps(double frequency, double delta)
         m_Status.SetError(FormatText("In{%s}%s;", m_sPortEps.c_str(), ExpressionErrorText()));
         return;
     }
-    if (value < 0) {
-        const double phase = 2 * kPi * frequency * delta / kLightSpeed;
-        m_dPortEpsCoefficient = 0.5 * value * (phase * phase);
-    } else if (std::fabs(value - 4) < 0.004) {
-        // The port update is singular at W = 4; step around it as the grid does.
-        m_dPortEpsCoefficient = value < 4 ? 15.984 : 16.016;
-    } else {
-        m_dPortEpsCoefficient = 4 * value;
-    }
+    m_dPortEpsCoefficient = umxport::EpsCoefficient(value, frequency, delta);
 }
 
 double CUmxQZHNodeDiel::PortCutoffFactor(double frequency, double delta)
 {
-    const double theta = PortPhaseAngle(frequency, delta);
-    const double w = m_dPortEpsCoefficient;
-    const double x = (0.5 * std::fabs(w) + 2) * std::cos(theta) - 0.5 * w - std::cos(kPi * delta / m_dPortWidth);
-    if (!(x >= -1 && x <= 1))
+    const double theta = umxport::PhaseAngle(frequency, delta, umxmode::kHMode);
+    const double x = umxport::CutoffArgument(theta, m_dPortEpsCoefficient, delta, m_dPortWidth);
+    if (umxport::IsBelowCutoff(x))
         m_Status.SetError(
             FormatText("Frequency %lg is below cutoff of port (width %lg)", frequency, m_dPortWidth));
     return std::sin(std::acos(x)) / std::sin(theta);
@@ -172,10 +146,8 @@ double CUmxQZHNodeDiel::PortCutoffFactor(double frequency, double delta)
 
 double CUmxQZHNodeDiel::PortPhaseFactor(double frequency, double delta)
 {
-    const double theta = PortPhaseAngle(frequency, delta);
-    const double w = m_dPortEpsCoefficient;
-    const double x = (0.5 * std::fabs(w) + 2) * std::cos(theta) - 1 - 0.5 * w;
-    return std::sin(std::acos(x)) / std::sin(theta);
+    const double theta = umxport::PhaseAngle(frequency, delta, umxmode::kHMode);
+    return std::sin(std::acos(umxport::PhaseArgument(theta, m_dPortEpsCoefficient))) / std::sin(theta);
 }
 
 void CUmxQZHNodeDiel::InitPort(const CUmxQZH_IndanParam &param)

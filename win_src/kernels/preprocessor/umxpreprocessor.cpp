@@ -220,10 +220,7 @@ int ExpandIncludes()
         const int endMarker = store.next[at];
         if (!line.empty() && line.back() == '\n')
             line.pop_back();
-        size_t start = 8;
-        while (start < line.size() && (line[start] == ' ' || line[start] == '\t'))
-            ++start;
-        const std::string name = line.substr(start);
+        const std::string name = IncludeFileName(line.substr(8));
 
         const size_t total = state.folder.size() + name.size() + 1;
         if (total > kMaxIncludePath) {

@@ -1,6 +1,7 @@
 #include "umxqzh_indanparam.h"
 
 #include "umxexpression.h"
+#include "umxportgrid.h"
 #include "umxtaskfield.h"
 
 #include <cmath>
@@ -333,14 +334,12 @@ void CUmxQZH_IndanParam::Check(CUmxLibError &status)
         } else {
             // The last node lies on or up to one step beyond the written maximum.
             if (m_nX <= 0) {
-                const double k = std::trunc((m_dGivenXmax - m_dXmin) / m_dDelta + 1e-7);
-                m_nX = TruncateToInt(k + 2);
-                m_dXmax = m_dXmin + (k + 1) * m_dDelta;
+                m_nX = TruncateToInt(umxport::GridSteps(m_dXmin, m_dGivenXmax, m_dDelta) + 2);
+                m_dXmax = umxport::GridMaximum(m_dXmin, m_dGivenXmax, m_dDelta);
             }
             if (m_nY <= 0) {
-                const double k = std::trunc((m_dGivenYmax - m_dYmin) / m_dDelta + 1e-7);
-                m_nY = TruncateToInt(k + 2);
-                m_dYmax = m_dYmin + (k + 1) * m_dDelta;
+                m_nY = TruncateToInt(umxport::GridSteps(m_dYmin, m_dGivenYmax, m_dDelta) + 2);
+                m_dYmax = umxport::GridMaximum(m_dYmin, m_dGivenYmax, m_dDelta);
             }
         }
     }

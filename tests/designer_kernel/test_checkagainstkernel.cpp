@@ -1,0 +1,281 @@
+// What the designer's Check and read report predict of a task, against what
+// the kernel program does with it: the same tasks, written by the designer,
+// computed unattended. A port below its cut-off on the grid is warned of
+// exactly at the frequencies whose steps the kernel stops with "below cutoff
+// of port"; an include name the kernel cannot open is named in the read
+// report exactly when the kernel refuses the task; and a step that asks for
+// fields leaves the one field file the designer names.
+#include "kernelprogram.h"
+#include "language.h"
+#include "portcutoff.h"
+#include "projectexport.h"
+#include "projectvalidator.h"
+#include "taskfiles.h"
+#include "taskreader.h"
+#include "tplnumbers.h"
+#include "tplproject.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTemporaryDir>
+
+#include <cmath>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A WR-90 guide ten steps long at a/40, both ports its whole width (H10
+// cut-off 6.557 GHz), computed for a few time steps: a step the kernel takes
+// ends at once, one it refuses stops at its set-up.
+tpl::Project guide(const QList<double> &frequencies, int kernel, double eps = 1.0)
+{
+    tpl::Project p;
+    p.name = QStringLiteral("guide");
+    p.kernel = kernel;
+    p.xMax = 5.715;
+    p.yMax = 26.289;
+    p.delta = 0.5715;
+    p.runTime = 0.05;
+    p.frequencies = frequencies;
+    p.signalFile = p.name;
+    p.sMatrixFile = p.name;
+    p.patternFile = p.name;
+    p.topology = false;
+    p.sMatrixOn = false;
+    for (int side : {0, 1}) {
+        tpl::Port port;
+        port.id = side + 1;
+        port.name = side == 0 ? QStringLiteral("in") : QStringLiteral("out");
+        port.side = side;
+        port.apertureFrom = 1.7145;
+        port.apertureTo = 24.5745;
+        port.active = side == 0;
+        port.amp = 1;
+        port.eps = eps;
+        p.ports.append(port);
+    }
+    return p;
+}
+
+const char *program(const tpl::Project &project)
+{
+    return project.kernel == 1 ? UMX_QZX_PATH : UMX_QZH_PATH;
+}
+
+KernelRun exportAndRun(const QTemporaryDir &folder, const tpl::Project &project)
+{
+    const tpl::ExportResult exported = tpl::exportProject(folder.path(), project, {});
+    EXPECT_TRUE(exported.ok) << exported.error.toStdString();
+    return RunKernelProgram(program(project), folder.path(), project.name + QStringLiteral(".tpl"));
+}
+
+// The steps (from 1) the kernel stopped because a port was below cut-off.
+std::set<int> refusedSteps(const KernelRun &run)
+{
+    static const QRegularExpression error(
+        QStringLiteral("ERROR in calculation \\(step (\\d+) of \\d+[^)]*\\): Frequency \\S+ is below cutoff of port"));
+    std::set<int> steps;
+    auto it = error.globalMatch(QString::fromStdString(run.console));
+    while (it.hasNext())
+        steps.insert(it.next().captured(1).toInt());
+    return steps;
+}
+
+// The steps (from 1) whose frequency the Check names for some port.
+std::set<int> warnedSteps(const tpl::Project &project)
+{
+    QSet<double> refused;
+    for (const tpl::PortCutoffRefusal &r : tpl::portCutoffRefusals(project)) {
+        for (double f : r.frequencies)
+            refused.insert(f);
+    }
+    std::set<int> steps;
+    for (int i = 0; i < project.frequencies.size(); ++i) {
+        if (refused.contains(project.frequencies.at(i)))
+            steps.insert(i + 1);
+    }
+    return steps;
+}
+
+bool warnsOfCutoff(const tpl::Project &project)
+{
+    for (const QString &w : tpl::checkProject(project).warnings) {
+        if (w.contains(QLatin1String("below cutoff of port")))
+            return true;
+    }
+    return false;
+}
+
+// The band the port carries on this grid, as the Check finds it.
+std::pair<double, double> band(const tpl::Project &project)
+{
+    tpl::Project probe = project;
+    probe.frequencies = {0.5};
+    const QList<tpl::PortCutoffRefusal> refusals = tpl::portCutoffRefusals(probe);
+    if (refusals.isEmpty())
+        return {std::nan(""), std::nan("")};
+    return {refusals.first().bandFrom, refusals.first().bandTo};
+}
+
+// Frequencies 100 Hz past the edge of the band on either side, a step the
+// task text keeps (ten significant digits) up to 1000 GHz.
+double hertzBelow(double ghz)
+{
+    return (std::floor(ghz * 1e7) - 1) / 1e7;
+}
+
+double hertzAbove(double ghz)
+{
+    return (std::ceil(ghz * 1e7) + 1) / 1e7;
+}
+
+class CheckAgainstKernel : public ::testing::Test
+{
+protected:
+    void SetUp() override { setEnglish(true); }
+    void TearDown() override { setEnglish(false); }
+};
+
+} // namespace
+
+TEST_F(CheckAgainstKernel, CutoffWarningNamesExactlyTheStepsTheKernelStops)
+{
+    const tpl::Project h = guide({10}, 0);
+    const tpl::Project x = guide({10}, 1);
+    const tpl::Project filled = guide({10}, 0, 6);
+    const auto [hFrom, hTo] = band(h);
+    const auto [xFrom, xTo] = band(x);
+    const auto [filledFrom, filledTo] = band(filled);
+    ASSERT_NEAR(hFrom, 6.557, 0.05);
+    ASSERT_NEAR(xFrom, hFrom, 1e-6);
+    ASSERT_NEAR(filledFrom, hFrom / std::sqrt(6.0), 0.1);
+    // High above its cut-off a filled port fails on the grid itself, still
+    // below the frequency the grid step allows.
+    ASSERT_GT(filledTo, 20);
+    ASSERT_LT(filledTo, 75);
+
+    struct Case
+    {
+        std::string what;
+        tpl::Project project;
+        QList<double> frequencies;
+        int refusedSteps;   // how many steps the kernel stops
+    };
+    std::vector<Case> cases = {
+        {"single frequency below", h, {4}, 1},
+        {"single frequency inside", h, {10}, 0},
+        {"list with one below", h, {5, 7.3, 9.1}, 1},
+        {"sweep across the cut-off", h, {6, 6.25, 6.5, 6.75, 7}, 3},
+        {"X mode list", x, {4, 10}, 1},
+    };
+    // Close to each edge on either side, one step each: in one task the two
+    // would share their file names.
+    const struct
+    {
+        const char *what;
+        const tpl::Project &project;
+        double edge;
+        bool lower;
+    } edges[] = {
+        {"H mode cut-off", h, hFrom, true},
+        {"X mode cut-off", x, xFrom, true},
+        {"filled port's cut-off", filled, filledFrom, true},
+        {"filled port's upper edge on the grid", filled, filledTo, false},
+    };
+    for (const auto &e : edges) {
+        cases.push_back({std::string("below the ") + e.what, e.project, {hertzBelow(e.edge)}, e.lower ? 1 : 0});
+        cases.push_back({std::string("above the ") + e.what, e.project, {hertzAbove(e.edge)}, e.lower ? 0 : 1});
+    }
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        tpl::Project project = c.project;
+        project.frequencies = c.frequencies;
+        ASSERT_TRUE(tpl::checkProject(project).errors.isEmpty())
+            << tpl::checkProject(project).errors.join('\n').toStdString();
+        QTemporaryDir folder;
+        ASSERT_TRUE(folder.isValid());
+        const KernelRun run = exportAndRun(folder, project);
+        ASSERT_TRUE(run.finished) << run.console;
+        const std::set<int> refused = refusedSteps(run);
+        EXPECT_EQ(int(refused.size()), c.refusedSteps) << run.console;
+        EXPECT_EQ(warnedSteps(project), refused) << run.console;
+        EXPECT_EQ(warnsOfCutoff(project), !refused.empty());
+        EXPECT_EQ(run.exitCode, refused.empty() ? 0 : 2) << run.console;
+    }
+}
+
+TEST_F(CheckAgainstKernel, ReadReportNamesTheIncludeLinesTheKernelRefuses)
+{
+    // Two frequencies: the task includes its step macro file.
+    const tpl::Project project = guide({8, 10}, 0);
+    const struct
+    {
+        const char *what;
+        const char *tail;   // put after the include name
+    } cases[] = {
+        {"as written", ""},
+        {"a comment after the name", " ! the steps"},
+        {"a trailing blank", " "},
+        {"a trailing tab", "\t"},
+        {"blanks before the name", nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir folder;
+        ASSERT_TRUE(folder.isValid());
+        ASSERT_TRUE(tpl::exportProject(folder.path(), project, {}).ok);
+        const QString path = folder.filePath(QStringLiteral("guide.tpl"));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        QByteArray text = file.readAll();
+        file.close();
+        const QByteArray line = "#include guide_step.h\r\n";
+        ASSERT_TRUE(text.contains(line));
+        text.replace(line, c.tail ? "#include guide_step.h" + QByteArray(c.tail) + "\r\n"
+                                  : QByteArray("#include  \tguide_step.h\r\n"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(text);
+        file.close();
+
+        const tpl::ReadResult read = tpl::readTaskFile(path, false);
+        ASSERT_TRUE(read.errors.isEmpty());
+        EXPECT_EQ(read.project.frequencies, project.frequencies);
+        const KernelRun run = RunKernelProgram(program(project), folder.path(), QStringLiteral("guide.tpl"));
+        ASSERT_TRUE(run.finished) << run.console;
+        const bool refused = run.console.find("can't open include file") != std::string::npos;
+        EXPECT_EQ(refused, run.exitCode == 1) << run.console;
+        EXPECT_EQ(!read.messages.isEmpty(), refused) << read.messages.join('\n').toStdString() << "\n" << run.console;
+    }
+}
+
+// Each step that asks for fields writes one .ex file, in both modes, and
+// nothing else of the field files: the names the summary counts.
+TEST_F(CheckAgainstKernel, FieldStepsWriteOneExFileEach)
+{
+    for (int kernel : {0, 1}) {
+        SCOPED_TRACE(kernel == 1 ? "X mode" : "H mode");
+        tpl::Project project = guide({8, 9, 10}, kernel);
+        project.fieldExport = 2;
+        QTemporaryDir folder;
+        ASSERT_TRUE(folder.isValid());
+        const KernelRun run = exportAndRun(folder, project);
+        ASSERT_TRUE(run.finished);
+        ASSERT_EQ(run.exitCode, 0) << run.console;
+        const QList<tpl::TaskFile> tasks = tpl::buildTaskFiles(project);
+        ASSERT_EQ(tasks.size(), 1);
+        QStringList named;
+        for (const QString &name : tasks.first().fieldFiles)
+            named << name + QStringLiteral(".ex");
+        named.sort();
+        const QStringList written =
+            QDir(folder.path()).entryList({"*.ex", "*.ey", "*.hz", "*.em", "*.ef"}, QDir::Files, QDir::Name);
+        EXPECT_EQ(written, named);
+        EXPECT_EQ(named.size(), 3);
+    }
+}

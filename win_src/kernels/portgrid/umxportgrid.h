@@ -1,0 +1,45 @@
+// How a port lies on the grid and whether it carries the wave at a
+// frequency: the kernels' port set-up decides with these, and the designer's
+// check asks the same functions, so it warns exactly when a step would stop
+// with "Frequency %lg is below cutoff of port (width %lg)".
+#pragma once
+
+namespace umxport {
+
+// ω·dT of the grid (θ) at a frequency in Hz and a step in metres. The H
+// kernel multiplies DELTA first, as its absorbers do, the X kernel the
+// frequency; the last bit can differ.
+double PhaseAngle(double frequency, double delta, bool hMode);
+
+// W' of a port whose eps text evaluated to `eps`.
+double EpsCoefficient(double eps, double frequency, double delta);
+
+// x of the factor of a sine-profile port `width` metres wide, and of a flat
+// ("MAGNETIC") one: the wave passes where x lies within -1..1.
+double CutoffArgument(double theta, double epsCoefficient, double delta, double width);
+double PhaseArgument(double theta, double epsCoefficient);
+inline bool IsBelowCutoff(double argument)
+{
+    return !(argument >= -1 && argument <= 1);
+}
+
+// Steps of a domain side from its minimum to the written maximum; the last
+// node lies on or up to one step beyond that maximum.
+double GridSteps(double minimum, double givenMaximum, double delta);
+double GridMaximum(double minimum, double givenMaximum, double delta);
+
+// The port's line of nodes across the domain side [origin, end] (end on the
+// grid): the block's limits from..to after the link coordinate, kept two
+// steps inside the side. first and last are the grid positions of its end
+// nodes plus one half, cut to whole nodes by the caller.
+struct PortLine
+{
+    double low = 0;
+    double first = 0;
+    double last = 0;
+};
+PortLine PortLineOnGrid(double origin, double end, double link, double from, double to, double delta);
+// The width the factor uses: whole steps between the end nodes.
+double PortWidth(const PortLine &line, double delta);
+
+}  // namespace umxport
