@@ -5,6 +5,7 @@
 #include <cstring>
 #include <csignal>
 #include <fcntl.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <system_error>
@@ -146,8 +147,16 @@ BOOL CreateProcess(LPCSTR lpApplicationName, LPSTR lpCommandLine, LPVOID, LPVOID
 
 namespace {
 
+// A detached program (a viewer, an editor) outlives its starter; an owned
+// one is reaped by the caller and dies with it.
+enum class Ownership
+{
+    Detached,
+    Owned
+};
+
 BOOL startProgram(const std::vector<std::string> &arguments, LPCSTR lpCurrentDirectory,
-                  LPPROCESS_INFORMATION lpProcessInformation, bool reapInBackground)
+                  LPPROCESS_INFORMATION lpProcessInformation, Ownership ownership)
 {
     if (lpProcessInformation)
         std::memset(lpProcessInformation, 0, sizeof *lpProcessInformation);
@@ -164,6 +173,9 @@ BOOL startProgram(const std::vector<std::string> &arguments, LPCSTR lpCurrentDir
     argv.push_back(nullptr);
     const char *folder = (lpCurrentDirectory && *lpCurrentDirectory) ? lpCurrentDirectory : nullptr;
 
+    const bool owned = ownership == Ownership::Owned;
+    const pid_t parent = getpid();
+
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0)
         return FALSE;
@@ -175,7 +187,12 @@ BOOL startProgram(const std::vector<std::string> &arguments, LPCSTR lpCurrentDir
     }
     if (pid == 0) {
         close(fds[0]);
-        if (!folder || chdir(folder) == 0)
+        // The death signal comes when the starting thread ends; a starter
+        // that ended before it was set shows in the parent's id.
+        const bool bound = !owned || prctl(PR_SET_PDEATHSIG, SIGKILL) == 0;
+        if (owned && bound && getppid() != parent)
+            _exit(127);
+        if (bound && (!folder || chdir(folder) == 0))
             execvp(argv[0], argv.data());
         const int error = errno;
         ssize_t ignored = write(fds[1], &error, sizeof error);
@@ -200,7 +217,7 @@ BOOL startProgram(const std::vector<std::string> &arguments, LPCSTR lpCurrentDir
         return FALSE;
     }
 
-    if (reapInBackground) {
+    if (!owned) {
         try {
             std::thread(waitForChild, pid).detach();
         } catch (const std::system_error &) {
@@ -220,13 +237,13 @@ BOOL startProgram(const std::vector<std::string> &arguments, LPCSTR lpCurrentDir
 BOOL CreateProcessWithArguments(const std::vector<std::string> &arguments, LPCSTR lpCurrentDirectory,
                                 LPPROCESS_INFORMATION lpProcessInformation)
 {
-    return startProgram(arguments, lpCurrentDirectory, lpProcessInformation, true);
+    return startProgram(arguments, lpCurrentDirectory, lpProcessInformation, Ownership::Detached);
 }
 
 BOOL CreateChildProcess(const std::vector<std::string> &arguments, LPCSTR lpCurrentDirectory,
                         LPPROCESS_INFORMATION lpProcessInformation)
 {
-    return startProgram(arguments, lpCurrentDirectory, lpProcessInformation, false);
+    return startProgram(arguments, lpCurrentDirectory, lpProcessInformation, Ownership::Owned);
 }
 
 ChildProcessState PollChildProcess(DWORD dwProcessId, int *code)

@@ -46,7 +46,10 @@ BOOL CreateProcessWithArguments(const std::vector<std::string> &arguments, LPCST
 // The same start for a child whose end the caller must know (a helper that
 // may crash or hang): no thread reaps it, so the caller collects it with
 // PollChildProcess until it has ended, or with EndChildProcess; otherwise it
-// stays a zombie until this program exits.
+// stays a zombie until this program exits. The child is killed when the
+// thread that started it ends (with this program, however it ends), so it
+// never runs on without its caller; the other two starts leave their
+// programs running on their own.
 BOOL CreateChildProcess(const std::vector<std::string> &arguments, LPCSTR lpCurrentDirectory,
                         LPPROCESS_INFORMATION lpProcessInformation);
 

@@ -65,8 +65,15 @@ LoadedModel ObjReader::read(const QByteArray &data)
         } else if (key == "f" && fields.size() >= 4) {
             addFace(fields);
         } else if (key == "mtllib" && fields.size() >= 2 && !m_directory.isEmpty()) {
-            const QString library = QDir(m_directory).filePath(textAfter(line, 6));
-            const QMap<QString, uint32_t> found = readMtl(library);
+            const QString name = textAfter(line, 6);
+            QString reason;
+            const QMap<QString, uint32_t> found = readMtl(QDir(m_directory).filePath(name), &reason);
+            // The model still loads, only without the library's colours.
+            if (!reason.isEmpty())
+                m_model.warnings << tr("библиотека материалов «%1» не прочитана (%2) — её цветов у тел нет",
+                                       "material library '%1' could not be read (%2) - the bodies have none "
+                                       "of its colours")
+                                        .arg(name, reason);
             for (auto it = found.begin(); it != found.end(); ++it)
                 m_materials.insert(it.key(), it.value());
         } else if (key == "usemtl" && fields.size() >= 2) {
@@ -175,12 +182,16 @@ LoadedModel readObj(const QByteArray &data, const QString &baseName, const QStri
     return ObjReader(baseName, directory).read(data);
 }
 
-QMap<QString, uint32_t> readMtl(const QString &path)
+QMap<QString, uint32_t> readMtl(const QString &path, QString *reason)
 {
     QMap<QString, uint32_t> colours;
     QByteArray bytes;
-    if (!readUserFile(path, &bytes))
+    QString why;
+    if (!readUserFile(path, &bytes, &why)) {
+        if (reason)
+            *reason = why.isEmpty() ? path : why;
         return colours;
+    }
     QString name;
     for (const QByteArray &line : trimmedLines(bytes)) {
         if (line.startsWith("newmtl")) {

@@ -5,12 +5,16 @@
 #include "processstart.h"
 #include "waveform.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
 
 #include <algorithm>
+#include <sched.h>
 #include <string>
+#include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace import3d {
@@ -24,6 +28,61 @@ namespace {
 int g_timeLimitMs = 5 * 60 * 1000;
 
 const char kHandoffName[] = "model.umxmesh";
+
+// umxstep-<pid>-<start>-XXXXXX in the temporary folder: the designer's
+// process id and its start time, so that a later process given the same id
+// does not keep a dead one's folder.
+const char kFolderPrefix[] = "umxstep-";
+
+// The start time of a running process (clock ticks since boot) as /proc
+// gives it; empty when there is no such process or it has ended.
+QByteArray processStart(qint64 pid)
+{
+    QFile file(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    const QByteArray stat = file.read(4096);
+    const qsizetype close = stat.lastIndexOf(')');
+    if (close < 0)
+        return QByteArray();
+    // After the name: state, then field 22 of the line is the 20th.
+    const QList<QByteArray> fields = stat.mid(close + 1).simplified().split(' ');
+    if (fields.size() < 20 || fields.at(0) == "Z" || fields.at(0) == "X")
+        return QByteArray();
+    return fields.at(19);
+}
+
+QString ownFolderTemplate()
+{
+    const qint64 pid = qint64(getpid());
+    return QDir(QDir::tempPath())
+        .filePath(QLatin1String(kFolderPrefix) + QString::number(pid) + QLatin1Char('-')
+                  + QString::fromLatin1(processStart(pid)) + QLatin1String("-XXXXXX"));
+}
+
+// Whether the designer that made the folder has ended; false for a name of
+// another form or when it cannot be told.
+bool ownerEnded(const QString &name)
+{
+    const QStringList parts = name.mid(qsizetype(sizeof kFolderPrefix) - 1).split(QLatin1Char('-'));
+    bool number = false;
+    const qint64 pid = parts.value(0).toLongLong(&number);
+    if (!name.startsWith(QLatin1String(kFolderPrefix)) || parts.size() != 3 || !number || pid <= 0
+        || parts.at(1).isEmpty())
+        return false;
+    if (!QFileInfo(QStringLiteral("/proc/self/stat")).exists())
+        return false;
+    return processStart(pid) != parts.at(1).toLatin1();
+}
+
+int usableProcessors()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0)
+        return CPU_COUNT(&set);
+    return int(std::max(1u, std::thread::hardware_concurrency()));
+}
 
 QString damagedText()
 {
@@ -64,6 +123,27 @@ QString stepTimeLimitText(int limitMs)
         .arg(limit);
 }
 
+qint64 stepCpuSecondsFor(int timeLimitMs)
+{
+    // The mesher works on every processor it may use, so a good read takes
+    // up to that many times its time in processor time.
+    const qint64 seconds = (qint64(std::max(timeLimitMs, 0)) + 999) / 1000;
+    return seconds * usableProcessors() + 1;
+}
+
+void removeAbandonedStepFolders()
+{
+    const QDir temp(QDir::tempPath());
+    const QFileInfoList folders = temp.entryInfoList({QLatin1String(kFolderPrefix) + QLatin1Char('*')},
+                                                     QDir::Dirs | QDir::NoSymLinks | QDir::NoDotAndDotDot);
+    for (const QFileInfo &folder : folders) {
+        // Only our own user's, and only when its designer is gone: a live
+        // one may still be reading.
+        if (folder.ownerId() == getuid() && ownerEnded(folder.fileName()))
+            QDir(folder.absoluteFilePath()).removeRecursively();
+    }
+}
+
 StepChild::StepChild(int timeLimitMs) : m_limitMs(timeLimitMs) {}
 
 StepChild::~StepChild()
@@ -74,7 +154,8 @@ StepChild::~StepChild()
 
 bool StepChild::start(const QString &stepPath)
 {
-    m_folder = std::make_unique<QTemporaryDir>();
+    removeAbandonedStepFolders();
+    m_folder = std::make_unique<QTemporaryDir>(ownFolderTemplate());
     // Beside this program first, as it is installed; else on PATH.
     const std::string program = ResolveProgramPath(kStepReaderProgram);
     if (!m_folder->isValid()) {
@@ -84,7 +165,7 @@ bool StepChild::start(const QString &stepPath)
     const std::vector<std::string> arguments = {
         program, QFile::encodeName(stepPath).toStdString(),
         QFile::encodeName(m_folder->filePath(QString::fromLatin1(kHandoffName))).toStdString(),
-        isEnglish() ? "en" : "ru"};
+        isEnglish() ? "en" : "ru", std::to_string(m_limitMs)};
     PROCESS_INFORMATION started{};
     m_clock.start();
     if (!CreateChildProcess(arguments, nullptr, &started)) {

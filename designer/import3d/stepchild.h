@@ -12,8 +12,9 @@ namespace import3d {
 
 // The reader program that reads and meshes STEP files for the designer, so
 // that a file which crashes or hangs OpenCASCADE takes only that program
-// down. Started as: program <model> <handoff file> <en|ru>; exit code 0
-// once the handoff file (modelhandoff.h) is written.
+// down. Started as: program <model> <handoff file> <en|ru> <time limit ms>;
+// exit code 0 once the handoff file (modelhandoff.h) is written. It dies
+// with the thread that started it and bounds its own processor time.
 extern const char kStepReaderProgram[];
 
 // How long one STEP read may run before it counts as hung (ms). Tests
@@ -23,6 +24,15 @@ void setStepTimeLimitMs(int milliseconds);
 // What a read ended at the limit reports: a large valid model may take that
 // long, so it is not called damaged.
 QString stepTimeLimitText(int limitMs);
+
+// The processor time (s) a reader may use against a time limit: the limit
+// on each processor this process may run on, and a second for rounding.
+qint64 stepCpuSecondsFor(int timeLimitMs);
+
+// Each read works in a temporary folder of its own, named with the
+// designer's process id and removed when the read is over. Removes the
+// folders of designers that have ended without removing theirs (killed).
+void removeAbandonedStepFolders();
 
 // One STEP read in the reader program, looked at without waiting: a caller
 // polls finished() from its own loop (a progress window, or a plain wait).

@@ -1,5 +1,6 @@
 #include "cwinthread.h"
 #include "filetime.h"
+#include "heldprogram.h"
 #include "processstart.h"
 #include "threadwait.h"
 
@@ -359,6 +360,24 @@ TEST(ChildProcess, TellsExitCodeAndKillingSignalAndCanBeEnded)
     EXPECT_EQ(PollChildProcess(0), ChildProcessState::Unknown);
     EXPECT_EQ(CreateChildProcess({"umx-no-such-program-here"}, nullptr, &info), FALSE);
     EXPECT_EQ(zombieChildren(), std::vector<pid_t>{});
+}
+
+// A child the caller waits for dies with it however it ends (here by
+// SIGKILL, which no handler sees); a viewer or an editor started for the
+// user stays open.
+TEST(ChildProcess, AnOwnedChildDiesWithItsStarterADetachedOneStays)
+{
+    heldprogram::HeldProgram holder({CHILD_HOLDER_PATH, "sleep", "120"});
+    ASSERT_GT(holder.pid(), 0);
+    long owned = 0;
+    long detached = 0;
+    ASSERT_EQ(std::sscanf(holder.readLine(30000).c_str(), "%ld %ld", &owned, &detached), 2);
+    ASSERT_FALSE(heldprogram::processGone(static_cast<pid_t>(owned)));
+    ASSERT_FALSE(heldprogram::processGone(static_cast<pid_t>(detached)));
+    holder.kill();
+    EXPECT_TRUE(heldprogram::waitUntilGone(static_cast<pid_t>(owned), 1000));
+    EXPECT_FALSE(heldprogram::processGone(static_cast<pid_t>(detached)));
+    kill(static_cast<pid_t>(detached), SIGKILL);
 }
 
 unsigned long long ticksOf(const FILETIME &t)

@@ -10,6 +10,7 @@
 
 #include "designerstylesheet.h"
 #include "projectexport.h"
+#include "specialfiles.h"
 
 #include <QApplication>
 #include <QDir>
@@ -68,6 +69,33 @@ TEST_F(TaskFileScreens, OpenGenerateAndSaveAsSampleDialogs)
         window.onGenerate(); // the overwrite question over the opened file
         window.onSaveAsSample();
         EXPECT_EQ(names.size(), 8);
+    }
+}
+
+// The box of a task whose steps all sit in an include that is a FIFO.
+TEST_F(TaskFileScreens, OpenFailureWithTheIncludesReason)
+{
+    QTemporaryDir dir;
+    const QString path = QDir(dir.path()).filePath("split.tpl");
+    QFile task(path);
+    ASSERT_TRUE(task.open(QIODevice::WriteOnly));
+    task.write("#UMX_QZ_H\n#include steps.inc\n#EOF\n");
+    task.close();
+    ASSERT_TRUE(specialfiles::make(specialfiles::Kind::Fifo, QDir(dir.path()).filePath("steps.inc").toStdString()));
+    for (const bool english : {false, true}) {
+        LanguageGuard language(english);
+        MainWindow window;
+        window.show();
+        int shown = 0;
+        ModalWatch watch([&](QDialog *dialog, int) {
+            ++shown;
+            QApplication::processEvents();
+            saveScreenshot(dialog, english ? QStringLiteral("taskfile_include_en.png")
+                                           : QStringLiteral("taskfile_include_ru.png"));
+            dialog->accept();
+        });
+        EXPECT_FALSE(window.openTaskFile(path));
+        EXPECT_EQ(shown, 1);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "wizardfixture.h"
 
 #include "projectexport.h"
+#include "specialfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -218,6 +219,52 @@ TEST_F(TaskOpenTest, AFileThatIsNoTaskIsReportedAndTheWizardKeepsItsTask)
 
     EXPECT_FALSE(open(QDir(dir.path()).filePath("absent.tpl")));
     EXPECT_EQ(project().name, QStringLiteral("kept"));
+}
+
+// Every step of the task sits in an include the designer cannot read: the
+// box gave only "no #STEP", while the reading knew the include's reason.
+TEST_F(TaskOpenTest, AnUnreadableIncludeIsListedBesideTheErrorItCauses)
+{
+    const QString folder = dir.path();
+    const QString path = QDir(folder).filePath("split.tpl");
+    writeFile(path, "#UMX_QZ_H\n#include steps.inc\n#EOF\n");
+    const QString include = QDir(folder).filePath("steps.inc");
+    struct Case
+    {
+        const char *label;
+        std::function<bool()> make;
+        QString reason;
+    };
+    std::vector<Case> cases = {
+        {"missing", [] { return true; },
+         QStringLiteral("include file 'steps.inc' was not found next to the task")},
+    };
+    for (const specialfiles::Special &special : specialfiles::kAll)
+        cases.push_back({special.label, [&special, include] { return specialfiles::make(special.kind, include.toStdString()); },
+                         QStringLiteral("include file 'steps.inc' could not be read (could not open file: %1: not "
+                                        "a regular file)")
+                             .arg(include)});
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.label);
+        ASSERT_TRUE(c.make());
+        EXPECT_FALSE(open(path));
+        ASSERT_EQ(shown.size(), 1);
+        EXPECT_EQ(shown[0].title, QStringLiteral("Could not read the file"));
+        EXPECT_TRUE(shown[0].text.contains(QStringLiteral("the task has no #STEP - nothing to compute")))
+            << shown[0].text.toStdString();
+        EXPECT_EQ(shown[0].text.count(c.reason), 1) << shown[0].text.toStdString();
+    }
+
+    // The FIFO's box in Russian too.
+    ASSERT_TRUE(specialfiles::make(specialfiles::Kind::Fifo, include.toStdString()));
+    setEnglish(false);
+    EXPECT_FALSE(open(path));
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].text.contains(QStringLiteral("в задании нет ни одного #STEP — считать нечего")));
+    EXPECT_TRUE(shown[0].text.contains(
+        QStringLiteral("включаемый файл «steps.inc» не прочитан (не удалось открыть файл: %1: это не обычный файл)")
+            .arg(include)))
+        << shown[0].text.toStdString();
 }
 
 TEST_F(TaskOpenTest, ATaskTheKernelWouldRejectOpensWithItsErrorsListed)

@@ -1,11 +1,15 @@
 #include "modelbytes.h"
 #include "language.h"
 #include "objreader.h"
+#include "specialfiles.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
 
 using namespace import3d;
 
@@ -162,6 +166,44 @@ TEST_F(ObjReader, BodiesFromGroupsAndMaterialRuns)
             EXPECT_EQ(b.triangleCount, c.bodies[i].count) << c.what;
         }
     }
+}
+
+// The model loads uncoloured; the import's report says which library was
+// not read and why, where before it said nothing.
+TEST_F(ObjReader, AnUnreadableMaterialLibraryIsAWarning)
+{
+    const QByteArray text = kFourPositions + "mtllib lib.mtl\nusemtl red\nf 1 2 3\n";
+    const QString library = dir.filePath("lib.mtl");
+    struct Case
+    {
+        const char *what;
+        QString reason;
+    };
+    std::vector<Case> cases = {{"missing", qt_error_string(ENOENT)}};
+    for (const specialfiles::Special &special : specialfiles::kAll)
+        cases.push_back({special.label, library + QStringLiteral(": not a regular file")});
+    for (size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].what);
+        if (i > 0) {
+            ASSERT_TRUE(specialfiles::make(specialfiles::kAll[i - 1].kind, library.toStdString()));
+        }
+        const LoadedModel m = read(text);
+        EXPECT_TRUE(m.error.isEmpty());
+        ASSERT_EQ(m.mesh.bodies.size(), 1u);
+        EXPECT_FALSE(m.mesh.bodies[0].hasColor);
+        EXPECT_EQ(m.warnings, QStringList{"material library 'lib.mtl' could not be read (" + cases[i].reason
+                                          + ") - the bodies have none of its colours"});
+    }
+    setEnglish(false);
+    EXPECT_EQ(read(text).warnings,
+              QStringList{QStringLiteral("библиотека материалов «lib.mtl» не прочитана (") + library
+                          + QStringLiteral(": это не обычный файл) — её цветов у тел нет")});
+
+    // A library that reads gives no warning.
+    QFile::remove(library);
+    QDir(dir.path()).rmdir("lib.mtl");
+    write("lib.mtl", "newmtl red\nKd 1 0 0\n");
+    EXPECT_TRUE(read(text).warnings.isEmpty());
 }
 
 TEST_F(ObjReader, PositionsEnterTheMeshOnceWhenFirstUsed)

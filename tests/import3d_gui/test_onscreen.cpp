@@ -12,6 +12,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <cerrno>
+
 namespace {
 
 bool onXScreen()
@@ -119,6 +121,33 @@ TEST_F(ModelPictureOnScreen, ShownDialogDrawsTheModelAndPlanesWithOrWithoutOpenG
         if (!meshView->drawsWithOpenGL())
             saveScreenshot(dialog.get(), english ? QStringLiteral("import3d_painted_en.png")
                                                  : QStringLiteral("import3d_painted_ru.png"));
+        dialog.reset();
+    }
+}
+
+// An OBJ whose material library cannot be read loads uncoloured and says
+// why beside the model, in both languages; a picture of each.
+class ObjNotesOnScreen : public DialogFixture {};
+
+TEST_F(ObjNotesOnScreen, AMaterialLibraryNotReadIsNotedBesideTheModel)
+{
+    const QString path = write(QStringLiteral("part.obj"), "mtllib part.mtl\nv 0 0 0\nv 10 0 0\nv 0 10 0\n"
+                                                           "v 0 0 10\nusemtl red\nf 1 2 3\nf 1 2 4\nf 1 3 4\nf 2 3 4\n");
+    const QString reason = qt_error_string(ENOENT);
+    for (bool english : {false, true}) {
+        LanguageGuard language(english);
+        open(path);
+        dialog->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+        EXPECT_EQ(text("import3dNotes"),
+                  english ? QStringLiteral("material library 'part.mtl' could not be read (%1) - the bodies have "
+                                           "none of its colours")
+                                .arg(reason)
+                          : QStringLiteral("библиотека материалов «part.mtl» не прочитана (%1) — её цветов у тел нет")
+                                .arg(reason));
+        QTest::qWait(100);
+        saveScreenshot(dialog.get(), english ? QStringLiteral("import3d_mtllib_en.png")
+                                             : QStringLiteral("import3d_mtllib_ru.png"));
         dialog.reset();
     }
 }

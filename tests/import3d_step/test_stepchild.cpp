@@ -1,6 +1,7 @@
 // The STEP reader program the designer starts: what it hands back for a
 // good file is what the reader gives in this process, bit for bit; a file
 // that crashes or hangs OpenCASCADE ends only the program.
+#include "heldprogram.h"
 #include "languageguard.h"
 #include "modelhandoff.h"
 #include "stepchild.h"
@@ -8,7 +9,12 @@
 #include "stepfixtures.h"
 #include "stepreader.h"
 
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <csignal>
 #include <functional>
+#include <sys/wait.h>
 
 using namespace import3d;
 using stepfixtures::Damage;
@@ -139,4 +145,49 @@ TEST_F(StepChildFiles, CancelEndsAReaderThatHangs)
     // Cancelled is final: a later look does not turn it into another ending.
     child.cancel();
     EXPECT_EQ(child.result().error, "Reading of the STEP file was cancelled");
+}
+
+// A designer killed while its reader loops (kill -9, a crash, a lost
+// session): the reader dies with it, and the folder the killed designer
+// could not remove goes at the next start.
+TEST_F(StepChildFiles, AReaderDiesWithItsDesignerAndItsFolderGoesAtTheNextStart)
+{
+    ASSERT_TRUE(stepfixtures::damagedBox(path("huge.step"), Damage::HugeCoordinate));
+    ASSERT_TRUE(stepfixtures::redBox(path("box.step"), "Box", 10, 20, 30));
+    QTemporaryDir temp;
+    const std::vector<std::string> environment = {"TMPDIR=" + temp.path().toStdString()};
+    const QDir folder(temp.path());
+    const auto left = [&folder] { return folder.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden); };
+
+    heldprogram::HeldProgram designer({STEP_CHILD_HOLDER_PATH, "hold", path("huge.step").toStdString()},
+                                      environment);
+    ASSERT_EQ(designer.readLine(60000), "started");
+    const std::vector<pid_t> readers = designer.children();
+    ASSERT_EQ(readers.size(), 1u);
+    EXPECT_EQ(left().size(), 1);
+    designer.kill();
+    EXPECT_TRUE(heldprogram::waitUntilGone(readers[0], 1000));
+    EXPECT_EQ(left().size(), 1) << "a killed designer removes nothing itself";
+
+    heldprogram::HeldProgram next({STEP_CHILD_HOLDER_PATH, "read", path("box.step").toStdString()}, environment);
+    EXPECT_EQ(next.readLine(120000), "bodies 1");
+    const int status = next.wait(60000);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(left(), QStringList());
+}
+
+// Left alone, a reader that loops ends itself once it has used the
+// processor time a read may take within the designer's limit.
+TEST_F(StepChildFiles, AReaderThatLoopsEndsAtItsProcessorTime)
+{
+    ASSERT_TRUE(stepfixtures::damagedBox(path("huge.step"), Damage::HugeCoordinate));
+    heldprogram::HeldProgram reader(
+        {STEP_READER_PATH, path("huge.step").toStdString(), path("model.umxmesh").toStdString(), "en", "1000"});
+    ASSERT_GT(reader.pid(), 0);
+    // Processor time, so on a loaded machine it takes longer: the deadline
+    // only keeps a reader that never ends from holding up the run.
+    const int status = reader.wait(240000);
+    ASSERT_NE(status, -1) << "still running";
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+    EXPECT_FALSE(QFile::exists(path("model.umxmesh")));
 }

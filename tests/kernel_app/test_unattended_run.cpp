@@ -2,6 +2,7 @@
 // codes of good, failing and missing tasks, and the timing report beside
 // the task. Settings go to a temporary home.
 #include "guidetask.h"
+#include "specialfiles.h"
 
 #include <gtest/gtest.h>
 
@@ -127,8 +128,14 @@ TEST_F(UnattendedRunTest, ConsoleLinesAndExitCodesFollowTheTaskOutcome)
         {"missing task file", {"missing.tpl", "/Arb"}, 1,
          {"ERROR: can't open file missing.tpl", "RESULT 1: ERROR in .tpl file - calculation is not done"}},
         {"a folder is no task", {".", "/Arb"}, 1,
-         {"ERROR: can't open file .", "RESULT 1: ERROR in .tpl file - calculation is not done"}},
+         {"ERROR: .: not a regular file", "RESULT 1: ERROR in .tpl file - calculation is not done"}},
+        {"a FIFO is no task", {"pipe.tpl", "/Arb"}, 1,
+         {"ERROR: pipe.tpl: not a regular file", "RESULT 1: ERROR in .tpl file - calculation is not done"}},
+        {"a device is no task", {"zero.tpl", "/Arb"}, 1,
+         {"ERROR: zero.tpl: not a regular file", "RESULT 1: ERROR in .tpl file - calculation is not done"}},
     };
+    ASSERT_TRUE(specialfiles::make(specialfiles::Kind::Fifo, m_dir.filePath("pipe.tpl").toStdString()));
+    ASSERT_TRUE(specialfiles::make(specialfiles::Kind::ZeroLink, m_dir.filePath("zero.tpl").toStdString()));
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         const RunResult result = Run(c.arguments);

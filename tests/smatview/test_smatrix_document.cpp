@@ -202,6 +202,62 @@ TEST(SMatrixDocument, ADataFileWithBlanksInItsNameReopensAndKeepsItsNameThroughS
     EXPECT_TRUE(Contains(ReadBytes(document), kLine));
 }
 
+// A name that begins with '#' made a parameter line, one that begins with
+// '!' a comment, a legend "!ref" cut the line before its selectors, and a
+// '[' held the rest of the line in brackets. Each comes back whole through
+// the document made for the file, a save and a new reading.
+TEST(SMatrixDocument, NamesThatLookLikeTheFormatsOwnMarksComeBackWholeThroughSave)
+{
+    const struct
+    {
+        const char *file;
+        const char *legend;
+    } cases[] = {
+        {"#1.s2p", "#1.s2p"}, {"!a.s2p", "!a.s2p"},   {"a b.s2p", "a b.s2p"}, {"\"q.s2p", "\"q.s2p"},
+        {"a[.s2p", "a[.s2p"}, {"line.s2p", "!ref"},   {"x.s2p", "S21 [dB"},  {"y.s2p", "#ref"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file);
+        TempFolder folder;
+        // S11 = 0.1, S21 = 0.9 + 0.05i at 1 GHz.
+        const std::string data = folder.Write(c.file, "# GHz S RI R 50\n1 0.1 0 0.9 0.05 0.9 0 0.1 0\n");
+        std::string document;
+        {
+            LoadedDocument made(data);
+            document = made.doc.m_strPathName;
+            ASSERT_EQ(made.doc.GraphCount, 1) << made.doc.ErrorText;
+            GraphRecord &curve = made.doc.Graphs[0];
+            EXPECT_EQ(curve.TFileName, c.file);
+            EXPECT_EQ(curve.GraphicsName, c.file);
+            ASSERT_EQ(curve.Count, 1);
+            // As the curve list changes it: the legend, and S21 in place of S11.
+            curve.GraphicsName = c.legend;
+            curve.Input1 = 2;
+            ASSERT_EQ(made.doc.Save(), 0) << made.doc.ErrorText;
+        }
+        std::string saved[2];
+        for (int pass = 0; pass < 2; ++pass) {
+            SCOPED_TRACE(pass == 0 ? "saved" : "saved again");
+            LoadedDocument read(document);
+            ASSERT_EQ(read.doc.GraphCount, 1) << read.doc.ErrorText << "\n" << ReadBytes(document);
+            const GraphRecord &curve = read.doc.Graphs[0];
+            EXPECT_EQ(curve.TFileName, c.file);
+            EXPECT_EQ(curve.GraphicsName, c.legend);
+            EXPECT_EQ(curve.DrawFlag, 1);
+            EXPECT_EQ(curve.Input1, 2);
+            EXPECT_EQ(curve.Mod1, 1);
+            EXPECT_EQ(curve.Input2, 1);
+            EXPECT_EQ(curve.Mod2, 1);
+            ASSERT_EQ(curve.Count, 1);
+            EXPECT_NEAR(curve.Values[0].re, 0.9, 1e-12);
+            EXPECT_NEAR(curve.Values[0].im, 0.05, 1e-12);
+            ASSERT_EQ(read.doc.Save(), 0);
+            saved[pass] = ReadBytes(document);
+        }
+        EXPECT_EQ(saved[1], saved[0]) << "a save of what was read back changes nothing";
+    }
+}
+
 TEST(SMatrixDocument, AnotherViewersDocumentIsTakenAsADataFile)
 {
     TempFolder folder;

@@ -17,6 +17,7 @@
 #include "smatrixids.h"
 #include "smatrixview.h"
 #include "smatviewtesthelpers.h"
+#include "specialfiles.h"
 #include "umxgrexpression.h"
 #include "umxi18n.h"
 #include "viewerwindowfixture.h"
@@ -449,6 +450,63 @@ TEST_F(WindowLanguage, TheMessageOnOpeningAndTheStatusBarSpeakBothLanguages)
         EXPECT_EQ(shown, QString::fromUtf8(c.box));
         EXPECT_EQ(StatusMessage(*window), QString::fromUtf8(c.status));
         saveScreenshot(window.get(), QStringLiteral("umxsmat_unreadable_window") + suffix);
+    }
+}
+
+// A FIFO, a device or a folder given to open was "File not found"; a data
+// file of a document that is one was listed twice in the warning.
+TEST_F(WindowLanguage, ASpecialFileIsNamedAsNoRegularFileOnceInBothLanguages)
+{
+    const std::string document = folder.Write("dev.soc", "#UMXSMAT\nb.s2p s 1 1 1 1 1\n");
+    for (const specialfiles::Special &special : specialfiles::kAll) {
+        const std::string opened = folder.Path("a.s2p");
+        const std::string data = folder.Path("b.s2p");
+        ASSERT_TRUE(specialfiles::make(special.kind, opened));
+        ASSERT_TRUE(specialfiles::make(special.kind, data));
+        for (int language : {1, 2}) {
+            SCOPED_TRACE(std::string(special.label) + (language == 1 ? ", Russian" : ", English"));
+            umxi18n::setLanguage(language);
+            const QString refusal = language == 1 ? QStringLiteral("%1: это не обычный файл")
+                                                  : QStringLiteral("%1: not a regular file");
+            // Pictures of the FIFO's boxes.
+            const QString picture = special.kind == specialfiles::Kind::Fifo
+                                        ? QString::fromLatin1(language == 1 ? "_ru.png" : "_en.png")
+                                        : QString();
+            const auto photograph = [&picture](QWidget *box, const char *name) {
+                if (!picture.isEmpty())
+                    saveScreenshot(box, QString::fromLatin1(name) + picture);
+            };
+            QString shown;
+            {
+                ModalAnswer answer([&shown, &photograph](QWidget *modal) {
+                    auto *box = qobject_cast<QMessageBox *>(modal);
+                    ASSERT_NE(box, nullptr);
+                    shown = box->text();
+                    photograph(box, "umxsmat_special_open");
+                    box->accept();
+                });
+                window->openDocument(QString::fromStdString(opened));
+                EXPECT_TRUE(answer.answered);
+            }
+            EXPECT_EQ(shown, refusal.arg(QString::fromStdString(opened)));
+
+            shown.clear();
+            {
+                ModalAnswer answer(
+                    [&shown, &photograph](QWidget *modal) {
+                        shown = static_cast<QMessageBox *>(modal)->text();
+                        photograph(modal, "umxsmat_special_data");
+                        static_cast<QMessageBox *>(modal)->accept();
+                    },
+                    QStringLiteral("readProblemBox"));
+                window->openDocument(QString::fromStdString(document));
+                EXPECT_TRUE(answer.answered);
+            }
+            const QString head = language == 1 ? QStringLiteral("Эти файлы данных не читаются:\n")
+                                               : QStringLiteral("These data files cannot be read:\n");
+            EXPECT_EQ(shown, head + (language == 1 ? QStringLiteral("b.s2p: не обычный файл")
+                                                   : QStringLiteral("b.s2p: not a regular file")));
+        }
     }
 }
 

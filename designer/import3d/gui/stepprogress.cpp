@@ -54,5 +54,8 @@ import3d::LoadedModel readStepWithProgress(const QString &path)
     });
     tick.start();
     loop.exec();
+    // The loop also ends when the designer quits (a stop signal).
+    if (!child.finished())
+        child.cancel();
     return child.result();
 }

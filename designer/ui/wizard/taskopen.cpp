@@ -77,10 +77,12 @@ bool MainWindow::openTaskFile(const QString &path)
             r = tpl::readTaskFile(path, true);
     }
     if (!r.errors.isEmpty()) {
+        // What the reading met before it failed (an include it could not
+        // read, a signal file) is often the cause.
         IssueDialog::run(this, ::tr("Не удалось прочитать файл", "Could not read the file"),
                          ::tr("Файл %1 прочитать не получилось.", "File %1 could not be read.")
                              .arg(fileName),
-                         r.errors, {});
+                         r.errors, r.messages);
         return false;
     }
 

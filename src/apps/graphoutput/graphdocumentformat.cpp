@@ -72,7 +72,13 @@ size_t QuotedTokenLength(const char *text)
 
 std::string CurveLineToken(const std::string &name)
 {
-    if (name.find_first_of(" \t") == std::string::npos && (name.empty() || name[0] != '"'))
+    // As it is, a line would start with '#' (a parameter line) or '!' (a
+    // comment), a name after a blank with '!' would end the line, and a '['
+    // a formula does not close would hold the rest of the line in brackets.
+    const bool plain = name.find_first_of(" \t") == std::string::npos
+                       && (name.empty() || (name[0] != '"' && name[0] != '#' && name[0] != '!'))
+                       && (name.find('[') == std::string::npos || IsFormulaName(name));
+    if (plain)
         return name;
     std::string token = "\"";
     for (char c : name) {

@@ -35,10 +35,10 @@ const GraphDocumentKind &UmxsigDocumentKind();
 void CleanDataLine(char *line);
 void CleanDataLine(std::string &line);
 
-// A name as a curve line holds it: a name with a blank or a tab in it, or
-// one that begins with a double quote, between double quotes with each
-// quote inside doubled; any other name as it is, so documents without such
-// names keep their bytes.
+// A name as a curve line holds it: a name with a blank or a tab in it, one
+// that begins with a double quote, '#' or '!', or one other than a formula
+// that holds '[', between double quotes with each quote inside doubled; any
+// other name as it is, so documents without such names keep their bytes.
 std::string CurveLineToken(const std::string &name);
 
 // The length of the quoted name that begins at text, up to and including

@@ -22,6 +22,8 @@ const char kParametersComment[] = "!Graphics parameters";
 const char kDataComments[] = "!Graphics data\n!file name : %s\n%s\n%s\n";
 const size_t kMaxDataPath = 9983;
 const size_t kMaxProfileCopy = 9999;
+// ErrorText holds at most this many characters.
+const size_t kMaxErrorText = 299;
 const int kInitialSamples = 4096;
 const char kUserEditorSection[] = "Settings";
 const char kUserEditorKey[] = "Editor";
@@ -203,7 +205,7 @@ void CUMXSMATDoc::InitGraphStyles()
 
 void CUMXSMATDoc::SetError(const char *text)
 {
-    ErrorText = Clip(text ? text : "", 299);
+    ErrorText = Clip(text ? text : "", kMaxErrorText);
 }
 
 void CUMXSMATDoc::FreeGraphics()
@@ -229,14 +231,21 @@ int CUMXSMATDoc::AllocGraphics(int n)
 std::vector<FileProblem> CUMXSMATDoc::ReadProblems() const
 {
     std::vector<FileProblem> problems;
-    if (!ErrorText.empty() && ErrorText != kNoCurves) {
+    // A data file that is no regular file is the document's error too; its
+    // curve's line says it once.
+    bool ownIsACurves = false;
+    for (const GraphRecord &record : Graphs)
+        if (record.DrawFlag && record.Problem.Found()) {
+            problems.push_back(record.Problem);
+            ownIsACurves = ownIsACurves
+                           || (record.Problem.NotRegular
+                               && ErrorText == Clip(NotRegularFileText(record.DataPath.c_str()), kMaxErrorText));
+        }
+    if (!ErrorText.empty() && ErrorText != kNoCurves && !ownIsACurves) {
         FileProblem own;
         own.What = ErrorText;
-        problems.push_back(own);
+        problems.insert(problems.begin(), own);
     }
-    for (const GraphRecord &record : Graphs)
-        if (record.DrawFlag && record.Problem.Found())
-            problems.push_back(record.Problem);
     return problems;
 }
 

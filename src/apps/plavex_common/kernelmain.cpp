@@ -4,6 +4,7 @@
 #include "cwinapp.h"
 #include "mainwindow.h"
 #include "profilestore.h"
+#include "regularfile.h"
 #include "umxcompute.h"
 #include "umxcomputeswitches.h"
 #include "umxi18n.h"
@@ -200,7 +201,11 @@ int runKernelProgram(int argc, char **argv)
             PrintResultLine();
             open = false;
         } else if (!isRegularFile(task)) {
-            ConsoleLog("ERROR: can't open file %s", task.toLocal8Bit().constData());
+            const QByteArray name = task.toLocal8Bit();
+            if (QFileInfo::exists(task))
+                ConsoleLog("ERROR: %s", NotRegularFileText(name.constData()).c_str());
+            else
+                ConsoleLog("ERROR: can't open file %s", name.constData());
             SetExitCode(UMX_EXIT_TASK_ERROR);
             PrintResultLine();
             open = false;

@@ -5,6 +5,7 @@
 #include "mainwindow.h"
 #include "modelloader.h"
 #include "pagestack.h"
+#include "stepchild.h"
 #include "stepprogress.h"
 #include "umxabout.h"
 #include "umxi18n.h"
@@ -37,6 +38,8 @@ void setUpDesignerApplication(QApplication &app)
     installWheelGuard();
     // OpenCASCADE runs in the reader program, never in the designer.
     import3d::registerStepReader(&readStepWithProgress);
+    // What a designer killed during a STEP read left behind.
+    import3d::removeAbandonedStepFolders();
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/resources/app.ico")));
 }
 

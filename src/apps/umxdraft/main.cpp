@@ -1,5 +1,6 @@
 #include "designerwindow.h"
 #include "pagestack.h"
+#include "quitonsignals.h"
 
 #include <QApplication>
 #include <QMainWindow>
@@ -8,6 +9,7 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     setUpDesignerApplication(app);
+    QuitOnStopSignals(app);
 
     QMainWindow window;
     Pages pages;
@@ -15,5 +17,5 @@ int main(int argc, char **argv)
     openCommandLineTask(QApplication::arguments(), stack, pages);
 
     window.show();
-    return QApplication::exec();
+    return QuitBySignal() ? 0 : QApplication::exec();
 }

@@ -2,21 +2,29 @@
 // designer's own reader and hands the bodies back through a file, so that a
 // file which crashes or hangs OpenCASCADE ends only this process.
 //
-//   umxstepread <model.step> <handoff file> <en|ru>
+//   umxstepread <model.step> <handoff file> <en|ru> [<time limit ms>]
 //
 // Exit code 0 once the handoff file is written, whatever the reader said of
 // the model (its error travels in the file); 2 for a wrong command line; 3
-// when the handoff file could not be written.
+// when the handoff file could not be written. The time limit is the
+// designer's (its own by default); past the processor time a read may take
+// within it the program is killed, so a read that loops never outlives a
+// designer that can no longer end it.
 
 #include "language.h"
 #include "modelhandoff.h"
+#include "stepchild.h"
 #include "stepreader.h"
 #include "textfiles.h"
 
 #include <QFile>
 
+#include <cerrno>
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <sys/resource.h>
 
 #ifdef UMX_SANITIZE
 // A damaged file can crash the library: under the sanitizers too that crash
@@ -27,12 +35,45 @@ extern "C" const char *__asan_default_options()
 }
 #endif
 
+namespace {
+
+// The time limit argument in ms; false unless it is a whole positive number.
+bool readTimeLimit(const char *text, int *milliseconds)
+{
+    errno = 0;
+    char *end = nullptr;
+    const long value = std::strtol(text, &end, 10);
+    if (errno != 0 || end == text || *end != '\0' || value <= 0 || value > INT_MAX)
+        return false;
+    *milliseconds = int(value);
+    return true;
+}
+
+// Soft and hard limit alike: at the limit the kernel kills at once.
+bool boundProcessorTime(int timeLimitMs)
+{
+    const rlim_t seconds = rlim_t(import3d::stepCpuSecondsFor(timeLimitMs));
+    struct rlimit limit;
+    if (getrlimit(RLIMIT_CPU, &limit) == 0 && limit.rlim_max != RLIM_INFINITY && limit.rlim_max < seconds)
+        return true;  // bound tighter already
+    limit.rlim_cur = seconds;
+    limit.rlim_max = seconds;
+    return setrlimit(RLIMIT_CPU, &limit) == 0;
+}
+
+}  // namespace
+
 int main(int argc, char **argv)
 {
-    if (argc != 4 || (std::strcmp(argv[3], "en") != 0 && std::strcmp(argv[3], "ru") != 0)) {
-        std::fprintf(stderr, "usage: %s <model.step> <handoff file> <en|ru>\n", argc > 0 ? argv[0] : "umxstepread");
+    int timeLimitMs = import3d::stepTimeLimitMs();
+    if ((argc != 4 && argc != 5) || (std::strcmp(argv[3], "en") != 0 && std::strcmp(argv[3], "ru") != 0)
+        || (argc == 5 && !readTimeLimit(argv[4], &timeLimitMs))) {
+        std::fprintf(stderr, "usage: %s <model.step> <handoff file> <en|ru> [<time limit ms>]\n",
+                     argc > 0 ? argv[0] : "umxstepread");
         return 2;
     }
+    if (!boundProcessorTime(timeLimitMs))
+        std::fprintf(stderr, "%s: the processor time could not be bounded: %s\n", argv[0], std::strerror(errno));
     setEnglish(std::strcmp(argv[3], "en") == 0);
     const import3d::LoadedModel model = import3d::readStepModel(QFile::decodeName(argv[1]));
     QString error;

@@ -4,6 +4,7 @@
 #include "graphcommandids.h"
 #include "mainfrm.h"
 #include "mfcviewwidget.h"
+#include "regularfile.h"
 #include "umxabout.h"
 #include "umxgrexpression.h"
 #include "umxi18n.h"
@@ -278,9 +279,13 @@ void GraphViewerWindow::openDocument(const QString &path, const QString &title)
     }
     const QFileInfo info(path);
     if (!info.isFile()) {
-        QMessageBox::warning(this, windowTitle(),
-                             umxi18n::tr("Файл не найден:\n%1", "File not found:\n%1").arg(QDir::toNativeSeparators(path)),
-                             QMessageBox::Ok);
+        // A FIFO, a device or a folder is there, but is nothing to read.
+        const QString shown = QDir::toNativeSeparators(path);
+        const QString text =
+            info.exists() ? umxi18n::translate(QString::fromLocal8Bit(
+                                NotRegularFileText(shown.toLocal8Bit().constData()).c_str()))
+                          : umxi18n::tr("Файл не найден:\n%1", "File not found:\n%1").arg(shown);
+        QMessageBox::warning(this, windowTitle(), text, QMessageBox::Ok);
         return;
     }
     createDocumentWindow(path, info.fileName());

@@ -1,8 +1,9 @@
-// SIGINT, SIGTERM and SIGHUP close a graph viewer as quitting it does, so
-// its documents close and take away the working files they keep beside their
-// data (a viewer ended by `timeout` or at logout would leave them behind).
-// The handler only wakes the event loop through a pipe; a second signal
-// ends the process at once.
+// SIGINT, SIGTERM and SIGHUP close a graph viewer or the designer as
+// quitting it does, so its documents close and take away the working files
+// they keep beside their data, and the designer ends a STEP reader it waits
+// for and removes its folder (a program ended by `timeout` or at logout would
+// leave them behind). The handler only wakes the event loop through a pipe;
+// a second signal ends the process at once.
 #pragma once
 
 class QCoreApplication;
