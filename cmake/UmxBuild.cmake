@@ -30,9 +30,12 @@ endfunction()
 set(UMX_TEST_TIMEOUT 300)
 
 # Tests: one GoogleTest executable per library, cases discovered by CTest.
-# TIMEOUT (seconds) overrides the limit of each case.
+# TIMEOUT (seconds) overrides the limit of each case. DEEP_LEAK_STACKS takes
+# a GoogleTest filter ("*" for all) of the cases that run OpenCASCADE or the
+# OpenCL runtime (UmxSanitizers.cmake); only a sanitizer build treats them
+# apart.
 function(umx_add_test name)
-    cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "" "TIMEOUT;DEEP_LEAK_STACKS" "SOURCES;LIBS" ${ARGN})
     if(NOT ARG_TIMEOUT)
         set(ARG_TIMEOUT ${UMX_TEST_TIMEOUT})
     endif()
@@ -41,12 +44,30 @@ function(umx_add_test name)
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
     # Committed fixtures, reachable however the test is started.
     target_compile_definitions(${name} PRIVATE UMX_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data")
+    if(NOT UMX_SANITIZE OR NOT ARG_DEEP_LEAK_STACKS)
+        umx_discover_tests(${name} "" ${ARG_TIMEOUT})
+    elseif(ARG_DEEP_LEAK_STACKS STREQUAL "*")
+        umx_discover_tests(${name} "" ${ARG_TIMEOUT} ${UMX_DEEP_LEAK_STACKS})
+    else()
+        umx_discover_tests(${name} "-${ARG_DEEP_LEAK_STACKS}" ${ARG_TIMEOUT})
+        umx_discover_tests(${name} "${ARG_DEEP_LEAK_STACKS}" ${ARG_TIMEOUT} ${UMX_DEEP_LEAK_STACKS})
+    endif()
+endfunction()
+
+# The cases of a test program that a GoogleTest filter picks (all for an
+# empty one), with the time limit and any further test properties.
+function(umx_discover_tests name filter timeout)
+    set(picked)
+    if(filter)
+        set(picked TEST_FILTER "${filter}")
+    endif()
     # Listing the cases starts the program once; on a loaded machine that
     # can take longer than the default five seconds.
     gtest_discover_tests(${name}
         DISCOVERY_MODE PRE_TEST
         DISCOVERY_TIMEOUT 60
-        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT ${ARG_TIMEOUT}
+        ${picked}
+        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT ${timeout} ${ARGN}
         WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
 endfunction()
 

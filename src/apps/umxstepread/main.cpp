@@ -28,10 +28,12 @@
 
 #ifdef UMX_SANITIZE
 // A damaged file can crash the library: under the sanitizers too that crash
-// must end this program by its signal, which the designer reports.
+// must end this program by its signal, which the designer reports. The
+// library has no frame pointers: only the slow unwinder shows its leaks'
+// stacks as far as the functions the leak suppressions name.
 extern "C" const char *__asan_default_options()
 {
-    return "handle_segv=0:handle_sigbus=0:handle_sigfpe=0";
+    return "handle_segv=0:handle_sigbus=0:handle_sigfpe=0:fast_unwind_on_malloc=0";
 }
 #endif
 
