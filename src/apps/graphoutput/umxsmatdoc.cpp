@@ -233,15 +233,15 @@ std::vector<FileProblem> CUMXSMATDoc::ReadProblems() const
     std::vector<FileProblem> problems;
     // A data file that is no regular file is the document's error too; its
     // curve's line says it once.
-    bool ownIsACurves = false;
+    bool sameAsACurve = false;
     for (const GraphRecord &record : Graphs)
         if (record.DrawFlag && record.Problem.Found()) {
             problems.push_back(record.Problem);
-            ownIsACurves = ownIsACurves
+            sameAsACurve = sameAsACurve
                            || (record.Problem.NotRegular
                                && ErrorText == Clip(NotRegularFileText(record.DataPath.c_str()), kMaxErrorText));
         }
-    if (!ErrorText.empty() && ErrorText != kNoCurves && !ownIsACurves) {
+    if (!ErrorText.empty() && ErrorText != kNoCurves && !sameAsACurve) {
         FileProblem own;
         own.What = ErrorText;
         problems.insert(problems.begin(), own);
