@@ -15,9 +15,6 @@ namespace {
 // LONG_UNIT mm and FREQ_UNIT GHz, as the kernels scale what they read.
 constexpr double kMetresPerMm = 0.001;
 constexpr double kHertzPerGhz = 1e9;
-// Past this a grid position is "Very big" and the set-up stops before the
-// cut-off test.
-constexpr double kIndexLimit = 2147483647.0;
 
 // The value the kernel reads back from a number the writer wrote.
 double written(const QString &text)
@@ -63,7 +60,8 @@ PortOnGrid portOnGrid(const Project &project, const Port &port, const Variant *v
         minimum, umxport::GridMaximum(minimum, maximum, g.delta), written(formatReal(0.0)) * kMetresPerMm,
         written(formatReal(port.apertureFrom)) * kMetresPerMm, written(formatReal(port.apertureTo)) * kMetresPerMm,
         g.delta);
-    if (!(std::fabs(line.first) < kIndexLimit && std::fabs(line.last) < kIndexLimit) || line.last < line.first)
+    // A "Very big" position stops the set-up before the cut-off test.
+    if (umxport::IsPositionTooBig(line.first) || umxport::IsPositionTooBig(line.last) || !(line.last >= line.first))
         return g;
     g.width = umxport::PortWidth(line, g.delta);
     const double eps = project.portEps(port, variant);
@@ -124,10 +122,9 @@ bool carriedBand(const PortOnGrid &g, const QList<double> &hertz, double &from, 
     if (std::isnan(inside)) {
         // Where x = 0: cos θ = (W'/2 + cos(πΔ/width)) / (|W'|/2 + 2), with W'
         // taken at no frequency (exact for a filling of eps 1 or more).
-        constexpr double kPi = 3.141592653589;
         const double w = g.hasEps ? umxport::EpsCoefficient(g.eps, 0.0, g.delta) : 0.0;
         const double theta =
-            std::acos((0.5 * w + std::cos(kPi * g.delta / g.width)) / (0.5 * std::fabs(w) + 2));
+            std::acos((0.5 * w + std::cos(umxport::kPi * g.delta / g.width)) / (0.5 * std::fabs(w) + 2));
         const double unit = umxport::PhaseAngle(1.0, g.delta, g.hMode);
         const double middle = unit > 0 ? theta / unit : 0.0;
         if (middle > 0 && !g.refuses(middle))

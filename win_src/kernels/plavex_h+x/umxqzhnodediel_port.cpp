@@ -22,9 +22,6 @@
 
 namespace {
 
-// The kernel's own π.
-constexpr double kPi = 3.141592653589;
-
 // Port node state in H: incident terms of the two phases and both grid
 // values after the last excitation.
 constexpr int kPrev0 = 0;
@@ -172,12 +169,12 @@ void CUmxQZHNodeDiel::InitPortProfile(const CUmxQZH_IndanParam &param)
     const double span = static_cast<double>(count - 1);
     double sum = 0;
     for (int64_t i = 0; i < count; ++i) {
-        const double s = std::sin(static_cast<double>(i) * kPi / span);
+        const double s = std::sin(static_cast<double>(i) * umxport::kPi / span);
         sum += s * s;
     }
     m_dProfileNorm = std::sqrt(1 / (sum * scale));
     for (int64_t i = 0; i < count; ++i)
-        m_Nodes[i].dShare = m_dProfileNorm * std::sin(static_cast<double>(i) * kPi / span);
+        m_Nodes[i].dShare = m_dProfileNorm * std::sin(static_cast<double>(i) * umxport::kPi / span);
 }
 
 double CUmxQZHNodeDiel::IncidentAmplitude(const CUmxQZH_IndanParam &param, double omegaT, double t)

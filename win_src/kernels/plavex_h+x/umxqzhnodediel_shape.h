@@ -4,6 +4,7 @@
 #pragma once
 
 #include "umxgeometry.h"
+#include "umxportgrid.h"
 
 #include <cmath>
 
@@ -16,8 +17,6 @@ namespace umxshape {
 inline constexpr double kTurn = 6.283185307178;
 inline constexpr double kTurnLimit = 6.283185307180586;
 inline constexpr double kTurnFine = 6.283185307179586;
-// A rounded grid position must stay below this in magnitude.
-inline constexpr double kIndexLimit = 2147483647.0;
 // Largest rectangle box in nodes (2^57).
 inline constexpr double kMaxBoxNodes = 144115188075855872.0;
 
@@ -82,16 +81,9 @@ inline double RectShare(long column, long row, long nx, long ny)
     return share;
 }
 
-// Grid column (or row) nearest to a coordinate.
-inline double RoundedPosition(double value, double origin, double step)
-{
-    return (value - origin) / step + 0.5;
-}
-
-inline bool IsPositionTooBig(double rounded)
-{
-    return std::fabs(rounded) >= kIndexLimit;
-}
+// Grid positions as the port set-up and the designer's check take them.
+using umxport::IsPositionTooBig;
+using umxport::RoundedPosition;
 
 // Offset of a grid column (row) from the link point: where the block's
 // expression is evaluated.

@@ -8,16 +8,10 @@ namespace umxport {
 
 namespace {
 
-// The kernels' own π and the speed of light.
-constexpr double kPi = 3.141592653589;
+// The kernels' speed of light.
 constexpr double kLightSpeed = 299792458.0;
 // π√2 with that π: ω·dT of the grid per f·DELTA/c.
 constexpr double kGridPhaseFactor = 4.442882938157244;
-
-double RoundedPosition(double value, double origin, double step)
-{
-    return (value - origin) / step + 0.5;
-}
 
 }  // namespace
 

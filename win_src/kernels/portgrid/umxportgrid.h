@@ -4,7 +4,26 @@
 // with "Frequency %lg is below cutoff of port (width %lg)".
 #pragma once
 
+#include <cmath>
+
 namespace umxport {
+
+// The kernels' own π.
+inline constexpr double kPi = 3.141592653589;
+// A rounded grid position must stay below this in magnitude.
+inline constexpr double kIndexLimit = 2147483647.0;
+
+// Grid column (or row) nearest to a coordinate: the position plus one half,
+// cut to a whole node by the caller.
+inline double RoundedPosition(double value, double origin, double step)
+{
+    return (value - origin) / step + 0.5;
+}
+
+inline bool IsPositionTooBig(double rounded)
+{
+    return std::fabs(rounded) >= kIndexLimit;
+}
 
 // ω·dT of the grid (θ) at a frequency in Hz and a step in metres. The H
 // kernel multiplies DELTA first, as its absorbers do, the X kernel the
