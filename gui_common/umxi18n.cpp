@@ -1,4 +1,6 @@
 #include "umxi18n.h"
+
+#include "pluralform.h"
 #include "umxi18nstate.h"
 
 #include <QFile>
@@ -87,24 +89,12 @@ QString tr(const char* ru, const char* en)
     return chosen ? QString::fromUtf8(chosen) : QString();
 }
 
-int pluralForm(long long n, bool russian)
-{
-    const long long m = n < 0 ? -n : n;
-    if (!russian)
-        return m == 1 ? 0 : 2;
-    const long long tens = m % 100;
-    const long long units = m % 10;
-    if (tens >= 11 && tens <= 14)
-        return 2;
-    return units == 1 ? 0 : units >= 2 && units <= 4 ? 1 : 2;
-}
-
 QString countText(long long n, const char* ruOne, const char* ruFew, const char* ruMany, const char* enOne,
                   const char* enMany)
 {
     const bool russian = state().russian;
     const char* forms[] = {russian ? ruOne : enOne, ruFew, russian ? ruMany : enMany};
-    return QString::number(n) + QLatin1Char(' ') + QString::fromUtf8(forms[pluralForm(n, russian)]);
+    return QString::number(n) + QLatin1Char(' ') + QString::fromUtf8(forms[PluralForm(n, russian)]);
 }
 
 const QRegularExpression& placeholderRegex()

@@ -26,10 +26,6 @@ struct Template {
 QString translate(const QString& text);
 bool isRussian();
 QString tr(const char* ru, const char* en);
-// Which noun form a count takes: 0 the form for one, 1 for a few (Russian
-// only), 2 for many. English: one for 1 and -1. Russian by the last digits:
-// many for 11 to 14, else one for 1, a few for 2 to 4, many otherwise.
-int pluralForm(long long n, bool russian);
 // The count and its noun in the interface language: "1 frame", "3 кадра".
 QString countText(long long n, const char* ruOne, const char* ruFew, const char* ruMany, const char* enOne,
                   const char* enMany);

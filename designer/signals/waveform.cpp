@@ -1,13 +1,13 @@
 #include "waveform.h"
 
 #include "language.h"
+#include "pluralform.h"
 #include "tplnumbers.h"
 
 #include <QHash>
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 namespace tpl {
 
@@ -495,22 +495,8 @@ double Signal::peakAmplitude() const
 
 QString pluralText(int n, const QString &one, const QString &few, const QString &many)
 {
-    const long long m = std::llabs(static_cast<long long>(n));
-    const QString *word = &many;
-    if (isEnglish()) {
-        if (m == 1)
-            word = &one;
-    } else {
-        const long long tens = m % 100;
-        const long long units = m % 10;
-        if (tens >= 11 && tens <= 14)
-            word = &many;
-        else if (units == 1)
-            word = &one;
-        else if (units >= 2 && units <= 4)
-            word = &few;
-    }
-    return QStringLiteral("%1 %2").arg(QString::number(n), *word);
+    const QString *words[] = {&one, &few, &many};
+    return QStringLiteral("%1 %2").arg(QString::number(n), *words[PluralForm(n, !isEnglish())]);
 }
 
 QString toneCountText(int n)
