@@ -49,6 +49,15 @@ MfcMdiFrameWindow::MfcMdiFrameWindow(QWidget *parent) : QMainWindow(parent)
     m_mdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_mdiArea->setBackground(theme::documentAreaBackground());
     setCentralWidget(m_mdiArea);
+    m_closedKeeper = new QWidget(this);
+    m_closedKeeper->setObjectName(QStringLiteral("closedDocumentWindows"));
+    m_closedKeeper->hide();
+    connect(m_mdiArea, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow *sub) {
+        if (!sub || m_closing)
+            return;
+        m_activationOrder.removeOne(sub);
+        m_activationOrder.append(sub);
+    });
     connect(m_mdiArea, &QMdiArea::subWindowActivated, this, &MfcMdiFrameWindow::onSubWindowActivated);
 }
 
@@ -60,12 +69,14 @@ MfcMdiFrameWindow::~MfcMdiFrameWindow()
 void MfcMdiFrameWindow::closeFrame()
 {
     disconnect(m_mdiArea, nullptr, this, nullptr);
-    for (MfcDocumentWindow *window : m_documents) {
-        window->subWindow->removeEventFilter(this);
-        window->host->setView(nullptr);
-        delete window;
+    for (QList<MfcDocumentWindow *> *list : {&m_documents, &m_closedDocuments}) {
+        for (MfcDocumentWindow *window : *list) {
+            window->subWindow->removeEventFilter(this);
+            window->host->setView(nullptr);
+            delete window;
+        }
+        list->clear();
     }
-    m_documents.clear();
     if (m_mainFrame) {
         if (AfxGetApp()->m_pMainWnd == m_mainFrame)
             AfxGetApp()->m_pMainWnd = nullptr;
@@ -289,6 +300,7 @@ void MfcMdiFrameWindow::updateCommandStates()
 {
     enableCommandsForActiveDocument();
     MfcDocumentWindow *window = activeDocumentWindow();
+    const MfcViewWidget::Speaking speaking(window ? window->host : nullptr);
     UpdateAllCommandUi(m_commands, window ? window->mfcView() : nullptr);
 }
 
@@ -314,8 +326,13 @@ bool MfcMdiFrameWindow::runPrintCommand(int id)
 bool MfcMdiFrameWindow::runViewCommand(int id)
 {
     MfcDocumentWindow *window = activeDocumentWindow();
-    if (!window || !DispatchCommand(window->mfcView(), static_cast<UINT>(id)))
+    if (!window)
         return false;
+    {
+        const MfcViewWidget::Speaking speaking(window->host);
+        if (!DispatchCommand(window->mfcView(), static_cast<UINT>(id)))
+            return false;
+    }
     viewCommandDone(window);
     window->host->viewport()->update();
     updateCommandStates();
@@ -362,6 +379,12 @@ void MfcMdiFrameWindow::onCloseDocument()
 void MfcMdiFrameWindow::onSubWindowActivated(QMdiSubWindow *)
 {
     updateCommandStates();
+    showActiveDocumentStatus();
+}
+
+bool MfcMdiFrameWindow::documentWindowMayClose(MfcDocumentWindow *)
+{
+    return true;
 }
 
 void MfcMdiFrameWindow::documentWindowClosed(MfcDocumentWindow *) {}
@@ -371,22 +394,97 @@ void MfcMdiFrameWindow::showStatusWithoutDocument()
     showStatusMessage(QStringLiteral("Ready"));
 }
 
-void MfcMdiFrameWindow::refreshAfterClose()
+void MfcMdiFrameWindow::showStatusPane(int pane, const QString &text)
 {
-    // The area leaves no window active once the active one closed: the one
-    // used last before it is, as the user expects of a document frame.
-    if (!activeDocumentWindow()) {
-        const QList<QMdiSubWindow *> used = m_mdiArea->subWindowList(QMdiArea::ActivationHistoryOrder);
-        for (auto it = used.crbegin(); it != used.crend(); ++it) {
-            if (!(*it)->isHidden()) {
-                m_mdiArea->setActiveSubWindow(*it);
-                break;
-            }
-        }
+    if (pane == 0)
+        showStatusMessage(text);
+}
+
+void MfcMdiFrameWindow::setDocumentStatus(MfcDocumentWindow *window, int pane, const QString &text)
+{
+    MfcDocumentWindow *active = activeDocumentWindow();
+    if (!window)
+        window = active;
+    if (!window) {
+        if (m_documents.isEmpty())
+            showStatusPane(pane, text);
+        return;
     }
-    onSubWindowActivated(m_mdiArea->activeSubWindow());
-    if (!activeDocumentWindow())
+    window->statusTexts.insert(pane, text);
+    if (window == active)
+        showStatusPane(pane, text);
+}
+
+MfcDocumentWindow *MfcMdiFrameWindow::documentWindowOfHost(const QWidget *host) const
+{
+    if (!host)
+        return nullptr;
+    for (const QList<MfcDocumentWindow *> *list : {&m_documents, &m_closedDocuments})
+        for (MfcDocumentWindow *window : *list)
+            if (window->host == host)
+                return window;
+    return nullptr;
+}
+
+void MfcMdiFrameWindow::showActiveDocumentStatus()
+{
+    MfcDocumentWindow *window = activeDocumentWindow();
+    if (!window) {
         showStatusWithoutDocument();
+        return;
+    }
+    for (int pane = 0; pane < documentStatusPanes(); ++pane)
+        showStatusPane(pane, window->statusTexts.value(pane, pane == 0 ? QStringLiteral("Ready") : QString()));
+}
+
+void MfcMdiFrameWindow::closeDocumentWindow(MfcDocumentWindow *window)
+{
+    if (window == activeDocumentWindow()) {
+        m_activationOrder.removeOne(window->subWindow);
+        m_activateAfterClose = m_activationOrder.isEmpty() ? nullptr : m_activationOrder.back();
+        if (window->subWindow->isMaximized())
+            m_maximizeAfterClose = true;
+    }
+    m_activationOrder.removeOne(window->subWindow);
+    m_documents.removeOne(window);
+    m_closedDocuments.append(window);
+    m_closing = true;
+    documentWindowClosed(window);
+    QMetaObject::invokeMethod(this, &MfcMdiFrameWindow::retireClosedWindows, Qt::QueuedConnection);
+}
+
+void MfcMdiFrameWindow::retireClosedWindows()
+{
+    // A hidden sub-window left in the area comes back through the area's own
+    // activation (next window, history) as an empty window.
+    for (MfcDocumentWindow *window : m_closedDocuments) {
+        QMdiSubWindow *sub = window->subWindow;
+        if (sub->parentWidget() == m_closedKeeper)
+            continue;
+        sub->removeEventFilter(this);
+        // Reparented straight to the keeper: the area lets go of a child
+        // that leaves it, and no top-level window is made on the way.
+        sub->setParent(m_closedKeeper);
+        sub->hide();
+    }
+    m_closing = false;
+    // The one used last before the closed one is active, as the user expects
+    // of a document frame, whatever the falling focus woke meanwhile.
+    QMdiSubWindow *next = m_activateAfterClose;
+    m_activateAfterClose = nullptr;
+    if (!next || !m_activationOrder.contains(next)) {
+        if (!activeDocumentWindow() && !m_documents.isEmpty())
+            next = m_activationOrder.isEmpty() ? m_documents.back()->subWindow : m_activationOrder.back();
+        else
+            next = nullptr;
+    }
+    if (next)
+        m_mdiArea->setActiveSubWindow(next);
+    MfcDocumentWindow *active = activeDocumentWindow();
+    if (active && m_maximizeAfterClose && !active->subWindow->isMaximized())
+        active->subWindow->showMaximized();
+    m_maximizeAfterClose = false;
+    onSubWindowActivated(m_mdiArea->activeSubWindow());
 }
 
 void MfcMdiFrameWindow::viewCommandDone(MfcDocumentWindow *) {}
@@ -395,10 +493,14 @@ bool MfcMdiFrameWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::Close) {
         for (MfcDocumentWindow *window : m_documents) {
-            if (window->subWindow == watched) {
-                documentWindowClosed(window);
-                QMetaObject::invokeMethod(this, &MfcMdiFrameWindow::refreshAfterClose, Qt::QueuedConnection);
+            if (window->subWindow != watched)
+                continue;
+            if (!documentWindowMayClose(window)) {
+                event->ignore();
+                return true;
             }
+            closeDocumentWindow(window);
+            break;
         }
     }
     return QMainWindow::eventFilter(watched, event);

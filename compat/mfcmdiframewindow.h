@@ -47,9 +47,9 @@ struct MfcToolBarItem
     const char *tip;
 };
 
-// One open document: its view's host and the sub-window showing it. The
-// frame owns the record; a closed sub-window is only hidden, and its
-// document and view live until the frame goes.
+// One document: its view's host and the sub-window showing it. The frame
+// owns the record; a closed document's record, view and document live until
+// the frame goes, but its sub-window leaves the document area for good.
 struct MfcDocumentWindow
 {
     MfcDocumentWindow() = default;
@@ -62,6 +62,9 @@ struct MfcDocumentWindow
 
     MfcViewWidget *host = nullptr;
     QMdiSubWindow *subWindow = nullptr;
+    // The last text the document gave each status pane: the panes show
+    // them again whenever it becomes the active document.
+    QMap<int, QString> statusTexts;
 };
 
 // The record with the program's own document and view classes.
@@ -90,8 +93,11 @@ public:
     // The record of the active sub-window (the current one while another
     // program has the focus); a closed sub-window is no active document.
     MfcDocumentWindow *activeDocumentWindow() const;
+    // The open documents, in opening order.
     const QList<MfcDocumentWindow *> &documentWindows() const { return m_documents; }
-    // The records as the program's own record type, in opening order.
+    // The closed ones, kept until the frame goes, in closing order.
+    const QList<MfcDocumentWindow *> &closedDocumentWindows() const { return m_closedDocuments; }
+    // The open records as the program's own record type, in opening order.
     template <class Record>
     QList<Record *> documentWindowsAs() const
     {
@@ -111,7 +117,7 @@ public slots:
     virtual void onNewDocument() = 0;
     // Asks for a file with the program's filter and opens it.
     void onOpenDocument();
-    // Closes (hides) the active sub-window.
+    // Closes the active sub-window.
     void onCloseDocument();
     virtual void onAbout() = 0;
     virtual void onSubWindowActivated(QMdiSubWindow *subWindow);
@@ -121,11 +127,17 @@ protected:
     virtual void onCommand(int id) = 0;
     virtual void openDocumentPath(const QString &path) = 0;
     virtual QString openFilter() const = 0;
+    // Asked before a sub-window closes by any way; false keeps it open.
+    virtual bool documentWindowMayClose(MfcDocumentWindow *window);
     // After a sub-window was closed; its records stay.
     virtual void documentWindowClosed(MfcDocumentWindow *window);
     // The panes once no document is left to speak: "Ready" in the message
     // pane; a program clears its own panes too.
     virtual void showStatusWithoutDocument();
+    // One of the program's status panes; pane 0 is the message pane.
+    virtual void showStatusPane(int pane, const QString &text);
+    // How many panes a document speaks to, from 0.
+    virtual int documentStatusPanes() const { return 1; }
     // After the active view ran a command, before its host repaints.
     virtual void viewCommandDone(MfcDocumentWindow *window);
 
@@ -154,6 +166,12 @@ protected:
     // An entry reuses its command's action (a command without one gets an
     // action named by the tip).
     void buildToolBar(const MfcToolBarItem *items, std::size_t count);
+    // A document's text for one of its panes: kept with it and shown while
+    // it is the active one. Null: the active document's; with none open
+    // the text is shown as it is.
+    void setDocumentStatus(MfcDocumentWindow *window, int pane, const QString &text);
+    // The record, open or closed, whose view the host shows; null if none.
+    MfcDocumentWindow *documentWindowOfHost(const QWidget *host) const;
     // The pane that takes what the others leave, "Ready" at first.
     void addStatusMessagePane();
     // Translated; the pane cuts it at its edge and shows it whole as tip.
@@ -165,7 +183,7 @@ protected:
     void placeWindow(int width, int height);
 
     // The record's host and view are made; the host becomes a maximised
-    // sub-window with the title, kept (hidden) when it is closed.
+    // sub-window with the title; once closed it leaves the area for good.
     void addDocumentWindow(MfcDocumentWindow *window, const QString &title);
     // Deletes every record with its view and document, then the main frame;
     // a program calls it first in its destructor.
@@ -182,14 +200,32 @@ protected:
 
     bool eventFilter(QObject *watched, QEvent *event) override;
 
+    // The panes as the active document left them, or as without one.
+    void showActiveDocumentStatus();
+
 private:
-    // What activation does, once a closed sub-window has left the area: the
-    // area names no other when its last one goes.
-    void refreshAfterClose();
+    // A sub-window's close, once accepted: its record is closed at once, so
+    // no command reaches it.
+    void closeDocumentWindow(MfcDocumentWindow *window);
+    // Once Qt has hidden closed sub-windows: they leave the area, so no
+    // activation can show them again, and the one used last becomes active,
+    // maximised when the closed one was.
+    void retireClosedWindows();
 
     QMdiArea *m_mdiArea = nullptr;
+    // Holds closed sub-windows out of the area; never shown.
+    QWidget *m_closedKeeper = nullptr;
     QMap<int, QAction *> m_commands;
     QList<MfcDocumentWindow *> m_documents;
+    QList<MfcDocumentWindow *> m_closedDocuments;
+    // Sub-windows as they were activated, the last one last: the area's own
+    // history also moves when a modal dialog hands the focus back.
+    QList<QMdiSubWindow *> m_activationOrder;
+    // Between a close and its retirement the area moves the activation as
+    // the focus falls; the window to activate is chosen at the close.
+    bool m_closing = false;
+    QMdiSubWindow *m_activateAfterClose = nullptr;
+    bool m_maximizeAfterClose = false;
     QToolBar *m_toolBar = nullptr;
     UmxStatusMessageLabel *m_messageLabel = nullptr;
     UmxRecentFiles *m_recentFiles = nullptr;

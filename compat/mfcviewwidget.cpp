@@ -21,6 +21,8 @@
 
 namespace {
 
+thread_local MfcViewWidget *t_speakingHost = nullptr;
+
 // One clock for every widget, started by the first status text.
 qint64 statusClockMs()
 {
@@ -57,6 +59,21 @@ UINT keyStateFlags(const QMouseEvent *event)
 
 }  // namespace
 
+MfcViewWidget *MfcViewWidget::speakingHost()
+{
+    return t_speakingHost;
+}
+
+MfcViewWidget::Speaking::Speaking(MfcViewWidget *host) : m_previous(t_speakingHost)
+{
+    t_speakingHost = host;
+}
+
+MfcViewWidget::Speaking::~Speaking()
+{
+    t_speakingHost = m_previous;
+}
+
 MfcViewWidget::MfcViewWidget(QWidget *parent)
     : QAbstractScrollArea(parent)
 {
@@ -85,6 +102,7 @@ void MfcViewWidget::initialUpdate()
     if (!m_view || m_initialUpdateDone)
         return;
     m_initialUpdateDone = true;
+    const Speaking speaking(this);
     m_view->OnInitialUpdate();
     viewport()->update();
 }
@@ -272,6 +290,7 @@ void MfcViewWidget::paintEvent(QPaintEvent *event)
         return;
     CDC dc;
     dc.AttachPainter(&painter, viewport());
+    const Speaking speaking(this);
     m_painting = true;
     m_view->OnPrepareDC(&dc, nullptr);
     // The view may go away while it draws; then it has detached itself.
@@ -293,6 +312,7 @@ void MfcViewWidget::mousePressEvent(QMouseEvent *event)
         QAbstractScrollArea::mousePressEvent(event);
         return;
     }
+    const Speaking speaking(this);
     if (event->button() == Qt::LeftButton)
         m_view->OnLButtonDown(keyStateFlags(event), viewPoint(event));
     else if (event->button() == Qt::RightButton)
@@ -307,6 +327,7 @@ void MfcViewWidget::mouseReleaseEvent(QMouseEvent *event)
     QWidget *grabber = QWidget::mouseGrabber();
     if (grabber && event->buttons() == Qt::NoButton)
         grabber->releaseMouse();
+    const Speaking speaking(this);
     if (m_view && event->button() == Qt::LeftButton)
         m_view->OnLButtonUp(keyStateFlags(event), viewPoint(event));
     viewport()->update();
@@ -314,6 +335,7 @@ void MfcViewWidget::mouseReleaseEvent(QMouseEvent *event)
 
 void MfcViewWidget::mouseDoubleClickEvent(QMouseEvent *event)
 {
+    const Speaking speaking(this);
     if (m_view && event->button() == Qt::LeftButton)
         m_view->OnLButtonDblClk(keyStateFlags(event), viewPoint(event));
     viewport()->update();
@@ -321,6 +343,7 @@ void MfcViewWidget::mouseDoubleClickEvent(QMouseEvent *event)
 
 void MfcViewWidget::mouseMoveEvent(QMouseEvent *event)
 {
+    const Speaking speaking(this);
     if (m_view)
         m_view->OnMouseMove(keyStateFlags(event), viewPoint(event));
 }
@@ -332,6 +355,7 @@ void MfcViewWidget::timerEvent(QTimerEvent *event)
         QAbstractScrollArea::timerEvent(event);
         return;
     }
+    const Speaking speaking(this);
     if (m_view)
         m_view->OnTimer(it.value());
 }

@@ -25,6 +25,22 @@ public:
     // Clears the view's host pointer; the view itself belongs to the program.
     ~MfcViewWidget() override;
 
+    // The host whose view runs on this thread now (a paint, a mouse or
+    // timer event, a command), so that what the view says through the
+    // process-wide status functions reaches its own document; null outside.
+    static MfcViewWidget *speakingHost();
+    class Speaking
+    {
+    public:
+        explicit Speaking(MfcViewWidget *host);
+        ~Speaking();
+        Speaking(const Speaking &) = delete;
+        Speaking &operator=(const Speaking &) = delete;
+
+    private:
+        MfcViewWidget *m_previous;
+    };
+
     // Null detaches. A view replaced here forgets this widget as its host.
     void setView(CView *view);
     CView *view() const { return m_view; }

@@ -139,7 +139,9 @@ TEST(MdiFrameWindow, AClosedSubWindowKeepsItsDocumentButNoCommandReachesIt)
         second->subWindow->close();
         first->subWindow->close();
         EXPECT_EQ(frame.closed, (std::vector<MfcDocumentWindow *>{second, first}));
-        ASSERT_EQ(frame.documentWindows().size(), 2) << "a closed sub-window keeps its records";
+        EXPECT_TRUE(frame.documentWindows().isEmpty());
+        ASSERT_EQ(frame.closedDocumentWindows(), (QList<MfcDocumentWindow *>{second, first}))
+            << "a closed sub-window keeps its records";
         EXPECT_TRUE(second->subWindow->isHidden());
         EXPECT_EQ(frame.activeDocumentWindow(), nullptr)
             << "the area names " << frame.mdiArea()->currentSubWindow() << " as current";
@@ -155,7 +157,7 @@ TEST(MdiFrameWindow, AClosedSubWindowKeepsItsDocumentButNoCommandReachesIt)
 
         // A document opened later is the active one again.
         frame.onCommand(ID_FILE_NEW);
-        ASSERT_EQ(frame.documentWindows().size(), 3);
+        ASSERT_EQ(frame.documentWindows().size(), 1);
         auto *third = static_cast<CountingWindow *>(frame.documentWindows().back());
         EXPECT_EQ(frame.activeDocumentWindow(), third);
         frame.onCommand(kCount);

@@ -57,8 +57,9 @@ TEST_F(StatusBarWindow, ALongMessageIsCutInItsPaneAndTheAxisPaneStaysWhole)
         EXPECT_TRUE(message->text().startsWith(QString::fromStdString(longName))) << message->text().toStdString();
         EXPECT_FALSE(ShowsWholeText(message)) << "the message should be longer than its pane";
         EXPECT_EQ(message->toolTip(), message->text());
-        EXPECT_TRUE(ShowsWholeText(axis)) << axis->text().toStdString() << " is cut to "
-                                          << axis->contentsRect().width() << " pixels";
+        // The new document names its axis as it draws; the bar lays it out then.
+        EXPECT_TRUE(QTest::qWaitFor([axis] { return ShowsWholeText(axis); }, 5000))
+            << axis->text().toStdString() << " is cut to " << axis->contentsRect().width() << " pixels";
         EXPECT_LE(message->geometry().right(), axis->geometry().left());
         // On a real screen a pane that claims its whole text widens the
         // window past the screen's edge and the panes right of it with it.

@@ -260,18 +260,34 @@ void MainWindow::closeEvent(QCloseEvent *event)
 bool MainWindow::confirmClose()
 {
     const QList<DocumentEntry *> entries = documents();
-    for (DocumentEntry *entry : entries) {
-        if (entry->document->IsBusy() && !IsCloseAtEnd() && !m_closingForSignal) {
-            QMessageBox box(QMessageBox::Warning, windowTitle(),
-                            umxi18n::tr("Идёт расчёт. Остановить и закрыть?", "Computation in progress. Stop and close?"),
-                            QMessageBox::Yes | QMessageBox::No, this);
-            box.setDefaultButton(static_cast<QPushButton *>(nullptr));
-            if (box.exec() != QMessageBox::Yes)
-                return false;
-        }
-    }
+    for (DocumentEntry *entry : entries)
+        if (entry->document->IsBusy() && !confirmStop())
+            return false;
     for (DocumentEntry *entry : entries)
         entry->document->StopCalc();
+    return true;
+}
+
+bool MainWindow::confirmStop()
+{
+    if (IsCloseAtEnd() || m_closingForSignal)
+        return true;
+    QMessageBox box(QMessageBox::Warning, windowTitle(),
+                    umxi18n::tr("Идёт расчёт. Остановить и закрыть?", "Computation in progress. Stop and close?"),
+                    QMessageBox::Yes | QMessageBox::No, this);
+    box.setDefaultButton(static_cast<QPushButton *>(nullptr));
+    return box.exec() == QMessageBox::Yes;
+}
+
+bool MainWindow::documentWindowMayClose(MfcDocumentWindow *window)
+{
+    // A closed task must not go on writing its results unseen.
+    CPlavo_HDoc *document = static_cast<DocumentEntry *>(window)->document;
+    if (!document->IsBusy() && !document->IsCalcThreadAlive())
+        return true;
+    if (!confirmStop())
+        return false;
+    document->StopCalc();
     return true;
 }
 
@@ -282,12 +298,20 @@ void MainWindow::setStatusPane(int pane, const QString &text)
 
 void MainWindow::setStatusPaneOf(const CPlavo_HDoc *document, int pane, const QString &text)
 {
-    if (DocumentEntry *entry = entryOf(document))
+    DocumentEntry *entry = entryOf(document);
+    if (document && !entry)
+        return;
+    if (entry)
         entry->progress.parse(pane, text);
     updateProgress();
+    setDocumentStatus(entry, pane, text);
+}
+
+void MainWindow::showStatusPane(int pane, const QString &text)
+{
     if (pane == 0)
         showStatusMessage(text);
-    else
+    else if (pane == 1 || pane == 2)
         (pane == 1 ? m_dataLabel : m_outputLabel)->setMessage(umxi18n::translate(text));
 }
 

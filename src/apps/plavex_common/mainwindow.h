@@ -18,7 +18,8 @@ class QResizeEvent;
 class UmxStatusMessageLabel;
 
 // One open task: its document, view, view host and sub-window, and the
-// progress of its last run, which the status bar shows while it is active.
+// progress of its last run, which the status bar shows while it is active,
+// as it shows the task's own message, data and output texts.
 struct DocumentEntry : MfcDocumentWindowOf<CPlavo_HDoc, CPlavo_HView>
 {
     UmxProgress progress;
@@ -43,8 +44,8 @@ public:
 
     void updateProgress();
     void beginRunProgress(int id);
-    // A status text to its pane and to the progress of the task that sent
-    // it (null: not known, see entryOf).
+    // A status text to the panes and the progress of the task that sent it
+    // (null: not known, see entryOf); a closed task's text is dropped.
     void setStatusPaneOf(const CPlavo_HDoc *document, int pane, const QString &text);
 
 public slots:
@@ -65,7 +66,11 @@ protected:
     void onCommand(int id) override { dispatchCommand(id); }
     void openDocumentPath(const QString &path) override { openDocument(path); }
     QString openFilter() const override;
+    // A task that calculates closes only when the user agrees to stop it.
+    bool documentWindowMayClose(MfcDocumentWindow *window) override;
     void showStatusWithoutDocument() override;
+    void showStatusPane(int pane, const QString &text) override;
+    int documentStatusPanes() const override { return 3; }
 
 private:
     void buildMenus();
@@ -75,6 +80,8 @@ private:
     // The designer opens a task file when it can be found without asking.
     bool editInDesigner(const DocumentEntry *entry);
     bool confirmClose();
+    // Asks whether to stop the calculation and close.
+    bool confirmStop();
     void setStageState(const char *state);
     int progressBarWidth() const;
     // The task a text belongs to: the document named, else the first that

@@ -5,6 +5,8 @@
 #include "cwinapp.h"
 #include "mainfrm.h"
 #include "mainwindow.h"
+#include "mfcviewwidget.h"
+#include "plavo_hview.h"
 #include "plavo_hdoc.h"
 #include "umxstatustext.h"
 
@@ -49,6 +51,11 @@ void UmxStatusHost::setStatusText(int pane, const char *text)
     const QString copy = text ? QString::fromLocal8Bit(text) : QString();
     // A queued call to a window that is gone is dropped with it.
     const CPlavo_HDoc *document = CPlavo_HDoc::CalculatingDocument();
+    // On the window's thread a text belongs to the task whose view speaks.
+    if (!document)
+        if (const MfcViewWidget *host = MfcViewWidget::speakingHost())
+            if (const auto *view = dynamic_cast<const CPlavo_HView *>(host->view()))
+                document = view->GetDocument();
     QMetaObject::invokeMethod(
         window, [window, document, pane, copy] { window->setStatusPaneOf(document, pane, copy); },
         Qt::QueuedConnection);

@@ -21,6 +21,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMetaObject>
+#include <QPointer>
 #include <QStatusBar>
 
 #include <iterator>
@@ -30,14 +31,23 @@ namespace {
 
 GraphViewerWindow *g_mainWindow = nullptr;
 
-// The kernel shell's status texts land in the window's labels, from any thread.
+// The kernel shell's status texts land in the window's labels, from any
+// thread; said while a view runs, they belong to that view's document.
 void PostStatusText(int pane, const char *text)
 {
     if (GraphViewerWindow *window = GraphViewerWindow::instance()) {
         const QString copy = text ? QString::fromLocal8Bit(text) : QString();
-        QMetaObject::invokeMethod(window, "onStatusText", Qt::QueuedConnection, Q_ARG(int, pane),
-                                  Q_ARG(QString, copy));
+        const QPointer<MfcViewWidget> host = MfcViewWidget::speakingHost();
+        QMetaObject::invokeMethod(
+            window, [window, host, pane, copy] { window->onHostStatusText(host.data(), pane, copy); },
+            Qt::QueuedConnection);
     }
+}
+
+// The viewers' panes: the message pane and the permanent one.
+int PaneOf(int pane)
+{
+    return pane <= 0 ? 0 : 1;
 }
 
 // 0x00BBGGRR to a colour of 16-bit channels.
@@ -237,11 +247,22 @@ void GraphViewerWindow::updateCommandUi()
 void GraphViewerWindow::onSubWindowActivated(QMdiSubWindow *)
 {
     updateActions();
+    showActiveDocumentStatus();
 }
 
 void GraphViewerWindow::onStatusText(int pane, const QString &text)
 {
-    if (pane <= 0)
+    setDocumentStatus(nullptr, PaneOf(pane), text);
+}
+
+void GraphViewerWindow::onHostStatusText(const QWidget *host, int pane, const QString &text)
+{
+    setDocumentStatus(documentWindowOfHost(host), PaneOf(pane), text);
+}
+
+void GraphViewerWindow::showStatusPane(int pane, const QString &text)
+{
+    if (pane == 0)
         showStatusMessage(text);
     else
         m_permanentLabel->setText(umxi18n::translate(text));
@@ -258,7 +279,8 @@ void GraphViewerWindow::createDocumentWindow(const QString &path, const QString 
     window->view->m_pDocument = window->document;
     window->host = createHost();
     window->host->setView(window->view);
-    connect(window->host, &MfcViewWidget::statusTextChanged, this, &GraphViewerWindow::onStatusText);
+    connect(window->host, &MfcViewWidget::statusTextChanged, this,
+            [this, window](int pane, const QString &text) { setDocumentStatus(window, PaneOf(pane), text); });
     addDocumentWindow(window, title);
 
     window->document->LoadDefaultParameters();

@@ -71,7 +71,10 @@ public slots:
     void onNewDocument() override;
     void onAbout() override;
     void onSubWindowActivated(QMdiSubWindow *subWindow) override;
+    // A text of the active document.
     void onStatusText(int pane, const QString &text);
+    // A text of the document the host shows; none: the active one.
+    void onHostStatusText(const QWidget *host, int pane, const QString &text);
 
 protected:
     CMainFrame *mainFrame() const { return m_mainFrame; }
@@ -82,6 +85,8 @@ protected:
     QString openFilter() const override;
     void documentWindowClosed(MfcDocumentWindow *window) override;
     void showStatusWithoutDocument() override;
+    void showStatusPane(int pane, const QString &text) override;
+    int documentStatusPanes() const override { return 2; }
     void viewCommandDone(MfcDocumentWindow *window) override;
 
 private:

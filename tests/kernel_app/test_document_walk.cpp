@@ -1,0 +1,201 @@
+// The kernel window's task windows through whole sequences of opening,
+// closing and switching, in the build this test is linked with: each task
+// loads to a state of its own, which the status bar shows while it is the
+// active one; a run speaks only in its own task's panes, and nothing reaches
+// a closed task.
+#include "afxcommandids.h"
+#include "app_info.h"
+#include "documentwindowwalk.h"
+#include "guidetask.h"
+#include "kernelwindowapp.h"
+#include "mainwindow.h"
+#include "plavo_hdoc.h"
+#include "umxi18n.h"
+#include "umxrunoptions.h"
+#include "umxtheme.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QProgressBar>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+class KernelWalk : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        StartKernelWindowApplication("umxkwalktest");
+        theme::setProgramId(QString::fromLatin1(appInfo().programName).toLower());
+        theme::install();
+    }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        umxi18n::setLanguage(2);
+        ResetRunOptions();
+        m_previous = QDir::currentPath();
+    }
+    void TearDown() override { QDir::setCurrent(m_previous); }
+
+    QString Write(const QString &name, const std::string &text)
+    {
+        QFile file(m_dir.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text.data(), static_cast<qint64>(text.size()));
+        return file.fileName();
+    }
+
+    documentwalk::Program Describe(MfcMdiFrameWindow *frame)
+    {
+        documentwalk::Program program;
+        program.frame = frame;
+        // Each loads to a state of its own: fine, or a grid step too coarse
+        // for its frequency, which the state names.
+        program.files << Write(QStringLiteral("good.tpl"), GuideTask({20}, 0.1, 1, "good"))
+                      << Write(QStringLiteral("coarse.tpl"), GuideTask({20}, 0.1, 3, "coarse"))
+                      << Write(QStringLiteral("fast.tpl"), GuideTask({60}, 0.1, 1, "fast"));
+        program.statusOf = [](int file) {
+            return file == 0 ? QStringLiteral("Step:1;Error:no")
+                   : file == 1 ? QStringLiteral("Delta(0.003)")
+                               : QStringLiteral("Delta(0.001)");
+        };
+        // Ctrl+F4 is the field output switch here.
+        program.ctrlF4Closes = false;
+        program.extraCheck = [frame](const std::string &) {
+            for (MfcDocumentWindow *closed : frame->closedDocumentWindows()) {
+                const auto *document = static_cast<DocumentEntry *>(closed)->document;
+                EXPECT_TRUE(document->IsIdle() && !document->IsCalcThreadAlive()) << "a closed task calculates";
+            }
+        };
+        return program;
+    }
+    static std::unique_ptr<MfcMdiFrameWindow> Fresh() { return std::make_unique<MainWindow>(); }
+
+    QTemporaryDir m_dir;
+
+private:
+    QString m_previous;
+};
+
+TEST_F(KernelWalk, TaskWindowsFollowEveryUserSequence)
+{
+    documentwalk::WalkEverySequence(&Fresh, [this](MfcMdiFrameWindow *f) { return Describe(f); });
+}
+
+TEST_F(KernelWalk, TaskWindowsFollowSeededRandomWalks)
+{
+    documentwalk::WalkRandomly(&Fresh, [this](MfcMdiFrameWindow *f) { return Describe(f); });
+}
+
+QString PanesOf(const QMainWindow &window)
+{
+    QStringList texts;
+    for (const QLabel *pane : window.statusBar()->findChildren<QLabel *>())
+        if (pane->isVisible() && !pane->text().isEmpty())
+            texts << pane->text();
+    return texts.join(QStringLiteral(" | "));
+}
+
+void PressKeys(QWidget *frame, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QWidget *target = QApplication::focusWidget();
+    QTest::keyClick(target && target->window() == frame ? target : frame, key, modifiers);
+}
+
+bool Finished(const CPlavo_HDoc *document)
+{
+    return document->IsIdle() && !document->IsCalcThreadAlive();
+}
+
+// One task runs while the other is shown: each shows only its own texts,
+// and the finished run shows its end whenever its task is active again.
+TEST_F(KernelWalk, EachTaskShowsOnlyItsOwnPanes)
+{
+    const std::unique_ptr<MfcMdiFrameWindow> frame = Fresh();
+    if (!documentwalk::ActivateFrame(frame.get()))
+        GTEST_SKIP() << "the platform activates no window (no window manager)";
+    auto *window = static_cast<MainWindow *>(frame.get());
+    window->openDocument(Write(QStringLiteral("long.tpl"), GuideTask({20, 20}, 500, 1, "long")));
+    DocumentEntry *running = window->activeDocument();
+    window->openDocument(Write(QStringLiteral("idle.tpl"), GuideTask({20}, 0.1, 1, "idle")));
+    DocumentEntry *idle = window->activeDocument();
+    ASSERT_NE(running, idle);
+    auto *progress = window->findChild<QProgressBar *>(QStringLiteral("umxProgress"));
+    ASSERT_NE(progress, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return PanesOf(*window).contains(QStringLiteral("Step:1;Error:no")); }));
+    const QString idleLoaded = PanesOf(*window);
+
+    PressKeys(window, Qt::Key_Tab, Qt::ControlModifier);
+    ASSERT_EQ(window->activeDocument(), running);
+    PressKeys(window, Qt::Key_F5);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return PanesOf(*window).contains(QStringLiteral("nT:")); }, 10000))
+        << PanesOf(*window).toStdString();
+
+    // While the other task runs, the idle one shows what it loaded, again
+    // and again as the run's texts arrive.
+    PressKeys(window, Qt::Key_Tab, Qt::ControlModifier);
+    ASSERT_EQ(window->activeDocument(), idle);
+    for (int look = 0; look < 10 && !Finished(running->document); ++look) {
+        QTest::qWait(50);
+        EXPECT_EQ(PanesOf(*window), idleLoaded) << "look " << look;
+        EXPECT_FALSE(progress->isVisible()) << "a progress bar under a task never run";
+    }
+    PressKeys(window, Qt::Key_Tab, Qt::ControlModifier);
+    ASSERT_EQ(window->activeDocument(), running);
+    EXPECT_TRUE(Finished(running->document) || progress->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Finished(running->document); }, 120000)) << "the run did not end";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return PanesOf(*window).contains(QStringLiteral("Done")); }, 5000))
+        << PanesOf(*window).toStdString();
+    QTest::qWait(200);
+    const QString runEnd = PanesOf(*window);
+    EXPECT_FALSE(runEnd.contains(QStringLiteral("Step:1;Error:no"))) << runEnd.toStdString();
+
+    for (int round = 0; round < 2; ++round) {
+        PressKeys(window, Qt::Key_Tab, Qt::ControlModifier);
+        ASSERT_EQ(window->activeDocument(), idle);
+        EXPECT_EQ(PanesOf(*window), idleLoaded);
+        PressKeys(window, Qt::Key_Tab, Qt::ControlModifier);
+        ASSERT_EQ(window->activeDocument(), running);
+        EXPECT_EQ(PanesOf(*window), runEnd) << "the run's end is not shown again";
+    }
+}
+
+// The user's steps that once ran a closed task: two tasks, the active one
+// closed, the window switched twice, F5.
+TEST_F(KernelWalk, RunReachesNoClosedTask)
+{
+    const std::unique_ptr<MfcMdiFrameWindow> frame = Fresh();
+    if (!documentwalk::ActivateFrame(frame.get()))
+        GTEST_SKIP() << "the platform activates no window (no window manager)";
+    auto *window = static_cast<MainWindow *>(frame.get());
+    window->openDocument(Write(QStringLiteral("a.tpl"), GuideTask({20}, 0.1, 1, "a")));
+    DocumentEntry *kept = window->activeDocument();
+    window->openDocument(Write(QStringLiteral("b.tpl"), GuideTask({20}, 0.1, 1, "b")));
+    DocumentEntry *closed = window->activeDocument();
+    window->commandAction(ID_FILE_CLOSE)->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->activeDocument() == kept; }));
+    PressKeys(window, Qt::Key_Tab, Qt::ControlModifier);
+    PressKeys(window, Qt::Key_Tab, Qt::ControlModifier);
+    ASSERT_EQ(window->activeDocument(), kept);
+    PressKeys(window, Qt::Key_F5);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Finished(kept->document) && QFileInfo::exists(m_dir.filePath("a.t")); },
+                                60000));
+    EXPECT_TRUE(Finished(closed->document));
+    EXPECT_FALSE(QFileInfo::exists(m_dir.filePath("b.t"))) << "the closed task was calculated";
+    EXPECT_TRUE(closed->subWindow->isHidden());
+}
+
+}  // namespace
