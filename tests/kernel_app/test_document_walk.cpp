@@ -9,6 +9,7 @@
 #include "guidetask.h"
 #include "kernelwindowapp.h"
 #include "mainwindow.h"
+#include "modalanswer.h"
 #include "plavo_hdoc.h"
 #include "umxi18n.h"
 #include "umxrunoptions.h"
@@ -18,9 +19,14 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QMdiSubWindow>
 #include <QProgressBar>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -173,29 +179,89 @@ TEST_F(KernelWalk, EachTaskShowsOnlyItsOwnPanes)
     }
 }
 
-// The user's steps that once ran a closed task: two tasks, the active one
-// closed, the window switched twice, F5.
+// The user's steps that once brought a closed task back as an empty window
+// that F5 calculated: two tasks, the second closed and opened again, the
+// window switched twice; then each window the area shows is clicked and
+// run with F5. Only open tasks calculate.
 TEST_F(KernelWalk, RunReachesNoClosedTask)
 {
     const std::unique_ptr<MfcMdiFrameWindow> frame = Fresh();
     if (!documentwalk::ActivateFrame(frame.get()))
         GTEST_SKIP() << "the platform activates no window (no window manager)";
     auto *window = static_cast<MainWindow *>(frame.get());
-    window->openDocument(Write(QStringLiteral("a.tpl"), GuideTask({20}, 0.1, 1, "a")));
-    DocumentEntry *kept = window->activeDocument();
-    window->openDocument(Write(QStringLiteral("b.tpl"), GuideTask({20}, 0.1, 1, "b")));
-    DocumentEntry *closed = window->activeDocument();
+    const QString a = Write(QStringLiteral("a.tpl"), GuideTask({20}, 100, 1, "a"));
+    const QString b = Write(QStringLiteral("b.tpl"), GuideTask({20}, 100, 1, "b"));
+    window->openDocument(a);
+    window->openDocument(b);
     window->commandAction(ID_FILE_CLOSE)->trigger();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window->activeDocument() == kept; }));
+    window->openDocument(b);
     PressKeys(window, Qt::Key_Tab, Qt::ControlModifier);
     PressKeys(window, Qt::Key_Tab, Qt::ControlModifier);
-    ASSERT_EQ(window->activeDocument(), kept);
+    ASSERT_EQ(window->closedDocumentWindows().size(), 1);
+    const auto closedIdle = [window] {
+        for (MfcDocumentWindow *closed : window->closedDocumentWindows())
+            if (!Finished(static_cast<DocumentEntry *>(closed)->document))
+                return false;
+        return true;
+    };
+    int runs = 0;
+    for (QMdiSubWindow *sub : window->findChild<QMdiArea *>()->subWindowList()) {
+        if (!sub->isVisible())
+            continue;
+        QTest::mouseClick(sub, Qt::LeftButton, Qt::NoModifier, sub->rect().center());
+        DocumentEntry *clicked = window->activeDocument();
+        ASSERT_NE(clicked, nullptr) << sub->windowTitle().toStdString() << " shows no task";
+        PressKeys(window, Qt::Key_F5);
+        QElapsedTimer clock;
+        clock.start();
+        bool ran = false;
+        while (clock.elapsed() < 60000) {
+            ASSERT_TRUE(closedIdle()) << "a closed task calculates";
+            ran = ran || !Finished(clicked->document);
+            if (ran && Finished(clicked->document))
+                break;
+            QTest::qWait(10);
+        }
+        EXPECT_TRUE(ran && Finished(clicked->document)) << "F5 ran nothing, or its run never ended";
+        ++runs;
+    }
+    EXPECT_EQ(runs, 2);
+}
+
+// A task window closed while its task calculates asks first, as the main
+// window does: No keeps it open and running, Yes stops the run and closes.
+TEST_F(KernelWalk, ClosingACalculatingTaskAsksAndStopsIt)
+{
+    const std::unique_ptr<MfcMdiFrameWindow> frame = Fresh();
+    if (!documentwalk::ActivateFrame(frame.get()))
+        GTEST_SKIP() << "the platform activates no window (no window manager)";
+    auto *window = static_cast<MainWindow *>(frame.get());
+    window->openDocument(Write(QStringLiteral("long.tpl"), GuideTask({20}, 1e6, 1, "long")));
+    DocumentEntry *entry = window->activeDocument();
     PressKeys(window, Qt::Key_F5);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Finished(kept->document) && QFileInfo::exists(m_dir.filePath("a.t")); },
-                                60000));
-    EXPECT_TRUE(Finished(closed->document));
-    EXPECT_FALSE(QFileInfo::exists(m_dir.filePath("b.t"))) << "the closed task was calculated";
-    EXPECT_TRUE(closed->subWindow->isHidden());
+    ASSERT_TRUE(QTest::qWaitFor([entry] { return !entry->document->IsIdle(); }, 10000));
+    for (QMessageBox::StandardButton answer : {QMessageBox::No, QMessageBox::Yes}) {
+        SCOPED_TRACE(answer == QMessageBox::No ? "No" : "Yes");
+        QString asked;
+        ModalAnswer box([&asked, answer](QWidget *modal) {
+            auto *message = qobject_cast<QMessageBox *>(modal);
+            ASSERT_NE(message, nullptr);
+            asked = message->text();
+            message->button(answer)->click();
+        });
+        entry->subWindow->close();
+        EXPECT_EQ(asked, QStringLiteral("Computation in progress. Stop and close?"));
+        if (answer == QMessageBox::No) {
+            QTest::qWait(100);
+            EXPECT_EQ(window->activeDocument(), entry);
+            EXPECT_TRUE(entry->subWindow->isVisible());
+            EXPECT_FALSE(entry->document->IsIdle()) << "No stopped the run";
+        } else {
+            EXPECT_TRUE(QTest::qWaitFor([entry] { return Finished(entry->document); }, 30000));
+            EXPECT_TRUE(QTest::qWaitFor([window] { return window->documentWindows().isEmpty(); }));
+            EXPECT_FALSE(entry->subWindow->isVisible());
+        }
+    }
 }
 
 }  // namespace
