@@ -7,6 +7,7 @@
 #include "app_info.h"
 #include "documentwindowwalk.h"
 #include "guidetask.h"
+#include "guitestenvironment.h"
 #include "kernelwindowapp.h"
 #include "mainwindow.h"
 #include "modalanswer.h"
@@ -226,6 +227,28 @@ TEST_F(KernelWalk, RunReachesNoClosedTask)
         ++runs;
     }
     EXPECT_EQ(runs, 2);
+}
+
+// Closing the active one of two tasks leaves the other maximised, named in
+// the window's title, with its own loaded state on the status bar, in both
+// languages; pictures for a person with UMX_SCREENSHOT_DIR.
+TEST_F(KernelWalk, ClosingOneOfTwoLeavesTheOtherMaximisedWithItsOwnStatus)
+{
+    for (int language : {1, 2}) {
+        SCOPED_TRACE(language == 1 ? "Russian" : "English");
+        umxi18n::setLanguage(language);
+        const std::unique_ptr<MfcMdiFrameWindow> frame = Fresh();
+        frame->resize(1130, 700);
+        if (!documentwalk::ActivateFrame(frame.get()))
+            GTEST_SKIP() << "the platform activates no window (no window manager)";
+        documentwalk::Walk walk(Describe(frame.get()));
+        ASSERT_TRUE(walk.Run({documentwalk::Step::Open, documentwalk::Step::Open, documentwalk::Step::FileClose},
+                             "open two, close the active"));
+        EXPECT_TRUE(frame->windowTitle().endsWith(QStringLiteral("[good.tpl]"))) << frame->windowTitle().toStdString();
+        saveScreenshot(frame.get(), QStringLiteral("%1_closed_one_of_two_%2.png")
+                                        .arg(theme::programId(), language == 1 ? QStringLiteral("ru") : QStringLiteral("en")));
+    }
+    umxi18n::setLanguage(2);
 }
 
 // A task window closed while its task calculates asks first, as the main

@@ -4,6 +4,7 @@
 #include "documentwindowwalk.h"
 #include "mainwindow.h"
 #include "pattesthelpers.h"
+#include "umxi18n.h"
 
 #include <gtest/gtest.h>
 
@@ -35,7 +36,9 @@ protected:
             std::ofstream(path.toStdString(), std::ios::binary) << EmitterFile(ghz, {Emitter(1, 0, 0, 1, 0)});
             program.files << path;
         }
-        program.statusOf = [](int file) { return QStringLiteral("Freq=%1 GHz").arg(file == 0 ? 1 : file == 1 ? 2 : 5); };
+        program.statusOf = [](int file) {
+            return umxi18n::tr("Частота=%1 ГГц", "Freq=%1 GHz").arg(file == 0 ? 1 : file == 1 ? 2 : 5);
+        };
         return program;
     }
     static std::unique_ptr<MfcMdiFrameWindow> Fresh() { return std::make_unique<MainWindow>(); }

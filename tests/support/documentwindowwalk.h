@@ -14,6 +14,7 @@
 #include "mfcmdiframewindow.h"
 #include "mfcviewwidget.h"
 #include "modalanswer.h"
+#include "umxi18n.h"
 
 #include <gtest/gtest.h>
 
@@ -85,8 +86,8 @@ struct Program
     MfcMdiFrameWindow *frame = nullptr;
     // Documents to open, each with its own file name; two or more.
     QStringList files;
-    // A text the status bar shows while that document is active, and no
-    // other document's text.
+    // A text the status bar shows while that document is active (in the
+    // interface's language), and no other document's text.
     std::function<QString(int file)> statusOf;
     // Ctrl+F4 closes the active sub-window (the kernels give it a command).
     bool ctrlF4Closes = true;
@@ -369,7 +370,7 @@ private:
             const QStringList enabled = EnabledDocumentCommands(*m_p.frame);
             if (!enabled.isEmpty())
                 problems << QStringLiteral("enabled without a document: ") + enabled.join(QStringLiteral(", "));
-            if (MessagePaneText(*m_p.frame) != QStringLiteral("Ready"))
+            if (MessagePaneText(*m_p.frame) != umxi18n::translate(QStringLiteral("Ready")))
                 problems << QStringLiteral("the message pane says ") + MessagePaneText(*m_p.frame);
         } else if (!active) {
             problems << QStringLiteral("no active document");
@@ -397,10 +398,11 @@ private:
                 const QString status = StatusTexts();
                 for (int f = 0; f < m_p.files.size(); ++f) {
                     const bool own = f == it->file;
-                    if (status.contains(m_p.statusOf(f)) != own)
+                    const QString text = umxi18n::translate(m_p.statusOf(f));
+                    if (status.contains(text) != own)
                         problems << QStringLiteral("the status bar (%1) %2 %3 while %4 is active")
-                                        .arg(status, own ? QStringLiteral("lacks") : QStringLiteral("shows"),
-                                             m_p.statusOf(f), name);
+                                        .arg(status, own ? QStringLiteral("lacks") : QStringLiteral("shows"), text,
+                                             name);
                 }
             }
         }

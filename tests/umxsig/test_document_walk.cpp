@@ -3,7 +3,9 @@
 // status bar names while it is active.
 #include "documentwindowwalk.h"
 #include "graphtesthelpers.h"
+#include "guitestenvironment.h"
 #include "mainwindow.h"
+#include "umxi18n.h"
 #include "viewerwindowfixture.h"
 
 #include <gtest/gtest.h>
@@ -22,7 +24,9 @@ protected:
                 "run" + std::to_string(ghz) + ".t", graphtest::SignalFile(ghz * 1e9, {graphtest::PortWave{[](double t) { return t; },
                                                                                    [](double t) { return -t; }}},
                                                                30, 1e-12)));
-        program.statusOf = [](int file) { return QStringLiteral("Freq=%1 GHz").arg(file == 0 ? 4 : file == 1 ? 10 : 20); };
+        program.statusOf = [](int file) {
+            return umxi18n::tr("Частота=%1 ГГц", "Freq=%1 GHz").arg(file == 0 ? 4 : file == 1 ? 10 : 20);
+        };
         return program;
     }
     std::unique_ptr<MfcMdiFrameWindow> Fresh()
@@ -40,6 +44,32 @@ TEST_F(SignalWalk, DocumentWindowsFollowEveryUserSequence)
 TEST_F(SignalWalk, DocumentWindowsFollowSeededRandomWalks)
 {
     documentwalk::WalkRandomly([this] { return Fresh(); }, [this](MfcMdiFrameWindow *f) { return Describe(f); });
+}
+
+// Closing the active one of two leaves the other maximised, named in the
+// window's title, with its own frequency on the status bar, in both
+// languages; pictures for a person with UMX_SCREENSHOT_DIR.
+TEST_F(SignalWalk, ClosingOneOfTwoLeavesTheOtherMaximisedWithItsOwnStatus)
+{
+    for (int language : {1, 2}) {
+        SCOPED_TRACE(language == 1 ? "Russian" : "English");
+        umxi18n::setLanguage(language);
+        window.reset();
+        window = std::make_unique<MainWindow>();
+        window->resize(1100, 780);
+        if (!documentwalk::ActivateFrame(window.get()))
+            GTEST_SKIP() << "the platform activates no window (no window manager)";
+        documentwalk::Walk walk(Describe(window.get()));
+        ASSERT_TRUE(walk.Run({documentwalk::Step::Open, documentwalk::Step::Open, documentwalk::Step::FileClose},
+                             "open two, close the active"));
+        DocumentWindow *left = window->activeDocument();
+        ASSERT_NE(left, nullptr);
+        EXPECT_TRUE(left->subWindow->isMaximized());
+        EXPECT_TRUE(window->windowTitle().endsWith(QStringLiteral("[run4.t]"))) << window->windowTitle().toStdString();
+        saveScreenshot(window.get(), QStringLiteral("umxsig_closed_one_of_two_%1.png")
+                                         .arg(language == 1 ? QStringLiteral("ru") : QStringLiteral("en")));
+    }
+    umxi18n::setLanguage(2);
 }
 
 }  // namespace
