@@ -2,9 +2,12 @@
 // the kernel program does with it: the same tasks, written by the designer,
 // computed unattended. A port below its cut-off on the grid is warned of
 // exactly at the frequencies whose steps the kernel stops with "below cutoff
-// of port"; an include name the kernel cannot open is named in the read
-// report exactly when the kernel refuses the task; and a step that asks for
-// fields leaves the one field file the designer names.
+// of port"; a domain shorter than the kernel's ten grid steps is an error
+// exactly when the kernel stops the steps; a port off the domain is said to
+// be refused exactly when the kernel refuses to place it; an include name the
+// kernel cannot open is named in the read report exactly when the kernel
+// refuses the task; and a step that asks for fields leaves the one field file
+// the designer names.
 #include "kernelprogram.h"
 #include "language.h"
 #include "portcutoff.h"
@@ -208,6 +211,161 @@ TEST_F(CheckAgainstKernel, CutoffWarningNamesExactlyTheStepsTheKernelStops)
         EXPECT_EQ(warnsOfCutoff(project), !refused.empty());
         EXPECT_EQ(run.exitCode, refused.empty() ? 0 : 2) << run.console;
     }
+}
+
+// The same guide turned a quarter: it runs along Y between a bottom and a
+// top port.
+tpl::Project alongY(tpl::Project p)
+{
+    std::swap(p.xMin, p.yMin);
+    std::swap(p.xMax, p.yMax);
+    for (tpl::Port &port : p.ports)
+        port.side = port.side == 0 ? 3 : 2;
+    return p;
+}
+
+bool checkHasError(const tpl::Project &project, const QString &part)
+{
+    for (const QString &e : tpl::checkProject(project).errors) {
+        if (e.contains(part))
+            return true;
+    }
+    return false;
+}
+
+std::string errorsOf(const tpl::Project &project)
+{
+    return tpl::checkProject(project).errors.join('\n').toStdString();
+}
+
+bool consoleHas(const KernelRun &run, const char *text)
+{
+    return run.console.find(text) != std::string::npos;
+}
+
+TEST_F(CheckAgainstKernel, ShortDomainErrorStandsExactlyWhereTheKernelStopsTheSteps)
+{
+    // DELTA 0.5715 mm: the kernel's grid has one node beyond the written
+    // maximum, so nine written steps make the ten it needs.
+    const struct
+    {
+        const char *what;
+        bool alongY;
+        double length;   // mm from the minimum
+        bool refused;
+    } cases[] = {
+        {"eight steps", false, 8 * 0.5715, true},
+        {"just short of nine steps", false, 5.14, true},
+        {"nine steps", false, 5.1435, false},
+        {"ten steps", false, 5.715, false},
+        {"just short of nine steps along Y", true, 5.14, true},
+        {"nine steps along Y", true, 5.1435, false},
+    };
+    for (int kernel : {0, 1}) {
+        for (const auto &c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (kernel == 1 ? ", X mode" : ", H mode"));
+            tpl::Project project = guide({10}, kernel);
+            project.xMax = c.length;
+            if (c.alongY)
+                project = alongY(project);
+            const bool checked = checkHasError(project, c.alongY ? QStringLiteral("< 10*(Y_max-Y_min)")
+                                                                 : QStringLiteral("< 10*(X_max-X_min)"));
+            EXPECT_EQ(checked, c.refused) << errorsOf(project);
+            // Nothing else in the task is wrong.
+            EXPECT_EQ(tpl::checkProject(project).errors.size(), checked ? 1 : 0) << errorsOf(project);
+            QTemporaryDir folder;
+            ASSERT_TRUE(folder.isValid());
+            const KernelRun run = exportAndRun(folder, project);
+            ASSERT_TRUE(run.finished) << run.console;
+            const bool stopped = consoleHas(run, c.alongY ? "< 10*(Y_max-Y_min)" : "< 10*(X_max-X_min)");
+            EXPECT_EQ(stopped, c.refused) << run.console;
+            EXPECT_EQ(checked, stopped) << run.console;
+            EXPECT_EQ(run.exitCode, stopped ? 2 : 0) << run.console;
+        }
+    }
+}
+
+TEST_F(CheckAgainstKernel, PortOffTheDomainIsCalledRefusedExactlyWhenTheKernelRefusesIt)
+{
+    // The kernel's grid ends at X_MAX + DELTA (X_MAX on the grid), and it
+    // takes a port up to one step beyond either end of it; two steps beyond
+    // X_MAX lie on that limit, where its own arithmetic decides: the WR-90
+    // grid keeps the port, the 1 mm grid of 40 mm refuses it.
+    const struct
+    {
+        const char *what;
+        double xMax;
+        double delta;
+        int port;          // 0 the left port at X_MIN, 1 the right one at X_MAX
+        int steps;         // how many steps beyond its end (outwards)
+        bool refused;
+    } cases[] = {
+        {"left port at X_MIN", 5.715, 0.5715, 0, 0, false},
+        {"left port at X_MIN - DELTA", 5.715, 0.5715, 0, 1, false},
+        {"left port at X_MIN - 2 DELTA", 5.715, 0.5715, 0, 2, true},
+        {"right port at X_MAX", 5.715, 0.5715, 1, 0, false},
+        {"right port at X_MAX + DELTA", 5.715, 0.5715, 1, 1, false},
+        {"right port at X_MAX + 2 DELTA", 5.715, 0.5715, 1, 2, false},
+        {"right port at X_MAX + 3 DELTA", 5.715, 0.5715, 1, 3, true},
+        {"1 mm grid, right port at X_MAX + DELTA", 40, 1, 1, 1, false},
+        {"1 mm grid, right port at X_MAX + 2 DELTA", 40, 1, 1, 2, true},
+    };
+    const QString refusal = QStringLiteral("the kernel will refuse to place it");
+    const QString outside = QStringLiteral("lies outside the computational domain");
+    for (int kernel : {0, 1}) {
+        for (const auto &c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (kernel == 1 ? ", X mode" : ", H mode"));
+            tpl::Project project = guide({10}, kernel);
+            project.xMax = c.xMax;
+            project.delta = c.delta;
+            tpl::Port &port = project.ports[c.port];
+            port.ownPlanePos = true;
+            port.planePos = c.port == 0 ? -c.steps * c.delta : c.xMax + c.steps * c.delta;
+            const bool called = checkHasError(project, refusal);
+            EXPECT_EQ(checkHasError(project, outside), c.steps > 0) << errorsOf(project);
+            EXPECT_EQ(tpl::checkProject(project).errors.size(), c.steps > 0 ? 1 : 0) << errorsOf(project);
+            QTemporaryDir folder;
+            ASSERT_TRUE(folder.isValid());
+            const KernelRun run = exportAndRun(folder, project);
+            ASSERT_TRUE(run.finished) << run.console;
+            const bool refused = consoleHas(run, "in #LINK_LIST section x0 must be");
+            EXPECT_EQ(refused, c.refused) << run.console;
+            EXPECT_EQ(called, refused) << errorsOf(project) << "\n" << run.console;
+            EXPECT_EQ(run.exitCode, refused ? 1 : 0) << run.console;
+        }
+    }
+}
+
+// The kernels' own reference guide: its far port stands at X_MAX + DELTA, on
+// the kernel's last grid line. The Check read from the file still names the
+// port as off the domain, but no longer says the kernel refuses it, and the
+// kernel computes the file as it is.
+TEST_F(CheckAgainstKernel, ReferenceGuidesFarPortIsNotCalledRefused)
+{
+    QFile source(QStringLiteral(UMX_TEST_DATA_DIR "/kernel_run_h/guide.tpl"));
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = folder.filePath(QStringLiteral("guide.tpl"));
+    QFile task(path);
+    ASSERT_TRUE(task.open(QIODevice::WriteOnly));
+    task.write("#UMX_QZ_H\r\n" + source.readAll());
+    task.close();
+
+    const tpl::ReadResult read = tpl::readTaskFile(path, false);
+    ASSERT_TRUE(read.errors.isEmpty()) << read.errors.join('\n').toStdString();
+    ASSERT_EQ(read.project.ports.size(), 2);
+    EXPECT_EQ(read.project.ports.at(1).planePosition(read.project.xMin, read.project.xMax, read.project.yMin,
+                                                     read.project.yMax),
+              41.0);
+    EXPECT_TRUE(checkHasError(read.project, QStringLiteral("(41.0 outside 0.0...40.0): the kernel's grid spans "
+                                                           "0.0...41.0")))
+        << errorsOf(read.project);
+    EXPECT_FALSE(checkHasError(read.project, QStringLiteral("the kernel will refuse"))) << errorsOf(read.project);
+
+    const KernelRun run = RunKernelProgram(UMX_QZH_PATH, folder.path(), QStringLiteral("guide.tpl"));
+    ASSERT_TRUE(run.finished) << run.console;
+    EXPECT_EQ(run.exitCode, 0) << run.console;
 }
 
 TEST_F(CheckAgainstKernel, ReadReportNamesTheIncludeLinesTheKernelRefuses)

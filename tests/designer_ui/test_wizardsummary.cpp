@@ -527,22 +527,69 @@ TEST(MemoryFit, VerdictsAndTheirColoursFromAMemInfoReading)
     setEnglish(false);
 }
 
-// The Check section of the WR-90 task at 4 GHz, in both languages, for a
-// person to look at (UMX_SCREENSHOT_DIR).
-using SummaryScreens = DesignerScreens;
+// The Check section as the user sees it, in both languages: what it says is
+// read from its widgets; pictures for a person to look at are taken only
+// when UMX_SCREENSHOT_DIR names a folder.
+class SummaryScreens : public ::testing::Test
+{
+protected:
+    void SetUp() override { qApp->setStyleSheet(designerStyleSheet()); }
+    void TearDown() override { qApp->setStyleSheet(QString()); }
+
+    // Shows the Check section of the task; the rows of the issues list.
+    static QStringList showCheckSection(MainWindow &window, const tpl::Project &project)
+    {
+        window.setProject(project);
+        window.resize(1280, 846);
+        window.show();
+        window.findChild<QTreeWidget *>()->setCurrentItem(
+            window.findChild<QTreeWidget *>()->topLevelItem(MainWindow::Check));
+        QApplication::processEvents();
+        EXPECT_TRUE(window.checkPage()->summaryText->isVisible());
+        QStringList rows;
+        const auto *issues = window.findChild<QListWidget *>();
+        for (int i = 0; issues && i < issues->count(); ++i)
+            rows << issues->item(i)->text();
+        return rows;
+    }
+};
 
 TEST_F(SummaryScreens, CheckSectionWarnsOfAPortBelowItsCutoff)
 {
     for (const bool english : {false, true}) {
         LanguageGuard language(english);
         MainWindow window;
-        window.setProject(wr90At(4));
-        window.resize(1280, 846);
-        window.show();
-        window.findChild<QTreeWidget *>()->setCurrentItem(
-            window.findChild<QTreeWidget *>()->topLevelItem(MainWindow::Check));
-        QApplication::processEvents();
+        showCheckSection(window, wr90At(4));
+        const QString warning = english
+            ? QStringLiteral("  - port 'in' is below its cutoff on this grid at 4 GHz: the kernel stops such a step")
+            : QStringLiteral("  - порт «in» на этой сетке ниже отсечки на 4 ГГц: такой шаг ядро остановит");
+        EXPECT_TRUE(window.checkPage()->summaryText->toPlainText().contains(warning))
+            << window.checkPage()->summaryText->toPlainText().toStdString();
         saveScreenshot(&window, english ? QStringLiteral("check_cutoff_en.png") : QStringLiteral("check_cutoff_ru.png"));
+    }
+}
+
+// A WR-90 guide shorter than nine grid steps: the kernel stops every step,
+// so the Check lists it as an error and shows no task file.
+TEST_F(SummaryScreens, CheckSectionNamesADomainTheKernelStopsTheStepsFor)
+{
+    tpl::Project project = wr90At(10);
+    project.xMax = 5.14;
+    for (const bool english : {false, true}) {
+        LanguageGuard language(english);
+        MainWindow window;
+        const QStringList rows = showCheckSection(window, project);
+        const QString error = english
+            ? QStringLiteral("Error:the computational domain is 5.14 mm along X, less than 9 grid steps (5.1435 mm "
+                             "with DELTA 0.5715 mm)")
+            : QStringLiteral("Ошибка: счётная область по X — 5.14 мм, это меньше 9 шагов сетки (5.1435 мм при DELTA "
+                             "0.5715 мм)");
+        EXPECT_EQ(rows.filter(error).size(), 1) << rows.join('\n').toStdString();
+        EXPECT_EQ(window.checkPage()->previewText->toPlainText(),
+                  english ? QStringLiteral("Fix the errors — then the file will be shown.")
+                          : QStringLiteral("Исправьте ошибки — тогда покажу файл."));
+        saveScreenshot(&window, english ? QStringLiteral("check_short_domain_en.png")
+                                        : QStringLiteral("check_short_domain_ru.png"));
     }
 }
 

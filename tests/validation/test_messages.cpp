@@ -507,6 +507,48 @@ const Row kRows[] = {
      "port 'in' lies outside the computational domain (-5.0 outside 0.0...240.0) - the kernel "
      "will refuse to place it",
      nullptr},
+    {"H3 placed one step beyond the domain", kPorts,
+     [](Project &p) {
+         tpl::Port q = port(1);
+         q.side = 1;
+         q.ownPlanePos = true;
+         q.planePos = 241;
+         p.ports = {q};
+     },
+     List::Errors,
+     "port 'in' lies outside the computational domain (241.0 outside 0.0...240.0): the kernel's "
+     "grid spans 0.0...241.0, and the kernel will place the port on the grid line nearest to it, "
+     "not where it is drawn. Move the port onto the domain edge",
+     "порт «in» стоит за пределами счётной области (241.0 вне 0.0...240.0): сетка ядра занимает "
+     "0.0...241.0, и ядро поставит порт на ближайшую к нему линию сетки, а не туда, где он "
+     "нарисован. Перенесите порт на край области"},
+    {"H3 placed one step before the domain", kPorts,
+     [](Project &p) {
+         tpl::Port q = port(1);
+         q.ownPlanePos = true;
+         q.planePos = -1;
+         p.ports = {q};
+     },
+     List::Errors,
+     "port 'in' lies outside the computational domain (-1.0 outside 0.0...240.0): the kernel's "
+     "grid spans 0.0...241.0, and the kernel will place the port on the grid line nearest to it, "
+     "not where it is drawn. Move the port onto the domain edge",
+     nullptr},
+    {"H3 beyond the kernel's grid", kPorts,
+     [](Project &p) {
+         tpl::Port q = port(1);
+         q.side = 3;
+         q.apertureFrom = 20;
+         q.apertureTo = 60;
+         q.ownPlanePos = true;
+         q.planePos = 83;
+         p.ports = {q};
+     },
+     List::Errors,
+     "port 'in' lies outside the computational domain (83.0 outside 0.0...80.0) - the kernel "
+     "will refuse to place it",
+     "порт «in» стоит за пределами счётной области (83.0 вне 0.0...80.0) — ядро откажется его "
+     "разместить"},
     {"H4", kPorts,
      [](Project &p) {
          tpl::Port q = port(1);

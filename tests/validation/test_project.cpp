@@ -282,6 +282,16 @@ const char *const kDelta30 =
     "the grid step DELTA = 1.9987 mm is larger than a fifth of the wavelength at 30.0 GHz "
     "(9.99308 mm) - the kernel will reject the task. Take DELTA at most 1.99861 mm or lower the "
     "frequency";
+const char *const kShortX =
+    "the computational domain is 8.99 mm along X, less than 9 grid steps (9.0 mm with DELTA 1.0 "
+    "mm): the kernel's grid has fewer than ten steps along X, and the kernel stops every "
+    "computation step with \"space discret dDelta(...) < 10*(X_max-X_min)\". Make the domain at "
+    "least 9.0 mm along X or reduce DELTA";
+const char *const kNineX =
+    "the computational domain is 9.0 mm along X, less than 9 grid steps (9.0 mm with DELTA 1.0 "
+    "mm): the kernel's grid has fewer than ten steps along X, and the kernel stops every "
+    "computation step with \"space discret dDelta(...) < 10*(X_max-X_min)\". Make the domain at "
+    "least 9.0 mm along X or reduce DELTA";
 const char *const kZeroPulse =
     "port 'in' has a rectangular pulse of zero duration (window 20...20 ns) - the kernel will "
     "reject a port whose window does not end after its start";
@@ -413,6 +423,26 @@ const Finding kFindings[] = {
          p.delta = 1.9987;
      },
      List::Errors, kDelta30, true},
+    {"a domain shorter than nine grid steps along X",
+     [](Project &p) { p.xMax = 8.99; }, List::Errors, kShortX, true,
+     "счётная область по X — 8.99 мм, это меньше 9 шагов сетки (9.0 мм при DELTA 1.0 мм): в сетке "
+     "ядра по X меньше десяти шагов, и каждый шаг расчёта ядро остановит с «space discret "
+     "dDelta(...) < 10*(X_max-X_min)». Сделайте область по X не короче 9.0 мм или уменьшите DELTA"},
+    {"a domain shorter than nine grid steps along Y",
+     [](Project &p) {
+         p.yMin = 2;
+         p.yMax = 10.5;
+         p.ports.first().apertureFrom = 4;
+         p.ports.first().apertureTo = 8;
+     },
+     List::Errors,
+     "the computational domain is 8.5 mm along Y, less than 9 grid steps (9.0 mm with DELTA 1.0 "
+     "mm): the kernel's grid has fewer than ten steps along Y, and the kernel stops every "
+     "computation step with \"space discret dDelta(...) < 10*(Y_max-Y_min)\". Make the domain at "
+     "least 9.0 mm along Y or reduce DELTA",
+     true},
+    {"a domain of nine grid steps along X",
+     [](Project &p) { p.xMax = 9; }, List::Errors, kNineX, false},
     {"a rectangular pulse of zero duration",
      [](Project &p) { p.ports = {rectangularPulse(20, 0)}; }, List::Errors, kZeroPulse, true,
      "у порта «in» прямоугольный импульс нулевой длительности (окно 20...20 нс) — ядро "

@@ -1,11 +1,13 @@
 #include "validatorgroups.h"
 
 #include "checktext.h"
+#include "kernelgrid.h"
 #include "language.h"
 #include "portcutoff.h"
 #include "sigfile.h"
 #include "tplnumbers.h"
 #include "tplproject.h"
+#include "umxportgrid.h"
 #include "waveform.h"
 
 #include <QHash>
@@ -20,19 +22,41 @@ using check::fill;
 
 namespace {
 
+// Whether the kernel finds no border for a port whose plane lies at `plane`
+// (mm): it refuses the task. Its grid ends up to one step beyond the written
+// maximum, and it takes a port up to one step beyond either end.
+bool kernelRefusesPlane(const KernelGridSide &grid, double plane)
+{
+    return !(grid.delta > 0)
+        || umxport::PortBorderAt(kernelLength(plane), grid.minimum, grid.end, grid.delta)
+               == umxport::PortBorder::None;
+}
+
 void checkPlacement(const Project &project, const Port &port, Issues &issues)
 {
     const bool leftOrRight = isLeftOrRight(port.side);
     const double p = port.planePosition(project.xMin, project.xMax, project.yMin, project.yMax);
     const double lo = leftOrRight ? project.xMin : project.yMin;
     const double hi = leftOrRight ? project.xMax : project.yMax;
-    if (p < lo || p > hi) {
+    const KernelGridSide grid = kernelGridSide(project, leftOrRight);
+    const bool outside = p < lo || p > hi;
+    if (outside && kernelRefusesPlane(grid, p)) {
         issues.errors.append(fill(
             ::tr("порт «%1» стоит за пределами счётной области (%2 вне %3...%4) — ядро откажется "
                  "его разместить",
                  "port '%1' lies outside the computational domain (%2 outside %3...%4) - the "
                  "kernel will refuse to place it"),
             {port.name, formatReal(p), formatReal(lo), formatReal(hi)}));
+    } else if (outside) {
+        issues.errors.append(fill(
+            ::tr("порт «%1» стоит за пределами счётной области (%2 вне %3...%4): сетка ядра занимает "
+                 "%3...%5, и ядро поставит порт на ближайшую к нему линию сетки, а не туда, где он "
+                 "нарисован. Перенесите порт на край области",
+                 "port '%1' lies outside the computational domain (%2 outside %3...%4): the kernel's "
+                 "grid spans %3...%5, and the kernel will place the port on the grid line nearest to "
+                 "it, not where it is drawn. Move the port onto the domain edge"),
+            {port.name, formatReal(p), formatReal(lo), formatReal(hi),
+             formatReal(grid.end / kKernelMetresPerMm)}));
     } else if (nearestSide(leftOrRight, project.xMin, project.xMax, project.yMin, project.yMax, p)
                != port.side) {
         issues.errors.append(fill(

@@ -1,5 +1,6 @@
 #include "portcutoff.h"
 
+#include "kernelgrid.h"
 #include "stepspec.h"
 #include "tplnumbers.h"
 #include "tplproject.h"
@@ -12,17 +13,8 @@ namespace tpl {
 
 namespace {
 
-// LONG_UNIT mm and FREQ_UNIT GHz, as the kernels scale what they read.
-constexpr double kMetresPerMm = 0.001;
+// FREQ_UNIT GHz, as the kernels scale what they read.
 constexpr double kHertzPerGhz = 1e9;
-
-// The value the kernel reads back from a number the writer wrote.
-double written(const QString &text)
-{
-    bool ok = false;
-    const double value = text.toDouble(&ok);
-    return ok ? value : std::nan("");
-}
 
 // One port of one step as the kernel sets it up, but for the frequency.
 struct PortOnGrid
@@ -49,31 +41,29 @@ PortOnGrid portOnGrid(const Project &project, const Port &port, const Variant *v
     if (port.waveType == 1 || !(port.apertureFrom < port.apertureTo))
         return g;
     g.hMode = project.kernel != 1;
-    g.delta = written(formatReal(project.delta)) * kMetresPerMm;
+    const bool vertical = isLeftOrRight(port.side);
+    const KernelGridSide side = kernelGridSide(project, !vertical);
+    g.delta = side.delta;
     if (!(g.delta > 0))
         return g;
-    const bool vertical = isLeftOrRight(port.side);
-    const double minimum = written(formatReal(vertical ? project.yMin : project.xMin)) * kMetresPerMm;
-    const double maximum = written(formatReal(vertical ? project.yMax : project.xMax)) * kMetresPerMm;
     // The link point of a port lies on its plane: 0 along the aperture.
-    const umxport::PortLine line = umxport::PortLineOnGrid(
-        minimum, umxport::GridMaximum(minimum, maximum, g.delta), written(formatReal(0.0)) * kMetresPerMm,
-        written(formatReal(port.apertureFrom)) * kMetresPerMm, written(formatReal(port.apertureTo)) * kMetresPerMm,
-        g.delta);
+    const umxport::PortLine line =
+        umxport::PortLineOnGrid(side.minimum, side.end, kernelLength(0.0), kernelLength(port.apertureFrom),
+                                kernelLength(port.apertureTo), g.delta);
     // A "Very big" position stops the set-up before the cut-off test.
     if (umxport::IsPositionTooBig(line.first) || umxport::IsPositionTooBig(line.last) || !(line.last >= line.first))
         return g;
     g.width = umxport::PortWidth(line, g.delta);
     const double eps = project.portEps(port, variant);
     g.hasEps = !(eps == 1.0);
-    g.eps = g.hasEps ? written(formatReal(eps - 1.0)) : 0.0;
+    g.eps = g.hasEps ? writtenValue(formatReal(eps - 1.0)) : 0.0;
     g.tested = true;
     return g;
 }
 
 double writtenHertz(double ghz)
 {
-    return written(formatTenths(ghz)) * kHertzPerGhz;
+    return writtenValue(formatTenths(ghz)) * kHertzPerGhz;
 }
 
 // The frequencies the steps run at: the first one alone in a rotation sweep.
@@ -168,7 +158,7 @@ QList<PortCutoffRefusal> portCutoffRefusals(const Project &project)
         }
         if (r.frequencies.isEmpty())
             continue;
-        r.width = g.width / kMetresPerMm;
+        r.width = g.width / kKernelMetresPerMm;
         QList<double> hertz;
         for (double f : frequencies)
             hertz.append(writtenHertz(f));

@@ -2,11 +2,13 @@
 
 #include "checktext.h"
 #include "cp1251.h"
+#include "kernelgrid.h"
 #include "language.h"
 #include "memoryestimate.h"
 #include "physicswarnings.h"
 #include "tplnumbers.h"
 #include "tplproject.h"
+#include "umxportgrid.h"
 #include "validatorgroups.h"
 #include "waveform.h"
 
@@ -23,10 +25,12 @@ constexpr int kMaxFrequenciesPerTask = 99;
 constexpr int kMaxPorts = 20;
 constexpr int kMaxSteps = 60;
 constexpr double kPatternMemoryLimit = 2147483648.0; // what a 32-bit kernel can take
-// As the kernel's #PARM check has them: m/s, and metres per mm.
+// As the kernel's #PARM check has them: m/s, and Hz per GHz.
 constexpr double kLightSpeed = 299792458.0;
-constexpr double kMetresPerMm = 0.001;
 constexpr double kHertzPerGhz = 1e9;
+// The fewest steps the kernel takes along a side, counting the node it adds
+// beyond the written maximum.
+constexpr int kFewestWrittenSteps = 9;
 
 QString g4(double value)
 {
@@ -42,12 +46,10 @@ QString floorText(double value)
     return cFormat(std::floor(value * scale) / scale, 'g', 6);
 }
 
-// The numbers the kernel reads back from the task text.
+// The frequency the kernel reads back from the task text.
 double writtenFrequency(double ghz)
 {
-    bool ok = false;
-    const double f = formatTenths(ghz).toDouble(&ok);
-    return ok ? f : std::nan("");
+    return writtenValue(formatTenths(ghz));
 }
 
 void checkNameAndFrequencies(const Project &p, Issues &issues)
@@ -80,7 +82,7 @@ void checkNameAndFrequencies(const Project &p, Issues &issues)
 // FREQ; the highest frequency sets the limit for the whole task.
 void checkGridStepAgainstWavelength(const Project &p, Issues &issues)
 {
-    const double delta = formatReal(p.delta).toDouble() * kMetresPerMm;
+    const double delta = kernelLength(p.delta);
     double fmax = 0.0;
     for (const double f : p.frequencies) {
         const double written = writtenFrequency(f);
@@ -100,7 +102,29 @@ void checkGridStepAgainstWavelength(const Project &p, Issues &issues)
              "(%3 mm) - the kernel will reject the task. Take DELTA at most %4 mm or lower the "
              "frequency"),
         {formatReal(p.delta), formatTenths(fmax),
-         cFormat(kLightSpeed / freq / kMetresPerMm, 'g', 6), floorText(limit / kMetresPerMm)}));
+         cFormat(kLightSpeed / freq / kKernelMetresPerMm, 'g', 6), floorText(limit / kKernelMetresPerMm)}));
+}
+
+// The kernel stops every step whose grid is shorter than ten steps along a
+// side, before it makes the grid.
+void checkDomainAgainstGridStep(const Project &p, Issues &issues)
+{
+    for (const bool alongX : {true, false}) {
+        const KernelGridSide side = kernelGridSide(p, alongX);
+        if (!(side.delta > 0) || !umxport::IsSideTooShort(side.minimum, side.end, side.delta))
+            continue;
+        const QString axis = alongX ? QStringLiteral("X") : QStringLiteral("Y");
+        const double length = alongX ? p.xMax - p.xMin : p.yMax - p.yMin;
+        issues.errors.append(fill(
+            ::tr("счётная область по %4 — %1 мм, это меньше 9 шагов сетки (%2 мм при DELTA %3 мм): в сетке "
+                 "ядра по %4 меньше десяти шагов, и каждый шаг расчёта ядро остановит с «space discret "
+                 "dDelta(...) < 10*(%4_max-%4_min)». Сделайте область по %4 не короче %2 мм или уменьшите DELTA",
+                 "the computational domain is %1 mm along %4, less than 9 grid steps (%2 mm with DELTA %3 mm): "
+                 "the kernel's grid has fewer than ten steps along %4, and the kernel stops every computation "
+                 "step with \"space discret dDelta(...) < 10*(%4_max-%4_min)\". Make the domain at least %2 mm "
+                 "along %4 or reduce DELTA"),
+            {formatReal(length), formatReal(kFewestWrittenSteps * p.delta), formatReal(p.delta), axis}));
+    }
 }
 
 void checkGrid(const Project &p, Issues &issues)
@@ -116,6 +140,8 @@ void checkGrid(const Project &p, Issues &issues)
     }
     if (p.xMax - p.xMin <= 0 || p.yMax - p.yMin <= 0)
         issues.errors.append(::tr("счётная область пуста", "the computational domain is empty"));
+    else
+        checkDomainAgainstGridStep(p, issues);
     if (p.frequencies.size() > kMaxFrequenciesPerTask && p.partCount() == 1) {
         issues.errors.append(fill(
             ::tr("частот %1, а в одно задание пакет берёт не больше %2. Увеличьте шаг по частоте "

@@ -4,6 +4,7 @@
 #include "umxqzhrectnode.h"
 
 #include "umxmemory.h"
+#include "umxportgrid.h"
 #include "umxrunoptions.h"
 #include "umxstatustext.h"
 
@@ -71,11 +72,11 @@ void CUmxQZHRectNode::InitStep()
     }
     m_Indan.GetBox(m_dXmin, m_dXmax, m_dYmin, m_dYmax);
     PutStatusData(FormatText("X:(%lg)-(%lg); Y:(%lg)-(%lg)", m_dXmin, m_dXmax, m_dYmin, m_dYmax).c_str());
-    if (10 * m_dDelta > m_dXmax - m_dXmin) {
+    if (umxport::IsSideTooShort(m_dXmin, m_dXmax, m_dDelta)) {
         m_Error.SetError(FormatText("Error : space discret dDelta(%lg) < 10*(X_max-X_min) ", m_dDelta));
         return;
     }
-    if (10 * m_dDelta > m_dYmax - m_dYmin) {
+    if (umxport::IsSideTooShort(m_dYmin, m_dYmax, m_dDelta)) {
         m_Error.SetError(FormatText("Error : space discret dDelta(%lg) < 10*(Y_max-Y_min) ", m_dDelta));
         return;
     }

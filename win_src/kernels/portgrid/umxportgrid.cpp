@@ -56,6 +56,26 @@ double GridMaximum(double minimum, double givenMaximum, double delta)
     return minimum + (GridSteps(minimum, givenMaximum, delta) + 1) * delta;
 }
 
+bool IsSideTooShort(double minimum, double gridMaximum, double delta)
+{
+    return 10 * delta > gridMaximum - minimum;
+}
+
+PortBorder PortBorderAt(double at, double low, double high, double delta)
+{
+    // The first rule that matches wins: a domain narrower than two steps
+    // puts the port on the low border.
+    if (std::fabs(at - low) <= delta)
+        return PortBorder::Low;
+    if (std::fabs(at - high) <= delta)
+        return PortBorder::High;
+    if (at >= low && at <= (low + high) / 2)
+        return PortBorder::Low;
+    if (at > (low + high) / 2 && at <= high)
+        return PortBorder::High;
+    return PortBorder::None;
+}
+
 PortLine PortLineOnGrid(double origin, double end, double link, double from, double to, double delta)
 {
     // Two steps from the domain corners, so every port node keeps its four

@@ -1,7 +1,8 @@
-// How a port lies on the grid and whether it carries the wave at a
-// frequency: the kernels' port set-up decides with these, and the designer's
+// How the grid and a port lie on the domain and whether a port carries the
+// wave at a frequency: the kernels decide with these, and the designer's
 // check asks the same functions, so it warns exactly when a step would stop
-// with "Frequency %lg is below cutoff of port (width %lg)".
+// with "Frequency %lg is below cutoff of port (width %lg)", "space discret
+// dDelta(%lg) < 10*(X_max-X_min)" or "x0 must be ... for right input".
 #pragma once
 
 #include <cmath>
@@ -46,6 +47,20 @@ inline bool IsBelowCutoff(double argument)
 // node lies on or up to one step beyond that maximum.
 double GridSteps(double minimum, double givenMaximum, double delta);
 double GridMaximum(double minimum, double givenMaximum, double delta);
+// A side from its minimum to its grid maximum shorter than ten steps: the
+// step stops before its grid is made.
+bool IsSideTooShort(double minimum, double gridMaximum, double delta);
+
+// The border a port linked at `at` across a side [low, high] (high on the
+// grid) lies on: within one step of an end it takes that end, otherwise the
+// half it lies in; beyond both it has none and the task is refused.
+enum class PortBorder
+{
+    Low,
+    High,
+    None,
+};
+PortBorder PortBorderAt(double at, double low, double high, double delta);
 
 // The port's line of nodes across the domain side [origin, end] (end on the
 // grid): the block's limits from..to after the link coordinate, kept two

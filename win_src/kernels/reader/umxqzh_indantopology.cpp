@@ -1,6 +1,7 @@
 #include "umxqzh_indantopology.h"
 
 #include "umxexpression.h"
+#include "umxportgrid.h"
 #include "umxqzh_indanparam.h"
 #include "umxtaskfield.h"
 
@@ -105,15 +106,10 @@ void CUmxQZH_IndanTopology::DecidePortBorder(CUmxQZH_BlockList &port, CUmxLibErr
     const double at = inputX ? port.GetX0() : port.GetY0();
     const int lowType = inputX ? CUmxQZH_BlockList::TYPE_INPUT_X_LEFT : CUmxQZH_BlockList::TYPE_INPUT_Y_BOTTOM;
     const int highType = inputX ? CUmxQZH_BlockList::TYPE_INPUT_X_RIGHT : CUmxQZH_BlockList::TYPE_INPUT_Y_TOP;
-    // The first rule that matches wins: a domain narrower than two steps
-    // puts the port on the low border.
-    if (std::fabs(at - low) <= delta) {
+    const umxport::PortBorder border = umxport::PortBorderAt(at, low, high, delta);
+    if (border == umxport::PortBorder::Low) {
         port.SetType(lowType);
-    } else if (std::fabs(at - high) <= delta) {
-        port.SetType(highType);
-    } else if (at >= low && at <= (low + high) / 2) {
-        port.SetType(lowType);
-    } else if (at > (low + high) / 2 && at <= high) {
+    } else if (border == umxport::PortBorder::High) {
         port.SetType(highType);
     } else {
         const double longUnit = m_pParam->GetLongUnit();
