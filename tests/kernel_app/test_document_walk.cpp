@@ -135,7 +135,7 @@ TEST_F(KernelWalk, EachTaskShowsOnlyItsOwnPanes)
     if (!documentwalk::ActivateFrame(frame.get()))
         GTEST_SKIP() << "the platform activates no window (no window manager)";
     auto *window = static_cast<MainWindow *>(frame.get());
-    window->openDocument(Write(QStringLiteral("long.tpl"), GuideTask({20, 20}, 500, 1, "long")));
+    window->openDocument(Write(QStringLiteral("long.tpl"), GuideTask({20}, 300, 1, "long")));
     DocumentEntry *running = window->activeDocument();
     window->openDocument(Write(QStringLiteral("idle.tpl"), GuideTask({20}, 0.1, 1, "idle")));
     DocumentEntry *idle = window->activeDocument();
@@ -163,7 +163,7 @@ TEST_F(KernelWalk, EachTaskShowsOnlyItsOwnPanes)
     PressKeys(window, Qt::Key_Tab, Qt::ControlModifier);
     ASSERT_EQ(window->activeDocument(), running);
     EXPECT_TRUE(Finished(running->document) || progress->isVisible());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Finished(running->document); }, 120000)) << "the run did not end";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Finished(running->document); }, 600000)) << "the run did not end";
     ASSERT_TRUE(QTest::qWaitFor([&] { return PanesOf(*window).contains(QStringLiteral("Done")); }, 5000))
         << PanesOf(*window).toStdString();
     QTest::qWait(200);

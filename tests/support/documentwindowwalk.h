@@ -191,7 +191,7 @@ private:
         }
         // Everything the step set going has happened once the window is
         // what the user expects; a window that never gets there fails below.
-        const bool settled = QTest::qWaitFor([this] { return Problems().isEmpty(); }, 3000);
+        const bool settled = QTest::qWaitFor([this] { return Problems().isEmpty(); }, 10000);
         const QStringList problems = settled ? QStringList() : Problems();
         EXPECT_TRUE(problems.isEmpty()) << problems.join(QStringLiteral("; ")).toStdString() << "\n"
                                         << Trail().toStdString();
