@@ -5,10 +5,16 @@
 #include "calculationpage.h"
 #include "checkpage.h"
 #include "designerwindowfixture.h"
+#include "exportfixtures.h"
 #include "geometryview.h"
+#include "guitestenvironment.h"
+#include "modalwatch.h"
+#include "projectexport.h"
 #include "projecttext.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QGuiApplication>
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -369,6 +375,96 @@ TEST_F(LanguageSwitch, RandomWalksOfEditsAndSwitchesKeepTheHistory)
                 return;
         }
         EXPECT_FALSE(undo.isEmpty()) << "the walk drew nothing";
+    }
+}
+
+// The same on a display of its own, with pictures of each view before and
+// after the switch for a person to look at (UMX_SCREENSHOT_DIR): the drawn
+// and zoomed canvas, the samples page with its search and card, and a task
+// read with a frequency list and a dielectric on the Calculation and Check
+// sections.
+class LanguageSwitchOnScreen : public LanguageSwitch
+{
+protected:
+    void SetUp() override
+    {
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            GTEST_SKIP() << "needs a display of its own (run_under_xvfb.sh)";
+        // No window manager makes it the active window: nothing here needs a shortcut.
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    }
+
+    void picture(const QString &name)
+    {
+        QTest::qWait(50);
+        saveScreenshot(&window, QStringLiteral("umxdraft_switch_%1_%2.png").arg(name, isEnglish() ? "en" : "ru"));
+    }
+};
+
+TEST_F(LanguageSwitchOnScreen, TheWorkStaysThroughTheSwitchInBothLanguages)
+{
+    createTask();
+    clickSection(MainWindow::Geometry);
+    clickTool(GeometryView::Rectangle);
+    wheel(onScreen({60, 40}), 2);
+    drag({40, 20}, {90, 50});
+    ASSERT_EQ(pages.wizard->currentProject().shapes.size(), 1);
+    const GeometryView::Place place = canvas()->place();
+    picture(QStringLiteral("geometry"));
+    chooseLanguage("Русский");
+    EXPECT_EQ(pages.wizard->undoCount(), 1);
+    expectToolShown(GeometryView::Rectangle);
+    expectSamePlace(place);
+    picture(QStringLiteral("geometry"));
+    chooseLanguage("English");
+
+    QPushButton *home = nullptr;
+    for (QPushButton *button : pages.wizard->findChildren<QPushButton *>())
+        if (button->text() == QLatin1String("Home"))
+            home = button;
+    ASSERT_NE(home, nullptr);
+    QTest::mouseClick(home, Qt::LeftButton);
+    QTest::mouseClick(startButton("Open library"), Qt::LeftButton);
+    auto *search = pages.samplesPage->findChild<QLineEdit *>(QStringLiteral("samplesSearch"));
+    QTest::mouseClick(search, Qt::LeftButton);
+    QTest::keyClicks(search, QStringLiteral("rcs_coated"));
+    picture(QStringLiteral("samples"));
+    chooseLanguage("Русский");
+    EXPECT_EQ(pages.samplesPage->findChild<QLineEdit *>(QStringLiteral("samplesSearch"))->text(),
+              QStringLiteral("rcs_coated"));
+    EXPECT_EQ(pages.samplesPage->entryList().at(pages.samplesPage->currentEntry()).key, QStringLiteral("b:rcs_coated"));
+    picture(QStringLiteral("samples"));
+    chooseLanguage("English");
+
+    // A task written with a frequency list and a dielectric, opened.
+    QTemporaryDir folder;
+    tpl::Project written = fixture::guide("wg", {8, 6.3, 10});
+    tpl::Shape slab = fixture::wall(5, "slab", 100, 20, 120, 60);
+    slab.material = 3;
+    slab.eps = 2.2;
+    written.shapes << slab;
+    ASSERT_TRUE(tpl::exportProject(folder.path(), written, {}).ok);
+    {
+        ModalWatch watch([](QDialog *dialog, int) { dialog->accept(); });
+        ASSERT_TRUE(pages.wizard->openTaskFile(QDir(folder.path()).filePath(QStringLiteral("wg.tpl"))));
+    }
+    stack->setCurrentIndex(WizardPageIndex);
+    for (const char *language : {"English", "Русский"}) {
+        SCOPED_TRACE(language);
+        if ((QString::fromUtf8(language) == QLatin1String("English")) != isEnglish())
+            chooseLanguage(language);
+        clickSection(MainWindow::Calculation);
+        CalculationPage *page = pages.wizard->calculationPage();
+        EXPECT_TRUE(page->freqListRadio->isChecked());
+        EXPECT_EQ(pages.wizard->currentProject().frequencies, (QList<double>{8, 6.3, 10}));
+        page->verticalScrollBar()->setValue(page->verticalScrollBar()->maximum());
+        picture(QStringLiteral("list_calculation"));
+        clickSection(MainWindow::Check);
+        const QString summary = pages.wizard->checkPage()->summaryText->toPlainText();
+        EXPECT_TRUE(summary.contains(isEnglish() ? QStringLiteral("the file gets the increment 1.2)")
+                                                 : QStringLiteral("в файл уйдёт добавка 1.2)")))
+            << summary.toStdString();
+        picture(QStringLiteral("list_check"));
     }
 }
 
