@@ -7,14 +7,12 @@
 #include "designerwindowfixture.h"
 #include "exportfixtures.h"
 #include "geometryview.h"
-#include "guitestenvironment.h"
 #include "modalwatch.h"
 #include "projectexport.h"
 #include "projecttext.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QGuiApplication>
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -29,41 +27,36 @@
 
 namespace {
 
-class LanguageSwitch : public DesignerWindowTest
+// The user's hands on the designer's window: clicks, drags, the wheel.
+template <class Window>
+class WizardHands : public Window
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-        // Undo and redo are window shortcuts.
-        QApplication::setActiveWindow(&window);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    }
-
     void createTask()
     {
-        QPushButton *create = startButton("Create");
+        QPushButton *create = this->startButton("Create");
         ASSERT_NE(create, nullptr);
         QTest::mouseClick(create, Qt::LeftButton);
-        ASSERT_EQ(stack->currentIndex(), WizardPageIndex);
+        ASSERT_EQ(this->stack->currentIndex(), WizardPageIndex);
     }
 
-    GeometryView *canvas() const { return pages.wizard->canvas(); }
-    QString project() const { return projecttext::projectText(pages.wizard->currentProject()); }
+    MainWindow *wizard() const { return this->pages.wizard; }
+    GeometryView *canvas() const { return wizard()->canvas(); }
+    QString project() const { return projecttext::projectText(wizard()->currentProject()); }
 
     // Clicks a row of the section list.
     void clickSection(int section)
     {
-        auto *list = pages.wizard->findChild<QTreeWidget *>();
+        auto *list = wizard()->template findChild<QTreeWidget *>();
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                           list->visualItemRect(list->topLevelItem(section)).center());
-        ASSERT_EQ(pages.wizard->currentSection(), section);
+        ASSERT_EQ(wizard()->currentSection(), section);
     }
 
     // Clicks the palette button of a tool.
     void clickTool(GeometryView::Tool tool)
     {
-        for (QToolButton *button : pages.wizard->canvasTools())
+        for (QToolButton *button : wizard()->canvasTools())
             if (button->property("toolId").toInt() == tool) {
                 QTest::mouseClick(button, Qt::LeftButton);
                 ASSERT_EQ(canvas()->currentTool(), tool);
@@ -105,7 +98,7 @@ protected:
     // The part of the domain the canvas shows, in mm.
     QRectF shownDomain() const
     {
-        const tpl::Project &p = pages.wizard->currentProject();
+        const tpl::Project &p = wizard()->currentProject();
         const QRectF shown = canvas()->mapToScene(canvas()->viewport()->rect()).boundingRect();
         return shown.intersected(QRectF(QPointF(p.xMin, p.yMin), QPointF(p.xMax, p.yMax)).normalized());
     }
@@ -123,17 +116,29 @@ protected:
     void expectToolShown(GeometryView::Tool tool)
     {
         EXPECT_EQ(canvas()->currentTool(), tool);
-        for (QToolButton *button : pages.wizard->canvasTools())
+        for (QToolButton *button : wizard()->canvasTools())
             EXPECT_EQ(button->isChecked(), button->property("toolId").toInt() == tool) << button->text().toStdString();
     }
 
     // The undo and redo buttons of the canvas tool bar.
     QToolButton *commandButton(QAction *action) const
     {
-        for (QToolButton *button : pages.wizard->findChildren<QToolButton *>())
+        for (QToolButton *button : wizard()->template findChildren<QToolButton *>())
             if (button->defaultAction() == action)
                 return button;
         return nullptr;
+    }
+};
+
+class LanguageSwitch : public WizardHands<DesignerWindowTest>
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        // Undo and redo are window shortcuts.
+        QApplication::setActiveWindow(&window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     }
 };
 
@@ -383,23 +388,9 @@ TEST_F(LanguageSwitch, RandomWalksOfEditsAndSwitchesKeepTheHistory)
 // and zoomed canvas, the samples page with its search and card, and a task
 // read with a frequency list and a dielectric on the Calculation and Check
 // sections.
-class LanguageSwitchOnScreen : public LanguageSwitch
-{
-protected:
-    void SetUp() override
-    {
-        if (QGuiApplication::platformName() != QLatin1String("xcb"))
-            GTEST_SKIP() << "needs a display of its own (run_under_xvfb.sh)";
-        // No window manager makes it the active window: nothing here needs a shortcut.
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    }
-
-    void picture(const QString &name)
-    {
-        QTest::qWait(50);
-        saveScreenshot(&window, QStringLiteral("umxdraft_switch_%1_%2.png").arg(name, isEnglish() ? "en" : "ru"));
-    }
-};
+// No window manager makes the window active there: nothing below needs a
+// shortcut.
+using LanguageSwitchOnScreen = WizardHands<DesignerOnScreenTest>;
 
 TEST_F(LanguageSwitchOnScreen, TheWorkStaysThroughTheSwitchInBothLanguages)
 {
@@ -410,12 +401,12 @@ TEST_F(LanguageSwitchOnScreen, TheWorkStaysThroughTheSwitchInBothLanguages)
     drag({40, 20}, {90, 50});
     ASSERT_EQ(pages.wizard->currentProject().shapes.size(), 1);
     const GeometryView::Place place = canvas()->place();
-    picture(QStringLiteral("geometry"));
+    picture(QStringLiteral("switch_geometry"));
     chooseLanguage("Русский");
     EXPECT_EQ(pages.wizard->undoCount(), 1);
     expectToolShown(GeometryView::Rectangle);
     expectSamePlace(place);
-    picture(QStringLiteral("geometry"));
+    picture(QStringLiteral("switch_geometry"));
     chooseLanguage("English");
 
     QPushButton *home = nullptr;
@@ -428,12 +419,12 @@ TEST_F(LanguageSwitchOnScreen, TheWorkStaysThroughTheSwitchInBothLanguages)
     auto *search = pages.samplesPage->findChild<QLineEdit *>(QStringLiteral("samplesSearch"));
     QTest::mouseClick(search, Qt::LeftButton);
     QTest::keyClicks(search, QStringLiteral("rcs_coated"));
-    picture(QStringLiteral("samples"));
+    picture(QStringLiteral("switch_samples"));
     chooseLanguage("Русский");
     EXPECT_EQ(pages.samplesPage->findChild<QLineEdit *>(QStringLiteral("samplesSearch"))->text(),
               QStringLiteral("rcs_coated"));
     EXPECT_EQ(pages.samplesPage->entryList().at(pages.samplesPage->currentEntry()).key, QStringLiteral("b:rcs_coated"));
-    picture(QStringLiteral("samples"));
+    picture(QStringLiteral("switch_samples"));
     chooseLanguage("English");
 
     // A task written with a frequency list and a dielectric, opened.
@@ -458,13 +449,13 @@ TEST_F(LanguageSwitchOnScreen, TheWorkStaysThroughTheSwitchInBothLanguages)
         EXPECT_TRUE(page->freqListRadio->isChecked());
         EXPECT_EQ(pages.wizard->currentProject().frequencies, (QList<double>{8, 6.3, 10}));
         page->verticalScrollBar()->setValue(page->verticalScrollBar()->maximum());
-        picture(QStringLiteral("list_calculation"));
+        picture(QStringLiteral("switch_list_calculation"));
         clickSection(MainWindow::Check);
         const QString summary = pages.wizard->checkPage()->summaryText->toPlainText();
         EXPECT_TRUE(summary.contains(isEnglish() ? QStringLiteral("the file gets the increment 1.2)")
                                                  : QStringLiteral("в файл уйдёт добавка 1.2)")))
             << summary.toStdString();
-        picture(QStringLiteral("list_check"));
+        picture(QStringLiteral("switch_list_check"));
     }
 }
 
