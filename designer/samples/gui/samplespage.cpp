@@ -12,7 +12,6 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
-#include <QSet>
 #include <QSignalBlocker>
 #include <QSplitter>
 #include <QStackedWidget>
@@ -216,8 +215,7 @@ void SamplesPage::showView(const View &v)
     // The card opens at the sample's defaults; the values the user had set
     // come back if they were for this sample.
     const tpl::samples::Sample *sample = currentSample();
-    if (sample && entries[currentIndex].key == v.entryKey && v.params != params
-        && QSet<QString>(v.params.keyBegin(), v.params.keyEnd()) == QSet<QString>(params.keyBegin(), params.keyEnd())) {
+    if (sample && entries[currentIndex].key == v.entryKey && v.params != params) {
         params = v.params;
         rebuildParameterEditor();
         rebuild();

@@ -247,9 +247,9 @@ void CalculationPage::onFrequencyInfoLink(const QString &link)
         // A list read from a task has no step: taking one makes it a range.
         freqRangeRadio->setChecked(true);
         freqStepSpin->setValue(suggestFrequencyStep());
-    }
-    else if (link == QLatin1String("chunk"))
+    } else if (link == QLatin1String("chunk")) {
         splitCheck->setChecked(true);
+    }
 }
 
 void CalculationPage::holdPageHeight()
