@@ -4,6 +4,7 @@
 
 #include "designerwindow.h"
 #include "environmentguard.h"
+#include "guitestenvironment.h"
 #include "language.h"
 #include "mainwindow.h"
 #include "pagestack.h"
@@ -16,6 +17,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QMainWindow>
 #include <QPointer>
 #include <QPushButton>
@@ -119,4 +121,23 @@ protected:
     Pages pages;
     QMainWindow window;
     QStackedWidget *stack = nullptr;
+};
+
+// The same window on a display of its own (run_under_xvfb.sh), with pictures
+// of it for a person to look at (UMX_SCREENSHOT_DIR).
+class DesignerOnScreenTest : public DesignerWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            GTEST_SKIP() << "needs a display of its own (run_under_xvfb.sh)";
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    }
+
+    void picture(const QString &name)
+    {
+        QTest::qWait(50);
+        saveScreenshot(&window, QStringLiteral("umxdraft_%1_%2.png").arg(name, isEnglish() ? "en" : "ru"));
+    }
 };

@@ -14,22 +14,7 @@
 
 namespace {
 
-class DesignerOnScreen : public DesignerWindowTest
-{
-protected:
-    void SetUp() override
-    {
-        if (QGuiApplication::platformName() != QLatin1String("xcb"))
-            GTEST_SKIP() << "needs a display of its own (run_under_xvfb.sh)";
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    }
-
-    void picture(const QString &name)
-    {
-        QTest::qWait(50);
-        saveScreenshot(&window, QStringLiteral("umxdraft_%1_%2.png").arg(name, isEnglish() ? "en" : "ru"));
-    }
-};
+using DesignerOnScreen = DesignerOnScreenTest;
 
 TEST_F(DesignerOnScreen, StartPageGeometryWithASampleAndCheckInBothLanguages)
 {

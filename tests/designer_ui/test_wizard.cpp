@@ -84,7 +84,10 @@ TEST_F(WizardTest, ValuesTheFormCannotShowSurviveAnEditElsewhere)
     EXPECT_EQ(project().kernel, 7);
     EXPECT_EQ(project().patternFrom, 100.00025);
 
-    // A change of the range itself rebuilds the list from the fields.
+    // A range picked in the list's place and changed rebuilds the list from
+    // the fields.
+    window->calculationPage()->freqRangeRadio->setChecked(true);
+    EXPECT_EQ(project().frequencies, (QList<double>{1.0, 3.0, 5.0}));
     window->calculationPage()->freqStepSpin->setValue(1);
     EXPECT_EQ(project().frequencies, (QList<double>{1.0, 2.0, 3.0, 4.0, 5.0}));
     window->calculationPage()->xMaxSpin->setValue(250);

@@ -1,9 +1,17 @@
 #include "calculationpage.h"
+#include "exportfixtures.h"
 #include "formtesting.h"
 #include "frequencyplan.h"
+#include "modalwatch.h"
 #include "outputwindows.h"
+#include "projectexport.h"
+#include "taskfiles.h"
+#include "tplnumbers.h"
 #include "tplproject.h"
 #include "wizardfixture.h"
+
+#include <QDir>
+#include <QTemporaryDir>
 
 #include <QCheckBox>
 #include <QDoubleSpinBox>
@@ -68,11 +76,143 @@ TEST(FrequencyRange, SuggestedStepKeepsTheRangeWithin99Values)
     EXPECT_GT(frequencyRange(0, 0.099, s - 0.001).size(), kMaxTaskFrequencies);
 }
 
+// A list is a range when the fields can give it back: evenly stepped
+// upwards to 1 Hz, as frequencyRange makes it.
+TEST(FrequencyRange, OnlyEvenlySteppedRisingListsAreRanges)
+{
+    const struct
+    {
+        QList<double> list;
+        bool range;
+        const char *text;
+    } cases[] = {
+        {{8, 9, 10}, true, "8; 9; 10"},
+        {frequencyRange(8.2, 12.2, 0.2), true, nullptr},
+        {{8.2, 8.4 + 1e-10, 8.6}, true, nullptr},
+        {{8, 6.3, 10}, false, "8; 6.3; 10"},
+        {{8, 8.5, 10}, false, "8; 8.5; 10"},
+        {{10, 9, 8}, false, "10; 9; 8"},
+        {{8, 8}, false, "8; 8"},
+        {{8.2, 8.4 + 1e-8, 8.6}, false, "8.2; 8.40000001; 8.6"},
+        {{0.1 + 0.2, 0.5}, true, "0.3; 0.5"},
+        {{10}, false, "10"},
+        {{}, false, ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(frequencyListText(c.list).toStdString());
+        EXPECT_EQ(isFrequencyRange(c.list), c.range);
+        if (c.text) {
+            EXPECT_EQ(frequencyListText(c.list), QString::fromUtf8(c.text));
+        }
+    }
+}
+
 class CalculationSection : public WizardTest
 {
 protected:
     CalculationPage *page() const { return window->calculationPage(); }
+
+    // The task as the user has it after opening it from a file the writer
+    // made: the "File read" report is answered.
+    void openWritten(const tpl::Project &written)
+    {
+        ASSERT_TRUE(tpl::exportProject(dir.path(), written, {}).ok);
+        ModalWatch watch([](QDialog *dialog, int) { dialog->accept(); });
+        ASSERT_TRUE(window->openTaskFile(QDir(dir.path()).filePath(written.name + QStringLiteral(".tpl"))));
+    }
+    QStringList summaryLines() const { return summary().split(QLatin1Char('\n')); }
+    // The frequencies the task file writes for its steps.
+    QList<double> writtenFrequencies() const
+    {
+        QList<double> f;
+        for (const tpl::TaskFile &file : tpl::buildTaskFiles(project()))
+            f << file.frequencies;
+        return f;
+    }
+
+    QTemporaryDir dir;
 };
+
+// A task read from a file shows the frequencies it holds: one frequency in
+// its field, a range in From, To and Step, and a list no range describes as
+// that list, kept while the user edits anything else. Picking a range puts
+// the range in its place; the list comes back with its own button.
+TEST_F(CalculationSection, ATaskReadWithAFrequencyListShowsItsListNotARange)
+{
+    enum Shown { Single, Range, List };
+    const struct
+    {
+        QList<double> frequencies;
+        Shown shown;
+        double from, to, step;
+        const char *summaryLine;
+    } cases[] = {
+        {{10}, Single, 0, 0, 0, "FREQUENCY: 10 GHz"},
+        {{8, 9, 10}, Range, 8, 10, 1, "FREQUENCIES: 8...10 GHz, 3 points"},
+        {frequencyRange(8.2, 12.2, 0.2), Range, 8.2, 12.2, 0.2, "FREQUENCIES: 8.2...12.2 GHz, 21 points"},
+        {{8, 6.3, 10}, List, 6.3, 10, 1.85, "FREQUENCIES (list): 8; 6.3; 10 GHz, 3 points"},
+        {{8, 8.5, 10, 10.25}, List, 8, 10.25, 0.75, "FREQUENCIES (list): 8; 8.5; 10; 10.25 GHz, 4 points"},
+        {{12, 10}, List, 10, 12, 2, "FREQUENCIES (list): 12; 10 GHz, 2 points"},
+    };
+    window->show();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(frequencyListText(c.frequencies).toStdString());
+        openWritten(fixture::guide("wg", c.frequencies));
+        ASSERT_EQ(project().frequencies, c.frequencies);
+        EXPECT_EQ(page()->singleFreqRadio->isChecked(), c.shown == Single);
+        EXPECT_EQ(page()->freqRangeRadio->isChecked(), c.shown == Range);
+        EXPECT_EQ(page()->freqListRadio->isChecked(), c.shown == List);
+        EXPECT_EQ(page()->freqListRadio->isVisibleTo(page()), c.shown == List);
+        EXPECT_EQ(page()->freqSpin->isEnabled(), c.shown == Single);
+        for (QDoubleSpinBox *spin : {page()->freqStartSpin, page()->freqEndSpin, page()->freqStepSpin})
+            EXPECT_EQ(spin->isEnabled(), c.shown == Range);
+        if (c.shown == Single) {
+            EXPECT_EQ(page()->freqSpin->value(), c.frequencies.first());
+        } else {
+            EXPECT_EQ(page()->freqStartSpin->value(), c.from);
+            EXPECT_EQ(page()->freqEndSpin->value(), c.to);
+            EXPECT_NEAR(page()->freqStepSpin->value(), c.step, 1e-9);
+        }
+        const QString info = page()->freqInfoLabel->text();
+        EXPECT_EQ(info.contains(QStringLiteral("The task's frequencies are a list: %1 GHz. It stays until you pick "
+                                               "a single frequency or a range.")
+                                    .arg(frequencyListText(c.frequencies))),
+                  c.shown == List)
+            << info.toStdString();
+        EXPECT_TRUE(summaryLines().contains(QString::fromUtf8(c.summaryLine))) << summary().toStdString();
+        // The task file calls its step at each frequency in the list's order.
+        qsizetype at = 0;
+        for (double f : c.frequencies.size() > 1 ? c.frequencies : QList<double>()) {
+            at = preview().indexOf(QStringLiteral("\n%1step %2; ").arg(project().name, tpl::formatTenths(f)), at);
+            EXPECT_GE(at, 0) << f << "\n" << preview().toStdString();
+        }
+
+        // Another field edited: the frequencies stay as read.
+        typeInto(page()->taskNameEdit, QStringLiteral("renamed"));
+        ASSERT_EQ(project().name, QStringLiteral("renamed"));
+        EXPECT_EQ(project().frequencies, c.frequencies);
+        EXPECT_EQ(writtenFrequencies(), c.frequencies);
+        if (c.shown != List)
+            continue;
+
+        // A range picked instead replaces the list; the list's own button
+        // brings it back.
+        QTest::mouseClick(page()->freqRangeRadio, Qt::LeftButton, {}, QPoint(8, page()->freqRangeRadio->height() / 2));
+        ASSERT_TRUE(page()->freqRangeRadio->isChecked());
+        EXPECT_EQ(project().frequencies, frequencyRange(c.from, c.to, page()->freqStepSpin->value()));
+        EXPECT_TRUE(page()->freqStepSpin->isEnabled());
+        EXPECT_TRUE(summaryLines().contains(QStringLiteral("FREQUENCIES: %1...%2 GHz, %3 points")
+                                                .arg(c.from)
+                                                .arg(c.to)
+                                                .arg(c.frequencies.size())))
+            << summary().toStdString();
+        QTest::mouseClick(page()->freqListRadio, Qt::LeftButton, {}, QPoint(8, page()->freqListRadio->height() / 2));
+        ASSERT_TRUE(page()->freqListRadio->isChecked());
+        EXPECT_EQ(project().frequencies, c.frequencies);
+        QTest::mouseClick(page()->singleFreqRadio, Qt::LeftButton, {}, QPoint(8, page()->singleFreqRadio->height() / 2));
+        EXPECT_EQ(project().frequencies.size(), 1);
+    }
+}
 
 TEST_F(CalculationSection, TheRangeFieldsBuildTheProjectsList)
 {

@@ -9,6 +9,7 @@
 #include "projectexport.h"
 #include "runscripts.h"
 #include "sigfile.h"
+#include "taskfiles.h"
 #include "tasksummary.h"
 #include "textfiles.h"
 #include "wizardfixture.h"
@@ -21,6 +22,8 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTreeWidget>
+
+#include <functional>
 
 namespace {
 
@@ -201,7 +204,7 @@ TEST_F(Summary, ShapesAndPortsAreDescribedLineByLine)
     EXPECT_TRUE(l.contains(QStringLiteral(
         "  [4] Slab — polygon, 3 vertices, dielectric, eps = 2.5 (the file gets the increment 1.5)")));
     EXPECT_TRUE(l.contains(QStringLiteral(
-        "  [5] Gas — circle/sector, plasma — N = 1e+18 m^-3, B from file field.txt, σ = 0.5 S/m")));
+        "  [5] Gas — circle/sector, plasma — N = 1000000000000000000 m^-3, B from file field.txt, σ = 0.5 S/m")));
 
     tpl::Port port;
     port.active = true;
@@ -227,6 +230,77 @@ TEST_F(Summary, ShapesAndPortsAreDescribedLineByLine)
     }
 }
 
+// Values computed from others carry bits the task file never writes: the
+// summary gives each number as the file does (an eps of 2.2 adds 1.2, not
+// 1.2000000000000002), and the file holds that same text.
+TEST_F(Summary, EveryNumberReadsAsTheTaskFileWritesIt)
+{
+    const double third = 0.1 + 0.2; // 0.30000000000000004
+    const struct
+    {
+        const char *what;
+        std::function<void(tpl::Project &)> set;
+        const char *summaryText;
+        const char *taskText;
+    } cases[] = {
+        {"dielectric",
+         [](tpl::Project &p) {
+             tpl::Shape slab = rectShape(2, QStringLiteral("Slab"), 100, 20, 120, 60);
+             slab.material = 3;
+             slab.eps = 2.2;
+             p.shapes = {slab};
+         },
+         "  [2] Slab — rectangle, dielectric, eps = 2.2 (the file gets the increment 1.2)", "RECT_STAT 1.2;"},
+        {"plasma",
+         [third](tpl::Project &p) {
+             p.kernel = 1;
+             tpl::Shape gas = rectShape(2, QStringLiteral("Gas"), 100, 20, 120, 60);
+             gas.nOn = gas.bOn = gas.sigmaOn = gas.yOn = true;
+             gas.nValue = 3 * 0.1e18;
+             gas.bValue = 3 * 0.7;
+             gas.sigmaValue = third;
+             gas.yValue = 1.1 * 1.1;
+             p.shapes = {gas};
+         },
+         "  [2] Gas — rectangle, plasma — N = 300000000000000000 m^-3, B = 2.1 T, σ = 0.3 S/m, Y = 1.21",
+         "300000000000000000"},
+        {"continuous port",
+         [third](tpl::Project &p) { p.ports[0].amp = third; },
+         "       ACTIVE, continuous, amplitude 0.3", "; 0.3; 0;"},
+        {"Gaussian pulse",
+         [third](tpl::Project &p) {
+             p.ports[0].pulse = 1;
+             p.ports[0].amp = 1;
+             p.ports[0].pulseDuration = third;
+             p.ports[0].pulseCentre = 3 * 1.1;
+         },
+         "       ACTIVE, Gaussian pulse, duration 0.3 ns, center 3.3 ns", "1*exp(-((t-3.3)/0.3)*((t-3.3)/0.3))"},
+        {"rotation",
+         [third](tpl::Project &p) {
+             p = rotatedVane();
+             p.angles = {third, 3 * 0.7};
+             p.autoPivot = false;
+             p.pivot = QPointF(3 * 10.1, third);
+         },
+         "ROTATION: 0.3...2.1 deg., axis (30.3; 0.3) mm", "pivot=30.3,0.3; angles=0.3,2.1"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        tpl::Project p = portedTask();
+        c.set(p);
+        window->setProject(p);
+        const QString shown = summary();
+        QString task;
+        for (const tpl::TaskFile &file : tpl::buildTaskFiles(project()))
+            task += file.taskText + file.stepText;
+        EXPECT_TRUE(lines(shown).contains(QString::fromUtf8(c.summaryText))) << shown.toStdString();
+        EXPECT_TRUE(task.contains(QString::fromUtf8(c.taskText))) << task.toStdString();
+        for (const QString &noise : {QStringLiteral("00000000001"), QStringLiteral("9999999999"),
+                                     QStringLiteral("e+"), QStringLiteral("e-")})
+            EXPECT_FALSE(shown.contains(noise)) << noise.toStdString();
+    }
+}
+
 TEST_F(Summary, ARotationSweepNamesItsAnglesReferenceStepAndAxis)
 {
     window->setProject(rotatedVane());
@@ -235,7 +309,7 @@ TEST_F(Summary, ARotationSweepNamesItsAnglesReferenceStepAndAxis)
         "File type: macro version (task.tpl + task_step.h) — the object is rotated step by step. The "
         "step with the object is described ONCE, angles 3 + a reference step without the object")))
         << summary().toStdString();
-    EXPECT_TRUE(l.contains(QStringLiteral("ROTATION: 0...90 deg., axis (105.00; 40.00) mm — object center")));
+    EXPECT_TRUE(l.contains(QStringLiteral("ROTATION: 0...90 deg., axis (105; 40) mm — object center")));
 }
 
 TEST_F(Summary, SignalFilesWrittenBesideTheTaskAreListedWithTheirSize)
@@ -468,6 +542,21 @@ TEST_F(Summary, RussianSummaryUsesRussianWords)
     window->refresh();
     EXPECT_TRUE(summary().startsWith(QStringLiteral("ЗАДАНИЕ: task.tpl\nЯдро: plavex_h (H-мода)\n")));
     EXPECT_TRUE(summary().contains(QStringLiteral("ЧАСТОТА: 4 ГГц\n")));
+}
+
+// A list of frequencies no range describes is given as that list, in the
+// words of either language.
+TEST_F(Summary, AFrequencyListIsGivenAsItsListInBothLanguages)
+{
+    tpl::Project p = portedTask();
+    p.frequencies = {8, 6.3, 10};
+    window->setProject(p);
+    EXPECT_TRUE(lines(summary()).contains(QStringLiteral("FREQUENCIES (list): 8; 6.3; 10 GHz, 3 points")))
+        << summary().toStdString();
+    setEnglish(false);
+    window->refresh();
+    EXPECT_TRUE(lines(summary()).contains(QStringLiteral("ЧАСТОТЫ (список): 8; 6.3; 10 ГГц, 3 точки")))
+        << summary().toStdString();
 }
 
 // Memory verdicts against a meminfo reading: at most 80 % of the free memory

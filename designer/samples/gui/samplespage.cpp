@@ -12,6 +12,7 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStyledItemDelegate>
@@ -177,6 +178,52 @@ void SamplesPage::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     reload();
+    if (pendingScrolls) {
+        restoreScrollPlaces(cardScroll, *pendingScrolls);
+        pendingScrolls.reset();
+    }
+}
+
+SamplesPage::View SamplesPage::view() const
+{
+    View v;
+    v.search = search->text();
+    v.category = categoryKey;
+    if (currentIndex >= 0 && currentIndex < entries.size())
+        v.entryKey = entries[currentIndex].key;
+    v.params = params;
+    v.scrolls = pendingScrolls.value_or(scrollPlaces(cardScroll));
+    return v;
+}
+
+void SamplesPage::showView(const View &v)
+{
+    categoryKey = v.category;
+    rebuildCategories();
+    {
+        const QSignalBlocker quiet(search);
+        search->setText(v.search);
+    }
+    refillGallery();
+    for (int row = 0; row < gallery->count(); ++row) {
+        const int index = gallery->item(row)->data(Qt::UserRole).toInt();
+        if (index >= 0 && index < entries.size() && entries[index].key == v.entryKey) {
+            gallery->setCurrentRow(row);
+            break;
+        }
+    }
+    // The card opens at the sample's defaults; the values the user had set
+    // come back if they were for this sample.
+    const tpl::samples::Sample *sample = currentSample();
+    if (sample && entries[currentIndex].key == v.entryKey && v.params != params) {
+        params = v.params;
+        rebuildParameterEditor();
+        rebuild();
+    }
+    if (isVisible())
+        restoreScrollPlaces(cardScroll, v.scrolls);
+    else
+        pendingScrolls = v.scrolls;
 }
 
 void SamplesPage::reload()

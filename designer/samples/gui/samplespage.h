@@ -5,6 +5,7 @@
 #pragma once
 
 #include "samplerecords.h"
+#include "scrollplaces.h"
 #include "tplproject.h"
 #include "usersamples.h"
 
@@ -16,6 +17,8 @@
 #include <QString>
 #include <QTimer>
 #include <QWidget>
+
+#include <optional>
 
 class GeometryView;
 class QFormLayout;
@@ -60,6 +63,21 @@ public:
     const tpl::samples::Build &currentBuild() const { return current; }
     const tpl::samples::Values &currentValues() const { return params; }
 
+    // What the user has open: the search, the category, the card with its
+    // parameters and how far the card is scrolled. A language switch hands
+    // it to the page built in the new language.
+    struct View
+    {
+        QString search;
+        QString category;
+        QString entryKey;
+        tpl::samples::Values params;
+        ScrollPlaces scrolls;
+    };
+    View view() const;
+    // The card is shown when the search and category still list it.
+    void showView(const View &view);
+
 signals:
     void backRequested();
     void openRequested(tpl::Project p, QMap<QString, QByteArray> companions);
@@ -85,6 +103,8 @@ private:
 
     QList<Entry> entries;
     QList<tpl::samples::UserSample> userSamples;
+    // Where a shown view had the card scrolled, until the page is on show.
+    std::optional<ScrollPlaces> pendingScrolls;
     QString categoryKey = QStringLiteral("all");
     int currentIndex = -1;
     tpl::samples::Values params;

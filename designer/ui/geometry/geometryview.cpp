@@ -149,6 +149,21 @@ void GeometryView::fitToDomain()
     viewport()->update();
 }
 
+GeometryView::Place GeometryView::place() const
+{
+    return {viewScale(), viewportTransform().inverted().map(QRectF(viewport()->rect()).center())};
+}
+
+void GeometryView::showPlace(const Place &p)
+{
+    if (!(p.scale > 0.0))
+        return;
+    setTransform(QTransform::fromScale(p.scale, -p.scale));
+    // The resize anchor is the view's centre: a later resize keeps this point there.
+    centerOn(p.centre);
+    viewport()->update();
+}
+
 void GeometryView::setReadOnly(bool on)
 {
     readOnly = on;

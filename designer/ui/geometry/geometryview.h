@@ -44,6 +44,16 @@ public:
     void zoomIn();
     void zoomOut();
     void fitToDomain();
+    // The zoom and the point in the middle of the view.
+    struct Place
+    {
+        double scale = 0.0; // pixels per mm; 0 for no place
+        QPointF centre;     // mm
+    };
+    Place place() const;
+    // Zooms to the place's scale and centres on its point; a view still
+    // waiting for its size keeps that point in the middle once it has it.
+    void showPlace(const Place &place);
     void setReadOnly(bool on);
     bool isReadOnly() const { return readOnly; }
     static QPixmap renderThumbnail(const tpl::Project &project, QSize size);

@@ -102,6 +102,9 @@ CalculationPage::CalculationPage(QWidget *parent) : QScrollArea(parent)
     singleFreqRadio->setChecked(true);
     freqRangeRadio = new QRadioButton(::tr("Диапазон частот", "Frequency range"));
     freqRangeRadio->setObjectName(QStringLiteral("freqRange"));
+    freqListRadio = new QRadioButton(::tr("Список из задания", "List from the task"));
+    freqListRadio->setObjectName(QStringLiteral("freqList"));
+    freqListRadio->setVisible(false);
     freqSpin = makeDoubleSpin(ghz, 4, 0.001, 100000);
     freqStartSpin = makeDoubleSpin(ghz, 3, 0.001, 100000);
     freqStartSpin->setObjectName(QStringLiteral("freqStart"));
@@ -121,7 +124,7 @@ CalculationPage::CalculationPage(QWidget *parent) : QScrollArea(parent)
 
     auto *frequency = new QGroupBox(::tr("Частота", "Frequency"));
     auto *frequencyForm = new QFormLayout(frequency);
-    frequencyForm->addRow(rowOf({singleFreqRadio, freqRangeRadio}));
+    frequencyForm->addRow(rowOf({singleFreqRadio, freqRangeRadio, freqListRadio}));
     frequencyForm->addRow(::tr("Частота:", "Frequency:"), freqSpin);
     frequencyForm->addRow(::tr("От:", "From:"), freqStartSpin);
     frequencyForm->addRow(::tr("До:", "To:"), freqEndSpin);
@@ -138,8 +141,10 @@ CalculationPage::CalculationPage(QWidget *parent) : QScrollArea(parent)
     for (QDoubleSpinBox *spin : {xMinSpin, xMaxSpin, yMinSpin, yMaxSpin, deltaSpin, timeSpin,
                                  freqSpin, freqStartSpin, freqEndSpin, freqStepSpin})
         connect(spin, &QDoubleSpinBox::valueChanged, this, &CalculationPage::edited);
-    // The pair is exclusive: the first one's toggle reports a change of either.
+    // The buttons are exclusive: every change toggles the first or the list
+    // one (or both, which reads the same form twice).
     connect(singleFreqRadio, &QRadioButton::toggled, this, &CalculationPage::edited);
+    connect(freqListRadio, &QRadioButton::toggled, this, &CalculationPage::edited);
     connect(splitCheck, &QCheckBox::toggled, this, &CalculationPage::edited);
     connect(perTaskSpin, &QSpinBox::valueChanged, this, &CalculationPage::edited);
     connect(freqInfoLabel, &QLabel::linkActivated, this, &CalculationPage::onFrequencyInfoLink);
@@ -157,10 +162,9 @@ void CalculationPage::readInto(tpl::Project &project) const
     project.delta = kept(deltaSpin, loaded_.delta);
     project.runTime = kept(timeSpin, loaded_.runTime);
     const bool frequenciesUntouched =
-        singleFreqRadio->isChecked() == (loaded_.frequencies.size() < 2)
-        && untouched(freqSpin) && untouched(freqStartSpin) && untouched(freqEndSpin)
-        && untouched(freqStepSpin);
-    if (frequenciesUntouched && !loaded_.frequencies.isEmpty())
+        loaded_.frequencyChoice && loaded_.frequencyChoice->isChecked() && untouched(freqSpin)
+        && untouched(freqStartSpin) && untouched(freqEndSpin) && untouched(freqStepSpin);
+    if ((freqListRadio->isChecked() || frequenciesUntouched) && !loaded_.frequencies.isEmpty())
         project.frequencies = loaded_.frequencies;
     else if (singleFreqRadio->isChecked())
         project.frequencies = {freqSpin->value()};
@@ -184,23 +188,29 @@ void CalculationPage::loadFrom(const tpl::Project &project)
     timeSpin->setValue(project.runTime);
 
     const QList<double> &f = project.frequencies;
-    if (f.size() < 2) {
-        singleFreqRadio->setChecked(true);
-        if (f.size() == 1)
-            freqSpin->setValue(f.first());
-    } else {
-        freqRangeRadio->setChecked(true);
-        freqStartSpin->setValue(f.first());
-        freqEndSpin->setValue(f.last());
-        const double step = (f.last() - f.first()) / static_cast<double>(f.size() - 1);
+    const bool range = isFrequencyRange(f);
+    const bool list = f.size() >= 2 && !range;
+    QRadioButton *choice = singleFreqRadio;
+    if (f.size() == 1) {
+        freqSpin->setValue(f.first());
+    } else if (f.size() >= 2) {
+        // A list's span is what a range picked instead starts from.
+        const double low = *std::min_element(f.cbegin(), f.cend());
+        const double high = *std::max_element(f.cbegin(), f.cend());
+        freqStartSpin->setValue(low);
+        freqEndSpin->setValue(high);
+        const double step = (high - low) / static_cast<double>(f.size() - 1);
         if (step > 0)
             freqStepSpin->setValue(step);
+        choice = range ? freqRangeRadio : freqListRadio;
     }
+    freqListRadio->setVisible(list);
+    choice->setChecked(true);
     splitCheck->setChecked(project.splitTasks);
     perTaskSpin->setValue(std::clamp(project.freqsPerTask, 1, kMaxTaskFrequencies));
 
     loaded_ = {project.kernel, project.canvasUnit, project.xMin, project.xMax, project.yMin,
-               project.yMax, project.delta, project.runTime, project.frequencies};
+               project.yMax, project.delta, project.runTime, project.frequencies, choice};
     remember(kernelCombo);
     remember(unitCombo);
     for (QDoubleSpinBox *spin : {xMinSpin, xMaxSpin, yMinSpin, yMaxSpin, deltaSpin, timeSpin,
@@ -211,7 +221,7 @@ void CalculationPage::loadFrom(const tpl::Project &project)
 void CalculationPage::updateEnabledStates()
 {
     const bool range = freqRangeRadio->isChecked();
-    freqSpin->setEnabled(!range);
+    freqSpin->setEnabled(singleFreqRadio->isChecked());
     freqStartSpin->setEnabled(range);
     freqEndSpin->setEnabled(range);
     freqStepSpin->setEnabled(range);
@@ -233,10 +243,13 @@ qint64 CalculationPage::unplannedFrequencyCount() const
 
 void CalculationPage::onFrequencyInfoLink(const QString &link)
 {
-    if (link == QLatin1String("step"))
+    if (link == QLatin1String("step")) {
+        // A list read from a task has no step: taking one makes it a range.
+        freqRangeRadio->setChecked(true);
         freqStepSpin->setValue(suggestFrequencyStep());
-    else if (link == QLatin1String("chunk"))
+    } else if (link == QLatin1String("chunk")) {
         splitCheck->setChecked(true);
+    }
 }
 
 void CalculationPage::holdPageHeight()
@@ -306,15 +319,23 @@ void CalculationPage::showAdvice(const tpl::Project &project)
         return;
     }
 
+    const QString list = freqListRadio->isChecked()
+        ? ::tr("Частоты задания — списком: %1 ГГц. Он остаётся, пока вы не выберете одну частоту "
+               "или диапазон.<br>",
+               "The task's frequencies are a list: %1 GHz. It stays until you pick a single "
+               "frequency or a range.<br>")
+              .arg(frequencyListText(project.frequencies))
+        : QString();
     freqInfoLabel->setText(
-        ::tr("%1 точек, шагов расчёта %2. Получите ДВА файла: %3.tpl и %3_step.h — шаг описан в "
-             "них один раз, поэтому рассинхронизировать частоты нечем. Оба класть в одну папку.",
-             "%1 points, %2 run steps. You get TWO files: %3.tpl and %3_step.h — the step is "
-             "described in them once, so the frequencies cannot get out of sync. Put both into "
-             "the same folder.")
-            .arg(n)
-            .arg(project.stepCount())
-            .arg(name));
+        list
+        + ::tr("%1 точек, шагов расчёта %2. Получите ДВА файла: %3.tpl и %3_step.h — шаг описан в "
+               "них один раз, поэтому рассинхронизировать частоты нечем. Оба класть в одну папку.",
+               "%1 points, %2 run steps. You get TWO files: %3.tpl and %3_step.h — the step is "
+               "described in them once, so the frequencies cannot get out of sync. Put both into "
+               "the same folder.")
+              .arg(n)
+              .arg(project.stepCount())
+              .arg(name));
     splitCheck->setEnabled(true);
     perTaskSpin->setEnabled(splitCheck->isChecked());
     if (parts > 1) {

@@ -52,6 +52,9 @@ public:
     QDoubleSpinBox *timeSpin = nullptr;
     QRadioButton *singleFreqRadio = nullptr;
     QRadioButton *freqRangeRadio = nullptr;
+    // Only for a task whose frequencies no range describes: its list, kept
+    // until the user picks one frequency or a range instead.
+    QRadioButton *freqListRadio = nullptr;
     QDoubleSpinBox *freqSpin = nullptr;
     QDoubleSpinBox *freqStartSpin = nullptr;
     QDoubleSpinBox *freqEndSpin = nullptr;
@@ -78,13 +81,15 @@ private:
 
     // The task's values as loaded: a field the user has not touched hands
     // its value back exactly, not as the 3-decimal field rounded or clamped
-    // it, and an untouched frequency block keeps a list no range describes.
+    // it, and the frequency block hands back the list as it was read until
+    // the user picks another way to give the frequencies or edits them.
     struct Loaded
     {
         int kernel = 0;
         int canvasUnit = 0;
         double xMin = 0, xMax = 0, yMin = 0, yMax = 0, delta = 0, runTime = 0;
         QList<double> frequencies;
+        const QRadioButton *frequencyChoice = nullptr;
     };
     Loaded loaded_;
 };

@@ -1,5 +1,9 @@
 #include "frequencyplan.h"
 
+#include "tplnumbers.h"
+
+#include <QStringList>
+
 #include <algorithm>
 #include <cmath>
 
@@ -33,4 +37,30 @@ double suggestFrequencyStep(double from, double to)
     while (frequencyRangeCount(from, to, s) > kMaxTaskFrequencies)
         s += 0.001;
     return s;
+}
+
+bool isFrequencyRange(const QList<double> &frequencies)
+{
+    const qsizetype n = frequencies.size();
+    if (n < 2)
+        return false;
+    const double step = (frequencies.last() - frequencies.first()) / static_cast<double>(n - 1);
+    if (!(step > 0.0))
+        return false;
+    const QList<double> range = frequencyRange(frequencies.first(), frequencies.last(), step);
+    if (range.size() != n)
+        return false;
+    for (qsizetype i = 0; i < n; ++i) {
+        if (!(std::abs(range[i] - frequencies[i]) <= 1e-9))
+            return false;
+    }
+    return true;
+}
+
+QString frequencyListText(const QList<double> &frequencies)
+{
+    QStringList values;
+    for (double f : frequencies)
+        values << tpl::formatNumber(f);
+    return values.join(QLatin1String("; "));
 }

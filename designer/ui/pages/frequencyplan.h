@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QString>
 
 // The frequency list of the Calculation section, computed without widgets.
 
@@ -23,3 +24,11 @@ QList<double> frequencyRange(double from, double to, double step);
 // The smallest step on a 1 MHz grid for which frequencyRange(from, to, step)
 // holds at most kMaxTaskFrequencies values.
 double suggestFrequencyStep(double from, double to);
+
+// True when the list is what frequencyRange makes of its first value, its
+// last and the even step between them (to 1 Hz), so From, To and Step can
+// stand for it. A list in another order or with uneven steps is not.
+bool isFrequencyRange(const QList<double> &frequencies);
+
+// "8; 6.3; 10": each value as the task file writes it.
+QString frequencyListText(const QList<double> &frequencies);

@@ -187,6 +187,7 @@ void MainWindow::onSectionChanged(int index)
     else if (index == Check) {
         refreshSummary();
     }
+    restoreSectionScroll();
 }
 
 void MainWindow::onNext()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "geometryview.h"
+#include "scrollplaces.h"
 #include "tplproject.h"
 
 #include <QByteArray>
@@ -13,7 +15,6 @@
 
 class CalculationPage;
 class CheckPage;
-class GeometryView;
 class OutputPage;
 class PropertyPanel;
 class QAction;
@@ -70,6 +71,26 @@ public:
     TaskFiles taskFiles() const;
     void setTaskFiles(const TaskFiles &files);
 
+    // Everything of the user's work a language switch hands to the wizard
+    // built in the new language: the task with its undo and redo history and
+    // files, and where the user was: section, drawing tool, selection, canvas
+    // zoom and position, and how far each section's page was scrolled.
+    struct Session
+    {
+        tpl::Project project;
+        QList<tpl::Project> undoStack;
+        QList<tpl::Project> redoStack;
+        TaskFiles files;
+        int section = Calculation;
+        int tool = 0;
+        QList<int> selectedIds;
+        CanvasSelection selection;
+        GeometryView::Place canvasPlace;
+        QList<ScrollPlaces> scrolls;
+    };
+    Session session() const;
+    void resumeSession(const Session &session);
+
     const tpl::Project &currentProject() const { return project; }
     const QMap<QString, QByteArray> &companionFiles() const { return companions; }
     int undoCount() const { return static_cast<int>(undoStack.size()); }
@@ -106,6 +127,9 @@ public:
 
 signals:
     void backToStartRequested();
+
+protected:
+    void showEvent(QShowEvent *event) override;
 
 public slots:
     void onSectionChanged(int index);
@@ -152,6 +176,8 @@ private:
     void restoreSnapshot(QList<tpl::Project> &from, QList<tpl::Project> &to);
     void showSummary(const tpl::Issues &issues, const QList<tpl::TaskFile> &tasks);
     void showIssues(const tpl::Issues &issues);
+    // Scrolls the page on show to where a resumed session had it, once.
+    void restoreSectionScroll();
 
     tpl::Project project;
     bool loading = false;
@@ -162,6 +188,9 @@ private:
     QList<tpl::Project> redoStack;
     QString shownSummary;
     QString shownPreview;
+    // Where a resumed session had the pages scrolled, for those not on show
+    // yet: a hidden page gets its size only when shown.
+    QMap<int, ScrollPlaces> pendingScrolls;
 
     QTreeWidget *sectionList = nullptr;
     QStackedWidget *sectionStack = nullptr;

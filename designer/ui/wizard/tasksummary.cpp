@@ -1,5 +1,6 @@
 #include "tasksummary.h"
 
+#include "frequencyplan.h"
 #include "issues.h"
 #include "language.h"
 #include "memoryestimate.h"
@@ -11,7 +12,6 @@
 #include "tplproject.h"
 #include "waveform.h"
 
-#include <QLocale>
 #include <QStringList>
 
 namespace {
@@ -22,15 +22,9 @@ void appendLine(QString &text, const QString &line)
     text += QLatin1Char('\n');
 }
 
-// The shortest text that reads back as the same value.
-QString num(double value)
-{
-    return QString::number(value, 'g', QLocale::FloatingPointShortest);
-}
-
-// Lengths, times and frequencies as the task file gives them: as typed, not
-// with the last bits of a value computed from others (1.7145, not
-// 1.7145000000000001).
+// Every number as the task file writes it: as typed, not with the last bits
+// of a value computed from others (1.7145, not 1.7145000000000001; an eps of
+// 2.2 adds 1.2, not 1.2000000000000002).
 QString taskNumber(double value)
 {
     return tpl::formatNumber(value);
@@ -60,9 +54,8 @@ void appendFileType(QString &text, const tpl::Project &project, const QList<tpl:
         const QPointF pivot = project.rotationPivot();
         appendLine(text, ::tr("ПОВОРОТ: %1...%2 град., ось (%3; %4) мм%5",
                               "ROTATION: %1...%2 deg., axis (%3; %4) mm%5")
-                             .arg(num(project.angles.first()), num(project.angles.last()),
-                                  QString::number(pivot.x(), 'f', 2),
-                                  QString::number(pivot.y(), 'f', 2),
+                             .arg(taskNumber(project.angles.first()), taskNumber(project.angles.last()),
+                                  taskNumber(pivot.x()), taskNumber(pivot.y()),
                                   project.autoPivot ? ::tr(" — центр объекта", " — object center")
                                                     : QString()));
     } else if (tasks.size() < 2) {
@@ -257,15 +250,15 @@ QString shapeMediumText(const tpl::Shape &shape)
         QStringList parts;
         if (shape.nOn)
             parts << (shape.nFile.isEmpty()
-                          ? ::tr("N = %1 м^-3", "N = %1 m^-3").arg(num(shape.nValue))
+                          ? ::tr("N = %1 м^-3", "N = %1 m^-3").arg(taskNumber(shape.nValue))
                           : ::tr("N из файла %1", "N from file %1").arg(shape.nFile));
         if (shape.bOn)
-            parts << (shape.bFile.isEmpty() ? ::tr("B = %1 Тл", "B = %1 T").arg(num(shape.bValue))
+            parts << (shape.bFile.isEmpty() ? ::tr("B = %1 Тл", "B = %1 T").arg(taskNumber(shape.bValue))
                                             : ::tr("B из файла %1", "B from file %1").arg(shape.bFile));
         if (shape.sigmaOn)
-            parts << ::tr("σ = %1 См/м", "σ = %1 S/m").arg(num(shape.sigmaValue));
+            parts << ::tr("σ = %1 См/м", "σ = %1 S/m").arg(taskNumber(shape.sigmaValue));
         if (shape.yOn)
-            parts << (shape.yFile.isEmpty() ? QStringLiteral("Y = %1").arg(num(shape.yValue))
+            parts << (shape.yFile.isEmpty() ? QStringLiteral("Y = %1").arg(taskNumber(shape.yValue))
                                             : ::tr("Y из файла %1", "Y from file %1").arg(shape.yFile));
         return ::tr("плазма — %1", "plasma — %1").arg(parts.join(QLatin1String(", ")));
     }
@@ -277,7 +270,7 @@ QString shapeMediumText(const tpl::Shape &shape)
     if (shape.material == 3)
         return ::tr("диэлектрик, eps = %1 (в файл уйдёт добавка %2)",
                     "dielectric, eps = %1 (the file gets the increment %2)")
-            .arg(num(shape.eps), num(shape.eps - 1));
+            .arg(taskNumber(shape.eps), taskNumber(shape.eps - 1));
     return ::tr("%1 (контур)", "%1 (contour)").arg(tpl::materialName(shape.material));
 }
 
@@ -294,13 +287,13 @@ QString portStatusText(const tpl::Project &project, const tpl::Port &port)
     case 1:
         return ::tr("АКТИВНЫЙ, гауссов импульс, длительность %1 нс, центр %2 нс",
                     "ACTIVE, Gaussian pulse, duration %1 ns, center %2 ns")
-            .arg(num(port.pulseDuration), num(port.pulseCentre));
+            .arg(taskNumber(port.pulseDuration), taskNumber(port.pulseCentre));
     case 2:
         return ::tr("АКТИВНЫЙ, прямоугольный импульс %1 нс", "ACTIVE, rectangular pulse %1 ns")
-            .arg(num(port.pulseDuration));
+            .arg(taskNumber(port.pulseDuration));
     case 0:
         return ::tr("АКТИВНЫЙ, непрерывный, амплитуда %1", "ACTIVE, continuous, amplitude %1")
-            .arg(num(port.amp));
+            .arg(taskNumber(port.amp));
     default:
         return QString();
     }
@@ -323,10 +316,13 @@ QString taskSummaryText(const tpl::Project &project, const tpl::Issues &issues,
     const QList<double> &f = project.frequencies;
     if (f.size() == 1)
         appendLine(text, ::tr("ЧАСТОТА: %1 ГГц", "FREQUENCY: %1 GHz").arg(taskNumber(f.first())));
-    else if (f.size() > 1)
+    else if (isFrequencyRange(f))
         appendLine(text, ::tr("ЧАСТОТЫ: %1...%2 ГГц, %3", "FREQUENCIES: %1...%2 GHz, %3")
                              .arg(taskNumber(f.first()), taskNumber(f.last()),
                                   tpl::pointCountText(int(f.size()))));
+    else if (f.size() > 1)
+        appendLine(text, ::tr("ЧАСТОТЫ (список): %1 ГГц, %2", "FREQUENCIES (list): %1 GHz, %2")
+                             .arg(frequencyListText(f), tpl::pointCountText(int(f.size()))));
     appendLine(text, QString());
     appendGeometry(text, project);
     appendLine(text, QString());

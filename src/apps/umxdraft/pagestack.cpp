@@ -113,11 +113,11 @@ void rebuildPagesForLanguage(QStackedWidget *stack, Pages &pages)
     setEnglish(!russian);
 
     const int shown = stack->currentIndex();
-    const int section = pages.wizard->currentSection();
-    const tpl::Project project = pages.wizard->currentProject();
-    // Without these the next Generate would write a task whose map files are
-    // missing, or forget where the opened task lives.
-    const MainWindow::TaskFiles files = pages.wizard->taskFiles();
+    // The task with its history and files, and where the user was on every
+    // page: without the files the next Generate would write a task whose map
+    // files are missing, or forget where the opened task lives.
+    const MainWindow::Session session = pages.wizard->session();
+    const SamplesPage::View samples = pages.samplesPage->view();
 
     for (QWidget *page : {static_cast<QWidget *>(pages.startWindow), static_cast<QWidget *>(pages.wizard),
                           static_cast<QWidget *>(pages.samplesPage)}) {
@@ -125,9 +125,8 @@ void rebuildPagesForLanguage(QStackedWidget *stack, Pages &pages)
         page->deleteLater();
     }
     buildPageStack(stack, pages);
-    // Fields typed before anything was drawn are the task too.
-    pages.wizard->setProject(project);
-    pages.wizard->setTaskFiles(files);
-    pages.wizard->showSection(section);
+    // The page on show first: places on screen are restored on what is shown.
     stack->setCurrentIndex(shown);
+    pages.wizard->resumeSession(session);
+    pages.samplesPage->showView(samples);
 }

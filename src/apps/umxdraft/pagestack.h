@@ -24,6 +24,8 @@ enum PageIndex { StartPageIndex = 0, WizardPageIndex = 1, SamplesPageIndex = 2 }
 void buildPageStack(QStackedWidget *stack, Pages &pages);
 
 // Builds the pages again in the language now in force, keeping the page on
-// show, the wizard's section and its task with its folder, name and companion
-// files. The old pages are deleted by the event loop.
+// show, the wizard's task with its undo and redo history, folder, name and
+// companion files, its section, tool, canvas view and scroll places, and
+// the samples page's search and open card. The old pages are deleted by the
+// event loop.
 void rebuildPagesForLanguage(QStackedWidget *stack, Pages &pages);

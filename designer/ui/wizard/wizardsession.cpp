@@ -1,0 +1,61 @@
+// The wizard's part of a language switch: the pages are built anew in the
+// other language, and the new wizard takes over the old one's task, history
+// and the place the user was at.
+
+#include "mainwindow.h"
+
+#include <QShowEvent>
+#include <QStackedWidget>
+
+MainWindow::Session MainWindow::session() const
+{
+    Session s;
+    s.project = project;
+    s.undoStack = undoStack;
+    s.redoStack = redoStack;
+    s.files = taskFiles();
+    s.section = currentSection();
+    s.tool = geometryView->currentTool();
+    s.selectedIds = geometryView->selectedIds();
+    s.selection = geometryView->currentSelection();
+    s.canvasPlace = geometryView->place();
+    for (int i = 0; i < sectionStack->count(); ++i)
+        s.scrolls << pendingScrolls.value(i, scrollPlaces(sectionStack->widget(i)));
+    return s;
+}
+
+void MainWindow::resumeSession(const Session &s)
+{
+    setProject(s.project);
+    // setProject starts a history of its own; this one goes on.
+    undoStack = s.undoStack;
+    redoStack = s.redoStack;
+    setTaskFiles(s.files);
+    geometryView->setTool(static_cast<GeometryView::Tool>(s.tool));
+    if (s.selectedIds.size() > 1)
+        geometryView->selectIds(s.selectedIds);
+    else
+        geometryView->setSelection(s.selection);
+    pendingScrolls.clear();
+    for (int i = 0; i < s.scrolls.size(); ++i)
+        pendingScrolls.insert(i, s.scrolls[i]);
+    showSection(s.section);
+    // After the section: showing the canvas fits it to the domain.
+    geometryView->showPlace(s.canvasPlace);
+    updateUndoActions();
+    restoreSectionScroll();
+}
+
+void MainWindow::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    restoreSectionScroll();
+}
+
+void MainWindow::restoreSectionScroll()
+{
+    const int section = currentSection();
+    if (!isVisible() || !pendingScrolls.contains(section))
+        return;
+    restoreScrollPlaces(sectionStack->widget(section), pendingScrolls.take(section));
+}
