@@ -1,6 +1,7 @@
 #include "appsettings.h"
 #include "calculationpage.h"
 #include "canvasfixtures.h"
+#include "cp1251.h"
 #include "designerstylesheet.h"
 #include "formtesting.h"
 #include "geometryview.h"
@@ -8,14 +9,17 @@
 #include "import3ddialog.h"
 #include "languageguard.h"
 #include "modalwatch.h"
+#include "projectexport.h"
 #include "projecttext.h"
 #include "propertypanel.h"
 #include "modelbytes.h"
 #include "registry.h"
+#include "taskreader.h"
 #include "wizardfixture.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QLineEdit>
@@ -410,6 +414,59 @@ TEST_F(GeometryOnScreen, AcceptedModelSectionLandsInTheTaskAsOneUndoStep)
         window->undo();
         EXPECT_EQ(project().shapes.size(), 1);
         EXPECT_EQ(project().description, QStringLiteral("horn"));
+    }
+}
+
+// A section imported with the interface in one language and the task
+// written in either: the task's comment line is in the task's language,
+// and so it is again when that task is read and written in the other.
+TEST_F(GeometryOnScreen, ModelSectionLineIsWrittenInTheLanguageOfTheTask)
+{
+    QTemporaryDir dir;
+    const QString model = dir.filePath(QStringLiteral("box.stl"));
+    ASSERT_TRUE(writeModelFile(model, binaryStl(boxFacets(0, 0, 0, 10, 20, 30))));
+    tpl::Project p;
+    p.name = QStringLiteral("sliced");
+    showGeometry(p);
+    const QString russian = QStringLiteral("! Геометрия: срез модели box.stl плоскостью XY при Z = 15 мм");
+    const QString english = QStringLiteral("! Geometry: slice of model box.stl by plane XY at Z = 15 mm");
+    const auto writtenLines = [&dir](const tpl::Project &task, bool inEnglish, const QString &folder) {
+        LanguageGuard language(inEnglish);
+        const QString path = dir.filePath(folder);
+        EXPECT_TRUE(QDir().mkpath(path));
+        const tpl::ExportResult written = tpl::exportProject(path, task, {});
+        EXPECT_TRUE(written.ok) << written.error.toStdString();
+        QFile file(path + QStringLiteral("/sliced.tpl"));
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        return fromCp1251(file.readAll()).split(QStringLiteral("\r\n"));
+    };
+    for (const bool importedInEnglish : {true, false}) {
+        SCOPED_TRACE(importedInEnglish ? "imported in English" : "imported in Russian");
+        {
+            LanguageGuard language(importedInEnglish);
+            ModalWatch watch([](QDialog *d, int) {
+                EXPECT_TRUE(QTest::qWaitForWindowExposed(d));
+                d->findChild<QPushButton *>(QStringLiteral("planeXY"))->click();
+                d->findChild<QPushButton *>(QStringLiteral("import3dApply"))->click();
+            });
+            window->onImport3D(model);
+            ASSERT_EQ(watch.count(), 1);
+        }
+        ASSERT_EQ(project().shapes.size(), 1);
+        for (const bool writtenInEnglish : {false, true}) {
+            SCOPED_TRACE(writtenInEnglish ? "written in English" : "written in Russian");
+            const QString folder = QStringLiteral("%1%2").arg(importedInEnglish).arg(writtenInEnglish);
+            const QStringList lines = writtenLines(project(), writtenInEnglish, folder);
+            EXPECT_TRUE(lines.contains(writtenInEnglish ? english : russian));
+            EXPECT_FALSE(lines.contains(writtenInEnglish ? russian : english));
+            // The task read back and written in the other language.
+            const tpl::ReadResult read = tpl::readTaskFile(dir.filePath(folder + QStringLiteral("/sliced.tpl")));
+            const QStringList again = writtenLines(read.project, !writtenInEnglish, folder + QStringLiteral("r"));
+            EXPECT_TRUE(again.contains(writtenInEnglish ? russian : english));
+            EXPECT_FALSE(again.contains(writtenInEnglish ? english : russian));
+        }
+        window->undo();
+        ASSERT_TRUE(project().shapes.isEmpty());
     }
 }
 
