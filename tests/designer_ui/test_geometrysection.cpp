@@ -6,6 +6,7 @@
 #include "formtesting.h"
 #include "geometryview.h"
 #include "guitestenvironment.h"
+#include "hintline.h"
 #include "import3ddialog.h"
 #include "languageguard.h"
 #include "modalwatch.h"
@@ -78,6 +79,46 @@ protected:
         return titles;
     }
 };
+
+// The hint line keeps three lines' height whatever it is told; a text too
+// long for them ends in an ellipsis and the tooltip holds it whole.
+TEST(HintLineText, KeepsItsHeightAndCutsWhatDoesNotFit)
+{
+    HintLine line(3);
+    line.resize(300, line.sizeHint().height());
+    line.show();
+    const int height = line.sizeHint().height();
+    EXPECT_EQ(height, line.fontMetrics().lineSpacing() * 3);
+    const QString word = QStringLiteral("word ");
+    const struct
+    {
+        const char *what;
+        QString text;
+        int lines;
+        bool cut;
+    } cases[] = {
+        {"empty", QString(), 0, false},
+        {"one line", QStringLiteral("Press and drag a rectangle."), 1, false},
+        {"broken by hand", QStringLiteral("first\nsecond"), 2, false},
+        {"wrapped into two", word.repeated(12), 2, false},
+        {"far too long", word.repeated(200), 3, true},
+        {"one long word", QString(400, QLatin1Char('x')), 3, true},
+        {"more breaks than lines, the rest fits the last", QStringLiteral("a\nb\nc\nd"), 3, false},
+        {"more breaks than lines, the rest does not fit", QStringLiteral("a\nb\nc\n") + word.repeated(80), 3, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        line.setText(c.text);
+        EXPECT_EQ(line.sizeHint().height(), height);
+        EXPECT_EQ(line.minimumSizeHint().height(), height);
+        const QStringList shown = line.shownLines();
+        EXPECT_EQ(shown.size(), c.lines) << shown.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(line.isCut(), c.cut);
+        for (const QString &l : shown)
+            EXPECT_LE(line.fontMetrics().horizontalAdvance(l), line.contentsRect().width()) << l.toStdString();
+        EXPECT_EQ(line.text(), c.text);
+    }
+}
 
 TEST_F(GeometrySection, ToolButtonsAndCanvasToolStayInStep)
 {

@@ -150,8 +150,8 @@ protected:
     void paintRulers(QPainter *painter);
     void pressSelect(QMouseEvent *event, QPointF p);
     void releaseDrag();
-    // A short remark in the cursor tip until the next press, and its whole
-    // sentence in the hint line.
+    // A short remark in the cursor tip until the pointer moves on, and its
+    // whole sentence in the hint line.
     void showNotice(const QString &tip, const QString &hint);
     void refuseBelowGridStep();
     QString gridStepText() const;
