@@ -30,8 +30,7 @@ protected:
     // A new task on its Geometry section in the language named.
     void newTaskIn(const char *language)
     {
-        if ((QString::fromUtf8(language) == QLatin1String("English")) != isEnglish())
-            chooseLanguage(language);
+        useLanguage(language);
         stack->setCurrentIndex(WizardPageIndex);
         pages.wizard->newTask();
         showSection(MainWindow::Geometry);

@@ -38,8 +38,7 @@ TEST_F(DesignerWindowTest, SampleCardRowsTakeTheirHeightAndChoicesReadWholeAtThe
 {
     for (const char *language : {"English", "Русский"}) {
         SCOPED_TRACE(language);
-        if ((QString::fromUtf8(language) == QLatin1String("English")) != isEnglish())
-            chooseLanguage(language);
+        useLanguage(language);
         ASSERT_EQ(window.size(), QSize(1280, 846));
         stack->setCurrentIndex(SamplesPageIndex);
         SamplesPage *page = pages.samplesPage;
@@ -102,8 +101,7 @@ TEST_F(DesignerWindowTest, KernelNoteKeepsItsMagnitudeSignOnOneLineAtTheDefaultW
 {
     for (const char *language : {"English", "Русский"}) {
         SCOPED_TRACE(language);
-        if ((QString::fromUtf8(language) == QLatin1String("English")) != isEnglish())
-            chooseLanguage(language);
+        useLanguage(language);
         ASSERT_EQ(window.size(), QSize(1280, 846));
         stack->setCurrentIndex(SamplesPageIndex);
         SamplesPage *page = pages.samplesPage;

@@ -73,8 +73,7 @@ TEST_F(DesignerOnScreen, StartPageGeometryWithASampleAndCheckInBothLanguages)
     ASSERT_NE(sample, nullptr);
     for (const char *language : {"English", "Русский"}) {
         SCOPED_TRACE(language);
-        if ((QString::fromUtf8(language) == QLatin1String("English")) != isEnglish())
-            chooseLanguage(language);
+        useLanguage(language);
         stack->setCurrentIndex(StartPageIndex);
         EXPECT_GE(window.width(), 1280);
         picture(QStringLiteral("start"));
@@ -122,8 +121,7 @@ TEST_F(DesignerOnScreen, ViewsAtTheDefaultSizeInBothLanguages)
     ASSERT_NE(sample, nullptr);
     for (const char *language : {"English", "Русский"}) {
         SCOPED_TRACE(language);
-        if ((QString::fromUtf8(language) == QLatin1String("English")) != isEnglish())
-            chooseLanguage(language);
+        useLanguage(language);
         EXPECT_EQ(window.size(), QSize(1280, 846));
         stack->setCurrentIndex(SamplesPageIndex);
         const QList<SamplesPage::Entry> &entries = pages.samplesPage->entryList();
@@ -163,8 +161,7 @@ TEST_F(DesignerOnScreen, CanvasTextsAtTheDefaultSizeInBothLanguages)
 {
     for (const char *language : {"English", "Русский"}) {
         SCOPED_TRACE(language);
-        if ((QString::fromUtf8(language) == QLatin1String("English")) != isEnglish())
-            chooseLanguage(language);
+        useLanguage(language);
         ASSERT_EQ(window.size(), QSize(1280, 846));
         stack->setCurrentIndex(WizardPageIndex);
         pages.wizard->newTask();
@@ -292,8 +289,7 @@ TEST_F(DesignerOnScreen, CanvasLabelsClearOfWallsAndPortsInBothLanguages)
     } cases[] = {{"canvas_thinwall", guide, 1}, {"canvas_portbeside", slab, 1}};
     for (const char *language : {"English", "Русский"}) {
         SCOPED_TRACE(language);
-        if ((QString::fromUtf8(language) == QLatin1String("English")) != isEnglish())
-            chooseLanguage(language);
+        useLanguage(language);
         ASSERT_EQ(window.size(), QSize(1280, 846));
         stack->setCurrentIndex(WizardPageIndex);
         for (const auto &c : cases) {

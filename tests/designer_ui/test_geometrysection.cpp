@@ -65,6 +65,12 @@ protected:
         QApplication::processEvents();
     }
     GeometryView *canvas() const { return window->canvas(); }
+    // A binary STL box of 10 x 20 x 30 mm in `dir`; empty when not written.
+    static QString boxModel(const QTemporaryDir &dir)
+    {
+        const QString path = dir.filePath(QStringLiteral("box.stl"));
+        return writeModelFile(path, binaryStl(boxFacets(0, 0, 0, 10, 20, 30))) ? path : QString();
+    }
     QPushButton *mergeButton() const { return window->findChild<QPushButton *>(QStringLiteral("mergeShapes")); }
     // Titles of the modal boxes that came up while `action` ran; each is closed.
     QStringList boxesDuring(const std::function<void()> &action)
@@ -407,8 +413,8 @@ using GeometryOnScreen = GeometrySection;
 TEST_F(GeometryOnScreen, AcceptedModelSectionLandsInTheTaskAsOneUndoStep)
 {
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("box.stl"));
-    ASSERT_TRUE(writeModelFile(path, binaryStl(boxFacets(0, 0, 0, 10, 20, 30))));
+    const QString path = boxModel(dir);
+    ASSERT_FALSE(path.isEmpty());
     tpl::Project p;
     p.description = QStringLiteral("horn");
     p.shapes = {rectShape(1, QStringLiteral("wall"), 0, 0, 5, 5)};
@@ -464,8 +470,8 @@ TEST_F(GeometryOnScreen, AcceptedModelSectionLandsInTheTaskAsOneUndoStep)
 TEST_F(GeometryOnScreen, ModelSectionLineIsWrittenInTheLanguageOfTheTask)
 {
     QTemporaryDir dir;
-    const QString model = dir.filePath(QStringLiteral("box.stl"));
-    ASSERT_TRUE(writeModelFile(model, binaryStl(boxFacets(0, 0, 0, 10, 20, 30))));
+    const QString model = boxModel(dir);
+    ASSERT_FALSE(model.isEmpty());
     tpl::Project p;
     p.name = QStringLiteral("sliced");
     showGeometry(p);
