@@ -97,8 +97,9 @@ public:
     // clear of the rulers, of the grips and port discs, of every outline,
     // port line and the domain frame, or else on a plate.
     QList<CanvasLabel> dimensionLabels(const tpl::Shape &shape) const;
-    // What a text must not cover near `region` (pixels of the viewport).
-    CanvasObstacles textObstacles(const QRectF &region) const;
+    // What a text must not cover in any of the boxes (pixels of the
+    // viewport): outlines only of the shapes that reach one of them.
+    CanvasObstacles textObstacles(const QList<QRectF> &boxes) const;
     // The hint of an empty canvas and where it is written, clear of the
     // domain's frame or on a plate.
     CanvasLabel emptyHint() const;

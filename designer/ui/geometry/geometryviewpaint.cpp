@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <functional>
@@ -312,7 +313,7 @@ QList<QLineF> GeometryView::portArrow(const tpl::Port &port) const
     return {QLineF(c, c + d), QLineF(c + d, c + 0.6 * d + 0.3 * n), QLineF(c + d, c + 0.6 * d - 0.3 * n)};
 }
 
-CanvasObstacles GeometryView::textObstacles(const QRectF &region) const
+CanvasObstacles GeometryView::textObstacles(const QList<QRectF> &boxes) const
 {
     CanvasObstacles o;
     if (!project)
@@ -335,11 +336,13 @@ CanvasObstacles GeometryView::textObstacles(const QRectF &region) const
     const double m = project->patternMargin();
     if (project->patternOn && project->delta > 0 && domain.width() > 2 * m && domain.height() > 2 * m)
         o.lines << t.map(QPolygonF(domain.adjusted(m, m, -m, -m)));
-    // Outlines only of the shapes that come near: a canvas of thousands of
-    // shapes stays quick while one is selected.
-    const QRectF near = t.inverted().mapRect(region);
+    // Outlines only of the shapes that reach a box: a canvas of thousands of
+    // shapes stays quick while a large one is selected.
+    QList<QRectF> near;
+    for (const QRectF &box : boxes)
+        near << t.inverted().mapRect(box.adjusted(-4, -4, 4, 4));
     for (const tpl::Shape &shape : project->shapes) {
-        if (!shapeOutsideView(shape, near))
+        if (std::any_of(near.cbegin(), near.cend(), [&](const QRectF &r) { return !shapeOutsideView(shape, r); }))
             o.lines << shapePath(shape).toSubpathPolygons(t);
     }
     return o;
@@ -359,12 +362,12 @@ QList<CanvasLabel> GeometryView::dimensionLabels(const tpl::Shape &shape) const
     const auto place = [&](const QString &text, const std::function<QList<QPointF>(double, double)> &centres) {
         const QSizeF size(fm.horizontalAdvance(text) + 8, fm.height() + 2);
         const QList<QPointF> at = centres(size.width() / 2, size.height() / 2);
-        QRectF region;
+        QList<QRectF> tried;
         for (const QPointF &c : at) {
             const QRectF box(c - QPointF(size.width() / 2, size.height() / 2), size);
-            region |= box | keptIn(box, clear);
+            tried << box << keptIn(box, clear);
         }
-        CanvasObstacles obstacles = textObstacles(region.adjusted(-4, -4, 4, 4));
+        CanvasObstacles obstacles = textObstacles(tried);
         for (const CanvasLabel &placed : labels)
             obstacles.marks << placed.box;
         const LabelPlace where = placeLabel(size, at, obstacles, clear);
