@@ -138,8 +138,8 @@ Build buildWgTee(const Values &values)
     rows.append({tr("Шагов расчёта", "Calculation steps"),
                  tr("%1 = 3 возбуждения x %2", "%1 = 3 excitations x %2")
                      .arg(QString::number(p.stepCount()),
-                          pluralText(int(p.frequencies.size()), tr("частота", "frequency"), tr("частоты", "frequencies"),
-                                     tr("частот", "frequencies")))});
+                          pluralText(int(p.frequencies.size()), tr("частота", "frequency"),
+                                     tr("частоты", "frequencies"), tr("частот", "frequencies")))});
     QStringList notes = {tr("Все три входа возбуждаются по очереди — в .s полная матрица 3x3. Идеально согласовать "
                             "все три плеча тройника без потерь нельзя — это видно по S11, S22, S33.",
                             "All three ports are excited in turn, so the .s file holds the full 3x3 matrix. All "

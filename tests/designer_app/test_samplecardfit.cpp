@@ -2,6 +2,7 @@
 // parameter row gets the height it asks for the moment a sample is chosen,
 // and every choice reads whole in its box, in both languages.
 #include "designerwindowfixture.h"
+#include "guitestenvironment.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -90,7 +91,8 @@ QList<QPair<int, int>> magnitudeLines(const QLabel *label)
     };
     QList<QPair<int, int>> lines;
     const QString plain = document->toPlainText();
-    for (qsizetype at = plain.indexOf(QStringLiteral("Sij|")); at >= 0; at = plain.indexOf(QStringLiteral("Sij|"), at + 1))
+    const QString name = QStringLiteral("Sij|");
+    for (qsizetype at = plain.indexOf(name); at >= 0; at = plain.indexOf(name, at + 1))
         lines.append({lineAt(plain.lastIndexOf(QLatin1Char('|'), at)), lineAt(at + 3)});
     return lines;
 }
@@ -122,6 +124,10 @@ TEST_F(DesignerWindowTest, KernelNoteKeepsItsMagnitudeSignOnOneLineAtTheDefaultW
             ASSERT_EQ(lines.size(), 1) << kernel->text().toStdString();
             EXPECT_GE(lines[0].first, 0);
             EXPECT_EQ(lines[0].first, lines[0].second);
+            // For a person to look at (UMX_SCREENSHOT_DIR): the card scrolled
+            // to the kernel's numbers.
+            page->findChild<QScrollArea *>()->ensureWidgetVisible(kernel);
+            saveScreenshot(&window, QStringLiteral("umxdraft_card_%1_%2.png").arg(id, isEnglish() ? "en" : "ru"));
         }
     }
 }

@@ -276,7 +276,8 @@ TEST_F(DesignerOnScreen, CanvasLabelsClearOfWallsAndPortsInBothLanguages)
         p.active = active;
         return p;
     };
-    guide.shapes = {rect(1, "bottom wall", 0, 0, 0, 80.01, d), rect(2, "top wall", 0, 0, 22.86 + d, 80.01, 22.86 + 2 * d)};
+    guide.shapes = {rect(1, "bottom wall", 0, 0, 0, 80.01, d),
+                    rect(2, "top wall", 0, 0, 22.86 + d, 80.01, 22.86 + 2 * d)};
     guide.ports = {port(3, 0, 0, d, 22.86 + d, true), port(4, 1, 80.01, d, 22.86 + d, false)};
     tpl::Project slab;
     slab.shapes = {rect(1, "slab", 3, 40, 0, 60, 80)};

@@ -360,12 +360,12 @@ void SamplesPage::refreshCard()
                                   "<span style='color:#6c7d97;'>The program does not compute your own samples "
                                   "with the kernel — compute the saved task yourself.</span>"));
     } else if (verified && atDefaults) {
-        kernelLabel->setText(infoTableHtml(verified->rows)
-                             + magnitudesWhole(::tr("<div style='color:#6c7d97; margin-top:4px;'>Прогон %1: %2. |Sij| — модуль "
-                                    "элементов S-матрицы из .s.</div>",
-                                    "<div style='color:#6c7d97; margin-top:4px;'>Run %1: %2. |Sij| is the "
-                                    "magnitude of the S-matrix elements from .s.</div>")
-                                   .arg(verified->date.toHtmlEscaped(), verified->grid.toHtmlEscaped())));
+        const QString note = ::tr("<div style='color:#6c7d97; margin-top:4px;'>Прогон %1: %2. |Sij| — модуль "
+                                  "элементов S-матрицы из .s.</div>",
+                                  "<div style='color:#6c7d97; margin-top:4px;'>Run %1: %2. |Sij| is the "
+                                  "magnitude of the S-matrix elements from .s.</div>")
+                                 .arg(verified->date.toHtmlEscaped(), verified->grid.toHtmlEscaped());
+        kernelLabel->setText(infoTableHtml(verified->rows) + magnitudesWhole(note));
     } else if (verified) {
         kernelLabel->setText(::tr("<span style='color:#e3b341;'>Параметры изменены — числа ядра относятся к "
                                   "умолчаниям. Верните их кнопкой «Вернуть умолчания» или посчитайте новое "
