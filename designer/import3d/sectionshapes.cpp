@@ -6,6 +6,7 @@
 #include "mesh.h"
 #include "meshsection.h"
 #include "sectionplacement.h"
+#include "slicecomment.h"
 #include "tplnumbers.h"
 #include "waveform.h"
 
@@ -131,10 +132,8 @@ QString cp1251Clean(const QString &text)
 
 QString sectionDescription(const QString &modelFileName, tpl::SlicePlane plane, double offset)
 {
-    return cp1251Clean(tr("Геометрия: срез модели %1 плоскостью %2 при %3 = %4 мм",
-                          "Geometry: slice of model %1 by plane %2 at %3 = %4 mm")
-                           .arg(QFileInfo(modelFileName).fileName(), planeName(plane), normalAxisName(plane),
-                                tpl::formatNumber(offset)));
+    return cp1251Clean(tpl::sliceComment(QFileInfo(modelFileName).fileName(), planeName(plane), normalAxisName(plane),
+                                         tpl::formatNumber(offset)));
 }
 
 } // namespace import3d

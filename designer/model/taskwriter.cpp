@@ -3,6 +3,7 @@
 #include "language.h"
 #include "outputnames.h"
 #include "sigfile.h"
+#include "slicecomment.h"
 #include "stepspec.h"
 #include "topologywriter.h"
 #include "tplnumbers.h"
@@ -139,7 +140,7 @@ QString writeTaskHeader(const Project &project)
     if (!project.description.isEmpty()) {
         // A CR left inside a comment line would end it for a later reader,
         // and the rest of the line would become task text.
-        QString description = project.description;
+        QString description = descriptionInLanguage(project.description);
         description.replace(QLatin1String("\r\n"), QLatin1String("\n"));
         for (const QString &piece : description.split(kEnd))
             text += QLatin1String("! ") + commentSafe(piece) + kEnd;

@@ -4,6 +4,7 @@
 #include "microstripkit.h"
 #include "microstripsamples.h"
 #include "rfformulas.h"
+#include "waveform.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,6 +16,22 @@ namespace {
 QString ohmText(const char *russian, const char *english, double z)
 {
     return tr(russian, english).arg(numberText(z, 3));
+}
+
+QString layerCountText(int n)
+{
+    return pluralText(n, tr("слой", "layer"), tr("слоя", "layers"), tr("слоёв", "layers"));
+}
+
+// A whole percentage takes the noun form of its count; a fraction takes the
+// form Russian gives every fraction.
+QString percentText(double percent)
+{
+    const QString number = numberText(percent, 3);
+    bool whole = false;
+    const int n = number.toInt(&whole);
+    return whole ? pluralText(n, tr("процент", "percent"), tr("процента", "percent"), tr("процентов", "percent"))
+                 : number + tr(" процента", " percent");
 }
 
 // A line of `line` between y0 and y1 along 0..length with its two walls.
@@ -47,9 +64,9 @@ Build buildMsBend(const Values &values)
     const double y0 = 3 * d, y1 = y0 + w, top = y1 + la;
     const double c = snap(w * m, d);
     setStripDomain(state, d, 3 * d + xo, top);
-    state.project.description = tr("Изгиб микрополосковой линии %1 Ом на 90 градусов, скос %2 процентов ширины, %3.",
-                                   "Microstrip line bend %1 Ohm by 90 degrees, mitre %2 percent of width, %3.")
-                                    .arg(numberText(z0, 3), numberText(100 * m, 3), sub.row.name);
+    state.project.description = tr("Изгиб микрополосковой линии %1 Ом на 90 градусов, скос %2 ширины, %3.",
+                                   "Microstrip line bend %1 Ohm by 90 degrees, mitre %2 of width, %3.")
+                                    .arg(numberText(z0, 3), percentText(100 * m), sub.row.name);
     const QList<QPointF> outer = c > 0 ? QList<QPointF>{{0, y0}, {xo - c, y0}, {xo, y0 + c}, {xo, top}}
                                        : QList<QPointF>{{0, y0}, {xo, y0}, {xo, top}};
     addPolyline(state, tr("внешняя стенка со скосом", "outer wall with mitre"), 1, outer);
@@ -150,11 +167,9 @@ Build buildMsLoad(const Values &values)
     const double y0 = 3 * d, y1 = y0 + w, length = snap(2 * lambdaG, d);
     setStripDomain(state, d, length, w + 6 * d);
     state.project.description =
-        tr("Нагрузка линии %1 Ом на поглотителе: %2 слоёв поперёк канала у края области, %3.",
-           "Load of a %1 Ohm line on an absorber: %2 layers across the channel at the domain edge, %3.")
-            .arg(numberText(z0, 3))
-            .arg(n)
-            .arg(sub.row.name);
+        tr("Нагрузка линии %1 Ом на поглотителе: %2 поперёк канала у края области, %3.",
+           "Load of a %1 Ohm line on an absorber: %2 across the channel at the domain edge, %3.")
+            .arg(numberText(z0, 3), layerCountText(n), sub.row.name);
     addStraightStrip(state, line, y0, y1, length);
     for (int i = 1; i <= n; ++i) {
         const double x = length - (i - 1) * d;
@@ -169,10 +184,8 @@ Build buildMsLoad(const Values &values)
     QList<InfoRow> rows = substrateInfoRow(sub);
     rows.append(lineInfoRow(ohmText("Линия %1 Ом", "Line %1 Ohm", z0), line, f0));
     rows.append({tr("Поглотитель", "Absorber"),
-                 tr("%1 слоёв по %2 у края области (x от %3 до %4)",
-                    "%1 layers of %2 at the domain edge (x from %3 to %4)")
-                     .arg(n)
-                     .arg(mmText(d), mmText(length - (n - 1) * d), mmText(length))});
+                 tr("%1 по %2 у края области (x от %3 до %4)", "%1 of %2 at the domain edge (x from %3 to %4)")
+                     .arg(layerCountText(n), mmText(d), mmText(length - (n - 1) * d), mmText(length))});
     rows.append({tr("Измерено ядром (умолчания)", "Measured by the kernel (defaults)"),
                  tr("|S11| от -2.8 до -13 дБ по полосе — столько отражает ABSORBER в планарном канале",
                     "|S11| from -2.8 to -13 dB over the band: this is how much ABSORBER reflects in a planar channel")});

@@ -137,10 +137,10 @@ Build buildMsDelay(const Values &values)
     auto yt = [&](int i) { return yb(i) + w; };
     setStripDomain(state, d, lr, (2 * n - 1) * w + 6 * d);
     state.project.description =
-        tr("Линия задержки «змейкой»: %1 прогонов по %2, линия %3 Ом, %4. Падающая волна — видеоимпульс из файла.",
-           "Meander delay line: %1 runs of %2, line %3 Ohm, %4. The incident wave is a video pulse from a file.")
-            .arg(n)
-            .arg(mmText(lr), numberText(z0, 3), sub.row.name);
+        tr("Линия задержки «змейкой»: %1 по %2, линия %3 Ом, %4. Падающая волна — видеоимпульс из файла.",
+           "Meander delay line: %1 of %2, line %3 Ohm, %4. The incident wave is a video pulse from a file.")
+            .arg(pluralText(n, tr("прогон", "run"), tr("прогона", "runs"), tr("прогонов", "runs")), mmText(lr),
+                 numberText(z0, 3), sub.row.name);
 
     for (int i = 1; i <= n; ++i)
         addDielectricRect(state, tr("прогон %1", "run %1").arg(i), eps, 0, lr, yb(i), yt(i));

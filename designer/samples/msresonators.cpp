@@ -5,6 +5,7 @@
 #include "microstripkit.h"
 #include "microstripsamples.h"
 #include "rfformulas.h"
+#include "waveform.h"
 
 #include <algorithm>
 #include <cmath>
@@ -175,10 +176,11 @@ Build buildMsBsf(const Values &values)
     const double xe = snap(x1 + axes.last(), d);
     setStripDomain(state, d, xe, ytop + 3 * d);
     state.project.description =
-        tr("Полосно-заграждающий фильтр на %1 разомкнутых шлейфах lambda/4, %2 ГГц, линия %3 Ом, шлейфы %4 Ом, %5.",
-           "Band-stop filter on %1 open stubs lambda/4, %2 GHz, line %3 Ohm, stubs %4 Ohm, %5.")
-            .arg(n)
-            .arg(numberText(f0, 3), numberText(z0, 3), numberText(zs, 3), sub.row.name);
+        tr("Полосно-заграждающий фильтр на %1 lambda/4, %2 ГГц, линия %3 Ом, шлейфы %4 Ом, %5.",
+           "Band-stop filter on %1 lambda/4, %2 GHz, line %3 Ohm, stubs %4 Ohm, %5.")
+            .arg(pluralText(n, tr("разомкнутом шлейфе", "open stub"), tr("разомкнутых шлейфах", "open stubs"),
+                            tr("разомкнутых шлейфах", "open stubs")),
+                 numberText(f0, 3), numberText(z0, 3), numberText(zs, 3), sub.row.name);
 
     addWall(state, tr("край полоски, низ", "strip edge, bottom"), {0, y0}, {xe, y0});
     QList<QPointF> edge = {{0, y1}};
@@ -224,17 +226,17 @@ Build buildMsBsf(const Values &values)
                      .arg(n)
                      .arg(mmText(spacing), mmText(ls))});
     rows.append({tr("Ожидаемо", "Expected"),
-                 tr("провал |S21| на %1 ГГц тем глубже и шире, чем больше шлейфов; у %2 шлейфов полоса "
+                 tr("провал |S21| на %1 ГГц тем глубже и шире, чем больше шлейфов; у %2 полоса "
                     "заграждения заметно шире, чем у одного",
-                    "the |S21| dip at %1 GHz is deeper and wider the more stubs there are; with %2 stubs the "
+                    "the |S21| dip at %1 GHz is deeper and wider the more stubs there are; with %2 the "
                     "stopband is noticeably wider than with one")
-                     .arg(numberText(f0, 3))
-                     .arg(n)});
+                     .arg(numberText(f0, 3),
+                          pluralText(n, tr("шлейфа", "stub"), tr("шлейфов", "stubs"), tr("шлейфов", "stubs")))});
     rows.append({tr("Способ расчёта", "Calculation method"),
-                 onePass ? tr("ОДИН проход: гребёнка из %1 тонов %2...%3 ГГц в файле падающей волны",
-                              "ONE pass: a comb of %1 tones %2...%3 GHz in the incident-wave file")
-                               .arg(41)
-                               .arg(numberText(fa, 3), numberText(fb, 3))
+                 onePass ? tr("ОДИН проход: гребёнка из %1 %2...%3 ГГц в файле падающей волны",
+                              "ONE pass: a comb of %1 %2...%3 GHz in the incident-wave file")
+                               .arg(pluralText(41, tr("тона", "tone"), tr("тонов", "tones"), tr("тонов", "tones")),
+                                    numberText(fa, 3), numberText(fb, 3))
                          : tr("свип: 41 шаг, на каждом своя FREQ", "sweep: 41 steps, each with its own FREQ")});
     rows.append({tr("Время счёта (замерено)", "Run time (measured)"),
                  onePass ? tr("13.6 с — один проход; свип по тем же 41 точкам шёл 393 с, то есть в 29 раз дольше",

@@ -3,6 +3,7 @@
 // ports, and a termination computed as three geometry variants.
 #include "language.h"
 #include "rfformulas.h"
+#include "waveform.h"
 #include "waveguidekit.h"
 #include "waveguidesamples.h"
 
@@ -135,9 +136,10 @@ Build buildWgTee(const Values &values)
     QList<InfoRow> rows = standardInfoRows(setup);
     rows.append({tr("Плечи", "Arms"), tr("по %1", "%1 each").arg(mmText(arm))});
     rows.append({tr("Шагов расчёта", "Calculation steps"),
-                 tr("%1 = 3 возбуждения x %2 частот", "%1 = 3 excitations x %2 frequencies")
-                     .arg(p.stepCount())
-                     .arg(p.frequencies.size())});
+                 tr("%1 = 3 возбуждения x %2", "%1 = 3 excitations x %2")
+                     .arg(QString::number(p.stepCount()),
+                          pluralText(int(p.frequencies.size()), tr("частота", "frequency"),
+                                     tr("частоты", "frequencies"), tr("частот", "frequencies")))});
     QStringList notes = {tr("Все три входа возбуждаются по очереди — в .s полная матрица 3x3. Идеально согласовать "
                             "все три плеча тройника без потерь нельзя — это видно по S11, S22, S33.",
                             "All three ports are excited in turn, so the .s file holds the full 3x3 matrix. All "

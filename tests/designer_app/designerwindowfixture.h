@@ -90,6 +90,14 @@ protected:
         EXPECT_TRUE(oldWizard.isNull()) << "the old wizard outlived the rebuild";
     }
 
+    // The window in the language named ("English" or "Русский"), switched
+    // through the menu when it shows the other.
+    void useLanguage(const char *name)
+    {
+        if ((QString::fromUtf8(name) == QLatin1String("English")) != isEnglish())
+            chooseLanguage(name);
+    }
+
     // Picks a section in the wizard's section list, as a click does.
     void showSection(int section)
     {

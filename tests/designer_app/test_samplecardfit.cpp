@@ -2,11 +2,16 @@
 // parameter row gets the height it asks for the moment a sample is chosen,
 // and every choice reads whole in its box, in both languages.
 #include "designerwindowfixture.h"
+#include "guitestenvironment.h"
 
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QScrollArea>
 #include <QStyleOptionComboBox>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 
 namespace {
 
@@ -34,8 +39,7 @@ TEST_F(DesignerWindowTest, SampleCardRowsTakeTheirHeightAndChoicesReadWholeAtThe
 {
     for (const char *language : {"English", "Русский"}) {
         SCOPED_TRACE(language);
-        if ((QString::fromUtf8(language) == QLatin1String("English")) != isEnglish())
-            chooseLanguage(language);
+        useLanguage(language);
         ASSERT_EQ(window.size(), QSize(1280, 846));
         stack->setCurrentIndex(SamplesPageIndex);
         SamplesPage *page = pages.samplesPage;
@@ -69,6 +73,62 @@ TEST_F(DesignerWindowTest, SampleCardRowsTakeTheirHeightAndChoicesReadWholeAtThe
             }
         }
         EXPECT_GT(combos, 0);
+    }
+}
+
+// For every "|Sij|" in a rich label, the lines its opening and its closing
+// bar lie on, as the label itself laid its text out; characters that only
+// bind the two may stand between the opening bar and the name.
+QList<QPair<int, int>> magnitudeLines(const QLabel *label)
+{
+    const QTextDocument *document = label->findChild<QTextDocument *>();
+    if (!document)
+        return {};
+    const auto lineAt = [document](qsizetype position) {
+        const QTextBlock block = document->findBlock(int(position));
+        const QTextLine line = block.layout()->lineForTextPosition(int(position - block.position()));
+        return line.isValid() ? block.blockNumber() * 1000 + line.lineNumber() : -1;
+    };
+    QList<QPair<int, int>> lines;
+    const QString plain = document->toPlainText();
+    const QString name = QStringLiteral("Sij|");
+    for (qsizetype at = plain.indexOf(name); at >= 0; at = plain.indexOf(name, at + 1))
+        lines.append({lineAt(plain.lastIndexOf(QLatin1Char('|'), at)), lineAt(at + 3)});
+    return lines;
+}
+
+// The note under the kernel's numbers names |Sij|; a break after its first
+// bar left "|" at a line's end and "Sij|" on the next.
+TEST_F(DesignerWindowTest, KernelNoteKeepsItsMagnitudeSignOnOneLineAtTheDefaultWindow)
+{
+    for (const char *language : {"English", "Русский"}) {
+        SCOPED_TRACE(language);
+        useLanguage(language);
+        ASSERT_EQ(window.size(), QSize(1280, 846));
+        stack->setCurrentIndex(SamplesPageIndex);
+        SamplesPage *page = pages.samplesPage;
+        const QList<SamplesPage::Entry> entries = page->entryList();
+        for (const char *id : {"ms_load", "ms_patch", "rcs_coated"}) {
+            SCOPED_TRACE(id);
+            int index = -1;
+            for (int i = 0; i < entries.size(); ++i)
+                if (entries.at(i).key == QStringLiteral("b:") + QLatin1String(id))
+                    index = i;
+            ASSERT_GE(index, 0);
+            page->selectEntry(index);
+            QCoreApplication::processEvents();
+            auto *kernel = page->findChild<QLabel *>(QStringLiteral("sampleKernel"));
+            ASSERT_NE(kernel, nullptr);
+            ASSERT_TRUE(kernel->isVisible());
+            const QList<QPair<int, int>> lines = magnitudeLines(kernel);
+            ASSERT_EQ(lines.size(), 1) << kernel->text().toStdString();
+            EXPECT_GE(lines[0].first, 0);
+            EXPECT_EQ(lines[0].first, lines[0].second);
+            // For a person to look at (UMX_SCREENSHOT_DIR): the card scrolled
+            // to the kernel's numbers.
+            page->findChild<QScrollArea *>()->ensureWidgetVisible(kernel);
+            saveScreenshot(&window, QStringLiteral("umxdraft_card_%1_%2.png").arg(id, isEnglish() ? "en" : "ru"));
+        }
     }
 }
 

@@ -3,6 +3,7 @@
 // and the Check section, in both languages.
 #include "designerwindowfixture.h"
 #include "guitestenvironment.h"
+#include "canvasgeometry.h"
 #include "canvaspainting.h"
 #include "geometryview.h"
 #include "modalwatch.h"
@@ -14,6 +15,41 @@
 
 namespace {
 
+// A text box of the canvas as the user sees it: beside the rulers, over no
+// port disc, and crossed by no shape outline, port line or the domain's
+// dashed frame unless it lies on a plate of the canvas background.
+void expectTextClear(const GeometryView *canvas, const QRectF &box, bool plate, const QString &what)
+{
+    SCOPED_TRACE(what.toStdString());
+    const tpl::Project &p = *canvas->currentProject();
+    EXPECT_TRUE(clearOfRulers(canvas->viewport()->size()).contains(box));
+    const QTransform t = canvas->viewportTransform();
+    for (const tpl::Port &port : p.ports) {
+        const QPointF c = t.map(canvas->portCentre(port));
+        EXPECT_FALSE(QRectF(c - QPointF(11, 11), QSizeF(22, 22)).intersects(box)) << "over " << port.name.toStdString();
+    }
+    if (plate)
+        return;
+    QList<QPolygonF> lines = {t.map(QPolygonF(QRectF(QPointF(p.xMin, p.yMin), QPointF(p.xMax, p.yMax))))};
+    for (const tpl::Shape &shape : p.shapes)
+        lines << shapePath(shape).toSubpathPolygons(t);
+    for (const tpl::Port &port : p.ports) {
+        const double plane = port.planePosition(p.xMin, p.xMax, p.yMin, p.yMax);
+        const bool upright = tpl::isLeftOrRight(port.side);
+        lines << t.map(QPolygonF({upright ? QPointF(plane, port.apertureFrom) : QPointF(port.apertureFrom, plane),
+                                  upright ? QPointF(plane, port.apertureTo) : QPointF(port.apertureTo, plane)}));
+    }
+    for (const QPolygonF &line : lines)
+        EXPECT_FALSE(lineCrossesBox(line, box)) << "crossed by a line from " << line.first().x() << ","
+                                                << line.first().y();
+}
+
+void expectRulersClearOfTheCorner(const GeometryView *canvas)
+{
+    for (const GeometryView::RulerLabel &label : canvas->rulerLabels())
+        EXPECT_FALSE(label.box.intersects(QRectF(0, 0, kRulerWidth, kRulerWidth))) << label.text.toStdString();
+}
+
 using DesignerOnScreen = DesignerOnScreenTest;
 
 TEST_F(DesignerOnScreen, StartPageGeometryWithASampleAndCheckInBothLanguages)
@@ -22,8 +58,7 @@ TEST_F(DesignerOnScreen, StartPageGeometryWithASampleAndCheckInBothLanguages)
     ASSERT_NE(sample, nullptr);
     for (const char *language : {"English", "Русский"}) {
         SCOPED_TRACE(language);
-        if ((QString::fromUtf8(language) == QLatin1String("English")) != isEnglish())
-            chooseLanguage(language);
+        useLanguage(language);
         stack->setCurrentIndex(StartPageIndex);
         EXPECT_GE(window.width(), 1280);
         picture(QStringLiteral("start"));
@@ -71,8 +106,7 @@ TEST_F(DesignerOnScreen, ViewsAtTheDefaultSizeInBothLanguages)
     ASSERT_NE(sample, nullptr);
     for (const char *language : {"English", "Русский"}) {
         SCOPED_TRACE(language);
-        if ((QString::fromUtf8(language) == QLatin1String("English")) != isEnglish())
-            chooseLanguage(language);
+        useLanguage(language);
         EXPECT_EQ(window.size(), QSize(1280, 846));
         stack->setCurrentIndex(SamplesPageIndex);
         const QList<SamplesPage::Entry> &entries = pages.samplesPage->entryList();
@@ -112,8 +146,7 @@ TEST_F(DesignerOnScreen, CanvasTextsAtTheDefaultSizeInBothLanguages)
 {
     for (const char *language : {"English", "Русский"}) {
         SCOPED_TRACE(language);
-        if ((QString::fromUtf8(language) == QLatin1String("English")) != isEnglish())
-            chooseLanguage(language);
+        useLanguage(language);
         ASSERT_EQ(window.size(), QSize(1280, 846));
         stack->setCurrentIndex(WizardPageIndex);
         pages.wizard->newTask();
@@ -127,7 +160,11 @@ TEST_F(DesignerOnScreen, CanvasTextsAtTheDefaultSizeInBothLanguages)
                           Qt::NoModifier);
             QCoreApplication::sendEvent(surface, &e);
         };
-        EXPECT_TRUE(clear.contains(emptyHintBox(surface->size())));
+        const CanvasLabel hint = canvas->emptyHint();
+        expectTextClear(canvas, hint.box, hint.plate, QStringLiteral("empty canvas"));
+        // Room enough beside the domain at the default size: no plate.
+        EXPECT_FALSE(hint.plate);
+        expectRulersClearOfTheCorner(canvas);
         picture(QStringLiteral("canvas_empty"));
 
         // A port dragged along the right edge: its two-line tip flips to the
@@ -183,6 +220,84 @@ TEST_F(DesignerOnScreen, CanvasTextsAtTheDefaultSizeInBothLanguages)
         EXPECT_TRUE(pages.wizard->canvasHint()->text().contains(isEnglish() ? QStringLiteral("Not drawn")
                                                                              : QStringLiteral("Не нарисовано")));
         picture(QStringLiteral("canvas_refused"));
+    }
+}
+
+// Dimension texts where they used to run into the drawing: a waveguide's
+// thin wall (80.01 x 1.143 mm, one cell of a/20 of WR-90) with a port at
+// each end of the channel, and a tall dielectric with a port just left of
+// it. Each text is checked clear of outlines, port discs and lines, the
+// domain's frame and the rulers, or to lie on a plate; the pictures are for
+// a person to look at.
+TEST_F(DesignerOnScreen, CanvasLabelsClearOfWallsAndPortsInBothLanguages)
+{
+    const double d = 1.143;
+    tpl::Project guide;
+    guide.xMax = 80.01;
+    guide.yMax = 22.86 + 2 * d;
+    guide.delta = d;
+    const auto rect = [](int id, const char *name, int material, double x1, double y1, double x2, double y2) {
+        tpl::Shape s;
+        s.id = id;
+        s.name = QString::fromLatin1(name);
+        s.kind = 0;
+        s.material = material;
+        s.eps = material == 3 ? 4.0 : 1.0;
+        s.x1 = x1;
+        s.y1 = y1;
+        s.x2 = x2;
+        s.y2 = y2;
+        return s;
+    };
+    const auto port = [](int id, int side, double plane, double from, double to, bool active) {
+        tpl::Port p;
+        p.id = id;
+        p.name = QStringLiteral("Port %1").arg(id);
+        p.side = side;
+        p.ownPlanePos = true;
+        p.planePos = plane;
+        p.apertureFrom = from;
+        p.apertureTo = to;
+        p.active = active;
+        return p;
+    };
+    guide.shapes = {rect(1, "bottom wall", 0, 0, 0, 80.01, d),
+                    rect(2, "top wall", 0, 0, 22.86 + d, 80.01, 22.86 + 2 * d)};
+    guide.ports = {port(3, 0, 0, d, 22.86 + d, true), port(4, 1, 80.01, d, 22.86 + d, false)};
+    tpl::Project slab;
+    slab.shapes = {rect(1, "slab", 3, 40, 0, 60, 80)};
+    slab.ports = {port(2, 0, 34, 20, 60, true)};
+    const struct
+    {
+        const char *name;
+        tpl::Project project;
+        int selected;
+    } cases[] = {{"canvas_thinwall", guide, 1}, {"canvas_portbeside", slab, 1}};
+    for (const char *language : {"English", "Русский"}) {
+        SCOPED_TRACE(language);
+        useLanguage(language);
+        ASSERT_EQ(window.size(), QSize(1280, 846));
+        stack->setCurrentIndex(WizardPageIndex);
+        for (const auto &c : cases) {
+            SCOPED_TRACE(c.name);
+            pages.wizard->setProject(c.project);
+            showSection(MainWindow::Geometry);
+            GeometryView *canvas = pages.wizard->canvas();
+            canvas->fitToDomain();
+            canvas->setSelection({SelectionKind::Shape, c.selected, -1});
+            const tpl::Shape *shape = canvas->findShape(c.selected);
+            ASSERT_NE(shape, nullptr);
+            const QList<CanvasLabel> labels = canvas->dimensionLabels(*shape);
+            ASSERT_EQ(labels.size(), 2);
+            for (const CanvasLabel &label : labels) {
+                expectTextClear(canvas, label.box, label.plate, label.text);
+                for (const CanvasHandle &grip : canvas->handles())
+                    EXPECT_FALSE(label.box.contains(canvas->viewportTransform().map(grip.point)));
+            }
+            EXPECT_FALSE(labels[0].box.intersects(labels[1].box));
+            expectRulersClearOfTheCorner(canvas);
+            picture(QString::fromLatin1(c.name));
+        }
     }
 }
 

@@ -220,6 +220,28 @@ TEST_F(CanvasEditing, DimensionLabelsStayClearOfTheirGripsAndTheRulers)
     EXPECT_EQ(box[1].box.center(), QPointF(view.device({100, 35}) + QPoint(-78, 0)));
 }
 
+// Wherever the view is panned and zoomed, no number of either ruler runs
+// into the corner where the unit is named, and each stands on its ruler.
+TEST_F(CanvasEditing, RulerNumbersStayOutOfTheCornerAtAnyPanAndZoom)
+{
+    const QRectF corner(0, 0, kRulerWidth, kRulerWidth);
+    int numbers = 0;
+    for (const double zoom : {0.5, 1.0, 1.7, 3.0, 11.0}) {
+        for (int shift = 0; shift < 60; shift += 3) {
+            view.setTransform(QTransform::fromScale(zoom, -zoom));
+            view.centerOn(QPointF(120 + shift / zoom, 40 - shift / zoom));
+            for (const GeometryView::RulerLabel &label : view.rulerLabels()) {
+                ++numbers;
+                EXPECT_FALSE(label.box.intersects(corner))
+                    << label.text.toStdString() << " at zoom " << zoom << " shift " << shift;
+                EXPECT_TRUE(label.vertical ? label.box.right() <= kRulerWidth : label.box.bottom() <= kRulerWidth)
+                    << label.text.toStdString();
+            }
+        }
+    }
+    EXPECT_GT(numbers, 500);
+}
+
 TEST(CanvasPainting, RotationPreviewDrawsEveryKthAngleButZero)
 {
     QList<double> forty;
@@ -262,35 +284,145 @@ TEST(CanvasPainting, LabelTakesTheFirstPlaceClearOfGripsAndRulers)
     const QRectF clear = clearOfRulers(view);
     EXPECT_EQ(clear, QRectF(QPointF(25, 26), QPointF(596, 397)));
     const QSizeF size(60, 18);
-    const QRectF grip(QPointF(194, 94), QSizeF(12, 12));
+    const CanvasObstacles grip{{QRectF(QPointF(194, 94), QSizeF(12, 12))}, {}};
+    const auto box = [&](const QList<QPointF> &centres, const CanvasObstacles &obstacles) {
+        const LabelPlace place = placeLabel(size, centres, obstacles, clear);
+        EXPECT_FALSE(place.plate);
+        return place.box;
+    };
     // The first place is taken while nothing is in its way.
-    EXPECT_EQ(placeLabel(size, {{300, 300}, {400, 300}}, {grip}, clear), QRectF(270, 291, 60, 18));
+    EXPECT_EQ(box({{300, 300}, {400, 300}}, grip), QRectF(270, 291, 60, 18));
     // A grip under the first place sends the label to the next.
-    EXPECT_EQ(placeLabel(size, {{200, 100}, {200, 130}}, {grip}, clear), QRectF(170, 121, 60, 18));
+    EXPECT_EQ(box({{200, 100}, {200, 130}}, grip), QRectF(170, 121, 60, 18));
     // A place under the left ruler gives way to one beside it.
-    EXPECT_EQ(placeLabel(size, {{10, 200}, {100, 200}}, {}, clear), QRectF(70, 191, 60, 18));
+    EXPECT_EQ(box({{10, 200}, {100, 200}}, {}), QRectF(70, 191, 60, 18));
     // No place clear as given: the first one moved out from under the ruler
     // that then misses the grips.
-    EXPECT_EQ(placeLabel(size, {{10, 10}}, {}, clear), QRectF(25, 26, 60, 18));
-    EXPECT_EQ(placeLabel(size, {{10, 100}, {10, 300}}, {QRectF(20, 90, 40, 20)}, clear), QRectF(25, 291, 60, 18));
-    EXPECT_TRUE(placeLabel(size, {}, {}, clear).isNull());
+    EXPECT_EQ(box({{10, 10}}, {}), QRectF(25, 26, 60, 18));
+    EXPECT_EQ(box({{10, 100}, {10, 300}}, CanvasObstacles{{QRectF(20, 90, 40, 20)}, {}}), QRectF(25, 291, 60, 18));
+    EXPECT_TRUE(placeLabel(size, {}, {}, clear).box.isNull());
 }
 
-TEST(CanvasPainting, EmptyCanvasHintFitsANarrowCanvasInBothLanguages)
+// Lines count as well as marks: an outline through the first place, or
+// passing within two pixels of it, sends the label on; with every place
+// crossed the label goes on a plate, where it hides no grip if it can.
+TEST(CanvasPainting, LabelKeepsClearOfLinesOrLiesOnAPlate)
+{
+    const QRectF clear = clearOfRulers(QSize(600, 400));
+    const QSizeF size(60, 18);
+    const QPolygonF wall({QPointF(100, 200), QPointF(500, 200), QPointF(500, 204), QPointF(100, 204),
+                          QPointF(100, 200)});
+    const QPolygonF frame({QPointF(50, 50), QPointF(550, 50), QPointF(550, 350), QPointF(50, 350), QPointF(50, 50)});
+    const struct
+    {
+        const char *what;
+        QList<QPointF> centres;
+        CanvasObstacles obstacles;
+        QRectF box;
+        bool plate;
+    } cases[] = {
+        {"across a thin wall, then above it", {{300, 202}, {300, 185}}, {{}, {wall}}, QRectF(270, 176, 60, 18), false},
+        {"two pixels above the wall is too near", {{300, 189}, {300, 180}}, {{}, {wall}}, QRectF(270, 171, 60, 18),
+         false},
+        {"three pixels above it is free", {{300, 188}}, {{}, {wall}}, QRectF(270, 179, 60, 18), false},
+        {"on the domain frame, then inside it", {{300, 50}, {300, 70}}, {{}, {frame}}, QRectF(270, 61, 60, 18), false},
+        {"a box that holds a whole short line",
+         {{300, 100}, {300, 300}},
+         {{}, {QPolygonF({QPointF(295, 100), QPointF(305, 100)})}},
+         QRectF(270, 291, 60, 18),
+         false},
+        {"every place crossed: a plate", {{300, 202}, {120, 202}}, {{}, {wall}}, QRectF(270, 193, 60, 18), true},
+        {"a plate that hides no grip", {{300, 202}, {120, 202}}, {{QRectF(290, 195, 12, 12)}, {wall}},
+         QRectF(90, 193, 60, 18), true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const LabelPlace place = placeLabel(size, c.centres, c.obstacles, clear);
+        EXPECT_EQ(place.box, c.box);
+        EXPECT_EQ(place.plate, c.plate);
+    }
+}
+
+TEST(CanvasPainting, LineCrossesABoxWhereAnyStretchOfItLiesInside)
+{
+    const QRectF box(10, 10, 20, 10);
+    const struct
+    {
+        const char *what;
+        QPolygonF line;
+        bool crosses;
+    } cases[] = {
+        {"through", QPolygonF({QPointF(0, 15), QPointF(40, 15)}), true},
+        {"inside", QPolygonF({QPointF(12, 12), QPointF(14, 14)}), true},
+        {"ends inside", QPolygonF({QPointF(0, 0), QPointF(15, 15)}), true},
+        {"passes the corner", QPolygonF({QPointF(0, 21), QPointF(21, 0)}), true},
+        {"misses the corner", QPolygonF({QPointF(0, 19), QPointF(19, 0)}), false},
+        {"above", QPolygonF({QPointF(0, 5), QPointF(40, 5)}), false},
+        {"along an edge", QPolygonF({QPointF(0, 10), QPointF(40, 10)}), true},
+        {"second stretch", QPolygonF({QPointF(0, 0), QPointF(40, 0), QPointF(40, 40), QPointF(20, 40), QPointF(20, 0)}),
+         true},
+        {"a point inside", QPolygonF({QPointF(20, 15)}), true},
+        {"a point outside", QPolygonF({QPointF(5, 15)}), false},
+        {"nothing", QPolygonF(), false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(lineCrossesBox(c.line, box), c.crosses) << c.what;
+}
+
+// The empty canvas's hint inside the dashed domain where it fits there,
+// else beside it, else on a plate; never crossed by the frame, always inside
+// the view beside the rulers, in both languages.
+TEST(CanvasPainting, EmptyCanvasHintStandsClearOfTheDomainFrameInBothLanguages)
 {
     QFont font;
     font.setPointSizeF(font.pointSizeF() + 1);
     const QFontMetricsF fm(font);
+    const struct
+    {
+        const char *what;
+        QSize view;
+        QRectF domain;
+        const char *where;
+    } cases[] = {
+        {"wide canvas, tall domain", QSize(900, 700), QRectF(100, 60, 700, 580), "inside"},
+        {"narrow canvas, flat domain", QSize(360, 500), QRectF(50, 200, 280, 70), "beside"},
+        {"wide canvas, flat domain", QSize(900, 500), QRectF(80, 200, 760, 50), "beside"},
+        {"tall domain filling a narrow canvas", QSize(360, 400), QRectF(30, 28, 326, 370), "inside"},
+        {"no room anywhere", QSize(300, 200), QRectF(60, 60, 200, 80), "plate"},
+    };
     for (const bool english : {true, false}) {
         LanguageGuard language(english);
-        for (const QSize view : {QSize(360, 500), QSize(420, 600), QSize(900, 700)}) {
-            SCOPED_TRACE(std::to_string(view.width()) + (english ? " en" : " ru"));
-            const QRectF box = emptyHintBox(view);
-            EXPECT_TRUE(clearOfRulers(view).contains(box));
-            const QRectF text = fm.boundingRect(box, Qt::AlignCenter | Qt::TextWordWrap, emptyCanvasHint());
-            EXPECT_TRUE(box.contains(text)) << text.left() << " " << text.right();
+        const QString text = emptyCanvasHint();
+        const auto measure = [&](double width) {
+            return fm.boundingRect(QRectF(0, 0, width, 1e6), Qt::AlignCenter | Qt::TextWordWrap, text).size();
+        };
+        for (const auto &c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (english ? " en" : " ru"));
+            const LabelPlace place = emptyHintPlace(c.view, c.domain, measure);
+            EXPECT_TRUE(clearOfRulers(c.view).contains(place.box));
+            const QPolygonF frame(c.domain);
+            if (QLatin1String(c.where) == QLatin1String("plate")) {
+                EXPECT_TRUE(place.plate);
+                continue;
+            }
+            EXPECT_FALSE(place.plate);
+            EXPECT_FALSE(lineCrossesBox(frame, place.box));
+            EXPECT_EQ(c.domain.contains(place.box), QLatin1String(c.where) == QLatin1String("inside"));
+            // Written in its box, the text keeps the lines it was measured with.
+            const QRectF drawn = fm.boundingRect(place.box, Qt::AlignCenter | Qt::TextWordWrap, text);
+            EXPECT_TRUE(place.box.adjusted(-0.5, -0.5, 0.5, 0.5).contains(drawn))
+                << drawn.width() << " x " << drawn.height() << " in " << place.box.width() << " x "
+                << place.box.height();
         }
     }
+}
+
+TEST(CanvasPainting, RulerNumberStaysOutOfTheCorner)
+{
+    EXPECT_TRUE(rulerLabelClearsCorner(kRulerWidth + 1 + 10, 20));
+    EXPECT_FALSE(rulerLabelClearsCorner(kRulerWidth + 10, 20));
+    EXPECT_FALSE(rulerLabelClearsCorner(30, 40));
+    EXPECT_TRUE(rulerLabelClearsCorner(300, 40));
 }
 
 TEST(CanvasPainting, BaseColourOfAShapeTakesPlasmaBeforeMaterial)

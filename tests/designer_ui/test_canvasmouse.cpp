@@ -45,6 +45,13 @@ protected:
                       Qt::LeftButton, m);
         QCoreApplication::sendEvent(surface(), &e);
     }
+    // A move with no button held, as the pointer passes over the canvas.
+    void hover(QPoint p)
+    {
+        QMouseEvent e(QEvent::MouseMove, QPointF(p), surface()->mapToGlobal(QPointF(p)), Qt::NoButton,
+                      Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(surface(), &e);
+    }
     void release(QPoint p, Qt::KeyboardModifiers m = Qt::NoModifier)
     {
         QTest::mouseRelease(surface(), Qt::LeftButton, m, p);
@@ -248,11 +255,26 @@ TEST_F(DrawingMouse, ShapeSnappingCollapsesIsRefusedWithARemark)
         ASSERT_FALSE(hints.isEmpty());
         EXPECT_TRUE(hints.last().first().toString().startsWith(remark));
         EXPECT_TRUE(view.tipText().contains(tip)) << view.tipText().toStdString();
+        // The pointer moving on takes the remark out of the tip; the hint
+        // line keeps the sentence.
+        const qsizetype hintsBefore = hints.size();
+        hover(from + QPoint(5, 5));
+        EXPECT_FALSE(view.tipText().contains(tip)) << view.tipText().toStdString();
+        EXPECT_EQ(hints.size(), hintsBefore);
         // The next press starts afresh.
         press(from);
         EXPECT_FALSE(view.tipText().contains(tip));
         release(from);
     }
+    // Moved onto a vertex right after a refusal, the tip says the snap
+    // alone, not the remark above it.
+    project.shapes << rectShape(1, "A", 150, 30, 160, 40);
+    view.setTool(GeometryView::Rectangle);
+    drag(at({100, 40}), at({100, 40}) + QPoint(300, -3));
+    ASSERT_TRUE(view.tipText().contains(tip));
+    hover(at({150, 30}) + QPoint(2, -1));
+    EXPECT_EQ(view.tipText(), QStringLiteral("vertex \"A\""));
+    project.shapes.clear();
     setEnglish(false);
     view.setTool(GeometryView::Rectangle);
     drag(at({100, 40}), at({100, 40}) + QPoint(300, -3));

@@ -1,21 +1,26 @@
 #include "appsettings.h"
 #include "calculationpage.h"
 #include "canvasfixtures.h"
+#include "cp1251.h"
 #include "designerstylesheet.h"
 #include "formtesting.h"
 #include "geometryview.h"
 #include "guitestenvironment.h"
+#include "hintline.h"
 #include "import3ddialog.h"
 #include "languageguard.h"
 #include "modalwatch.h"
+#include "projectexport.h"
 #include "projecttext.h"
 #include "propertypanel.h"
 #include "modelbytes.h"
 #include "registry.h"
+#include "taskreader.h"
 #include "wizardfixture.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QLineEdit>
@@ -60,6 +65,12 @@ protected:
         QApplication::processEvents();
     }
     GeometryView *canvas() const { return window->canvas(); }
+    // A binary STL box of 10 x 20 x 30 mm in `dir`; empty when not written.
+    static QString boxModel(const QTemporaryDir &dir)
+    {
+        const QString path = dir.filePath(QStringLiteral("box.stl"));
+        return writeModelFile(path, binaryStl(boxFacets(0, 0, 0, 10, 20, 30))) ? path : QString();
+    }
     QPushButton *mergeButton() const { return window->findChild<QPushButton *>(QStringLiteral("mergeShapes")); }
     // Titles of the modal boxes that came up while `action` ran; each is closed.
     QStringList boxesDuring(const std::function<void()> &action)
@@ -74,6 +85,46 @@ protected:
         return titles;
     }
 };
+
+// The hint line keeps three lines' height whatever it is told; a text too
+// long for them ends in an ellipsis and the tooltip holds it whole.
+TEST(HintLineText, KeepsItsHeightAndCutsWhatDoesNotFit)
+{
+    HintLine line(3);
+    line.resize(300, line.sizeHint().height());
+    line.show();
+    const int height = line.sizeHint().height();
+    EXPECT_EQ(height, line.fontMetrics().lineSpacing() * 3);
+    const QString word = QStringLiteral("word ");
+    const struct
+    {
+        const char *what;
+        QString text;
+        int lines;
+        bool cut;
+    } cases[] = {
+        {"empty", QString(), 0, false},
+        {"one line", QStringLiteral("Press and drag a rectangle."), 1, false},
+        {"broken by hand", QStringLiteral("first\nsecond"), 2, false},
+        {"wrapped into two", word.repeated(12), 2, false},
+        {"far too long", word.repeated(200), 3, true},
+        {"one long word", QString(400, QLatin1Char('x')), 3, true},
+        {"more breaks than lines, the rest fits the last", QStringLiteral("a\nb\nc\nd"), 3, false},
+        {"more breaks than lines, the rest does not fit", QStringLiteral("a\nb\nc\n") + word.repeated(80), 3, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        line.setText(c.text);
+        EXPECT_EQ(line.sizeHint().height(), height);
+        EXPECT_EQ(line.minimumSizeHint().height(), height);
+        const QStringList shown = line.shownLines();
+        EXPECT_EQ(shown.size(), c.lines) << shown.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(line.isCut(), c.cut);
+        for (const QString &l : shown)
+            EXPECT_LE(line.fontMetrics().horizontalAdvance(l), line.contentsRect().width()) << l.toStdString();
+        EXPECT_EQ(line.text(), c.text);
+    }
+}
 
 TEST_F(GeometrySection, ToolButtonsAndCanvasToolStayInStep)
 {
@@ -362,8 +413,8 @@ using GeometryOnScreen = GeometrySection;
 TEST_F(GeometryOnScreen, AcceptedModelSectionLandsInTheTaskAsOneUndoStep)
 {
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("box.stl"));
-    ASSERT_TRUE(writeModelFile(path, binaryStl(boxFacets(0, 0, 0, 10, 20, 30))));
+    const QString path = boxModel(dir);
+    ASSERT_FALSE(path.isEmpty());
     tpl::Project p;
     p.description = QStringLiteral("horn");
     p.shapes = {rectShape(1, QStringLiteral("wall"), 0, 0, 5, 5)};
@@ -410,6 +461,59 @@ TEST_F(GeometryOnScreen, AcceptedModelSectionLandsInTheTaskAsOneUndoStep)
         window->undo();
         EXPECT_EQ(project().shapes.size(), 1);
         EXPECT_EQ(project().description, QStringLiteral("horn"));
+    }
+}
+
+// A section imported with the interface in one language and the task
+// written in either: the task's comment line is in the task's language,
+// and so it is again when that task is read and written in the other.
+TEST_F(GeometryOnScreen, ModelSectionLineIsWrittenInTheLanguageOfTheTask)
+{
+    QTemporaryDir dir;
+    const QString model = boxModel(dir);
+    ASSERT_FALSE(model.isEmpty());
+    tpl::Project p;
+    p.name = QStringLiteral("sliced");
+    showGeometry(p);
+    const QString russian = QStringLiteral("! Геометрия: срез модели box.stl плоскостью XY при Z = 15 мм");
+    const QString english = QStringLiteral("! Geometry: slice of model box.stl by plane XY at Z = 15 mm");
+    const auto writtenLines = [&dir](const tpl::Project &task, bool inEnglish, const QString &folder) {
+        LanguageGuard language(inEnglish);
+        const QString path = dir.filePath(folder);
+        EXPECT_TRUE(QDir().mkpath(path));
+        const tpl::ExportResult written = tpl::exportProject(path, task, {});
+        EXPECT_TRUE(written.ok) << written.error.toStdString();
+        QFile file(path + QStringLiteral("/sliced.tpl"));
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        return fromCp1251(file.readAll()).split(QStringLiteral("\r\n"));
+    };
+    for (const bool importedInEnglish : {true, false}) {
+        SCOPED_TRACE(importedInEnglish ? "imported in English" : "imported in Russian");
+        {
+            LanguageGuard language(importedInEnglish);
+            ModalWatch watch([](QDialog *d, int) {
+                EXPECT_TRUE(QTest::qWaitForWindowExposed(d));
+                d->findChild<QPushButton *>(QStringLiteral("planeXY"))->click();
+                d->findChild<QPushButton *>(QStringLiteral("import3dApply"))->click();
+            });
+            window->onImport3D(model);
+            ASSERT_EQ(watch.count(), 1);
+        }
+        ASSERT_EQ(project().shapes.size(), 1);
+        for (const bool writtenInEnglish : {false, true}) {
+            SCOPED_TRACE(writtenInEnglish ? "written in English" : "written in Russian");
+            const QString folder = QStringLiteral("%1%2").arg(importedInEnglish).arg(writtenInEnglish);
+            const QStringList lines = writtenLines(project(), writtenInEnglish, folder);
+            EXPECT_TRUE(lines.contains(writtenInEnglish ? english : russian));
+            EXPECT_FALSE(lines.contains(writtenInEnglish ? russian : english));
+            // The task read back and written in the other language.
+            const tpl::ReadResult read = tpl::readTaskFile(dir.filePath(folder + QStringLiteral("/sliced.tpl")));
+            const QStringList again = writtenLines(read.project, !writtenInEnglish, folder + QStringLiteral("r"));
+            EXPECT_TRUE(again.contains(writtenInEnglish ? russian : english));
+            EXPECT_FALSE(again.contains(writtenInEnglish ? english : russian));
+        }
+        window->undo();
+        ASSERT_TRUE(project().shapes.isEmpty());
     }
 }
 

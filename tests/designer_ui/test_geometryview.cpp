@@ -212,9 +212,10 @@ TEST(GeometryView, BackgroundFollowsTheDomainAndTheGrid)
     GeometryView view;
     showWith(view, project, QSize(400, 240));
     view.fitToDomain();
-    // A pixel in the domain's right part, clear of the grid lines' columns.
+    // A pixel in the domain's right part, clear of the grid lines' columns
+    // and above the empty canvas's hint.
     const QImage before = view.grab().toImage();
-    const QPointF farRight = view.mapFromScene(QPointF(230, 40));
+    const QPointF farRight = view.mapFromScene(QPointF(230, 78));
     const QPoint probe(int(farRight.x()), int(farRight.y()));
     EXPECT_NE(before.pixelColor(probe), QColor(10, 14, 22));
 

@@ -91,7 +91,9 @@ TEST_F(SampleCard, VerifiedSamplesAtDefaultsShowTheGridAndNumbersOfTheirRun)
         const tpl::Project &p = page().currentBuild().project;
         EXPECT_EQ(card.captured(2).toLong(), std::lround((p.xMax - p.xMin) / p.delta));
 
-        const QString numbers = kernelLabel()->text();
+        // Less the word joiners that keep a magnitude such as |S11| on one
+        // line: nobody sees them.
+        const QString numbers = kernelLabel()->text().remove(QChar(0x2060));
         EXPECT_TRUE(numbers.contains(QStringLiteral("Run %1: %2.").arg(run->date, run->grid)));
         for (const tpl::samples::InfoRow &row : run->rows)
             EXPECT_TRUE(numbers.contains(row.value.toHtmlEscaped())) << row.value.toStdString();

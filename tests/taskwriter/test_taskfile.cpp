@@ -146,6 +146,51 @@ TEST(TaskHeader, DescriptionPiecesEachBecomeOneCommentLine)
     }
 }
 
+// The line a 3-D import adds to the description is kept in the language
+// of the import; the task says it in the language it is written in. Other
+// text, and a line that only looks like it, is written as it stands.
+TEST(TaskHeader, SectionLineOfAnImportIsWrittenInTheTasksLanguage)
+{
+    const char *englishBox = "Geometry: slice of model box.stl by plane XY at Z = 15 mm";
+    const char *russianBox = "Геометрия: срез модели box.stl плоскостью XY при Z = 15 мм";
+    const struct
+    {
+        const char *stored;
+        QStringList russian;
+        QStringList english;
+    } cases[] = {
+        {englishBox, {QStringLiteral("! ") + QString::fromUtf8(russianBox)}, {QStringLiteral("! ") + englishBox}},
+        {russianBox, {QStringLiteral("! ") + QString::fromUtf8(russianBox)}, {QStringLiteral("! ") + englishBox}},
+        {"horn. Geometry: slice of model a b.stl by plane XZ at Y = -0.0000001 mm. Геометрия: срез модели "
+         "корпус ?.obj плоскостью YZ при X = 40 мм",
+         {"! horn. Геометрия: срез модели a b.stl плоскостью XZ при Y = -0.0000001 мм. Геометрия: срез модели "
+          "корпус ?.obj плоскостью YZ при X = 40 мм"},
+         {"! horn. Geometry: slice of model a b.stl by plane XZ at Y = -0.0000001 mm. Geometry: slice of model "
+          "корпус ?.obj by plane YZ at X = 40 mm"}},
+        {"Патч-антенна.\nГеометрия: срез модели p.step плоскостью XY при Z = 2.5 мм\nконец",
+         {"! Патч-антенна.", "! Геометрия: срез модели p.step плоскостью XY при Z = 2.5 мм", "! конец"},
+         {"! Патч-антенна.", "! Geometry: slice of model p.step by plane XY at Z = 2.5 mm", "! конец"}},
+        {"Geometry: slice of model box.stl by plane XY at Z = 15 mm and more",
+         {"! Geometry: slice of model box.stl by plane XY at Z = 15 mm and more"},
+         {"! Geometry: slice of model box.stl by plane XY at Z = 15 mm and more"}},
+        {"My Geometry: slice of model box.stl by plane XY at Z = 15 mm",
+         {"! My Geometry: slice of model box.stl by plane XY at Z = 15 mm"},
+         {"! My Geometry: slice of model box.stl by plane XY at Z = 15 mm"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.stored);
+        tpl::Project p = demoProject();
+        p.sMatrixOn = false;
+        p.description = QString::fromUtf8(c.stored);
+        for (const bool english : {false, true}) {
+            setEnglish(english);
+            const QStringList lines = headerLines(tpl::writeTaskHeader(p));
+            EXPECT_EQ(lines.mid(2, lines.size() - 3), english ? c.english : c.russian);
+        }
+    }
+    setEnglish(true);
+}
+
 TEST(TaskHeader, KernelLineFollowsTheKernelChoice)
 {
     struct Case

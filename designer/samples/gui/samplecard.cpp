@@ -17,6 +17,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QStackedWidget>
@@ -46,9 +47,17 @@ QGroupBox *makeGroupBox(const QString &title, QLabel *label)
     return group;
 }
 
+// A bar before a letter opens a magnitude such as |S11| or |Sij|; a line
+// could break after it and leave the bar alone at the line's end.
+QString magnitudesWhole(QString text)
+{
+    static const QRegularExpression openingBar(QStringLiteral("\\|(?=\\w)"));
+    return text.replace(openingBar, QStringLiteral("|\u2060"));
+}
+
 QString htmlLines(const QString &text)
 {
-    return text.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>"));
+    return magnitudesWhole(text.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>")));
 }
 
 } // namespace
@@ -59,7 +68,7 @@ QString infoTableHtml(const QList<tpl::samples::InfoRow> &rows)
     for (const tpl::samples::InfoRow &row : rows)
         html += QStringLiteral("<tr><td style='color:#9fb0c8; padding-right:10px;' valign='top'>%1</td>"
                                "<td valign='top'>%2</td></tr>")
-                    .arg(row.label.toHtmlEscaped(), row.value.toHtmlEscaped());
+                    .arg(magnitudesWhole(row.label.toHtmlEscaped()), magnitudesWhole(row.value.toHtmlEscaped()));
     return html + QStringLiteral("</table>");
 }
 
@@ -351,12 +360,12 @@ void SamplesPage::refreshCard()
                                   "<span style='color:#6c7d97;'>The program does not compute your own samples "
                                   "with the kernel — compute the saved task yourself.</span>"));
     } else if (verified && atDefaults) {
-        kernelLabel->setText(infoTableHtml(verified->rows)
-                             + ::tr("<div style='color:#6c7d97; margin-top:4px;'>Прогон %1: %2. |Sij| — модуль "
-                                    "элементов S-матрицы из .s.</div>",
-                                    "<div style='color:#6c7d97; margin-top:4px;'>Run %1: %2. |Sij| is the "
-                                    "magnitude of the S-matrix elements from .s.</div>")
-                                   .arg(verified->date.toHtmlEscaped(), verified->grid.toHtmlEscaped()));
+        const QString note = ::tr("<div style='color:#6c7d97; margin-top:4px;'>Прогон %1: %2. |Sij| — модуль "
+                                  "элементов S-матрицы из .s.</div>",
+                                  "<div style='color:#6c7d97; margin-top:4px;'>Run %1: %2. |Sij| is the "
+                                  "magnitude of the S-matrix elements from .s.</div>")
+                                 .arg(verified->date.toHtmlEscaped(), verified->grid.toHtmlEscaped());
+        kernelLabel->setText(infoTableHtml(verified->rows) + magnitudesWhole(note));
     } else if (verified) {
         kernelLabel->setText(::tr("<span style='color:#e3b341;'>Параметры изменены — числа ядра относятся к "
                                   "умолчаниям. Верните их кнопкой «Вернуть умолчания» или посчитайте новое "

@@ -118,23 +118,73 @@ QRectF tipBox(QPoint c, QSizeF textSize, QSize viewport)
     return QRectF(std::max(x, clear.left()), std::max(y, clear.top()), w, h);
 }
 
-namespace {
-
-QRectF movedInto(QRectF box, const QRectF &clear)
+QRectF keptIn(QRectF box, const QRectF &clear)
 {
     box.moveLeft(std::max(clear.left(), std::min(box.left(), clear.right() - box.width())));
     box.moveTop(std::max(clear.top(), std::min(box.top(), clear.bottom() - box.height())));
     return box;
 }
 
-bool hitsAny(const QRectF &box, const QList<QRectF> &obstacles)
+namespace {
+
+bool coversAMark(const QRectF &box, const CanvasObstacles &obstacles)
 {
-    return std::any_of(obstacles.cbegin(), obstacles.cend(), [&](const QRectF &o) { return o.intersects(box); });
+    return std::any_of(obstacles.marks.cbegin(), obstacles.marks.cend(),
+                       [&](const QRectF &o) { return o.intersects(box); });
+}
+
+// Liang-Barsky: whether any part of the segment a-b lies in the box.
+bool segmentCrossesBox(QPointF a, QPointF b, const QRectF &box)
+{
+    const double dx = b.x() - a.x(), dy = b.y() - a.y();
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {a.x() - box.left(), box.right() - a.x(), a.y() - box.top(), box.bottom() - a.y()};
+    double t0 = 0.0, t1 = 1.0;
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0.0) {
+            if (q[i] < 0.0)
+                return false;
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0.0) {
+            if (t > t1)
+                return false;
+            t0 = std::max(t0, t);
+        } else {
+            if (t < t0)
+                return false;
+            t1 = std::min(t1, t);
+        }
+    }
+    return true;
 }
 
 } // namespace
 
-QRectF placeLabel(QSizeF size, const QList<QPointF> &centres, const QList<QRectF> &obstacles, const QRectF &clear)
+bool lineCrossesBox(const QPolygonF &line, const QRectF &box)
+{
+    if (line.size() == 1)
+        return box.contains(line.first());
+    for (qsizetype i = 1; i < line.size(); ++i) {
+        if (segmentCrossesBox(line[i - 1], line[i], box))
+            return true;
+    }
+    return false;
+}
+
+bool boxIsFree(const QRectF &box, const CanvasObstacles &obstacles, const QRectF &clear)
+{
+    if (!clear.contains(box) || coversAMark(box, obstacles))
+        return false;
+    // Lines are drawn up to a few pixels wide.
+    const QRectF air = box.adjusted(-2, -2, 2, 2);
+    return std::none_of(obstacles.lines.cbegin(), obstacles.lines.cend(),
+                        [&](const QPolygonF &line) { return lineCrossesBox(line, air); });
+}
+
+LabelPlace placeLabel(QSizeF size, const QList<QPointF> &centres, const CanvasObstacles &obstacles,
+                      const QRectF &clear)
 {
     if (centres.isEmpty())
         return {};
@@ -143,15 +193,22 @@ QRectF placeLabel(QSizeF size, const QList<QPointF> &centres, const QList<QRectF
     };
     for (const QPointF &c : centres) {
         const QRectF box = boxAt(c);
-        if (clear.contains(box) && !hitsAny(box, obstacles))
-            return box;
+        if (boxIsFree(box, obstacles, clear))
+            return {box, false};
     }
     for (const QPointF &c : centres) {
-        const QRectF box = movedInto(boxAt(c), clear);
-        if (!hitsAny(box, obstacles))
-            return box;
+        const QRectF box = keptIn(boxAt(c), clear);
+        if (boxIsFree(box, obstacles, clear))
+            return {box, false};
     }
-    return movedInto(boxAt(centres.first()), clear);
+    // No free place: a plate keeps the text readable over lines, but it
+    // should not hide a grip or a port.
+    for (const QPointF &c : centres) {
+        const QRectF box = keptIn(boxAt(c), clear);
+        if (!coversAMark(box, obstacles))
+            return {box, true};
+    }
+    return {keptIn(boxAt(centres.first()), clear), true};
 }
 
 QString emptyCanvasHint()
@@ -162,9 +219,36 @@ QString emptyCanvasHint()
               "a partition,\nport for an input on the border of the dashed domain.");
 }
 
-QRectF emptyHintBox(QSize viewport)
+LabelPlace emptyHintPlace(QSize viewport, const QRectF &domain, const std::function<QSizeF(double)> &measure)
 {
-    return clearOfRulers(viewport).adjusted(8, 8, -8, -8);
+    const QRectF clear = clearOfRulers(viewport).adjusted(8, 8, -8, -8);
+    const QRectF frame = domain.normalized();
+    const QRectF areas[] = {
+        frame.adjusted(8, 8, -8, -8).intersected(clear),
+        QRectF(QPointF(clear.left(), frame.bottom() + 8), clear.bottomRight()),
+        QRectF(clear.topLeft(), QPointF(clear.right(), frame.top() - 8)),
+        QRectF(QPointF(frame.right() + 8, clear.top()), clear.bottomRight()),
+        QRectF(clear.topLeft(), QPointF(frame.left() - 8, clear.bottom())),
+    };
+    const auto centredIn = [&](const QRectF &area) {
+        const QSizeF text = measure(area.width());
+        // Whole pixels, but never wider than the width the lines were made for.
+        const QSizeF box(std::min(area.width(), std::ceil(text.width()) + 2), text.height());
+        return QRectF(area.center() - QPointF(box.width() / 2, box.height() / 2), box);
+    };
+    for (const QRectF &area : areas) {
+        if (area.width() < 40 || area.height() <= 0)
+            continue;
+        const QRectF box = centredIn(area);
+        if (box.height() <= area.height())
+            return {box, false};
+    }
+    return {centredIn(clear), true};
+}
+
+bool rulerLabelClearsCorner(double centre, double textWidth)
+{
+    return centre - textWidth / 2 >= kRulerWidth + 1;
 }
 
 QString waveDirectionText(int side)

@@ -6,9 +6,12 @@
 #include <QColor>
 #include <QList>
 #include <QPoint>
+#include <QPolygonF>
 #include <QRectF>
 #include <QSize>
 #include <QString>
+
+#include <functional>
 
 class QPainter;
 
@@ -61,22 +64,63 @@ QRectF clearOfRulers(QSize viewport);
 // and never under a ruler.
 QRectF tipBox(QPoint c, QSizeF textSize, QSize viewport);
 
-// Box of a label of `size`: the first of the candidate centres whose box
-// lies clear of the rulers and of every obstacle; else the first such box
-// once moved out from under the rulers; else the first candidate moved so.
-QRectF placeLabel(QSizeF size, const QList<QPointF> &centres, const QList<QRectF> &obstacles,
-                  const QRectF &clear);
+// What a text of the canvas must not cover, in pixels: marks (grips, port
+// discs, texts already placed) as boxes, and drawn lines (shape outlines,
+// the domain frame, port apertures and arrows) as polylines, a closed one
+// ending on its first point.
+struct CanvasObstacles
+{
+    QList<QRectF> marks;
+    QList<QPolygonF> lines;
+};
+
+// True when some stretch of the polyline runs through the box (a single
+// point: when the box holds it).
+bool lineCrossesBox(const QPolygonF &line, const QRectF &box);
+
+// True when the box lies in `clear`, covers no mark and no line runs through
+// it or within two pixels of it.
+bool boxIsFree(const QRectF &box, const CanvasObstacles &obstacles, const QRectF &clear);
+
+// The box moved the least way that brings it into `clear` (as far as it
+// fits).
+QRectF keptIn(QRectF box, const QRectF &clear);
+
+// Where a text is written, and whether it needs a plate of the canvas
+// background under it because no free place was found.
+struct LabelPlace
+{
+    QRectF box;
+    bool plate = false;
+};
+
+// Place of a label of `size`: the first of the candidate centres whose box
+// is free; else the first such box once moved out from under the rulers;
+// else, on a plate, the first moved box that covers no mark; else the
+// first candidate moved so, on a plate.
+LabelPlace placeLabel(QSizeF size, const QList<QPointF> &centres, const CanvasObstacles &obstacles,
+                      const QRectF &clear);
 
 // A text the canvas writes beside the selection, in pixels.
 struct CanvasLabel
 {
     QString text;
     QRectF box;
+    bool plate = false;
 };
 
-// What an empty canvas says, and the box it is wrapped into.
+// What an empty canvas says.
 QString emptyCanvasHint();
-QRectF emptyHintBox(QSize viewport);
+// Where it is written, `measure` giving the size of the text wrapped to a
+// width: inside the domain's frame when it fits there, else in the room
+// below, above, right or left of the frame, else over the frame on a plate.
+// The box is the text's own, at most as wide as the width it was wrapped to.
+LabelPlace emptyHintPlace(QSize viewport, const QRectF &domain, const std::function<QSizeF(double)> &measure);
+
+// A ruler's number centred at `centre` (pixels along the ruler) with a text
+// `textWidth` long is written only when it stays out of the corner where
+// the rulers meet and the unit is named.
+bool rulerLabelClearsCorner(double centre, double textWidth);
 
 // "wave goes right" and so on, for the side a port sits on.
 QString waveDirectionText(int side);

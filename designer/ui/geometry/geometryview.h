@@ -8,6 +8,7 @@
 
 #include <QGraphicsView>
 #include <QImage>
+#include <QLineF>
 #include <QList>
 #include <QPixmap>
 #include <QPointF>
@@ -102,9 +103,25 @@ public:
     // The gesture text followed by the notice, the snap label and the eps
     // under the cursor, each on its own line.
     QString tipLines(QString text);
-    // The dimension texts of a selected shape and where they are written,
-    // clear of its grips and of the rulers.
+    // The dimension texts of a selected shape and where they are written:
+    // clear of the rulers, of the grips and port discs, of every outline,
+    // port line and the domain frame, or else on a plate.
     QList<CanvasLabel> dimensionLabels(const tpl::Shape &shape) const;
+    // What a text must not cover in any of the boxes (pixels of the
+    // viewport): outlines only of the shapes that reach one of them.
+    CanvasObstacles textObstacles(const QList<QRectF> &boxes) const;
+    // The hint of an empty canvas and where it is written, clear of the
+    // domain's frame or on a plate.
+    CanvasLabel emptyHint() const;
+    // The numbers of both rulers and where they stand; a vertical one is
+    // written turned, its box is where it lies on the screen.
+    struct RulerLabel
+    {
+        QString text;
+        QRectF box;
+        bool vertical = false;
+    };
+    QList<RulerLabel> rulerLabels() const;
 
     SnapResult snap(QPointF scenePos, bool withObjects) const;
     QPointF snapPoint(QPointF scenePos) const;
@@ -149,6 +166,20 @@ protected:
     void paintShape(QPainter *painter, const tpl::Shape &shape);
     void paintWallSides(QPainter *painter, const tpl::Shape &shape, bool selected);
     void paintPort(QPainter *painter, const tpl::Port &port);
+    // The aperture of a port and, for an active one, the lines of its wave
+    // arrow, in mm.
+    QLineF portAperture(const tpl::Port &port) const;
+    QList<QLineF> portArrow(const tpl::Port &port) const;
+    QFont emptyHintFont() const;
+    // A tick of a ruler right of or below the corner: its place in pixels
+    // along the ruler and the value it stands for, in display units.
+    struct RulerTick
+    {
+        double at = 0.0;
+        double value = 0.0;
+        bool vertical = false;
+    };
+    QList<RulerTick> rulerTicks() const;
     void paintDimensions(QPainter *painter, const tpl::Shape &shape);
     void paintHandles(QPainter *painter);
     void paintRotationPreview(QPainter *painter);
@@ -160,8 +191,8 @@ protected:
     void paintRulers(QPainter *painter);
     void pressSelect(QMouseEvent *event, QPointF p);
     void releaseDrag();
-    // A short remark in the cursor tip until the next press, and its whole
-    // sentence in the hint line.
+    // A short remark in the cursor tip until the pointer moves on, and its
+    // whole sentence in the hint line.
     void showNotice(const QString &tip, const QString &hint);
     void refuseBelowGridStep();
     QString gridStepText() const;

@@ -178,6 +178,10 @@ void GeometryView::mouseMoveEvent(QMouseEvent *event)
         return;
     }
     shiftHeld = event->modifiers() & Qt::ShiftModifier;
+    // A remark on a finished gesture (a refusal, a size kept) leaves the tip
+    // as the pointer moves on; one about the gesture in progress stays.
+    if (!dragging && !moving && activeHandle < 0 && points.isEmpty() && !sectorSpanPhase)
+        notice.clear();
     snappedPoint = snapAt(roundedPos(event));
     cursorPoint = snappedPoint;
     if (shiftHeld) {

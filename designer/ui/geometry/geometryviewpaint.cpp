@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <functional>
@@ -52,6 +53,17 @@ void appendLine(QString &text, const QString &line)
 QPointF rounded(QPointF p)
 {
     return QPointF(std::round(p.x()), std::round(p.y()));
+}
+
+// A patch of the canvas background under a text that found no free place,
+// so that the lines it lies over do not run through its letters.
+void drawPlate(QPainter *painter, const QRectF &box)
+{
+    painter->save();
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(withAlpha(canvascolors::background, 235));
+    painter->drawRoundedRect(box.adjusted(-4, -2, 4, 2), 5, 5);
+    painter->restore();
 }
 
 } // namespace
@@ -118,14 +130,35 @@ void GeometryView::drawForeground(QPainter *painter, const QRectF &)
     paintRulers(painter);
     paintColorBar(painter);
     if (project->shapes.isEmpty() && project->ports.isEmpty() && points.isEmpty()) {
-        QFont f = font();
-        f.setPointSizeF((f.pointSizeF() > 0 ? f.pointSizeF() : 9.0) + 1);
-        painter->setFont(f);
+        const CanvasLabel hint = emptyHint();
+        if (hint.plate)
+            drawPlate(painter, hint.box);
+        painter->setFont(emptyHintFont());
         painter->setPen(canvascolors::removed);
-        // Wrapped into the view beside the rulers: a narrow canvas keeps it whole.
-        painter->drawText(emptyHintBox(viewport()->size()), Qt::AlignCenter | Qt::TextWordWrap, emptyCanvasHint());
+        painter->drawText(hint.box, Qt::AlignCenter | Qt::TextWordWrap, hint.text);
     }
     painter->restore();
+}
+
+QFont GeometryView::emptyHintFont() const
+{
+    QFont f = font();
+    f.setPointSizeF((f.pointSizeF() > 0 ? f.pointSizeF() : 9.0) + 1);
+    return f;
+}
+
+CanvasLabel GeometryView::emptyHint() const
+{
+    const QString text = emptyCanvasHint();
+    if (!project)
+        return {text, {}, false};
+    const QFontMetricsF fm(emptyHintFont());
+    const QRectF domain = viewportTransform().mapRect(
+        QRectF(QPointF(project->xMin, project->yMin), QPointF(project->xMax, project->yMax)));
+    const LabelPlace place = emptyHintPlace(viewport()->size(), domain, [&](double width) {
+        return fm.boundingRect(QRectF(0, 0, width, 1e6), Qt::AlignCenter | Qt::TextWordWrap, text).size();
+    });
+    return {text, place.box, place.plate};
 }
 
 void GeometryView::paintShape(QPainter *painter, const tpl::Shape &shape)
@@ -231,29 +264,11 @@ void GeometryView::paintPort(QPainter *painter, const tpl::Port &port)
     const QPointF c = portCentre(port);
     const bool selected = selection.kind == SelectionKind::Port && selection.id == port.id;
     const QColor S = port.active ? canvascolors::activePort : canvascolors::passivePort;
-    const double plane = port.planePosition(project->xMin, project->xMax, project->yMin, project->yMax);
     painter->setPen(cosmeticPen(S, selected ? 6.5 : 4));
-    if (tpl::isLeftOrRight(port.side))
-        painter->drawLine(QPointF(plane, port.apertureFrom), QPointF(plane, port.apertureTo));
-    else
-        painter->drawLine(QPointF(port.apertureFrom, plane), QPointF(port.apertureTo, plane));
-
-    if (port.active) {
-        const double u = 0.05 * std::max(project->xMax - project->xMin, project->yMax - project->yMin);
-        QPointF d;
-        switch (port.side) {
-        case 0: d = QPointF(u, 0); break;
-        case 1: d = QPointF(-u, 0); break;
-        case 2: d = QPointF(0, -u); break;
-        case 3: d = QPointF(0, u); break;
-        default: break;
-        }
-        const QPointF n(-d.y(), d.x());
-        painter->setPen(cosmeticPen(canvascolors::activePort, 2));
-        painter->drawLine(c, c + d);
-        painter->drawLine(c + d, c + 0.6 * d + 0.3 * n);
-        painter->drawLine(c + d, c + 0.6 * d - 0.3 * n);
-    }
+    painter->drawLine(portAperture(port));
+    painter->setPen(cosmeticPen(canvascolors::activePort, 2));
+    for (const QLineF &line : portArrow(port))
+        painter->drawLine(line);
 
     const QPointF p = rounded(toDevice(c));
     painter->save();
@@ -272,6 +287,67 @@ void GeometryView::paintPort(QPainter *painter, const tpl::Port &port)
     painter->restore();
 }
 
+QLineF GeometryView::portAperture(const tpl::Port &port) const
+{
+    const double plane = port.planePosition(project->xMin, project->xMax, project->yMin, project->yMax);
+    if (tpl::isLeftOrRight(port.side))
+        return QLineF(plane, port.apertureFrom, plane, port.apertureTo);
+    return QLineF(port.apertureFrom, plane, port.apertureTo, plane);
+}
+
+QList<QLineF> GeometryView::portArrow(const tpl::Port &port) const
+{
+    if (!port.active)
+        return {};
+    const double u = 0.05 * std::max(project->xMax - project->xMin, project->yMax - project->yMin);
+    QPointF d;
+    switch (port.side) {
+    case 0: d = QPointF(u, 0); break;
+    case 1: d = QPointF(-u, 0); break;
+    case 2: d = QPointF(0, -u); break;
+    case 3: d = QPointF(0, u); break;
+    default: break;
+    }
+    const QPointF c = portCentre(port);
+    const QPointF n(-d.y(), d.x());
+    return {QLineF(c, c + d), QLineF(c + d, c + 0.6 * d + 0.3 * n), QLineF(c + d, c + 0.6 * d - 0.3 * n)};
+}
+
+CanvasObstacles GeometryView::textObstacles(const QList<QRectF> &boxes) const
+{
+    CanvasObstacles o;
+    if (!project)
+        return o;
+    const QTransform t = viewportTransform();
+    // The grips of the selection and the port discs, with a little air.
+    for (const CanvasHandle &h : handles()) {
+        const double r = h.code == 300 ? 11 : 6;
+        o.marks << QRectF(rounded(toDevice(h.point)) - QPointF(r, r), QSizeF(2 * r, 2 * r));
+    }
+    const auto line = [&t](const QLineF &l) { return QPolygonF({t.map(l.p1()), t.map(l.p2())}); };
+    for (const tpl::Port &port : project->ports) {
+        o.marks << QRectF(rounded(toDevice(portCentre(port))) - QPointF(13, 13), QSizeF(26, 26));
+        o.lines << line(portAperture(port));
+        for (const QLineF &l : portArrow(port))
+            o.lines << line(l);
+    }
+    const QRectF domain(QPointF(project->xMin, project->yMin), QPointF(project->xMax, project->yMax));
+    o.lines << t.map(QPolygonF(domain));
+    const double m = project->patternMargin();
+    if (project->patternOn && project->delta > 0 && domain.width() > 2 * m && domain.height() > 2 * m)
+        o.lines << t.map(QPolygonF(domain.adjusted(m, m, -m, -m)));
+    // Outlines only of the shapes that reach a box: a canvas of thousands of
+    // shapes stays quick while a large one is selected.
+    QList<QRectF> near;
+    for (const QRectF &box : boxes)
+        near << t.inverted().mapRect(box.adjusted(-4, -4, 4, 4));
+    for (const tpl::Shape &shape : project->shapes) {
+        if (std::any_of(near.cbegin(), near.cend(), [&](const QRectF &r) { return !shapeOutsideView(shape, r); }))
+            o.lines << shapePath(shape).toSubpathPolygons(t);
+    }
+    return o;
+}
+
 QList<CanvasLabel> GeometryView::dimensionLabels(const tpl::Shape &shape) const
 {
     const double u = tpl::unitToMm(units, 1.0);
@@ -279,18 +355,23 @@ QList<CanvasLabel> GeometryView::dimensionLabels(const tpl::Shape &shape) const
     const auto length = [&](double v) { return QString::number(v / u, 'g', 6); };
     const QFontMetricsF fm(font());
     const QRectF clear = clearOfRulers(viewport()->size());
-    // The grips of the selection, with a little air around them.
-    QList<QRectF> grips;
-    for (const CanvasHandle &h : handles()) {
-        const double r = h.code == 300 ? 11 : 6;
-        grips << QRectF(rounded(toDevice(h.point)) - QPointF(r, r), QSizeF(2 * r, 2 * r));
-    }
     QList<CanvasLabel> labels;
-    // Each text goes to the first of its places that is clear of the grips
-    // and the rulers; the first place is where it stands when room allows.
+    // Each text goes to the first of its places that is free; the first
+    // place is where it stands when room allows. A text placed already is in
+    // the way of the next.
     const auto place = [&](const QString &text, const std::function<QList<QPointF>(double, double)> &centres) {
         const QSizeF size(fm.horizontalAdvance(text) + 8, fm.height() + 2);
-        labels << CanvasLabel{text, placeLabel(size, centres(size.width() / 2, size.height() / 2), grips, clear)};
+        const QList<QPointF> at = centres(size.width() / 2, size.height() / 2);
+        QList<QRectF> tried;
+        for (const QPointF &c : at) {
+            const QRectF box(c - QPointF(size.width() / 2, size.height() / 2), size);
+            tried << box << keptIn(box, clear);
+        }
+        CanvasObstacles obstacles = textObstacles(tried);
+        for (const CanvasLabel &placed : labels)
+            obstacles.marks << placed.box;
+        const LabelPlace where = placeLabel(size, at, obstacles, clear);
+        labels << CanvasLabel{text, where.box, where.plate};
     };
     const auto device = [&](double x, double y) { return rounded(toDevice(QPointF(x, y))); };
     switch (shape.kind) {
@@ -300,12 +381,24 @@ QList<CanvasLabel> GeometryView::dimensionLabels(const tpl::Shape &shape) const
         const QPointF top = device(xm, std::max(shape.y1, shape.y2));
         const QPointF left = device(std::min(shape.x1, shape.x2), ym);
         const QPointF right = device(std::max(shape.x1, shape.x2), ym);
+        // After the usual places: further out, then beside the ends, so
+        // that a wall along the domain's edge or a port beside the shape
+        // leaves some place free.
         place(QStringLiteral("%1 %2").arg(length(shape.x2 - shape.x1), unit), [&](double, double hh) {
-            return QList<QPointF>{bottom + QPointF(0, 16), bottom - QPointF(0, 7 + hh), top - QPointF(0, 7 + hh)};
+            return QList<QPointF>{bottom + QPointF(0, 16), bottom - QPointF(0, 7 + hh), top - QPointF(0, 7 + hh),
+                                  bottom + QPointF(0, 20 + 2 * hh), top - QPointF(0, 11 + 3 * hh)};
         });
-        place(QStringLiteral("%1 %2").arg(length(shape.y2 - shape.y1), unit), [&](double hw, double) {
-            return QList<QPointF>{left + QPointF(-78, 0), left - QPointF(8 + hw, 0), right + QPointF(8 + hw, 0),
-                                  left + QPointF(8 + hw, 0)};
+        place(QStringLiteral("%1 %2").arg(length(shape.y2 - shape.y1), unit), [&](double hw, double hh) {
+            return QList<QPointF>{left + QPointF(-78, 0),
+                                  left - QPointF(8 + hw, 0),
+                                  right + QPointF(8 + hw, 0),
+                                  left + QPointF(8 + hw, 0),
+                                  QPointF(left.x() + 8 + hw, top.y() - 7 - hh),
+                                  QPointF(left.x() + 8 + hw, bottom.y() + 7 + hh),
+                                  QPointF(right.x() - 8 - hw, top.y() - 7 - hh),
+                                  QPointF(right.x() - 8 - hw, bottom.y() + 7 + hh),
+                                  left - QPointF(38 + hw, 0),
+                                  right + QPointF(38 + hw, 0)};
         });
         break;
     }
@@ -348,9 +441,12 @@ void GeometryView::paintDimensions(QPainter *painter, const tpl::Shape &shape)
     const QList<CanvasLabel> labels = dimensionLabels(shape);
     painter->save();
     painter->resetTransform();
-    painter->setPen(canvascolors::label);
-    for (const CanvasLabel &label : labels)
+    for (const CanvasLabel &label : labels) {
+        if (label.plate)
+            drawPlate(painter, label.box);
+        painter->setPen(canvascolors::label);
         painter->drawText(label.box, Qt::AlignCenter, label.text);
+    }
     painter->restore();
 }
 
@@ -631,13 +727,52 @@ void GeometryView::paintColorBar(QPainter *painter)
     }
 }
 
-void GeometryView::paintRulers(QPainter *painter)
+QList<GeometryView::RulerTick> GeometryView::rulerTicks() const
 {
     const double s = viewScale();
     if (!(s > 0.0))
-        return;
+        return {};
     const double u = tpl::unitToMm(units, 1.0);
     const double T = rulerTickStep(u, s) * u;
+    const QPointF a = mapToScene(QPoint(0, 0));
+    const QPointF c = mapToScene(QPoint(viewport()->width(), viewport()->height()));
+    const QTransform toDevice = viewportTransform();
+    QList<RulerTick> ticks;
+    for (double x : stepPositions(std::min(a.x(), c.x()), std::max(a.x(), c.x()), T)) {
+        const double X = toDevice.map(QPointF(x, 0)).x();
+        if (X > 21)
+            ticks.append({X, x / u, false});
+    }
+    for (double y : stepPositions(std::min(a.y(), c.y()), std::max(a.y(), c.y()), T)) {
+        const double Y = toDevice.map(QPointF(0, y)).y();
+        if (Y > 21)
+            ticks.append({Y, y / u, true});
+    }
+    return ticks;
+}
+
+QList<GeometryView::RulerLabel> GeometryView::rulerLabels() const
+{
+    const QFontMetricsF fm(smallerFont(font()));
+    const double fh = fm.height();
+    QList<RulerLabel> labels;
+    for (const RulerTick &tick : rulerTicks()) {
+        const QString text = QString::number(tick.value, 'g', 6);
+        const double w = fm.horizontalAdvance(text);
+        // A number beside the corner would run into the unit's name.
+        if (!rulerLabelClearsCorner(tick.at, w))
+            continue;
+        const QRectF box = tick.vertical ? QRectF(15 - fh, tick.at - w / 2, fh - 1, w)
+                                         : QRectF(tick.at - w / 2, 8.5 - fh / 2, w, fh);
+        labels.append({text, box, tick.vertical});
+    }
+    return labels;
+}
+
+void GeometryView::paintRulers(QPainter *painter)
+{
+    if (!(viewScale() > 0.0))
+        return;
     const QFont font = smallerFont(this->font());
     painter->setFont(font);
     const int width = viewport()->width();
@@ -647,31 +782,24 @@ void GeometryView::paintRulers(QPainter *painter)
     painter->drawRect(QRectF(0, 0, width, 22));
     painter->drawRect(QRectF(0, 22, 22, height - 22));
 
-    const QPointF a = mapToScene(QPoint(0, 0));
-    const QPointF c = mapToScene(QPoint(width, height));
-    const double xFrom = std::min(a.x(), c.x()), xTo = std::max(a.x(), c.x());
-    const double yFrom = std::min(a.y(), c.y()), yTo = std::max(a.y(), c.y());
-    const QTransform toDevice = viewportTransform();
     painter->setPen(QColor(159, 176, 200));
-    for (double x : stepPositions(xFrom, xTo, T)) {
-        const double X = toDevice.map(QPointF(x, 0)).x();
-        if (X <= 21)
-            continue;
-        painter->drawLine(QPointF(X, 17), QPointF(X, 21));
-        painter->drawText(QRectF(QPointF(X - 40, 1), QPointF(X + 39, 16)), Qt::AlignCenter,
-                          QString::number(x / u, 'g', 6));
+    for (const RulerTick &tick : rulerTicks()) {
+        if (tick.vertical)
+            painter->drawLine(QPointF(17, tick.at), QPointF(21, tick.at));
+        else
+            painter->drawLine(QPointF(tick.at, 17), QPointF(tick.at, 21));
     }
     const double fh = QFontMetricsF(font).height();
-    for (double y : stepPositions(yFrom, yTo, T)) {
-        const double Y = toDevice.map(QPointF(0, y)).y();
-        if (Y <= 21)
+    for (const RulerLabel &label : rulerLabels()) {
+        if (!label.vertical) {
+            const double X = label.box.center().x();
+            painter->drawText(QRectF(QPointF(X - 40, 1), QPointF(X + 39, 16)), Qt::AlignCenter, label.text);
             continue;
-        painter->drawLine(QPointF(17, Y), QPointF(21, Y));
+        }
         painter->save();
-        painter->translate(15, Y);
+        painter->translate(15, label.box.center().y());
         painter->rotate(-90);
-        painter->drawText(QRectF(QPointF(-40, -fh), QPointF(39, -1)), Qt::AlignCenter,
-                          QString::number(y / u, 'g', 6));
+        painter->drawText(QRectF(QPointF(-40, -fh), QPointF(39, -1)), Qt::AlignCenter, label.text);
         painter->restore();
     }
     painter->setPen(QColor(108, 125, 151));

@@ -7,6 +7,7 @@
 #include "appsettings.h"
 #include "formwidgets.h"
 #include "geometryview.h"
+#include "hintline.h"
 #include "import3ddialog.h"
 #include "language.h"
 #include "modelloader.h"
@@ -98,22 +99,16 @@ QWidget *MainWindow::buildGeometryPage()
     leftLayout->setContentsMargins(0, 0, 0, 0);
     leftLayout->setSpacing(6);
     leftLayout->addWidget(geometryView, 1);
-    auto *strip = new QWidget;
-    // At least three lines; a longer hint in a narrow canvas takes more.
-    strip->setMinimumHeight(68);
-    auto *stripLayout = new QHBoxLayout(strip);
-    stripLayout->setContentsMargins(0, 0, 0, 0);
-    hintLabel = new QLabel;
-    hintLabel->setProperty("mute", true);
-    hintLabel->setWordWrap(true);
-    hintLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Minimum);
-    hintLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    stripLayout->addWidget(hintLabel, 1);
-    cursorLabel = dimLabel(QString());
+    // Under the canvas: the pointer's coordinates, then the hint over the
+    // canvas's whole width. Both keep their height whatever they say, so
+    // picking a tool never moves the drawing under the pointer.
+    cursorLabel = new HintLine(1);
+    cursorLabel->setProperty("dim", true);
     cursorLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    cursorLabel->setFixedWidth(210);
-    stripLayout->addWidget(cursorLabel);
-    leftLayout->addWidget(strip);
+    leftLayout->addWidget(cursorLabel);
+    hintLabel = new HintLine(3);
+    hintLabel->setProperty("mute", true);
+    leftLayout->addWidget(hintLabel);
 
     auto *right = new QWidget;
     auto *rightLayout = new QVBoxLayout(right);
