@@ -1,6 +1,7 @@
 #include "placementkeeper.h"
 
 #include "cwinapp.h"
+#include "umxdisplay.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -86,6 +87,9 @@ void PlacementKeeper::centre()
 
 void PlacementKeeper::store()
 {
+    // An unattended run's pretend screen must not move the user's window.
+    if (!umxdisplay::storesScreenSettings())
+        return;
     const QRect geometry = m_window->geometry();
     char text[64];
     std::snprintf(text, sizeof text, "%d %d %d %d", geometry.x(), geometry.y(), geometry.width(),

@@ -1,6 +1,6 @@
 // Remembers a top-level window's geometry in the private profile (section
 // "Window") and puts the window back there, inside its screen, the first
-// time it is shown.
+// time it is shown. Only a window on a real screen is remembered.
 #pragma once
 
 #include <QObject>

@@ -6,7 +6,8 @@
 class QWidget;
 
 // Restores the window's stored geometry on its first show (not when
-// UMX_NO_PLACEMENT is set) and stores it on every close. Null does nothing.
+// UMX_NO_PLACEMENT is set) and stores it on every close on a real screen
+// (umxdisplay::storesScreenSettings). Null does nothing.
 void installPlacementKeeper(QWidget *window, const QString &key);
 
 // Every 500 ms: a mouse grab still held while no button is pressed is

@@ -2,8 +2,10 @@
 
 #include "stopsignals.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QDialog>
 #include <QSocketNotifier>
+#include <QWidget>
 
 #include <cerrno>
 #include <csignal>
@@ -14,6 +16,7 @@ namespace {
 
 int g_wakeWrite = -1;
 bool g_quit = false;
+bool g_inMainLoop = false;
 
 void OnStopSignal(int number)
 {
@@ -24,6 +27,23 @@ void OnStopSignal(int number)
     const ssize_t ignored = write(g_wakeWrite, &byte, 1);
     (void)ignored;
     errno = saved;
+}
+
+// The innermost box first, so each one's loop ends inside the one below.
+void CloseModalBoxes()
+{
+    for (int guard = 0; guard < 100; ++guard) {
+        QWidget *box = QApplication::activeModalWidget();
+        if (!box)
+            return;
+        box->close();
+        if (!box->isVisible())
+            continue;
+        if (auto *dialog = qobject_cast<QDialog *>(box))
+            dialog->done(QDialog::Rejected);
+        else
+            box->hide();
+    }
 }
 
 }  // namespace
@@ -37,13 +57,38 @@ void QuitOnStopSignals(QCoreApplication &app)
     auto *notifier = new QSocketNotifier(ends[0], QSocketNotifier::Read, &app);
     QObject::connect(notifier, &QSocketNotifier::activated, &app, [notifier] {
         notifier->setEnabled(false);
-        g_quit = true;
-        QCoreApplication::quit();
+        QuitForStopSignal();
     });
     HandleStopSignals(&OnStopSignal);
+}
+
+void QuitForStopSignal()
+{
+    g_quit = true;
+    if (qobject_cast<QApplication *>(QCoreApplication::instance()))
+        CloseModalBoxes();
+    // In the main loop a quit closes the windows first; before it, exit ends
+    // every loop that runs and makes each later one return at once.
+    if (g_inMainLoop)
+        QCoreApplication::quit();
+    else
+        QCoreApplication::exit(0);
 }
 
 bool QuitBySignal()
 {
     return g_quit;
+}
+
+int ExecUnlessQuit()
+{
+    if (g_quit) {
+        if (qobject_cast<QApplication *>(QCoreApplication::instance()))
+            QApplication::closeAllWindows();
+        return 0;
+    }
+    g_inMainLoop = true;
+    const int code = QCoreApplication::exec();
+    g_inMainLoop = false;
+    return code;
 }

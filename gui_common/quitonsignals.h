@@ -13,8 +13,17 @@ class QCoreApplication;
 // be made the signals keep their default action.
 void QuitOnStopSignals(QCoreApplication &app);
 
-// Whether a stop signal has quit the application already. One that comes
-// before the main event loop runs (while the first document is computed
-// behind its progress dialog) ends only that inner loop, so the main loop
-// must then not start.
+// Quits as a stop signal asks, wherever the program waits: the open modal
+// boxes close as Escape closes them (one that will not is ended), and later
+// ones end at once; then the main loop ends, or, before it runs, every inner
+// loop (a first box, a progress dialog), and the main loop never starts.
+// The kernels call it from their own signal handling.
+void QuitForStopSignal();
+
+// Whether a stop signal has quit the application already.
 bool QuitBySignal();
+
+// The main loop, unless a stop signal quit before it: then the windows are
+// closed as quitting in the main loop closes them, and the status is that of
+// a quit, 0.
+int ExecUnlessQuit();

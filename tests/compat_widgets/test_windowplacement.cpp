@@ -97,8 +97,11 @@ TEST(WindowPlacement, UnusableEntriesCentreTheWindow)
     }
 }
 
-TEST(WindowPlacement, CloseStoresTheGeometryEvenWhenRestoringIsSwitchedOff)
+// Only a real screen's geometry is the user's: on Xvfb a close stores it.
+TEST(WindowPlacementOnScreen, CloseStoresTheGeometryEvenWhenRestoringIsSwitchedOff)
 {
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "needs a display of its own (run_under_xvfb.sh)";
     AfxGetApp()->WriteProfileString("Window", "NoPlacement", "5 6 400 300");
     qputenv("UMX_NO_PLACEMENT", "");
     {
@@ -112,6 +115,28 @@ TEST(WindowPlacement, CloseStoresTheGeometryEvenWhenRestoringIsSwitchedOff)
     }
     qunsetenv("UMX_NO_PLACEMENT");
     EXPECT_EQ(stored("NoPlacement"), "40 50 333 222");
+}
+
+// An unattended run's pretend screen: what an on-screen session stored stays,
+// and a fresh profile gets no place at all.
+TEST(WindowPlacement, AnOffscreenSessionStoresNoPlace)
+{
+    ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("offscreen"));
+    AfxGetApp()->WriteProfileString("Window", "Kept", "5 6 400 300");
+    for (const char *key : {"Kept", "Fresh"}) {
+        SCOPED_TRACE(key);
+        const std::string before = stored(key);
+        for (int run = 0; run < 2; ++run) {
+            TopLevel window;
+            installPlacementKeeper(&window, QString::fromLatin1(key));
+            window.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+            window.setGeometry(2, 52, 800, 700);
+            window.close();
+        }
+        EXPECT_EQ(stored(key), before);
+    }
+    EXPECT_EQ(stored("Fresh"), "");
 }
 
 TEST(WindowPlacement, OnlyTheFirstShowRestores)

@@ -2,40 +2,21 @@
 // link, in its own folder, on a display of its own (Xvfb). What it opened is
 // read from the windows it puts on the display.
 #include "designerwindowfixture.h"
+#include "displays.h"
 #include "projectexport.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QStandardPaths>
+
+#include <csignal>
 
 namespace {
 
-struct TopWindow
-{
-    QString name;
-    int width = 0;
-};
-
-// The named windows of the display with their widths, from xwininfo.
-QList<TopWindow> displayWindows()
-{
-    QProcess info;
-    info.start(QStringLiteral("xwininfo"), {"-root", "-tree"});
-    if (!info.waitForFinished(10000))
-        return {};
-    // Top-level windows carry their class; Qt's helper windows have none.
-    static const QRegularExpression line(QStringLiteral("0x[0-9a-f]+ \"([^\"]*)\": \\(\"[^)]*\\)\\s+(\\d+)x(\\d+)"));
-    QList<TopWindow> windows;
-    for (const QString &text : QString::fromLocal8Bit(info.readAllStandardOutput()).split(QLatin1Char('\n'))) {
-        const QRegularExpressionMatch match = line.match(text);
-        if (match.hasMatch())
-            windows.append({match.captured(1), match.captured(2).toInt()});
-    }
-    return windows;
-}
+using testdisplays::TopWindow;
+using testdisplays::displayWindows;
 
 const QStringList kReports = {"File read", "File read incompletely", "The task has errors",
                               "Could not read the file"};
@@ -164,6 +145,33 @@ TEST_F(ProgramOnScreen, ASwitchFirstOpensNothingAndATaskFirstIsOpened)
             }
         }
         stop();
+    }
+}
+
+// A stop signal while the first report waits for a person (before the main
+// loop runs) ends the program as one during the main loop does: the report
+// closes, the program cleans up and quits with status 0. One signal only: a
+// second one would end it without clean-up.
+TEST_F(ProgramOnScreen, AStopSignalWhileTheFirstReportShowsQuitsTheProgram)
+{
+    const QString notATask = QDir(folder.path()).filePath(QStringLiteral("notes.tpl"));
+    QFile notes(notATask);
+    ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+    notes.write("Shopping list: bread, milk\n");
+    notes.close();
+    const struct
+    {
+        const char *name;
+        QString file;
+    } cases[] = {{"a file that is not a task", notATask}, {"the report of a task read", task}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        start({c.file}, kReports);
+        ASSERT_EQ(program.state(), QProcess::Running) << "the program ended before its report";
+        ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
+        ASSERT_TRUE(program.waitForFinished(30000)) << "the report still waits for a person";
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.exitCode(), 0);
     }
 }
 

@@ -17,11 +17,13 @@
 #include <QDropEvent>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QSettings>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QThread>
@@ -57,8 +59,13 @@ TEST_F(MainWindowStart, FirstStartIsLargeIdleAndWithoutTheLevels)
     EXPECT_EQ(window->activePane(), nullptr);
 }
 
-TEST_F(MainWindowStart, ClosingSavesTheLayoutTheNextStartRestores)
+// Only a real screen's layout is the user's: on Xvfb a close stores it.
+using MainWindowOnScreen = WindowTest;
+
+TEST_F(MainWindowOnScreen, ClosingSavesTheLayoutTheNextStartRestores)
 {
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "needs a display of its own (run_under_xvfb.sh)";
     window->resize(900, 700);
     window->levelsDock->show();
     window->close();
@@ -66,6 +73,30 @@ TEST_F(MainWindowStart, ClosingSavesTheLayoutTheNextStartRestores)
     window->show();
     EXPECT_EQ(window->size(), QSize(900, 700));
     EXPECT_TRUE(window->levelsDock->isVisible()) << "the dock state came back";
+}
+
+// An unattended run's pretend screen: the layout an on-screen session stored
+// stays, and none is stored where there was none.
+TEST_F(MainWindowStart, AnOffscreenSessionStoresNoLayout)
+{
+    ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("offscreen"));
+    const QStringList keys = {QStringLiteral("UMX_GraphicsOutputFieldFile/INIWND"),
+                              QStringLiteral("UMX_GraphicsOutputFieldFile/WindowState")};
+    window->resize(900, 700);
+    window->levelsDock->show();
+    window->close();
+    for (const QString &key : keys)
+        EXPECT_FALSE(QSettings().contains(key)) << key.toStdString();
+    window = std::make_unique<umxflux::MainWindow>();
+    window->show();
+    EXPECT_EQ(window->size(), QSize(1500, 920));
+
+    for (const QString &key : keys)
+        QSettings().setValue(key, QByteArray("stored on screen"));
+    window->resize(900, 700);
+    window->close();
+    for (const QString &key : keys)
+        EXPECT_EQ(QSettings().value(key).toByteArray(), QByteArray("stored on screen")) << key.toStdString();
 }
 
 using OpenFile = WindowTest;

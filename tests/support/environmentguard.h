@@ -1,5 +1,5 @@
-// Sets an environment variable for a scope and puts back what was there,
-// also when the test stops at a failed assertion.
+// Sets an environment variable for a scope (a null value removes it) and
+// puts back what was there, also when the test stops at a failed assertion.
 #pragma once
 
 #include <QByteArray>
@@ -11,7 +11,10 @@ public:
     EnvironmentGuard(const char *name, const QByteArray &value)
         : name_(name), had_(qEnvironmentVariableIsSet(name)), saved_(qgetenv(name))
     {
-        qputenv(name_, value);
+        if (value.isNull())
+            qunsetenv(name_);
+        else
+            qputenv(name_, value);
     }
     ~EnvironmentGuard()
     {

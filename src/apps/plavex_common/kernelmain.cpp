@@ -4,9 +4,11 @@
 #include "cwinapp.h"
 #include "mainwindow.h"
 #include "profilestore.h"
+#include "quitonsignals.h"
 #include "regularfile.h"
 #include "umxcompute.h"
 #include "umxcomputeswitches.h"
+#include "umxdisplay.h"
 #include "umxi18n.h"
 #include "umxmelody.h"
 #include "umxrunoptions.h"
@@ -98,48 +100,41 @@ bool isRegularFile(const QString &path)
     return stat(path.toLocal8Bit().constData(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-bool isSet(const char *name)
-{
-    const char *value = std::getenv(name);
-    return value && *value;
-}
-
 enum class Screen
 {
-    // The toolkit's own choice: a display, or the platform the user named.
+    // The toolkit's own choice: a display that opens, or the platform the
+    // user named that needs none.
     AsChosen,
     Offscreen,
     Missing,
 };
 
 // A run that ends by itself (/Arb, /d) needs no screen; the window does.
-Screen chooseScreen(int argc, char **argv)
+Screen chooseScreen(int argc, char **argv, const umxdisplay::DisplayCheck &display)
 {
-    if (isSet("DISPLAY") || isSet("WAYLAND_DISPLAY") || isSet("QT_QPA_PLATFORM"))
+    if (display.usable)
         return Screen::AsChosen;
     std::string arguments;
-    for (int i = 1; i < argc; ++i) {
-        const std::string argument = argv[i];
-        if (argument == "-platform" || argument == "--platform")
-            return Screen::AsChosen;
-        arguments += argument + '\0';
-    }
+    for (int i = 1; i < argc; ++i)
+        arguments += std::string(argv[i]) + '\0';
     return ScanRunSwitches(JoinCommandLine(arguments).c_str()).closeAtEnd ? Screen::Offscreen : Screen::Missing;
 }
 
+void writeLine(const QString &text)
+{
+    const QString line = QStringLiteral("[%1] ").arg(QString::fromLocal8Bit(appInfo().programName)) + text + '\n';
+    std::fputs(line.toLocal8Bit().constData(), stderr);
+}
+
 // Said in the user's language, before any window exists.
-int refuseWithoutScreen(int argc, char **argv)
+int refuseWithoutScreen(int argc, char **argv, const umxdisplay::DisplayCheck &display)
 {
     QCoreApplication app(argc, argv);
     umxi18n::install();
     const QString program = QFileInfo(QString::fromLocal8Bit(argv[0])).fileName();
-    const QString text =
-        umxi18n::tr("[%1] Нет экрана: DISPLAY и WAYLAND_DISPLAY не заданы, а окну программы он нужен. "
-                    "Расчёт без окна: %2 задание.tpl /Arb\n",
-                    "[%1] No display: DISPLAY and WAYLAND_DISPLAY are unset, and the program's window needs one. "
-                    "To calculate without a window: %2 task.tpl /Arb\n")
-            .arg(QString::fromLocal8Bit(appInfo().programName), program);
-    std::fputs(text.toLocal8Bit().constData(), stderr);
+    writeLine(umxdisplay::noDisplayText(display) + QLatin1Char(' ') +
+              umxi18n::tr("Расчёт без окна: %1 задание.tpl /Arb", "To calculate without a window: %1 task.tpl /Arb")
+                  .arg(program));
     return UMX_EXIT_TASK_ERROR;
 }
 
@@ -148,20 +143,34 @@ int refuseWithoutScreen(int argc, char **argv)
 int runKernelProgram(int argc, char **argv)
 {
     const AppInfo &info = appInfo();
-    const Screen screen = chooseScreen(argc, argv);
+    const umxdisplay::DisplayCheck display = umxdisplay::checkDisplay(argc, argv);
+    const Screen screen = chooseScreen(argc, argv, display);
     if (screen == Screen::Missing)
-        return refuseWithoutScreen(argc, argv);
-    if (screen == Screen::Offscreen)
+        return refuseWithoutScreen(argc, argv, display);
+    const bool platformWasSet = qEnvironmentVariableIsSet("QT_QPA_PLATFORM");
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    if (screen == Screen::Offscreen) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
+        // A platform named on the command line counts over the environment.
+        if (display.platformArgument > 0)
+            argv[display.platformArgument] = const_cast<char *>("offscreen");
+    }
     auto app = std::make_unique<QApplication>(argc, argv);
     // The viewers a run starts find their own screen, or say they have none.
-    if (screen == Screen::Offscreen)
-        qunsetenv("QT_QPA_PLATFORM");
+    if (screen == Screen::Offscreen) {
+        if (platformWasSet)
+            qputenv("QT_QPA_PLATFORM", platform);
+        else
+            qunsetenv("QT_QPA_PLATFORM");
+    }
     QCoreApplication::setApplicationName(QString::fromLocal8Bit(info.programName));
     QCoreApplication::setOrganizationName(QStringLiteral("UMX Suite"));
     AfxSetProfileName(info.programName);
     theme::setProgramId(QString::fromLocal8Bit(info.programName).toLower());
     theme::install();
+    if (screen == Screen::Offscreen && !display.unopened.isEmpty())
+        writeLine(umxi18n::tr("%1 не открывается: расчёт идёт без окна.", "%1 cannot be opened: calculating without a window.")
+                      .arg(display.unopened.join(QStringLiteral(", "))));
     repairViewerSettings(QCoreApplication::applicationDirPath().toLocal8Bit().toStdString());
 
     QStringList arguments = QCoreApplication::arguments();
@@ -221,7 +230,7 @@ int runKernelProgram(int argc, char **argv)
     }
     if (open)
         window->openDocument(task);
-    QApplication::exec();
+    ExecUnlessQuit();
 
     // Stopped before a run said how it ended.
     if (StopSignalArrived() && IsAutoRun() && !IsResultPrinted()) {

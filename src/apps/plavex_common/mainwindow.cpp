@@ -12,6 +12,7 @@
 #include "mfcviewwidget.h"
 #include "plavo_hdoc.h"
 #include "plavo_hview.h"
+#include "quitonsignals.h"
 #include "umxabout.h"
 #include "umxcompute.h"
 #include "umxi18n.h"
@@ -243,8 +244,9 @@ void MainWindow::stopForSignal()
     if (m_closingForSignal)
         return;
     m_closingForSignal = true;
-    if (close())
-        QCoreApplication::quit();
+    // Also from a box shown before the main loop: the quit closes the
+    // window, which stops the runs.
+    QuitForStopSignal();
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)

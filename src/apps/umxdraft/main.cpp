@@ -1,12 +1,15 @@
 #include "designerwindow.h"
 #include "pagestack.h"
 #include "quitonsignals.h"
+#include "umxdisplay.h"
 
 #include <QApplication>
 #include <QMainWindow>
 
 int main(int argc, char **argv)
 {
+    if (!umxdisplay::windowCanOpen(argc, argv))
+        return 1;
     QApplication app(argc, argv);
     setUpDesignerApplication(app);
     QuitOnStopSignals(app);
@@ -17,5 +20,5 @@ int main(int argc, char **argv)
     openCommandLineTask(QApplication::arguments(), stack, pages);
 
     window.show();
-    return QuitBySignal() ? 0 : QApplication::exec();
+    return ExecUnlessQuit();
 }

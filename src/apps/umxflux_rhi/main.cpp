@@ -3,6 +3,7 @@
 #include "commandicons.h"
 #include "mainwindow.h"
 #include "startup.h"
+#include "umxdisplay.h"
 #include "umxi18n.h"
 #include "umxtheme.h"
 
@@ -13,6 +14,8 @@
 
 int main(int argc, char **argv)
 {
+    if (!umxdisplay::windowCanOpen(argc, argv))
+        return 1;
     QApplication app(argc, argv);
     umxflux::setupApplication(app);
     theme::setProgramId(QStringLiteral("umxflux"));

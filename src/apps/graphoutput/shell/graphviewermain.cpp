@@ -3,6 +3,7 @@
 #include "graphviewerwindow.h"
 #include "profilestore.h"
 #include "quitonsignals.h"
+#include "umxdisplay.h"
 #include "umxtheme.h"
 
 #include <QApplication>
@@ -11,6 +12,8 @@
 
 int RunGraphViewer(int argc, char **argv, const char *name, const char *programId, GraphViewerWindowMaker makeWindow)
 {
+    if (!umxdisplay::windowCanOpen(argc, argv))
+        return 1;
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QString::fromLatin1(name));
     QCoreApplication::setOrganizationName(QStringLiteral("UMX Suite"));
@@ -24,7 +27,7 @@ int RunGraphViewer(int argc, char **argv, const char *name, const char *programI
     const QStringList arguments = QCoreApplication::arguments();
     if (arguments.size() > 1)
         window->openDocument(arguments.at(1));
-    const int code = QuitBySignal() ? 0 : QApplication::exec();
+    const int code = ExecUnlessQuit();
     window.reset();
     return code;
 }

@@ -8,6 +8,7 @@
 #include "fluxfonts.h"
 #include "startup.h"
 #include "umxabout.h"
+#include "umxdisplay.h"
 #include "umxi18n.h"
 #include "viewsettings.h"
 
@@ -387,9 +388,11 @@ void MainWindow::openManual()
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
-    QSettings settings;
-    settings.setValue(QLatin1String(kGeometryKey), saveGeometry());
-    settings.setValue(QLatin1String(kStateKey), saveState(0));
+    if (umxdisplay::storesScreenSettings()) {
+        QSettings settings;
+        settings.setValue(QLatin1String(kGeometryKey), saveGeometry());
+        settings.setValue(QLatin1String(kStateKey), saveState(0));
+    }
     mdiArea->closeAllSubWindows();
     QMainWindow::closeEvent(event);
 }

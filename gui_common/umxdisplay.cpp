@@ -1,0 +1,189 @@
+#include "umxdisplay.h"
+
+#include "umxi18n.h"
+
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QGuiApplication>
+
+#include <xcb/xcb.h>
+
+#include <cstdio>
+#include <cstring>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace umxdisplay {
+
+namespace {
+
+enum class Need
+{
+    Nothing,
+    X,
+    Wayland,
+    // No platform named: the toolkit takes whichever display there is.
+    XOrWayland,
+};
+
+// A platform entry may carry options after ':' ("xcb:nograb").
+Need needOf(const QByteArray &entry)
+{
+    const qsizetype options = entry.indexOf(':');
+    const QByteArray name = (options < 0 ? entry : entry.left(options)).trimmed();
+    if (name == "xcb")
+        return Need::X;
+    if (name.startsWith("wayland"))
+        return Need::Wayland;
+    return Need::Nothing;
+}
+
+// The connection the X platform makes, with its authorisation: a server
+// that refuses this user is as good as none.
+bool xDisplayOpens(const QByteArray &name)
+{
+    xcb_connection_t *connection = xcb_connect(name.constData(), nullptr);
+    const bool opened = xcb_connection_has_error(connection) == 0;
+    xcb_disconnect(connection);
+    return opened;
+}
+
+bool waylandDisplayOpens(const QByteArray &name)
+{
+    QByteArray path = name;
+    if (!path.startsWith('/')) {
+        const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+        if (runtime.isEmpty())
+            return false;
+        path = runtime + '/' + name;
+    }
+    sockaddr_un address = {};
+    address.sun_family = AF_UNIX;
+    if (static_cast<size_t>(path.size()) >= sizeof address.sun_path)
+        return false;
+    std::memcpy(address.sun_path, path.constData(), static_cast<size_t>(path.size()));
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return false;
+    const bool opened = connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0;
+    close(fd);
+    return opened;
+}
+
+struct DisplayVariable
+{
+    const char *name;
+    bool (*opens)(const QByteArray &);
+};
+
+const DisplayVariable kX = {"DISPLAY", &xDisplayOpens};
+const DisplayVariable kWayland = {"WAYLAND_DISPLAY", &waylandDisplayOpens};
+
+// Opens the display a variable names; notes it when it is unset or does not
+// open. Each variable is tried once however often the platforms name it.
+bool opens(const DisplayVariable &variable, DisplayCheck &check)
+{
+    const QString name = QString::fromLatin1(variable.name);
+    const QByteArray value = qgetenv(variable.name);
+    const QString shown = value.isEmpty() ? name : name + QLatin1Char('=') + QString::fromLocal8Bit(value);
+    if (check.unset.contains(shown) || check.unopened.contains(shown))
+        return false;
+    if (value.isEmpty()) {
+        check.unset.append(shown);
+        return false;
+    }
+    if (variable.opens(value))
+        return true;
+    check.unopened.append(shown);
+    return false;
+}
+
+}  // namespace
+
+DisplayCheck checkDisplay(int argc, char **argv)
+{
+    DisplayCheck check;
+    // The toolkit takes the last -platform (with one dash or two) over the
+    // environment; a list separated by ';' is tried in its order.
+    QByteArray platforms = qgetenv("QT_QPA_PLATFORM");
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::strcmp(argv[i], "-platform") == 0 || std::strcmp(argv[i], "--platform") == 0) {
+            check.platformArgument = i + 1;
+            platforms = argv[i + 1];
+        }
+    }
+    QList<Need> needs;
+    for (const QByteArray &entry : platforms.split(';'))
+        if (!entry.trimmed().isEmpty())
+            needs.append(needOf(entry));
+    if (needs.isEmpty())
+        needs.append(Need::XOrWayland);
+
+    for (const Need need : needs) {
+        switch (need) {
+        case Need::Nothing:
+            check.usable = true;
+            break;
+        case Need::X:
+            check.usable = opens(kX, check);
+            break;
+        case Need::Wayland:
+            check.usable = opens(kWayland, check);
+            break;
+        case Need::XOrWayland:
+            check.usable = opens(kX, check) || opens(kWayland, check);
+            break;
+        }
+        if (check.usable) {
+            check.unopened.clear();
+            check.unset.clear();
+            break;
+        }
+    }
+    return check;
+}
+
+QString noDisplayText(const DisplayCheck &check)
+{
+    if (check.unopened.size() > 1)
+        return umxi18n::tr("Нет экрана: %1 не открываются, а окну программы он нужен.",
+                           "No display: %1 cannot be opened, and the program's window needs one.")
+            .arg(check.unopened.join(QStringLiteral(", ")));
+    if (!check.unopened.isEmpty())
+        return umxi18n::tr("Нет экрана: %1 не открывается, а окну программы он нужен.",
+                           "No display: %1 cannot be opened, and the program's window needs one.")
+            .arg(check.unopened.first());
+    if (check.unset.size() > 1)
+        return umxi18n::tr("Нет экрана: %1 и %2 не заданы, а окну программы он нужен.",
+                           "No display: %1 and %2 are unset, and the program's window needs one.")
+            .arg(check.unset.at(0), check.unset.at(1));
+    return umxi18n::tr("Нет экрана: %1 не задан, а окну программы он нужен.",
+                       "No display: %1 is unset, and the program's window needs one.")
+        .arg(check.unset.value(0, QStringLiteral("DISPLAY")));
+}
+
+bool windowCanOpen(int argc, char **argv)
+{
+    const DisplayCheck check = checkDisplay(argc, argv);
+    if (check.usable)
+        return true;
+    QCoreApplication app(argc, argv);
+    umxi18n::install();
+    const QString program = QFileInfo(QString::fromLocal8Bit(argc > 0 ? argv[0] : "")).fileName();
+    const QString line = program + QStringLiteral(": ") + noDisplayText(check) + QLatin1Char('\n');
+    std::fputs(line.toLocal8Bit().constData(), stderr);
+    return false;
+}
+
+bool storesScreenSettings()
+{
+    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        return false;
+    const QString platform = QGuiApplication::platformName();
+    return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal")
+           && platform != QLatin1String("minimalegl");
+}
+
+}  // namespace umxdisplay
