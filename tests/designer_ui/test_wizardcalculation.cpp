@@ -2,6 +2,7 @@
 #include "exportfixtures.h"
 #include "formtesting.h"
 #include "frequencyplan.h"
+#include "languageguard.h"
 #include "modalwatch.h"
 #include "outputwindows.h"
 #include "projectexport.h"
@@ -211,6 +212,34 @@ TEST_F(CalculationSection, ATaskReadWithAFrequencyListShowsItsListNotARange)
         EXPECT_EQ(project().frequencies, c.frequencies);
         QTest::mouseClick(page()->singleFreqRadio, Qt::LeftButton, {}, QPoint(8, page()->singleFreqRadio->height() / 2));
         EXPECT_EQ(project().frequencies.size(), 1);
+    }
+}
+
+// The point counts under the frequency fields take the noun form their
+// number asks for, as subject and as object.
+TEST_F(CalculationSection, PointCountsTakeTheirNounFormInBothLanguages)
+{
+    const struct
+    {
+        bool english;
+        double to;
+        const char *info;
+        const char *split;
+    } cases[] = {
+        {false, 5, "21 точка, шагов расчёта 21.", "Все 21 точку посчитает одно задание за один запуск."},
+        {false, 3.2, "3 точки, шагов расчёта 3.", "Все 3 точки посчитает одно задание за один запуск."},
+        {false, 3.4, "5 точек, шагов расчёта 5.", "Все 5 точек посчитает одно задание за один запуск."},
+        {false, 4, "11 точек, шагов расчёта 11.", "Все 11 точек посчитает одно задание за один запуск."},
+        {true, 5, "21 points, 21 run steps.", "All 21 points are computed by one task in a single run."},
+        {true, 3.1, "2 points, 2 run steps.", "All 2 points are computed by one task in a single run."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.info);
+        const LanguageGuard language(c.english);
+        setRange(3, c.to, 0.1);
+        EXPECT_TRUE(page()->freqInfoLabel->text().startsWith(QString::fromUtf8(c.info)))
+            << page()->freqInfoLabel->text().toStdString();
+        EXPECT_EQ(page()->splitInfoLabel->text(), QString::fromUtf8(c.split));
     }
 }
 

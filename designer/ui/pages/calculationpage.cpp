@@ -44,6 +44,14 @@ QHBoxLayout *rowOf(std::initializer_list<QWidget *> widgets)
     return row;
 }
 
+// "n points" in the noun form n takes, as the subject or as the object of
+// a sentence ("посчитает 21 точку").
+QString pointCountText(int n, bool object = false)
+{
+    return tpl::pluralText(n, object ? ::tr("точку", "point") : ::tr("точка", "point"), ::tr("точки", "points"),
+                           ::tr("точек", "points"));
+}
+
 } // namespace
 
 CalculationPage::CalculationPage(QWidget *parent) : QScrollArea(parent)
@@ -328,12 +336,12 @@ void CalculationPage::showAdvice(const tpl::Project &project)
         : QString();
     freqInfoLabel->setText(
         list
-        + ::tr("%1 точек, шагов расчёта %2. Получите ДВА файла: %3.tpl и %3_step.h — шаг описан в "
+        + ::tr("%1, шагов расчёта %2. Получите ДВА файла: %3.tpl и %3_step.h — шаг описан в "
                "них один раз, поэтому рассинхронизировать частоты нечем. Оба класть в одну папку.",
-               "%1 points, %2 run steps. You get TWO files: %3.tpl and %3_step.h — the step is "
+               "%1, %2 run steps. You get TWO files: %3.tpl and %3_step.h — the step is "
                "described in them once, so the frequencies cannot get out of sync. Put both into "
                "the same folder.")
-              .arg(n)
+              .arg(pointCountText(n))
               .arg(project.stepCount())
               .arg(name));
     splitCheck->setEnabled(true);
@@ -341,9 +349,9 @@ void CalculationPage::showAdvice(const tpl::Project &project)
     if (parts > 1) {
         showSplitText(project);
     } else {
-        splitInfoLabel->setText(::tr("Все %1 точек посчитает одно задание за один запуск.",
-                                     "All %1 points are computed by one task in a single run.")
-                                    .arg(n));
+        splitInfoLabel->setText(::tr("Все %1 посчитает одно задание за один запуск.",
+                                     "All %1 are computed by one task in a single run.")
+                                    .arg(pointCountText(n, true)));
         splitInfoLabel->setStyleSheet(QLatin1String(kMute));
     }
 }
