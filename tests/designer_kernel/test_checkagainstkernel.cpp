@@ -8,7 +8,7 @@
 // kernel cannot open is named in the read report exactly when the kernel
 // refuses the task; and a step that asks for fields leaves the one field file
 // the designer names.
-#include "kernelprogram.h"
+#include "checkkernelhelpers.h"
 #include "language.h"
 #include "portcutoff.h"
 #include "projectexport.h"
@@ -31,52 +31,9 @@
 #include <string>
 #include <vector>
 
+using namespace checkkernel;
+
 namespace {
-
-// A WR-90 guide ten steps long at a/40, both ports its whole width (H10
-// cut-off 6.557 GHz), computed for a few time steps: a step the kernel takes
-// ends at once, one it refuses stops at its set-up.
-tpl::Project guide(const QList<double> &frequencies, int kernel, double eps = 1.0)
-{
-    tpl::Project p;
-    p.name = QStringLiteral("guide");
-    p.kernel = kernel;
-    p.xMax = 5.715;
-    p.yMax = 26.289;
-    p.delta = 0.5715;
-    p.runTime = 0.05;
-    p.frequencies = frequencies;
-    p.signalFile = p.name;
-    p.sMatrixFile = p.name;
-    p.patternFile = p.name;
-    p.topology = false;
-    p.sMatrixOn = false;
-    for (int side : {0, 1}) {
-        tpl::Port port;
-        port.id = side + 1;
-        port.name = side == 0 ? QStringLiteral("in") : QStringLiteral("out");
-        port.side = side;
-        port.apertureFrom = 1.7145;
-        port.apertureTo = 24.5745;
-        port.active = side == 0;
-        port.amp = 1;
-        port.eps = eps;
-        p.ports.append(port);
-    }
-    return p;
-}
-
-const char *program(const tpl::Project &project)
-{
-    return project.kernel == 1 ? UMX_QZX_PATH : UMX_QZH_PATH;
-}
-
-KernelRun exportAndRun(const QTemporaryDir &folder, const tpl::Project &project)
-{
-    const tpl::ExportResult exported = tpl::exportProject(folder.path(), project, {});
-    EXPECT_TRUE(exported.ok) << exported.error.toStdString();
-    return RunKernelProgram(program(project), folder.path(), project.name + QStringLiteral(".tpl"));
-}
 
 // The steps (from 1) the kernel stopped because a port was below cut-off.
 std::set<int> refusedSteps(const KernelRun &run)
@@ -137,13 +94,6 @@ double hertzAbove(double ghz)
 {
     return (std::ceil(ghz * 1e7) + 1) / 1e7;
 }
-
-class CheckAgainstKernel : public ::testing::Test
-{
-protected:
-    void SetUp() override { setEnglish(true); }
-    void TearDown() override { setEnglish(false); }
-};
 
 } // namespace
 
@@ -213,36 +163,6 @@ TEST_F(CheckAgainstKernel, CutoffWarningNamesExactlyTheStepsTheKernelStops)
     }
 }
 
-// The same guide turned a quarter: it runs along Y between a bottom and a
-// top port.
-tpl::Project alongY(tpl::Project p)
-{
-    std::swap(p.xMin, p.yMin);
-    std::swap(p.xMax, p.yMax);
-    for (tpl::Port &port : p.ports)
-        port.side = port.side == 0 ? 3 : 2;
-    return p;
-}
-
-bool checkHasError(const tpl::Project &project, const QString &part)
-{
-    for (const QString &e : tpl::checkProject(project).errors) {
-        if (e.contains(part))
-            return true;
-    }
-    return false;
-}
-
-std::string errorsOf(const tpl::Project &project)
-{
-    return tpl::checkProject(project).errors.join('\n').toStdString();
-}
-
-bool consoleHas(const KernelRun &run, const char *text)
-{
-    return run.console.find(text) != std::string::npos;
-}
-
 TEST_F(CheckAgainstKernel, ShortDomainErrorStandsExactlyWhereTheKernelStopsTheSteps)
 {
     // DELTA 0.5715 mm: the kernel's grid has one node beyond the written
@@ -290,7 +210,9 @@ TEST_F(CheckAgainstKernel, PortOffTheDomainIsCalledRefusedExactlyWhenTheKernelRe
     // The kernel's grid ends at X_MAX + DELTA (X_MAX on the grid), and it
     // takes a port up to one step beyond either end of it; two steps beyond
     // X_MAX lie on that limit, where its own arithmetic decides: the WR-90
-    // grid keeps the port, the 1 mm grid of 40 mm refuses it.
+    // grid keeps the port, the 1 mm grid of 40 mm refuses it. A port it
+    // keeps off the domain is named unless it stands on the kernel's last
+    // grid line, where the kernel computes it as drawn.
     const struct
     {
         const char *what;
@@ -299,16 +221,17 @@ TEST_F(CheckAgainstKernel, PortOffTheDomainIsCalledRefusedExactlyWhenTheKernelRe
         int port;          // 0 the left port at X_MIN, 1 the right one at X_MAX
         int steps;         // how many steps beyond its end (outwards)
         bool refused;
+        bool named;        // the Check names the port as off the domain
     } cases[] = {
-        {"left port at X_MIN", 5.715, 0.5715, 0, 0, false},
-        {"left port at X_MIN - DELTA", 5.715, 0.5715, 0, 1, false},
-        {"left port at X_MIN - 2 DELTA", 5.715, 0.5715, 0, 2, true},
-        {"right port at X_MAX", 5.715, 0.5715, 1, 0, false},
-        {"right port at X_MAX + DELTA", 5.715, 0.5715, 1, 1, false},
-        {"right port at X_MAX + 2 DELTA", 5.715, 0.5715, 1, 2, false},
-        {"right port at X_MAX + 3 DELTA", 5.715, 0.5715, 1, 3, true},
-        {"1 mm grid, right port at X_MAX + DELTA", 40, 1, 1, 1, false},
-        {"1 mm grid, right port at X_MAX + 2 DELTA", 40, 1, 1, 2, true},
+        {"left port at X_MIN", 5.715, 0.5715, 0, 0, false, false},
+        {"left port at X_MIN - DELTA", 5.715, 0.5715, 0, 1, false, true},
+        {"left port at X_MIN - 2 DELTA", 5.715, 0.5715, 0, 2, true, true},
+        {"right port at X_MAX", 5.715, 0.5715, 1, 0, false, false},
+        {"right port at X_MAX + DELTA", 5.715, 0.5715, 1, 1, false, false},
+        {"right port at X_MAX + 2 DELTA", 5.715, 0.5715, 1, 2, false, true},
+        {"right port at X_MAX + 3 DELTA", 5.715, 0.5715, 1, 3, true, true},
+        {"1 mm grid, right port at X_MAX + DELTA", 40, 1, 1, 1, false, false},
+        {"1 mm grid, right port at X_MAX + 2 DELTA", 40, 1, 1, 2, true, true},
     };
     const QString refusal = QStringLiteral("the kernel will refuse to place it");
     const QString outside = QStringLiteral("lies outside the computational domain");
@@ -322,8 +245,8 @@ TEST_F(CheckAgainstKernel, PortOffTheDomainIsCalledRefusedExactlyWhenTheKernelRe
             port.ownPlanePos = true;
             port.planePos = c.port == 0 ? -c.steps * c.delta : c.xMax + c.steps * c.delta;
             const bool called = checkHasError(project, refusal);
-            EXPECT_EQ(checkHasError(project, outside), c.steps > 0) << errorsOf(project);
-            EXPECT_EQ(tpl::checkProject(project).errors.size(), c.steps > 0 ? 1 : 0) << errorsOf(project);
+            EXPECT_EQ(checkHasError(project, outside), c.named) << errorsOf(project);
+            EXPECT_EQ(tpl::checkProject(project).errors.size(), c.named ? 1 : 0) << errorsOf(project);
             QTemporaryDir folder;
             ASSERT_TRUE(folder.isValid());
             const KernelRun run = exportAndRun(folder, project);
@@ -337,10 +260,10 @@ TEST_F(CheckAgainstKernel, PortOffTheDomainIsCalledRefusedExactlyWhenTheKernelRe
 }
 
 // The kernels' own reference guide: its far port stands at X_MAX + DELTA, on
-// the kernel's last grid line. The Check read from the file still names the
-// port as off the domain, but no longer says the kernel refuses it, and the
-// kernel computes the file as it is.
-TEST_F(CheckAgainstKernel, ReferenceGuidesFarPortIsNotCalledRefused)
+// the kernel's last grid line, where the kernel computes it as drawn. The
+// Check read from the file says nothing of its place, and the kernel
+// computes the file as it is.
+TEST_F(CheckAgainstKernel, ReferenceGuidesFarPortStandsWhereDrawn)
 {
     QFile source(QStringLiteral(UMX_TEST_DATA_DIR "/kernel_run_h/guide.tpl"));
     ASSERT_TRUE(source.open(QIODevice::ReadOnly));
@@ -358,10 +281,7 @@ TEST_F(CheckAgainstKernel, ReferenceGuidesFarPortIsNotCalledRefused)
     EXPECT_EQ(read.project.ports.at(1).planePosition(read.project.xMin, read.project.xMax, read.project.yMin,
                                                      read.project.yMax),
               41.0);
-    EXPECT_TRUE(checkHasError(read.project, QStringLiteral("(41.0 outside 0.0...40.0): the kernel's grid spans "
-                                                           "0.0...41.0")))
-        << errorsOf(read.project);
-    EXPECT_FALSE(checkHasError(read.project, QStringLiteral("the kernel will refuse"))) << errorsOf(read.project);
+    EXPECT_FALSE(checkHasError(read.project, QStringLiteral("port"))) << errorsOf(read.project);
 
     const KernelRun run = RunKernelProgram(UMX_QZH_PATH, folder.path(), QStringLiteral("guide.tpl"));
     ASSERT_TRUE(run.finished) << run.console;

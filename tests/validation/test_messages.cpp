@@ -507,19 +507,19 @@ const Row kRows[] = {
      "port 'in' lies outside the computational domain (-5.0 outside 0.0...240.0) - the kernel "
      "will refuse to place it",
      nullptr},
-    {"H3 placed one step beyond the domain", kPorts,
+    {"H3 placed between the domain and the kernel's last grid line", kPorts,
      [](Project &p) {
          tpl::Port q = port(1);
          q.side = 1;
          q.ownPlanePos = true;
-         q.planePos = 241;
+         q.planePos = 240.6;
          p.ports = {q};
      },
      List::Errors,
-     "port 'in' lies outside the computational domain (241.0 outside 0.0...240.0): the kernel's "
+     "port 'in' lies outside the computational domain (240.6 outside 0.0...240.0): the kernel's "
      "grid spans 0.0...241.0, and the kernel will place the port on the grid line nearest to it, "
      "not where it is drawn. Move the port onto the domain edge",
-     "порт «in» стоит за пределами счётной области (241.0 вне 0.0...240.0): сетка ядра занимает "
+     "порт «in» стоит за пределами счётной области (240.6 вне 0.0...240.0): сетка ядра занимает "
      "0.0...241.0, и ядро поставит порт на ближайшую к нему линию сетки, а не туда, где он "
      "нарисован. Перенесите порт на край области"},
     {"H3 placed one step before the domain", kPorts,
@@ -570,6 +570,33 @@ const Row kRows[] = {
      List::Warnings,
      "the aperture of port 'in' is closer than 2*DELTA (2.0 mm) to the domain edge - the kernel "
      "will silently shrink it",
+     nullptr},
+    {"H5 with nothing left on the kernel's grid", kPorts,
+     [](Project &p) {
+         tpl::Port q = port(7);
+         q.apertureFrom = -70;
+         q.apertureTo = -10;
+         p.ports = {q};
+     },
+     List::Errors,
+     "the aperture of port 'in' (-70.0...-10.0 mm) leaves no node on the kernel's grid: the kernel "
+     "keeps a port 2*DELTA (2.0 mm) inside the edges of its grid 0.0...81.0 and stops the step with "
+     "\"Ymax < Ymin for block 7\", the step's S-matrix stays zero. Move the aperture into the domain",
+     "апертура порта «in» (-70.0...-10.0 мм) не оставляет на сетке ядра ни одного узла: ядро держит "
+     "вход в 2*DELTA (2.0 мм) от краёв своей сетки 0.0...81.0 и остановит шаг с «Ymax < Ymin for "
+     "block 7», S-матрица шага останется нулевой. Перенесите апертуру в область"},
+    {"H5 with nothing left across X", kPorts,
+     [](Project &p) {
+         tpl::Port q = port(3);
+         q.side = 2;
+         q.apertureFrom = 239.6;
+         q.apertureTo = 260;
+         p.ports = {q};
+     },
+     List::Errors,
+     "the aperture of port 'in' (239.6...260.0 mm) leaves no node on the kernel's grid: the kernel "
+     "keeps a port 2*DELTA (2.0 mm) inside the edges of its grid 0.0...241.0 and stops the step with "
+     "\"Xmax < Xmin for block 3\", the step's S-matrix stays zero. Move the aperture into the domain",
      nullptr},
     {"H6", kPorts,
      [](Project &p) {

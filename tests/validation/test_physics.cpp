@@ -567,6 +567,14 @@ TEST(PhysicsChecks, MessagesOnlyWhereTheKernelGoesWrong)
     const Case cases[] = {
         {"half a step beyond the edge still enters the grid",
          [](Project &p) { p.shapes = {named(rect(1, -0.4, 10, 20, 20), "lens")}; }, {}, {}},
+        {"the kernel's grid ends one step beyond X_MAX; half a step past it still enters",
+         [](Project &p) { p.shapes = {named(rect(1, 200, 10, 241.5, 20), "lens")}; }, {}, {}},
+        {"half a step past the kernel's grid end along Y still enters",
+         [](Project &p) { p.shapes = {named(rect(1, 100, 70, 120, 81.5, 0), "lens")}; }, {}, {}},
+        {"a wall past half a step beyond the kernel's grid end is cut",
+         [](Project &p) { p.shapes = {named(rect(1, 200, 10, 241.6, 20, 0), "lens")}; }, {},
+         {QStringLiteral("part of 'lens' lies outside the computational domain - the kernel will discard it: "
+                         "points more than half a step beyond the boundary do not enter the computation")}},
         {"a shape wholly outside is left to the shape checks",
          [](Project &p) { p.shapes = {named(rect(1, -30, 10, -20, 20), "lens")}; }, {}, {}},
         {"a rotated shape is never judged by its drawn place",

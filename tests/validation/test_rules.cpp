@@ -363,6 +363,69 @@ TEST(PortGroup, PlacementAndSignal)
         expectLists(c);
 }
 
+// Which border, grid line and aperture the Check names, by the kernel's grid:
+// on 0...80 mm with DELTA 1 it ends at 81, so its middle is 40.5, and it
+// keeps a port's nodes from 2 to 79.
+TEST(PortGroup, PlacementByTheKernelsGrid)
+{
+    const QString reversed = QStringLiteral(
+        "port 'p' lies in the other half of the domain than its direction: the kernel will reverse the "
+        "incident wave. Move the port or change the direction");
+    const QString shrunk = QStringLiteral(
+        "the aperture of port 'p' is closer than 2*DELTA (2.0 mm) to the domain edge - the kernel will "
+        "silently shrink it");
+    const auto moved = [](const char *at) {
+        return QStringLiteral("port 'p' lies outside the computational domain (%1 outside 0.0...80.0): the "
+                              "kernel's grid spans 0.0...81.0, and the kernel will place the port on the grid "
+                              "line nearest to it, not where it is drawn. Move the port onto the domain edge")
+            .arg(QLatin1String(at));
+    };
+    struct Row
+    {
+        const char *what;
+        int side;
+        double plane;
+        double from;
+        double to;
+        QStringList errors;
+        QStringList warnings;
+    };
+    const Row rows[] = {
+        {"a right port short of the kernel's middle is taken as a left one", 1, 40.25, 20, 60, {reversed}, {}},
+        {"a left port short of the kernel's middle stands as drawn", 0, 40.25, 20, 60, {}, {}},
+        {"a left port past the kernel's middle is taken as a right one", 0, 40.75, 20, 60, {reversed}, {}},
+        {"a right port past the kernel's middle stands as drawn", 1, 40.75, 20, 60, {}, {}},
+        {"the kernel's middle belongs to the left half", 1, 40.5, 20, 60, {reversed}, {}},
+        {"a top port short of the kernel's middle is taken as a bottom one", 2, 40.25, 20, 60, {reversed}, {}},
+        {"a bottom port past the kernel's middle is taken as a top one", 3, 40.75, 20, 60, {reversed}, {}},
+        {"a port on the kernel's last grid line stands where drawn", 1, 81, 20, 60, {}, {}},
+        {"a port before the kernel's last grid line is moved onto it", 1, 80.6, 20, 60, {moved("80.6")}, {}},
+        {"a port one step before the domain is moved onto its edge", 0, -1, 20, 60, {moved("-1.0")}, {}},
+        {"an aperture to half a step short of the domain's edge keeps its nodes", 0, 0, 1.6, 79.4, {}, {}},
+        {"an aperture past half a step short of the lower edge loses a node", 0, 0, 1.4, 60, {}, {shrunk}},
+        {"an aperture past half a step short of the upper edge loses a node", 0, 0, 20, 79.6, {}, {shrunk}},
+        {"a bottom port's aperture past the upper edge", 3, 0, 20, 85, {}, {shrunk}},
+        {"an aperture that ends half a step into the kernel's reach keeps one node", 0, 0, -10, 1.6, {}, {shrunk}},
+    };
+    for (const Row &r : rows) {
+        const Case c{r.what, tpl::checkPorts,
+                     [&r](Project &p) {
+                         p.xMax = 80;
+                         p.yMax = 80;
+                         tpl::Port q = port(1, QStringLiteral("p"));
+                         q.side = r.side;
+                         q.ownPlanePos = true;
+                         q.planePos = r.plane;
+                         q.apertureFrom = r.from;
+                         q.apertureTo = r.to;
+                         q.waveType = 1;
+                         p.ports = {q};
+                     },
+                     r.errors, r.warnings};
+        expectLists(c);
+    }
+}
+
 TEST(SignalFileGroup, SharedNamesAndMatchingFrequency)
 {
     const auto sigPort = [](int id, const char *name, const char *sig) {

@@ -2,9 +2,13 @@
 
 #include <QString>
 
+#include <cstdint>
+
 namespace tpl {
 
+struct Port;
 struct Project;
+struct Shape;
 
 // The domain as the kernels hold it after reading the written task: every
 // length read back from the text the writer writes for it, in metres.
@@ -28,5 +32,22 @@ struct KernelGridSide
     double delta = 0;
 };
 KernelGridSide kernelGridSide(const Project &project, bool alongX);
+
+// A port as the kernel's link line and port set-up place it. Meaningful only
+// with a grid step above 0.
+struct KernelPortPlacement
+{
+    bool refused = false;     // no border: the task is refused
+    bool highBorder = false;  // right (INPUT_X) or top (INPUT_Y)
+    bool takenAsDrawn = true; // the border is the port's own side
+    bool moved = false;       // its node line stands off the drawn plane
+    int64_t nodes = 0;        // across the aperture; below 1 stops the step
+    bool shrunk = false;      // the domain's reach took nodes off the aperture
+};
+KernelPortPlacement kernelPortPlacement(const Project &project, const Port &port);
+
+// Whether some of the shape's box lies more than half a step off the
+// kernel's grid, where the kernel drops what it would place.
+bool reachesBeyondKernelGrid(const Project &project, const Shape &shape);
 
 } // namespace tpl

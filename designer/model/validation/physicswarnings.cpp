@@ -2,6 +2,7 @@
 
 #include "checktext.h"
 #include "formula.h"
+#include "kernelgrid.h"
 #include "language.h"
 #include "mediumformulas.h"
 #include "modelnames.h"
@@ -82,7 +83,7 @@ bool anyPointIn(const QList<QPointF> &points, const Shape &shape, double toleran
                        [&](const QPointF &p) { return shape.contains(p, tolerance); });
 }
 
-void checkOutsideDomain(const Project &project, double h, Issues &issues)
+void checkOutsideDomain(const Project &project, Issues &issues)
 {
     for (const Shape &s : project.shapes) {
         const Box b = s.box();
@@ -91,8 +92,7 @@ void checkOutsideDomain(const Project &project, double h, Issues &issues)
             continue; // wholly outside has a message of its own
         if (rotatesInSweep(project, s))
             continue;
-        if (b.xFrom < project.xMin - h || b.xTo > project.xMax + h || b.yFrom < project.yMin - h
-            || b.yTo > project.yMax + h) {
+        if (reachesBeyondKernelGrid(project, s)) {
             issues.warnings.append(fill(
                 ::tr("часть «%1» выходит за счётную область — ядро отбросит её: точки дальше "
                      "полушага за границей в расчёт не попадают",
@@ -553,7 +553,7 @@ void checkPhysics(const Project &project, Issues &issues)
     const double h = project.delta / 2;
     const Band band = computationBand(project);
 
-    checkOutsideDomain(project, h, issues);
+    checkOutsideDomain(project, issues);
     checkThinWalls(project, issues);
     if (project.kernel == 1) {
         checkBBoundaries(project, band, h, issues);

@@ -22,32 +22,29 @@ using check::fill;
 
 namespace {
 
-// Whether the kernel finds no border for a port whose plane lies at `plane`
-// (mm): it refuses the task. Its grid ends up to one step beyond the written
-// maximum, and it takes a port up to one step beyond either end.
-bool kernelRefusesPlane(const KernelGridSide &grid, double plane)
-{
-    return !(grid.delta > 0)
-        || umxport::PortBorderAt(kernelLength(plane), grid.minimum, grid.end, grid.delta)
-               == umxport::PortBorder::None;
-}
-
 void checkPlacement(const Project &project, const Port &port, Issues &issues)
 {
     const bool leftOrRight = isLeftOrRight(port.side);
     const double p = port.planePosition(project.xMin, project.xMax, project.yMin, project.yMax);
     const double lo = leftOrRight ? project.xMin : project.yMin;
     const double hi = leftOrRight ? project.xMax : project.yMax;
-    const KernelGridSide grid = kernelGridSide(project, leftOrRight);
     const bool outside = p < lo || p > hi;
-    if (outside && kernelRefusesPlane(grid, p)) {
+    // Without a grid step the kernel places nothing.
+    const bool hasGrid = project.delta > 0;
+    const KernelPortPlacement placed = kernelPortPlacement(project, port);
+    if (hasGrid ? placed.refused : outside) {
         issues.errors.append(fill(
             ::tr("порт «%1» стоит за пределами счётной области (%2 вне %3...%4) — ядро откажется "
                  "его разместить",
                  "port '%1' lies outside the computational domain (%2 outside %3...%4) - the "
                  "kernel will refuse to place it"),
             {port.name, formatReal(p), formatReal(lo), formatReal(hi)}));
-    } else if (outside) {
+        return;
+    }
+    if (!hasGrid)
+        return;
+    if (outside && placed.moved) {
+        const KernelGridSide grid = kernelGridSide(project, leftOrRight);
         issues.errors.append(fill(
             ::tr("порт «%1» стоит за пределами счётной области (%2 вне %3...%4): сетка ядра занимает "
                  "%3...%5, и ядро поставит порт на ближайшую к нему линию сетки, а не туда, где он "
@@ -57,8 +54,8 @@ void checkPlacement(const Project &project, const Port &port, Issues &issues)
                  "it, not where it is drawn. Move the port onto the domain edge"),
             {port.name, formatReal(p), formatReal(lo), formatReal(hi),
              formatReal(grid.end / kKernelMetresPerMm)}));
-    } else if (nearestSide(leftOrRight, project.xMin, project.xMax, project.yMin, project.yMax, p)
-               != port.side) {
+    }
+    if (!placed.takenAsDrawn) {
         issues.errors.append(fill(
             ::tr("порт «%1» стоит в другой половине области, чем его направление: ядро развернёт "
                  "падающую волну. Сдвиньте порт или смените направление",
@@ -66,19 +63,31 @@ void checkPlacement(const Project &project, const Port &port, Issues &issues)
                  "will reverse the incident wave. Move the port or change the direction"),
             {port.name}));
     }
-    if (project.delta > 0) {
-        // The aperture runs across the port's axis.
-        const double from = leftOrRight ? project.yMin : project.xMin;
-        const double to = leftOrRight ? project.yMax : project.xMax;
-        const double margin = 2 * project.delta;
-        if (port.apertureFrom < from + margin || port.apertureTo > to - margin) {
-            issues.warnings.append(fill(
-                ::tr("апертура порта «%1» ближе 2*DELTA (%2 мм) к краю области — ядро молча её "
-                     "подожмёт",
-                     "the aperture of port '%1' is closer than 2*DELTA (%2 mm) to the domain edge "
-                     "- the kernel will silently shrink it"),
-                {port.name, formatReal(margin)}));
-        }
+    // A zero aperture has its own error.
+    if (!(port.apertureFrom < port.apertureTo))
+        return;
+    const KernelGridSide across = kernelGridSide(project, !leftOrRight);
+    if (placed.nodes < 1) {
+        issues.errors.append(fill(
+            ::tr("апертура порта «%1» (%2...%3 мм) не оставляет на сетке ядра ни одного узла: ядро "
+                 "держит вход в 2*DELTA (%4 мм) от краёв своей сетки %5...%6 и остановит шаг с "
+                 "«%7 for block %8», S-матрица шага останется нулевой. Перенесите апертуру в область",
+                 "the aperture of port '%1' (%2...%3 mm) leaves no node on the kernel's grid: the kernel "
+                 "keeps a port 2*DELTA (%4 mm) inside the edges of its grid %5...%6 and stops the step "
+                 "with \"%7 for block %8\", the step's S-matrix stays zero. Move the aperture into the "
+                 "domain"),
+            {port.name, formatReal(port.apertureFrom), formatReal(port.apertureTo),
+             formatReal(2 * project.delta), formatReal(across.minimum / kKernelMetresPerMm),
+             formatReal(across.end / kKernelMetresPerMm),
+             leftOrRight ? QStringLiteral("Ymax < Ymin") : QStringLiteral("Xmax < Xmin"),
+             QString::number(port.id)}));
+    } else if (placed.shrunk) {
+        issues.warnings.append(fill(
+            ::tr("апертура порта «%1» ближе 2*DELTA (%2 мм) к краю области — ядро молча её "
+                 "подожмёт",
+                 "the aperture of port '%1' is closer than 2*DELTA (%2 mm) to the domain edge "
+                 "- the kernel will silently shrink it"),
+            {port.name, formatReal(2 * project.delta)}));
     }
 }
 

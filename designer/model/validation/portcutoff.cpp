@@ -51,7 +51,7 @@ PortOnGrid portOnGrid(const Project &project, const Port &port, const Variant *v
         umxport::PortLineOnGrid(side.minimum, side.end, kernelLength(0.0), kernelLength(port.apertureFrom),
                                 kernelLength(port.apertureTo), g.delta);
     // A "Very big" position stops the set-up before the cut-off test.
-    if (umxport::IsPositionTooBig(line.first) || umxport::IsPositionTooBig(line.last) || !(line.last >= line.first))
+    if (umxport::IsPositionTooBig(line.first) || umxport::IsPositionTooBig(line.last) || umxport::PortNodeCount(line) < 1)
         return g;
     g.width = umxport::PortWidth(line, g.delta);
     const double eps = project.portEps(port, variant);

@@ -103,9 +103,9 @@ void MainWindow::showIssues(const tpl::Issues &issues)
         item->setForeground(colour);
     };
     for (const QString &e : dedupeIssues(issues.errors))
-        addRow(::tr("Ошибка: ", "Error:") + e, QColor(0xff, 0x6b, 0x6b));
+        addRow(::tr("Ошибка: ", "Error: ") + e, QColor(0xff, 0x6b, 0x6b));
     for (const QString &w : dedupeIssues(issues.warnings))
-        addRow(::tr("Внимание: ", "Warning:") + w, QColor(0xe3, 0xb3, 0x41));
+        addRow(::tr("Внимание: ", "Warning: ") + w, QColor(0xe3, 0xb3, 0x41));
     if (issues.errors.isEmpty() && issues.warnings.isEmpty())
         addRow(::tr("Замечаний нет.", "No issues."), QColor(0x5c, 0xe0, 0x8a));
     if (check)

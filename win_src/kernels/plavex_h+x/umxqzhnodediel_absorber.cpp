@@ -197,7 +197,7 @@ void CUmxQZHNodeDiel::AppendBandSquare(const CUmxQZH_IndanParam &param, double x
     param.GetBox(xMin, xMax, yMin, yMax);
     const double delta = param.GetDelta();
     int64_t n = -1;
-    if (!(x < xMin - delta / 2 || x > xMax + delta / 2 || y < yMin - delta / 2 || y > yMax + delta / 2)) {
+    if (!umxport::IsBeyondHalfStep(x, xMin, xMax, delta) && !umxport::IsBeyondHalfStep(y, yMin, yMax, delta)) {
         if (x >= xMax - 2 * delta)
             x = xMax - 2.01 * delta;
         if (y >= yMax - 2 * delta)

@@ -108,8 +108,8 @@ int64_t CUmxQZHNodeDiel::ContourPointNode(const CUmxQZH_IndanParam &param, doubl
 {
     double xMin, xMax, yMin, yMax;
     param.GetBox(xMin, xMax, yMin, yMax);
-    const double half = param.GetDelta() / 2;
-    if (x < xMin - half || x > xMax + half || y < yMin - half || y > yMax + half)
+    const double delta = param.GetDelta();
+    if (umxport::IsBeyondHalfStep(x, xMin, xMax, delta) || umxport::IsBeyondHalfStep(y, yMin, yMax, delta))
         return -1;
     return param.NodeAt(x, y);
 }

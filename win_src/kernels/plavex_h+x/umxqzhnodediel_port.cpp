@@ -84,16 +84,14 @@ const CUmxLibError &CUmxQZHNodeDiel::InitPortLine(const CUmxQZH_BlockList *block
         return m_Status;
     if (!CheckIndex(line.last, vertical ? "Very big Ymax for block %d" : "Very big Xmax for block %d"))
         return m_Status;
-    const int64_t r0 = static_cast<int64_t>(line.first);
-    const int64_t r1 = static_cast<int64_t>(line.last);
+    const int64_t count = umxport::PortNodeCount(line);
     m_dPortWidth = umxport::PortWidth(line, delta);
     m_dPortTmin = block->GetMin2();
     m_dPortTmax = block->GetMax2();
-    if (r1 < r0) {
+    if (count < 1) {
         m_Status.SetError(FormatText(vertical ? "Ymax < Ymin for block %d" : "Xmax < Xmin for block %d", m_nBlock));
         return m_Status;
     }
-    const int64_t count = r1 - r0 + 1;
     std::vector<sDielNode>().swap(m_Nodes);
     m_Nodes.reserve(static_cast<size_t>(count));
     for (int64_t i = 0; i < count; ++i) {

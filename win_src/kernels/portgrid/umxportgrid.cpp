@@ -61,6 +61,21 @@ bool IsSideTooShort(double minimum, double gridMaximum, double delta)
     return 10 * delta > gridMaximum - minimum;
 }
 
+double ColumnPosition(double value, double minimum, double maximum, double delta, double lastColumn)
+{
+    value = std::fmin(std::fmax(value, minimum), maximum);
+    if (value >= maximum - delta / 2)
+        return lastColumn;
+    if (value < minimum + delta / 2)
+        return 0;
+    return RoundedPosition(value, minimum, delta);
+}
+
+double RowPosition(double value, double minimum, double maximum, double delta)
+{
+    return RoundedPosition(std::fmin(std::fmax(value, minimum), maximum), minimum, delta);
+}
+
 PortBorder PortBorderAt(double at, double low, double high, double delta)
 {
     // The first rule that matches wins: a domain narrower than two steps
@@ -85,12 +100,19 @@ PortLine PortLineOnGrid(double origin, double end, double link, double from, dou
     const double high = std::min(end - 2 * delta, link + to);
     line.first = RoundedPosition(line.low, origin, delta);
     line.last = RoundedPosition(high, origin, delta);
+    line.trimmed = std::trunc(line.first) != std::trunc(RoundedPosition(link + from, origin, delta))
+        || std::trunc(line.last) != std::trunc(RoundedPosition(link + to, origin, delta));
     return line;
 }
 
 double PortWidth(const PortLine &line, double delta)
 {
-    return static_cast<double>(static_cast<int64_t>(line.last) - static_cast<int64_t>(line.first)) * delta;
+    return static_cast<double>(PortNodeCount(line) - 1) * delta;
+}
+
+int64_t PortNodeCount(const PortLine &line)
+{
+    return static_cast<int64_t>(line.last) - static_cast<int64_t>(line.first) + 1;
 }
 
 }  // namespace umxport

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cmath>
+#include <cstdint>
 
 namespace umxport {
 
@@ -51,6 +52,22 @@ double GridMaximum(double minimum, double givenMaximum, double delta);
 // step stops before its grid is made.
 bool IsSideTooShort(double minimum, double gridMaximum, double delta);
 
+// The node nearest a coordinate along one side of the grid [minimum,
+// maximum] (both ends on the grid), as a position to cut like
+// RoundedPosition: the coordinate is first clamped to the grid. A column
+// within half a step of either end takes that end's node (`lastColumn` the
+// index of the last); a row is only rounded.
+double ColumnPosition(double value, double minimum, double maximum, double delta, double lastColumn);
+double RowPosition(double value, double minimum, double maximum, double delta);
+
+// A contour point more than half a step off a grid side [minimum, maximum]
+// lands on no node: the kernel drops it. Points within half a step land on
+// the border node.
+inline bool IsBeyondHalfStep(double value, double minimum, double maximum, double delta)
+{
+    return value < minimum - delta / 2 || value > maximum + delta / 2;
+}
+
 // The border a port linked at `at` across a side [low, high] (high on the
 // grid) lies on: within one step of an end it takes that end, otherwise the
 // half it lies in; beyond both it has none and the task is refused.
@@ -66,14 +83,19 @@ PortBorder PortBorderAt(double at, double low, double high, double delta);
 // grid): the block's limits from..to after the link coordinate, kept two
 // steps inside the side. first and last are the grid positions of its end
 // nodes plus one half, cut to whole nodes by the caller.
+// trimmed: the domain's reach, not the block's limits, set an end node.
 struct PortLine
 {
     double low = 0;
     double first = 0;
     double last = 0;
+    bool trimmed = false;
 };
 PortLine PortLineOnGrid(double origin, double end, double link, double from, double to, double delta);
 // The width the factor uses: whole steps between the end nodes.
 double PortWidth(const PortLine &line, double delta);
+// Nodes of the line; below one when its last end lies before its first, where
+// the set-up stops with "Ymax < Ymin" ("Xmax < Xmin" across X).
+int64_t PortNodeCount(const PortLine &line);
 
 }  // namespace umxport

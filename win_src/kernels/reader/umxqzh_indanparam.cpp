@@ -395,20 +395,13 @@ double CUmxQZH_IndanParam::NodeY(long n) const
 
 long CUmxQZH_IndanParam::RowStart(double y, int nX) const
 {
-    const double clamped = std::fmin(std::fmax(y, m_dYmin), m_dYmax);
-    return static_cast<long>(TruncateToInt((clamped - m_dYmin) / m_dDelta + 0.5)) * nX;
+    return static_cast<long>(TruncateToInt(umxport::RowPosition(y, m_dYmin, m_dYmax, m_dDelta))) * nX;
 }
 
 long CUmxQZH_IndanParam::NodeAt(double x, double y) const
 {
     const int nX = GetnX();
-    const long row = RowStart(y, nX);
-    x = std::fmin(std::fmax(x, m_dXmin), m_dXmax);
-    if (x >= m_dXmax - m_dDelta / 2)
-        return row + nX - 1;
-    if (x < m_dXmin + m_dDelta / 2)
-        return row;
-    return row + TruncateToInt((x - m_dXmin) / m_dDelta + 0.5);
+    return RowStart(y, nX) + TruncateToInt(umxport::ColumnPosition(x, m_dXmin, m_dXmax, m_dDelta, nX - 1));
 }
 
 long CUmxQZH_IndanParam::InnerNodeAt(double x, double y) const
@@ -430,8 +423,8 @@ bool CUmxQZH_IndanParam::IsNodeInGrid(long n) const
 
 bool CUmxQZH_IndanParam::IsPointInGrid(double x, double y) const
 {
-    const double half = m_dDelta / 2;
-    if (x < m_dXmin - half || x > m_dXmax + half || y < m_dYmin - half || y > m_dYmax + half)
+    if (umxport::IsBeyondHalfStep(x, m_dXmin, m_dXmax, m_dDelta)
+        || umxport::IsBeyondHalfStep(y, m_dYmin, m_dYmax, m_dDelta))
         return false;
     return IsNodeInGrid(NodeAt(x, y));
 }
