@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -232,6 +233,34 @@ TEST_F(GenerateTest, WithConfirmationOffAnExistingTaskIsOverwrittenWithoutAQuest
     EXPECT_EQ(shown[0].title, QStringLiteral("Task created"));
     EXPECT_TRUE(fileBytes(path("wg.tpl")).startsWith("#UMX_QZ_H"))
         << fileBytes(path("wg.tpl")).left(40).toStdString();
+}
+
+// A port drawn below the domain: the kernels would stop its step with
+// "Ymax < Ymin", so the Check names that stop as an error, "Create task
+// file" stays off and no file is written.
+TEST_F(GenerateTest, AnApertureWithNoNodeOnTheKernelsGridWritesNothing)
+{
+    tpl::Project p = portedTask();
+    p.ports[0].apertureFrom = -70;
+    p.ports[0].apertureTo = -10;
+    window->setProject(p);
+    EXPECT_FALSE(window->checkPage()->generateButton->isEnabled());
+    auto *issues = window->findChild<QListWidget *>();
+    ASSERT_TRUE(issues);
+    QStringList rows;
+    for (int i = 0; i < issues->count(); ++i)
+        rows << issues->item(i)->text();
+    EXPECT_TRUE(rows.contains(QStringLiteral(
+        "Error: the aperture of port 'in' (-70.0...-10.0 mm) leaves no node on the kernel's grid: the kernel "
+        "keeps a port 2*DELTA (2.0 mm) inside the edges of its grid 0.0...81.0 and stops the step with "
+        "\"Ymax < Ymin for block 1\", the step's S-matrix stays zero. Move the aperture into the domain")))
+        << rows.join('\n').toStdString();
+
+    generate(dir.path());
+    EXPECT_FALSE(folderAsked);
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].title, QStringLiteral("Cannot create the file"));
+    EXPECT_TRUE(QDir(dir.path()).isEmpty());
 }
 
 TEST_F(GenerateTest, WhatStopsTheWritingLeavesTheFolderAsItWas)

@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QListWidget>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTreeWidget>
@@ -490,7 +491,7 @@ TEST_F(Summary, APortBelowItsCutoffIsNamedInTheIssuesAndTheSummary)
         const char *row;
         const char *line;
     } cases[] = {
-        {true, "Warning:port 'in' is below its cutoff on this grid at 4 GHz: the kernel stops such a step with "
+        {true, "Warning: port 'in' is below its cutoff on this grid at 4 GHz: the kernel stops such a step with "
                "\"below cutoff of port\", and its results stay empty. With DELTA 0.5715 mm the port (22.86 mm "
                "across the grid) carries the wave from ",
          "  - port 'in' is below its cutoff on this grid at 4 GHz: "},
@@ -669,7 +670,7 @@ TEST_F(SummaryScreens, CheckSectionNamesADomainTheKernelStopsTheStepsFor)
         MainWindow window;
         const QStringList rows = showCheckSection(window, project);
         const QString error = english
-            ? QStringLiteral("Error:the computational domain is 5.14 mm along X, less than 9 grid steps (5.1435 mm "
+            ? QStringLiteral("Error: the computational domain is 5.14 mm along X, less than 9 grid steps (5.1435 mm "
                              "with DELTA 0.5715 mm)")
             : QStringLiteral("Ошибка: счётная область по X — 5.14 мм, это меньше 9 шагов сетки (5.1435 мм при DELTA "
                              "0.5715 мм)");
@@ -679,6 +680,55 @@ TEST_F(SummaryScreens, CheckSectionNamesADomainTheKernelStopsTheStepsFor)
                           : QStringLiteral("Исправьте ошибки — тогда покажу файл."));
         saveScreenshot(&window, english ? QStringLiteral("check_short_domain_en.png")
                                         : QStringLiteral("check_short_domain_ru.png"));
+    }
+}
+
+// The guide of 0...80 x 0...22.86 mm at DELTA 1: the kernel's grid ends at
+// 81, so a port plane at 40.25 lies in the kernel's left half. An out port
+// there is an error, the in port there stands as drawn.
+TEST_F(SummaryScreens, CheckSectionNamesAPortTheKernelTakesAsTheOtherSides)
+{
+    tpl::Project project = portedTask();
+    project.xMax = 80;
+    project.yMax = 22.86;
+    project.frequencies = {10};
+    project.ports[0].apertureFrom = 0;
+    project.ports[0].apertureTo = 22.86;
+    tpl::Port out = project.ports[0];
+    out.id = 2;
+    out.name = QStringLiteral("out");
+    out.side = 1;
+    out.active = false;
+    out.ownPlanePos = true;
+    out.planePos = 40.25;
+    project.ports.append(out);
+    tpl::Project mirrored = project;
+    mirrored.ports[0].ownPlanePos = true;
+    mirrored.ports[0].planePos = 40.25;
+    mirrored.ports[1].planePos = 80;
+    for (const bool english : {false, true}) {
+        LanguageGuard language(english);
+        const QString label = english ? QStringLiteral("Error: ") : QStringLiteral("Ошибка: ");
+        const auto reversed = [english](const char *name) {
+            return english ? QStringLiteral("port '%1' lies in the other half of the domain than its direction: the "
+                                            "kernel will reverse the incident wave. Move the port or change the "
+                                            "direction")
+                                 .arg(QLatin1String(name))
+                           : QStringLiteral("порт «%1» стоит в другой половине области, чем его направление: ядро "
+                                            "развернёт падающую волну. Сдвиньте порт или смените направление")
+                                 .arg(QLatin1String(name));
+        };
+        MainWindow mirror;
+        const QStringList mirrorRows = showCheckSection(mirror, mirrored);
+        EXPECT_FALSE(mirrorRows.contains(label + reversed("in"))) << mirrorRows.join('\n').toStdString();
+        EXPECT_TRUE(mirror.checkPage()->generateButton->isEnabled()) << mirrorRows.join('\n').toStdString();
+
+        MainWindow window;
+        const QStringList rows = showCheckSection(window, project);
+        EXPECT_TRUE(rows.contains(label + reversed("out"))) << rows.join('\n').toStdString();
+        EXPECT_FALSE(window.checkPage()->generateButton->isEnabled());
+        saveScreenshot(&window, english ? QStringLiteral("check_port_half_en.png")
+                                        : QStringLiteral("check_port_half_ru.png"));
     }
 }
 

@@ -52,7 +52,7 @@ KernelPortPlacement kernelPortPlacement(const Project &project, const Port &port
                                                plane.delta) + 1;
     const double line = std::trunc(inputX ? umxport::ColumnPosition(at, plane.minimum, plane.end, plane.delta, lastLine)
                                           : umxport::RowPosition(at, plane.minimum, plane.end, plane.delta));
-    // Drawn on a grid line when it lies there to far below a step.
+    // It stands where drawn when drawn on that line, to well below a step.
     placed.moved = !(std::fabs((at - plane.minimum) / plane.delta - line) <= 1e-6);
 
     // The link point of a port lies on its plane: 0 along the aperture.
