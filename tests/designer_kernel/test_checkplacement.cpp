@@ -440,7 +440,6 @@ TEST_F(CheckAgainstKernel, NearestGridLineOnlyForAPortTheKernelMoves)
             const PortClaims claims = portClaims(tpl::checkProject(drawn), drawn.ports[c.port].name);
             EXPECT_EQ(claims.moved, c.moved) << errorsOf(drawn);
             EXPECT_FALSE(claims.refused);
-            tally.count("moved", claims.moved);
             tpl::Project placed = drawn;
             placed.ports[c.port].planePos = c.kernelLine;
             const KernelOutcome a = runKernel(drawn);

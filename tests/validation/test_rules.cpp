@@ -540,6 +540,28 @@ TEST(PlanGroups, VariantsExcitationAndRotation)
          },
          {},
          {}},
+        {"a turn past the domain but within half a step past the kernel's grid is not cut",
+         tpl::checkRotation,
+         [](Project &p) {
+             // Turned by 90 degrees about its centre the strip reaches from
+             // y = 18.6 to 81.4; the grid ends at 81.
+             p.shapes = {rect(1, 100, 45, 162.8, 55)};
+             p.rotationOn = true;
+             p.rotatedShapes = {1};
+             p.angles = {90};
+         },
+         {},
+         {}},
+        {"a turn past half a step beyond the kernel's grid is cut", tpl::checkRotation,
+         [](Project &p) {
+             p.shapes = {rect(1, 100, 45, 163.2, 55)};
+             p.rotationOn = true;
+             p.rotatedShapes = {1};
+             p.angles = {90};
+         },
+         {},
+         {QStringLiteral("'lens' at a rotation by 90 deg. goes beyond the computational domain - the kernel "
+                         "will cut off the protruding part")}},
         {"rotation off: nothing is looked at", tpl::checkRotation,
          [](Project &p) {
              p.frequencies = {1, 2};

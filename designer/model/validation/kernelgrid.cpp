@@ -64,9 +64,8 @@ KernelPortPlacement kernelPortPlacement(const Project &project, const Port &port
     return placed;
 }
 
-bool reachesBeyondKernelGrid(const Project &project, const Shape &shape)
+bool reachesBeyondKernelGrid(const Project &project, const Box &b)
 {
-    const Box b = shape.box();
     const KernelGridSide x = kernelGridSide(project, true);
     const KernelGridSide y = kernelGridSide(project, false);
     return umxport::IsBeyondHalfStep(kernelLength(b.xFrom), x.minimum, x.end, x.delta)

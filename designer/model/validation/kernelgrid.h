@@ -6,9 +6,9 @@
 
 namespace tpl {
 
+struct Box;
 struct Port;
 struct Project;
-struct Shape;
 
 // The domain as the kernels hold it after reading the written task: every
 // length read back from the text the writer writes for it, in metres.
@@ -46,8 +46,8 @@ struct KernelPortPlacement
 };
 KernelPortPlacement kernelPortPlacement(const Project &project, const Port &port);
 
-// Whether some of the shape's box lies more than half a step off the
-// kernel's grid, where the kernel drops what it would place.
-bool reachesBeyondKernelGrid(const Project &project, const Shape &shape);
+// Whether some of a shape's box lies more than half a step off the kernel's
+// grid, where the kernel drops what it would place.
+bool reachesBeyondKernelGrid(const Project &project, const Box &box);
 
 } // namespace tpl

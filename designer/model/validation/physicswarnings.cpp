@@ -92,7 +92,7 @@ void checkOutsideDomain(const Project &project, Issues &issues)
             continue; // wholly outside has a message of its own
         if (rotatesInSweep(project, s))
             continue;
-        if (reachesBeyondKernelGrid(project, s)) {
+        if (reachesBeyondKernelGrid(project, b)) {
             issues.warnings.append(fill(
                 ::tr("часть «%1» выходит за счётную область — ядро отбросит её: точки дальше "
                      "полушага за границей в расчёт не попадают",

@@ -1,6 +1,7 @@
 #include "validatorgroups.h"
 
 #include "checktext.h"
+#include "kernelgrid.h"
 #include "language.h"
 #include "modelnames.h"
 #include "shapegeometry.h"
@@ -109,12 +110,6 @@ void checkAngleRepeats(const Project &project, Issues &issues)
     }
 }
 
-bool outsideDomain(const Project &project, const Box &b)
-{
-    return b.xFrom < project.xMin || b.xTo > project.xMax || b.yFrom < project.yMin
-        || b.yTo > project.yMax;
-}
-
 // The sector as the kernel evaluates the written angles of one rotation step.
 void checkRotatedSector(const Project &project, const Shape &shape, const QString &name,
                         Issues &issues)
@@ -178,7 +173,7 @@ void checkRotatedShape(const Project &project, const Shape &shape, const QPointF
                                   {name}));
     }
     for (const double angle : project.angles) {
-        if (outsideDomain(project, rotatedShape(shape, pivot, angle).box())) {
+        if (reachesBeyondKernelGrid(project, rotatedShape(shape, pivot, angle).box())) {
             issues.warnings.append(fill(
                 ::tr("«%1» при повороте на %2 град. выходит за счётную область — ядро отрежет "
                      "вылезшую часть",
