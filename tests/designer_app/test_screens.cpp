@@ -5,6 +5,7 @@
 #include "guitestenvironment.h"
 #include "canvasgeometry.h"
 #include "canvaspainting.h"
+#include "canvastexts.h"
 #include "geometryview.h"
 #include "modalwatch.h"
 
@@ -14,35 +15,6 @@
 #include <QGuiApplication>
 
 namespace {
-
-// A text box of the canvas as the user sees it: beside the rulers, over no
-// port disc, and crossed by no shape outline, port line or the domain's
-// dashed frame unless it lies on a plate of the canvas background.
-void expectTextClear(const GeometryView *canvas, const QRectF &box, bool plate, const QString &what)
-{
-    SCOPED_TRACE(what.toStdString());
-    const tpl::Project &p = *canvas->currentProject();
-    EXPECT_TRUE(clearOfRulers(canvas->viewport()->size()).contains(box));
-    const QTransform t = canvas->viewportTransform();
-    for (const tpl::Port &port : p.ports) {
-        const QPointF c = t.map(canvas->portCentre(port));
-        EXPECT_FALSE(QRectF(c - QPointF(11, 11), QSizeF(22, 22)).intersects(box)) << "over " << port.name.toStdString();
-    }
-    if (plate)
-        return;
-    QList<QPolygonF> lines = {t.map(QPolygonF(QRectF(QPointF(p.xMin, p.yMin), QPointF(p.xMax, p.yMax))))};
-    for (const tpl::Shape &shape : p.shapes)
-        lines << shapePath(shape).toSubpathPolygons(t);
-    for (const tpl::Port &port : p.ports) {
-        const double plane = port.planePosition(p.xMin, p.xMax, p.yMin, p.yMax);
-        const bool upright = tpl::isLeftOrRight(port.side);
-        lines << t.map(QPolygonF({upright ? QPointF(plane, port.apertureFrom) : QPointF(port.apertureFrom, plane),
-                                  upright ? QPointF(plane, port.apertureTo) : QPointF(port.apertureTo, plane)}));
-    }
-    for (const QPolygonF &line : lines)
-        EXPECT_FALSE(lineCrossesBox(line, box)) << "crossed by a line from " << line.first().x() << ","
-                                                << line.first().y();
-}
 
 void expectRulersClearOfTheCorner(const GeometryView *canvas)
 {
@@ -297,6 +269,65 @@ TEST_F(DesignerOnScreen, CanvasLabelsClearOfWallsAndPortsInBothLanguages)
             EXPECT_FALSE(labels[0].box.intersects(labels[1].box));
             expectRulersClearOfTheCorner(canvas);
             picture(QString::fromLatin1(c.name));
+        }
+    }
+}
+
+// The tasks where dimension texts lay on plates over the drawing, on the
+// task a new task starts from: an iris of a WR-90 channel beside Port 1,
+// the same with two more irises above it, and a rectangle of the default
+// domain beside a larger one. Every text of every selection lies clear of
+// the drawing and beside its own shape; the pictures are for a person.
+TEST_F(DesignerOnScreen, DimensionTextsHideNoShapeInBothLanguages)
+{
+    const auto onNewTask = [](const tpl::Project &base, const tpl::Project &drawing) {
+        tpl::Project p = base;
+        p.xMin = drawing.xMin;
+        p.xMax = drawing.xMax;
+        p.yMin = drawing.yMin;
+        p.yMax = drawing.yMax;
+        p.delta = drawing.delta;
+        p.shapes = drawing.shapes;
+        p.ports = drawing.ports;
+        return p;
+    };
+    tpl::Project iris = wr90Task();
+    iris.shapes << lowerIris();
+    tpl::Project irises = iris;
+    irises.shapes << upperIrises();
+    const struct
+    {
+        const char *name;
+        tpl::Project drawing;
+        QList<int> selected;
+    } cases[] = {{"canvas_iris", iris, {5}},
+                 {"canvas_irises", irises, {5, 6, 7}},
+                 {"canvas_tworects", twoRectanglesTask(), {2, 1}}};
+    for (const char *language : {"English", "Русский"}) {
+        SCOPED_TRACE(language);
+        useLanguage(language);
+        ASSERT_EQ(window.size(), QSize(1280, 846));
+        stack->setCurrentIndex(WizardPageIndex);
+        pages.wizard->newTask();
+        const tpl::Project base = pages.wizard->currentProject();
+        for (const auto &c : cases) {
+            SCOPED_TRACE(c.name);
+            pages.wizard->setProject(onNewTask(base, c.drawing));
+            showSection(MainWindow::Geometry);
+            GeometryView *canvas = pages.wizard->canvas();
+            canvas->fitToDomain();
+            for (const int id : c.selected) {
+                SCOPED_TRACE(id);
+                canvas->setSelection({SelectionKind::Shape, id, -1});
+                const tpl::Shape *shape = canvas->findShape(id);
+                ASSERT_NE(shape, nullptr);
+                const QList<CanvasLabel> labels = canvas->dimensionLabels(*shape);
+                EXPECT_EQ(labels.size(), 2);
+                expectDimensionTextsClear(canvas, *shape, labels);
+                for (const CanvasLabel &label : labels)
+                    EXPECT_LE(gapToShape(canvas, *shape, label.box), 60) << label.text.toStdString();
+                picture(QStringLiteral("%1_%2").arg(QLatin1String(c.name)).arg(id));
+            }
         }
     }
 }
