@@ -197,10 +197,13 @@ TEST_F(DesignerOnScreen, CanvasTextsAtTheDefaultSizeInBothLanguages)
 
 // Dimension texts where they used to run into the drawing: a waveguide's
 // thin wall (80.01 x 1.143 mm, one cell of a/20 of WR-90) with a port at
-// each end of the channel, and a tall dielectric with a port just left of
-// it. Each text is checked clear of outlines, port discs and lines, the
-// domain's frame and the rulers, or to lie on a plate; the pictures are for
-// a person to look at.
+// each end of the channel, a tall dielectric with a port just left of it,
+// an iris of a WR-90 channel beside Port 1, the same with two more irises
+// above it, and a rectangle of the default domain beside a larger one.
+// Each text of each selection is checked beside its shape and clear of
+// outlines, the inside of other shapes, port discs and lines, the domain's
+// frame, the rulers and the other text; the pictures are for a person to
+// look at.
 TEST_F(DesignerOnScreen, CanvasLabelsClearOfWallsAndPortsInBothLanguages)
 {
     const double d = 1.143;
@@ -239,12 +242,20 @@ TEST_F(DesignerOnScreen, CanvasLabelsClearOfWallsAndPortsInBothLanguages)
     tpl::Project slab;
     slab.shapes = {rect(1, "slab", 3, 40, 0, 60, 80)};
     slab.ports = {port(2, 0, 34, 20, 60, true)};
+    tpl::Project iris = wr90Task();
+    iris.shapes << lowerIris();
+    tpl::Project irises = iris;
+    irises.shapes << upperIrises();
     const struct
     {
         const char *name;
         tpl::Project project;
-        int selected;
-    } cases[] = {{"canvas_thinwall", guide, 1}, {"canvas_portbeside", slab, 1}};
+        QList<int> selected;
+    } cases[] = {{"canvas_thinwall", guide, {1}},
+                 {"canvas_portbeside", slab, {1}},
+                 {"canvas_iris", iris, {5}},
+                 {"canvas_irises", irises, {5, 6, 7}},
+                 {"canvas_tworects", twoRectanglesTask(), {2, 1}}};
     for (const char *language : {"English", "Русский"}) {
         SCOPED_TRACE(language);
         useLanguage(language);
@@ -256,77 +267,19 @@ TEST_F(DesignerOnScreen, CanvasLabelsClearOfWallsAndPortsInBothLanguages)
             showSection(MainWindow::Geometry);
             GeometryView *canvas = pages.wizard->canvas();
             canvas->fitToDomain();
-            canvas->setSelection({SelectionKind::Shape, c.selected, -1});
-            const tpl::Shape *shape = canvas->findShape(c.selected);
-            ASSERT_NE(shape, nullptr);
-            const QList<CanvasLabel> labels = canvas->dimensionLabels(*shape);
-            ASSERT_EQ(labels.size(), 2);
-            for (const CanvasLabel &label : labels) {
-                expectTextClear(canvas, label.box, label.plate, label.text);
-                for (const CanvasHandle &grip : canvas->handles())
-                    EXPECT_FALSE(label.box.contains(canvas->viewportTransform().map(grip.point)));
-            }
-            EXPECT_FALSE(labels[0].box.intersects(labels[1].box));
-            expectRulersClearOfTheCorner(canvas);
-            picture(QString::fromLatin1(c.name));
-        }
-    }
-}
-
-// The tasks where dimension texts lay on plates over the drawing, on the
-// task a new task starts from: an iris of a WR-90 channel beside Port 1,
-// the same with two more irises above it, and a rectangle of the default
-// domain beside a larger one. Every text of every selection lies clear of
-// the drawing and beside its own shape; the pictures are for a person.
-TEST_F(DesignerOnScreen, DimensionTextsHideNoShapeInBothLanguages)
-{
-    const auto onNewTask = [](const tpl::Project &base, const tpl::Project &drawing) {
-        tpl::Project p = base;
-        p.xMin = drawing.xMin;
-        p.xMax = drawing.xMax;
-        p.yMin = drawing.yMin;
-        p.yMax = drawing.yMax;
-        p.delta = drawing.delta;
-        p.shapes = drawing.shapes;
-        p.ports = drawing.ports;
-        return p;
-    };
-    tpl::Project iris = wr90Task();
-    iris.shapes << lowerIris();
-    tpl::Project irises = iris;
-    irises.shapes << upperIrises();
-    const struct
-    {
-        const char *name;
-        tpl::Project drawing;
-        QList<int> selected;
-    } cases[] = {{"canvas_iris", iris, {5}},
-                 {"canvas_irises", irises, {5, 6, 7}},
-                 {"canvas_tworects", twoRectanglesTask(), {2, 1}}};
-    for (const char *language : {"English", "Русский"}) {
-        SCOPED_TRACE(language);
-        useLanguage(language);
-        ASSERT_EQ(window.size(), QSize(1280, 846));
-        stack->setCurrentIndex(WizardPageIndex);
-        pages.wizard->newTask();
-        const tpl::Project base = pages.wizard->currentProject();
-        for (const auto &c : cases) {
-            SCOPED_TRACE(c.name);
-            pages.wizard->setProject(onNewTask(base, c.drawing));
-            showSection(MainWindow::Geometry);
-            GeometryView *canvas = pages.wizard->canvas();
-            canvas->fitToDomain();
             for (const int id : c.selected) {
                 SCOPED_TRACE(id);
                 canvas->setSelection({SelectionKind::Shape, id, -1});
                 const tpl::Shape *shape = canvas->findShape(id);
                 ASSERT_NE(shape, nullptr);
                 const QList<CanvasLabel> labels = canvas->dimensionLabels(*shape);
-                EXPECT_EQ(labels.size(), 2);
+                ASSERT_EQ(labels.size(), 2);
                 expectDimensionTextsClear(canvas, *shape, labels);
                 for (const CanvasLabel &label : labels)
                     EXPECT_LE(gapToShape(canvas, *shape, label.box), 60) << label.text.toStdString();
-                picture(QStringLiteral("%1_%2").arg(QLatin1String(c.name)).arg(id));
+                expectRulersClearOfTheCorner(canvas);
+                picture(c.selected.size() == 1 ? QString::fromLatin1(c.name)
+                                               : QStringLiteral("%1_%2").arg(QLatin1String(c.name)).arg(id));
             }
         }
     }

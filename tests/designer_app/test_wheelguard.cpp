@@ -5,6 +5,7 @@
 // progress brings under the pointer.
 #include "designerwindowfixture.h"
 #include "geometryview.h"
+#include "shapebuilders.h"
 #include "wheelguard.h"
 
 #include <QAbstractScrollArea>
@@ -90,14 +91,7 @@ protected:
             stack->setCurrentIndex(WizardPageIndex);
             pages.wizard->newTask();
             tpl::Project p = pages.wizard->currentProject();
-            tpl::Shape s;
-            s.id = 1;
-            s.name = QStringLiteral("Rectangle 1");
-            s.x1 = 20;
-            s.y1 = 10;
-            s.x2 = 80;
-            s.y2 = 60;
-            p.shapes = {s};
+            p.shapes = {rectShape(1, QStringLiteral("Rectangle 1"), 20, 10, 80, 60)};
             pages.wizard->setProject(p);
             showSection(MainWindow::Geometry);
             pages.wizard->canvas()->setSelection({SelectionKind::Shape, 1, -1});

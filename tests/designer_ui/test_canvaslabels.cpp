@@ -20,11 +20,11 @@ constexpr double kBeside = 60;
 tpl::Project hemmedIn()
 {
     tpl::Project p;
-    p.shapes = {metalRect(1, QStringLiteral("Left"), 40, 2, 108, 78),
-                metalRect(2, QStringLiteral("Right"), 132, 2, 200, 78),
-                metalRect(3, QStringLiteral("Below"), 110, 2, 130, 33),
-                metalRect(4, QStringLiteral("Above"), 110, 47, 130, 78),
-                metalRect(5, QStringLiteral("Middle"), 110, 35, 130, 45)};
+    p.shapes = {rectShape(1, QStringLiteral("Left"), 40, 2, 108, 78),
+                rectShape(2, QStringLiteral("Right"), 132, 2, 200, 78),
+                rectShape(3, QStringLiteral("Below"), 110, 2, 130, 33),
+                rectShape(4, QStringLiteral("Above"), 110, 47, 130, 78),
+                rectShape(5, QStringLiteral("Middle"), 110, 35, 130, 45)};
     return p;
 }
 
@@ -36,10 +36,10 @@ TEST(CanvasLabels, TextsLieBesideTheirShapeOrOutOfTheDomainNeverOverTheDrawing)
     tpl::Project irises = iris;
     irises.shapes << upperIrises();
     tpl::Project substrate;
-    tpl::Shape board = metalRect(1, QStringLiteral("Substrate"), 20, 10, 220, 40);
+    tpl::Shape board = rectShape(1, QStringLiteral("Substrate"), 20, 10, 220, 40);
     board.material = 3;
     board.eps = 4.4;
-    substrate.shapes = {board, metalRect(2, QStringLiteral("Strip"), 100, 30, 140, 32)};
+    substrate.shapes = {board, rectShape(2, QStringLiteral("Strip"), 100, 30, 140, 32)};
     const struct
     {
         const char *what;
@@ -106,10 +106,10 @@ TEST(CanvasLabels, UsualPlaceStaysWhileFreeAndAHoldingShapeIsGround)
 {
     setEnglish(true);
     tpl::Project project;
-    tpl::Shape board = metalRect(1, QStringLiteral("Substrate"), 20, 5, 220, 75);
+    tpl::Shape board = rectShape(1, QStringLiteral("Substrate"), 20, 5, 220, 75);
     board.material = 3;
-    project.shapes = {board, metalRect(2, QStringLiteral("Strip"), 100, 40, 160, 50),
-                      metalRect(3, QStringLiteral("Far"), 180, 60, 200, 70)};
+    project.shapes = {board, rectShape(2, QStringLiteral("Strip"), 100, 40, 160, 50),
+                      rectShape(3, QStringLiteral("Far"), 180, 60, 200, 70)};
     GeometryView view;
     showWith(view, project, QSize(900, 400));
     view.fitToDomain();
@@ -122,7 +122,7 @@ TEST(CanvasLabels, UsualPlaceStaysWhileFreeAndAHoldingShapeIsGround)
     EXPECT_EQ(labels[1].box.center(), QPointF(left + QPoint(-78, 0)));
     // Moved over to the far shape, the text under the strip finds that shape
     // in its usual place and goes on to the next.
-    project.shapes[2] = metalRect(3, QStringLiteral("Near"), 120, 20, 140, 37);
+    project.shapes[2] = rectShape(3, QStringLiteral("Near"), 120, 20, 140, 37);
     const QList<CanvasLabel> moved = view.dimensionLabels(project.shapes[1]);
     ASSERT_EQ(moved.size(), 2);
     EXPECT_NE(moved[0].box.center(), QPointF(bottom + QPoint(0, 16)));

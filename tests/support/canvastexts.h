@@ -8,6 +8,7 @@
 #include "canvasgeometry.h"
 #include "canvaspainting.h"
 #include "geometryview.h"
+#include "shapebuilders.h"
 #include "tplproject.h"
 
 #include <QPainterPath>
@@ -85,19 +86,6 @@ inline double gapToShape(const GeometryView *canvas, const tpl::Shape &shape, co
     return std::hypot(dx, dy);
 }
 
-inline tpl::Shape metalRect(int id, const QString &name, double x1, double y1, double x2, double y2)
-{
-    tpl::Shape s;
-    s.id = id;
-    s.name = name;
-    s.kind = 0;
-    s.x1 = x1;
-    s.y1 = y1;
-    s.x2 = x2;
-    s.y2 = y2;
-    return s;
-}
-
 // A WR-90 channel (22.86 mm between walls 1.143 thick, DELTA 0.5715) with
 // a port at each end a few cells in; irises are added by the caller, from
 // id 5 on.
@@ -107,8 +95,8 @@ inline tpl::Project wr90Task()
     p.xMax = 80.01;
     p.yMax = 25.146;
     p.delta = 0.5715;
-    p.shapes = {metalRect(1, QStringLiteral("Bottom wall"), 0, 0, 80.01, 1.143),
-                metalRect(2, QStringLiteral("Top wall"), 0, 24.003, 80.01, 25.146)};
+    p.shapes = {rectShape(1, QStringLiteral("Bottom wall"), 0, 0, 80.01, 1.143),
+                rectShape(2, QStringLiteral("Top wall"), 0, 24.003, 80.01, 25.146)};
     for (const int side : {0, 1}) {
         tpl::Port port;
         port.id = 3 + side;
@@ -126,20 +114,20 @@ inline tpl::Project wr90Task()
 
 inline tpl::Shape lowerIris()
 {
-    return metalRect(5, QStringLiteral("Iris 1"), 30.861, 1.143, 31.4325, 7.4295);
+    return rectShape(5, QStringLiteral("Iris 1"), 30.861, 1.143, 31.4325, 7.4295);
 }
 
 inline QList<tpl::Shape> upperIrises()
 {
-    return {metalRect(6, QStringLiteral("Iris 2"), 30.861, 17.7165, 31.4325, 24.003),
-            metalRect(7, QStringLiteral("Iris 3"), 48.5775, 17.7165, 49.149, 24.003)};
+    return {rectShape(6, QStringLiteral("Iris 2"), 30.861, 17.7165, 31.4325, 24.003),
+            rectShape(7, QStringLiteral("Iris 3"), 48.5775, 17.7165, 49.149, 24.003)};
 }
 
 // The default domain with two rectangles side by side.
 inline tpl::Project twoRectanglesTask()
 {
     tpl::Project p;
-    p.shapes = {metalRect(1, QStringLiteral("Rectangle 1"), 19, 10, 79, 60),
-                metalRect(2, QStringLiteral("Rectangle 2"), 119, 10, 199, 40)};
+    p.shapes = {rectShape(1, QStringLiteral("Rectangle 1"), 19, 10, 79, 60),
+                rectShape(2, QStringLiteral("Rectangle 2"), 119, 10, 199, 40)};
     return p;
 }
