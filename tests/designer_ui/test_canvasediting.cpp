@@ -328,7 +328,11 @@ TEST(CanvasPainting, LabelKeepsClearOfLinesOrIsLeftOut)
          QRectF(270, 291, 60, 18)},
         {"inside another shape, then beside it",
          {{300, 100}, {300, 240}},
-         {{}, {}, {QPolygonF(QRectF(200, 60, 200, 100))}},
+         {{}, {}, {[] {
+              QPainterPath area;
+              area.addRect(200, 60, 200, 100);
+              return area;
+          }()}},
          QRectF(270, 231, 60, 18)},
         {"every place crossed: left out", {{300, 202}, {120, 202}}, {{}, {wall}, {}}, QRectF()},
         {"every place hides a grip: left out", {{300, 190}}, {{QRectF(290, 185, 12, 12)}, {}, {}}, QRectF()},

@@ -40,6 +40,11 @@ TEST(CanvasLabels, TextsLieBesideTheirShapeOrOutOfTheDomainNeverOverTheDrawing)
     board.material = 3;
     board.eps = 4.4;
     substrate.shapes = {board, rectShape(2, QStringLiteral("Strip"), 100, 30, 140, 32)};
+    // A conductor in the hole of a dielectric ring: the hole is free ground.
+    tpl::Project coax;
+    tpl::Shape ring = circleShape(1, QStringLiteral("Ring"), {120, 40}, 35, 25);
+    ring.material = 3;
+    coax.shapes = {ring, circleShape(2, QStringLiteral("Conductor"), {120, 40}, 6)};
     const struct
     {
         const char *what;
@@ -59,6 +64,7 @@ TEST(CanvasLabels, TextsLieBesideTheirShapeOrOutOfTheDomainNeverOverTheDrawing)
         {"rectangle beside a larger one, narrow view", twoRectanglesTask(), {620, 400}, 2, 0, Where::Beside},
         {"the larger rectangle", twoRectanglesTask(), {620, 400}, 1, 0, Where::Beside},
         {"strip on a substrate", substrate, {900, 400}, 2, 0, Where::Beside},
+        {"conductor in the hole of a ring", coax, {900, 400}, 2, 0, Where::Beside},
         {"hemmed in", hemmedIn(), {900, 500}, 5, 0, Where::OutsideTheDomain},
         {"hemmed in, the domain past the view", hemmedIn(), {400, 180}, 5, 2.5, Where::LeftOut},
     };
@@ -82,7 +88,7 @@ TEST(CanvasLabels, TextsLieBesideTheirShapeOrOutOfTheDomainNeverOverTheDrawing)
             QRectF(QPointF(project.xMin, project.yMin), QPointF(project.xMax, project.yMax)));
         switch (c.where) {
         case Where::Beside:
-            EXPECT_EQ(labels.size(), 2);
+            EXPECT_EQ(labels.size(), shape->kind == 0 ? 2 : 1);
             for (const CanvasLabel &label : labels)
                 EXPECT_LE(gapToShape(&view, *shape, label.box), kBeside) << label.text.toStdString();
             break;

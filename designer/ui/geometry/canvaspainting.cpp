@@ -182,7 +182,7 @@ bool boxIsFree(const QRectF &box, const CanvasObstacles &obstacles, const QRectF
     // wholly in it, where its outline counts as a line.
     const QPointF centre = box.center();
     if (std::any_of(obstacles.areas.cbegin(), obstacles.areas.cend(),
-                    [&](const QPolygonF &area) { return area.containsPoint(centre, Qt::OddEvenFill); }))
+                    [&](const QPainterPath &area) { return area.contains(centre); }))
         return false;
     // Lines are drawn up to a few pixels wide.
     const QRectF air = box.adjusted(-2, -2, 2, 2);

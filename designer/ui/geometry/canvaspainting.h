@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QList>
+#include <QPainterPath>
 #include <QPoint>
 #include <QPolygonF>
 #include <QRectF>
@@ -67,13 +68,13 @@ QRectF tipBox(QPoint c, QSizeF textSize, QSize viewport);
 // What a text of the canvas must not cover, in pixels: marks (grips, port
 // discs, texts already placed) as boxes, drawn lines (shape outlines, the
 // domain frame, port apertures and arrows) as polylines, a closed one ending
-// on its first point, and areas (the closed outlines of other shapes) that
-// a text would hide by lying inside.
+// on its first point, and areas (other shapes, a ring without its hole)
+// that a text would hide by lying inside.
 struct CanvasObstacles
 {
     QList<QRectF> marks;
     QList<QPolygonF> lines;
-    QList<QPolygonF> areas;
+    QList<QPainterPath> areas;
 };
 
 // True when some stretch of the polyline runs through the box (a single

@@ -352,14 +352,10 @@ CanvasObstacles GeometryView::textObstacles(const QList<QRectF> &boxes, const tp
         if (std::none_of(near.cbegin(), near.cend(), [&](const QRectF &r) { return !shapeOutsideView(shape, r); }))
             continue;
         const QPainterPath path = shapePath(shape);
-        const QList<QPolygonF> outline = path.toSubpathPolygons(t);
-        o.lines << outline;
-        if (!own || shape.id == own->id || path.contains(ownPoint))
-            continue;
-        for (const QPolygonF &part : outline) {
-            if (part.size() > 3 && part.isClosed())
-                o.areas << part;
-        }
+        o.lines << path.toSubpathPolygons(t);
+        // A polyline has no inside.
+        if (own && shape.id != own->id && shape.kind != 3 && !path.contains(ownPoint))
+            o.areas << t.map(path);
     }
     return o;
 }
