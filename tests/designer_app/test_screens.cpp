@@ -5,6 +5,7 @@
 #include "guitestenvironment.h"
 #include "canvasgeometry.h"
 #include "canvaspainting.h"
+#include "canvastexts.h"
 #include "geometryview.h"
 #include "modalwatch.h"
 
@@ -14,35 +15,6 @@
 #include <QGuiApplication>
 
 namespace {
-
-// A text box of the canvas as the user sees it: beside the rulers, over no
-// port disc, and crossed by no shape outline, port line or the domain's
-// dashed frame unless it lies on a plate of the canvas background.
-void expectTextClear(const GeometryView *canvas, const QRectF &box, bool plate, const QString &what)
-{
-    SCOPED_TRACE(what.toStdString());
-    const tpl::Project &p = *canvas->currentProject();
-    EXPECT_TRUE(clearOfRulers(canvas->viewport()->size()).contains(box));
-    const QTransform t = canvas->viewportTransform();
-    for (const tpl::Port &port : p.ports) {
-        const QPointF c = t.map(canvas->portCentre(port));
-        EXPECT_FALSE(QRectF(c - QPointF(11, 11), QSizeF(22, 22)).intersects(box)) << "over " << port.name.toStdString();
-    }
-    if (plate)
-        return;
-    QList<QPolygonF> lines = {t.map(QPolygonF(QRectF(QPointF(p.xMin, p.yMin), QPointF(p.xMax, p.yMax))))};
-    for (const tpl::Shape &shape : p.shapes)
-        lines << shapePath(shape).toSubpathPolygons(t);
-    for (const tpl::Port &port : p.ports) {
-        const double plane = port.planePosition(p.xMin, p.xMax, p.yMin, p.yMax);
-        const bool upright = tpl::isLeftOrRight(port.side);
-        lines << t.map(QPolygonF({upright ? QPointF(plane, port.apertureFrom) : QPointF(port.apertureFrom, plane),
-                                  upright ? QPointF(plane, port.apertureTo) : QPointF(port.apertureTo, plane)}));
-    }
-    for (const QPolygonF &line : lines)
-        EXPECT_FALSE(lineCrossesBox(line, box)) << "crossed by a line from " << line.first().x() << ","
-                                                << line.first().y();
-}
 
 void expectRulersClearOfTheCorner(const GeometryView *canvas)
 {
@@ -225,10 +197,13 @@ TEST_F(DesignerOnScreen, CanvasTextsAtTheDefaultSizeInBothLanguages)
 
 // Dimension texts where they used to run into the drawing: a waveguide's
 // thin wall (80.01 x 1.143 mm, one cell of a/20 of WR-90) with a port at
-// each end of the channel, and a tall dielectric with a port just left of
-// it. Each text is checked clear of outlines, port discs and lines, the
-// domain's frame and the rulers, or to lie on a plate; the pictures are for
-// a person to look at.
+// each end of the channel, a tall dielectric with a port just left of it,
+// an iris of a WR-90 channel beside Port 1, the same with two more irises
+// above it, and a rectangle of the default domain beside a larger one.
+// Each text of each selection is checked beside its shape and clear of
+// outlines, the inside of other shapes, port discs and lines, the domain's
+// frame, the rulers and the other text; the pictures are for a person to
+// look at.
 TEST_F(DesignerOnScreen, CanvasLabelsClearOfWallsAndPortsInBothLanguages)
 {
     const double d = 1.143;
@@ -267,12 +242,20 @@ TEST_F(DesignerOnScreen, CanvasLabelsClearOfWallsAndPortsInBothLanguages)
     tpl::Project slab;
     slab.shapes = {rect(1, "slab", 3, 40, 0, 60, 80)};
     slab.ports = {port(2, 0, 34, 20, 60, true)};
+    tpl::Project iris = wr90Task();
+    iris.shapes << lowerIris();
+    tpl::Project irises = iris;
+    irises.shapes << upperIrises();
     const struct
     {
         const char *name;
         tpl::Project project;
-        int selected;
-    } cases[] = {{"canvas_thinwall", guide, 1}, {"canvas_portbeside", slab, 1}};
+        QList<int> selected;
+    } cases[] = {{"canvas_thinwall", guide, {1}},
+                 {"canvas_portbeside", slab, {1}},
+                 {"canvas_iris", iris, {5}},
+                 {"canvas_irises", irises, {5, 6, 7}},
+                 {"canvas_tworects", twoRectanglesTask(), {2, 1}}};
     for (const char *language : {"English", "Русский"}) {
         SCOPED_TRACE(language);
         useLanguage(language);
@@ -284,19 +267,20 @@ TEST_F(DesignerOnScreen, CanvasLabelsClearOfWallsAndPortsInBothLanguages)
             showSection(MainWindow::Geometry);
             GeometryView *canvas = pages.wizard->canvas();
             canvas->fitToDomain();
-            canvas->setSelection({SelectionKind::Shape, c.selected, -1});
-            const tpl::Shape *shape = canvas->findShape(c.selected);
-            ASSERT_NE(shape, nullptr);
-            const QList<CanvasLabel> labels = canvas->dimensionLabels(*shape);
-            ASSERT_EQ(labels.size(), 2);
-            for (const CanvasLabel &label : labels) {
-                expectTextClear(canvas, label.box, label.plate, label.text);
-                for (const CanvasHandle &grip : canvas->handles())
-                    EXPECT_FALSE(label.box.contains(canvas->viewportTransform().map(grip.point)));
+            for (const int id : c.selected) {
+                SCOPED_TRACE(id);
+                canvas->setSelection({SelectionKind::Shape, id, -1});
+                const tpl::Shape *shape = canvas->findShape(id);
+                ASSERT_NE(shape, nullptr);
+                const QList<CanvasLabel> labels = canvas->dimensionLabels(*shape);
+                ASSERT_EQ(labels.size(), 2);
+                expectDimensionTextsClear(canvas, *shape, labels);
+                for (const CanvasLabel &label : labels)
+                    EXPECT_LE(gapToShape(canvas, *shape, label.box), 60) << label.text.toStdString();
+                expectRulersClearOfTheCorner(canvas);
+                picture(c.selected.size() == 1 ? QString::fromLatin1(c.name)
+                                               : QStringLiteral("%1_%2").arg(QLatin1String(c.name)).arg(id));
             }
-            EXPECT_FALSE(labels[0].box.intersects(labels[1].box));
-            expectRulersClearOfTheCorner(canvas);
-            picture(QString::fromLatin1(c.name));
         }
     }
 }

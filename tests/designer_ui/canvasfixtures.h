@@ -1,6 +1,7 @@
 #pragma once
 
 #include "geometryview.h"
+#include "shapebuilders.h"
 #include "tplproject.h"
 
 #include <QCoreApplication>
@@ -10,19 +11,6 @@
 #include <QString>
 
 // Small shape builders for the canvas tests.
-inline tpl::Shape rectShape(int id, const QString &name, double x1, double y1, double x2, double y2)
-{
-    tpl::Shape s;
-    s.id = id;
-    s.name = name;
-    s.kind = 0;
-    s.x1 = x1;
-    s.y1 = y1;
-    s.x2 = x2;
-    s.y2 = y2;
-    return s;
-}
-
 inline tpl::Shape circleShape(int id, const QString &name, QPointF centre, double outer,
                               double inner = 0.0, double from = 0.0, double to = 2 * M_PI)
 {

@@ -284,11 +284,9 @@ TEST(CanvasPainting, LabelTakesTheFirstPlaceClearOfGripsAndRulers)
     const QRectF clear = clearOfRulers(view);
     EXPECT_EQ(clear, QRectF(QPointF(25, 26), QPointF(596, 397)));
     const QSizeF size(60, 18);
-    const CanvasObstacles grip{{QRectF(QPointF(194, 94), QSizeF(12, 12))}, {}};
+    const CanvasObstacles grip{{QRectF(QPointF(194, 94), QSizeF(12, 12))}, {}, {}};
     const auto box = [&](const QList<QPointF> &centres, const CanvasObstacles &obstacles) {
-        const LabelPlace place = placeLabel(size, centres, obstacles, clear);
-        EXPECT_FALSE(place.plate);
-        return place.box;
+        return placeLabel(size, centres, obstacles, clear);
     };
     // The first place is taken while nothing is in its way.
     EXPECT_EQ(box({{300, 300}, {400, 300}}, grip), QRectF(270, 291, 60, 18));
@@ -299,14 +297,14 @@ TEST(CanvasPainting, LabelTakesTheFirstPlaceClearOfGripsAndRulers)
     // No place clear as given: the first one moved out from under the ruler
     // that then misses the grips.
     EXPECT_EQ(box({{10, 10}}, {}), QRectF(25, 26, 60, 18));
-    EXPECT_EQ(box({{10, 100}, {10, 300}}, CanvasObstacles{{QRectF(20, 90, 40, 20)}, {}}), QRectF(25, 291, 60, 18));
-    EXPECT_TRUE(placeLabel(size, {}, {}, clear).box.isNull());
+    EXPECT_EQ(box({{10, 100}, {10, 300}}, CanvasObstacles{{QRectF(20, 90, 40, 20)}, {}, {}}), QRectF(25, 291, 60, 18));
+    EXPECT_TRUE(placeLabel(size, {}, {}, clear).isNull());
 }
 
 // Lines count as well as marks: an outline through the first place, or
 // passing within two pixels of it, sends the label on; with every place
-// crossed the label goes on a plate, where it hides no grip if it can.
-TEST(CanvasPainting, LabelKeepsClearOfLinesOrLiesOnAPlate)
+// crossed the label is left out rather than laid over the drawing.
+TEST(CanvasPainting, LabelKeepsClearOfLinesOrIsLeftOut)
 {
     const QRectF clear = clearOfRulers(QSize(600, 400));
     const QSizeF size(60, 18);
@@ -319,27 +317,29 @@ TEST(CanvasPainting, LabelKeepsClearOfLinesOrLiesOnAPlate)
         QList<QPointF> centres;
         CanvasObstacles obstacles;
         QRectF box;
-        bool plate;
     } cases[] = {
-        {"across a thin wall, then above it", {{300, 202}, {300, 185}}, {{}, {wall}}, QRectF(270, 176, 60, 18), false},
-        {"two pixels above the wall is too near", {{300, 189}, {300, 180}}, {{}, {wall}}, QRectF(270, 171, 60, 18),
-         false},
-        {"three pixels above it is free", {{300, 188}}, {{}, {wall}}, QRectF(270, 179, 60, 18), false},
-        {"on the domain frame, then inside it", {{300, 50}, {300, 70}}, {{}, {frame}}, QRectF(270, 61, 60, 18), false},
+        {"across a thin wall, then above it", {{300, 202}, {300, 185}}, {{}, {wall}, {}}, QRectF(270, 176, 60, 18)},
+        {"two pixels above the wall is too near", {{300, 189}, {300, 180}}, {{}, {wall}, {}}, QRectF(270, 171, 60, 18)},
+        {"three pixels above it is free", {{300, 188}}, {{}, {wall}, {}}, QRectF(270, 179, 60, 18)},
+        {"on the domain frame, then inside it", {{300, 50}, {300, 70}}, {{}, {frame}, {}}, QRectF(270, 61, 60, 18)},
         {"a box that holds a whole short line",
          {{300, 100}, {300, 300}},
-         {{}, {QPolygonF({QPointF(295, 100), QPointF(305, 100)})}},
-         QRectF(270, 291, 60, 18),
-         false},
-        {"every place crossed: a plate", {{300, 202}, {120, 202}}, {{}, {wall}}, QRectF(270, 193, 60, 18), true},
-        {"a plate that hides no grip", {{300, 202}, {120, 202}}, {{QRectF(290, 195, 12, 12)}, {wall}},
-         QRectF(90, 193, 60, 18), true},
+         {{}, {QPolygonF({QPointF(295, 100), QPointF(305, 100)})}, {}},
+         QRectF(270, 291, 60, 18)},
+        {"inside another shape, then beside it",
+         {{300, 100}, {300, 240}},
+         {{}, {}, {[] {
+              QPainterPath area;
+              area.addRect(200, 60, 200, 100);
+              return area;
+          }()}},
+         QRectF(270, 231, 60, 18)},
+        {"every place crossed: left out", {{300, 202}, {120, 202}}, {{}, {wall}, {}}, QRectF()},
+        {"every place hides a grip: left out", {{300, 190}}, {{QRectF(290, 185, 12, 12)}, {}, {}}, QRectF()},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        const LabelPlace place = placeLabel(size, c.centres, c.obstacles, clear);
-        EXPECT_EQ(place.box, c.box);
-        EXPECT_EQ(place.plate, c.plate);
+        EXPECT_EQ(placeLabel(size, c.centres, c.obstacles, clear), c.box);
     }
 }
 

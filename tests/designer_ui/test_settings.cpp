@@ -14,6 +14,7 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QTest>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 #include <qpa/qwindowsysteminterface.h>
@@ -214,6 +215,17 @@ TEST(WheelGuard, UnfocusedSpinBoxKeepsItsValueFocusedOneTakesTheWheel)
     QCoreApplication::processEvents();
     if (!spin->hasFocus())
         GTEST_SKIP() << "the platform gives no focus";
+    // Focused, but not by the user's click: still not the wheel's.
+    turn();
+    EXPECT_EQ(spin->value(), 50);
+    QTest::mouseClick(spin, Qt::LeftButton);
+    turn();
+    EXPECT_EQ(spin->value(), 51);
+    // Tab away and back: the click is spent.
+    other->setFocus(Qt::TabFocusReason);
+    spin->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(spin->hasFocus());
     turn();
     EXPECT_EQ(spin->value(), 51);
 }

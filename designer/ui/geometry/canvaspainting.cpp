@@ -3,6 +3,7 @@
 #include "language.h"
 #include "tplshape.h"
 
+#include <QLineF>
 #include <QPainter>
 #include <QPen>
 
@@ -177,38 +178,73 @@ bool boxIsFree(const QRectF &box, const CanvasObstacles &obstacles, const QRectF
 {
     if (!clear.contains(box) || coversAMark(box, obstacles))
         return false;
+    // An area that no line crosses either holds the whole box or lies
+    // wholly in it, where its outline counts as a line.
+    const QPointF centre = box.center();
+    if (std::any_of(obstacles.areas.cbegin(), obstacles.areas.cend(),
+                    [&](const QPainterPath &area) { return area.contains(centre); }))
+        return false;
     // Lines are drawn up to a few pixels wide.
     const QRectF air = box.adjusted(-2, -2, 2, 2);
     return std::none_of(obstacles.lines.cbegin(), obstacles.lines.cend(),
                         [&](const QPolygonF &line) { return lineCrossesBox(line, air); });
 }
 
-LabelPlace placeLabel(QSizeF size, const QList<QPointF> &centres, const CanvasObstacles &obstacles,
-                      const QRectF &clear)
+QRectF placeLabel(QSizeF size, const QList<QPointF> &centres, const CanvasObstacles &obstacles, const QRectF &clear)
 {
-    if (centres.isEmpty())
-        return {};
     const auto boxAt = [&](QPointF c) {
         return QRectF(c - QPointF(size.width() / 2, size.height() / 2), size);
     };
     for (const QPointF &c : centres) {
         const QRectF box = boxAt(c);
         if (boxIsFree(box, obstacles, clear))
-            return {box, false};
+            return box;
     }
     for (const QPointF &c : centres) {
         const QRectF box = keptIn(boxAt(c), clear);
         if (boxIsFree(box, obstacles, clear))
-            return {box, false};
+            return box;
     }
-    // No free place: a plate keeps the text readable over lines, but it
-    // should not hide a grip or a port.
-    for (const QPointF &c : centres) {
-        const QRectF box = keptIn(boxAt(c), clear);
-        if (!coversAMark(box, obstacles))
-            return {box, true};
+    return {};
+}
+
+QList<QPointF> withNeighbours(const QList<QPointF> &centres, QPointF step)
+{
+    QList<QPointF> all;
+    for (const QPointF &c : centres)
+        all << c << c - step << c + step << c - 2 * step << c + 2 * step;
+    return all;
+}
+
+QList<QPointF> outsideDomainCentres(QSizeF size, QPointF anchor, const QRectF &domain, Qt::Orientation along)
+{
+    // A port disc reaches 13 pixels out of the frame.
+    const double away = 16;
+    const double hw = size.width() / 2, hh = size.height() / 2;
+    const QRectF d = domain.normalized();
+    const QPointF below(anchor.x(), d.bottom() + away + hh);
+    const QPointF above(anchor.x(), d.top() - away - hh);
+    const QPointF left(d.left() - away - hw, anchor.y());
+    const QPointF right(d.right() + away + hw, anchor.y());
+    QList<QPointF> centres = along == Qt::Horizontal ? QList<QPointF>{below, above, left, right}
+                                                     : QList<QPointF>{left, right, below, above};
+    const auto distance = [&](QPointF c) { return QLineF(anchor, c).length(); };
+    std::stable_sort(centres.begin(), centres.end(),
+                     [&](QPointF a, QPointF b) { return distance(a) < distance(b); });
+    return centres;
+}
+
+QList<CanvasLabel> placeLabels(const QList<LabelRequest> &requests, CanvasObstacles obstacles, const QRectF &clear)
+{
+    QList<CanvasLabel> labels;
+    for (const LabelRequest &r : requests) {
+        const QRectF box = placeLabel(r.size, r.centres, obstacles, clear);
+        if (box.isNull())
+            continue;
+        labels << CanvasLabel{r.text, box, false};
+        obstacles.marks << box;
     }
-    return {keptIn(boxAt(centres.first()), clear), true};
+    return labels;
 }
 
 QString emptyCanvasHint()

@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QList>
+#include <QPainterPath>
 #include <QPoint>
 #include <QPolygonF>
 #include <QRectF>
@@ -65,21 +66,23 @@ QRectF clearOfRulers(QSize viewport);
 QRectF tipBox(QPoint c, QSizeF textSize, QSize viewport);
 
 // What a text of the canvas must not cover, in pixels: marks (grips, port
-// discs, texts already placed) as boxes, and drawn lines (shape outlines,
-// the domain frame, port apertures and arrows) as polylines, a closed one
-// ending on its first point.
+// discs, texts already placed) as boxes, drawn lines (shape outlines, the
+// domain frame, port apertures and arrows) as polylines, a closed one ending
+// on its first point, and areas (other shapes, a ring without its hole)
+// that a text would hide by lying inside.
 struct CanvasObstacles
 {
     QList<QRectF> marks;
     QList<QPolygonF> lines;
+    QList<QPainterPath> areas;
 };
 
 // True when some stretch of the polyline runs through the box (a single
 // point: when the box holds it).
 bool lineCrossesBox(const QPolygonF &line, const QRectF &box);
 
-// True when the box lies in `clear`, covers no mark and no line runs through
-// it or within two pixels of it.
+// True when the box lies in `clear`, covers no mark, lies in no area and no
+// line runs through it or within two pixels of it.
 bool boxIsFree(const QRectF &box, const CanvasObstacles &obstacles, const QRectF &clear);
 
 // The box moved the least way that brings it into `clear` (as far as it
@@ -94,12 +97,20 @@ struct LabelPlace
     bool plate = false;
 };
 
-// Place of a label of `size`: the first of the candidate centres whose box
-// is free; else the first such box once moved out from under the rulers;
-// else, on a plate, the first moved box that covers no mark; else the
-// first candidate moved so, on a plate.
-LabelPlace placeLabel(QSizeF size, const QList<QPointF> &centres, const CanvasObstacles &obstacles,
-                      const QRectF &clear);
+// Box of a label of `size`: the first of the candidate centres whose box is
+// free; else the first such box once moved out from under the rulers; else
+// none (a null box): a label that would hide something is left out.
+QRectF placeLabel(QSizeF size, const QList<QPointF> &centres, const CanvasObstacles &obstacles, const QRectF &clear);
+
+// Each centre followed by its neighbours `step` and twice `step` to either
+// side: a text that just misses its place in a crowded drawing stays near it.
+QList<QPointF> withNeighbours(const QList<QPointF> &centres, QPointF step);
+
+// Centres out in the margin round the domain (pixels) in line with a point
+// of a shape, clear of the port discs on its frame: the side nearest to the
+// point first; at equal distance, a length along x goes under or over the
+// domain, one along y left or right of it.
+QList<QPointF> outsideDomainCentres(QSizeF size, QPointF anchor, const QRectF &domain, Qt::Orientation along);
 
 // A text the canvas writes beside the selection, in pixels.
 struct CanvasLabel
@@ -108,6 +119,18 @@ struct CanvasLabel
     QRectF box;
     bool plate = false;
 };
+
+// One text to place and its candidate centres, best first.
+struct LabelRequest
+{
+    QString text;
+    QSizeF size;
+    QList<QPointF> centres;
+};
+
+// The texts in order, each where `placeLabel` puts it, a text placed being
+// in the way of the later ones; a text with no free place is left out.
+QList<CanvasLabel> placeLabels(const QList<LabelRequest> &requests, CanvasObstacles obstacles, const QRectF &clear);
 
 // What an empty canvas says.
 QString emptyCanvasHint();

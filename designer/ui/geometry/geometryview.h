@@ -105,11 +105,13 @@ public:
     QString tipLines(QString text);
     // The dimension texts of a selected shape and where they are written:
     // clear of the rulers, of the grips and port discs, of every outline,
-    // port line and the domain frame, or else on a plate.
+    // port line and the domain frame, and of the inside of other shapes;
+    // a text with no such place is left out.
     QList<CanvasLabel> dimensionLabels(const tpl::Shape &shape) const;
     // What a text must not cover in any of the boxes (pixels of the
-    // viewport): outlines only of the shapes that reach one of them.
-    CanvasObstacles textObstacles(const QList<QRectF> &boxes) const;
+    // viewport): outlines only of the shapes that reach one of them, and
+    // the inside of those of them that do not hold `own`.
+    CanvasObstacles textObstacles(const QList<QRectF> &boxes, const tpl::Shape *own = nullptr) const;
     // The hint of an empty canvas and where it is written, clear of the
     // domain's frame or on a plate.
     CanvasLabel emptyHint() const;

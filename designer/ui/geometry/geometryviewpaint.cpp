@@ -313,7 +313,7 @@ QList<QLineF> GeometryView::portArrow(const tpl::Port &port) const
     return {QLineF(c, c + d), QLineF(c + d, c + 0.6 * d + 0.3 * n), QLineF(c + d, c + 0.6 * d - 0.3 * n)};
 }
 
-CanvasObstacles GeometryView::textObstacles(const QList<QRectF> &boxes) const
+CanvasObstacles GeometryView::textObstacles(const QList<QRectF> &boxes, const tpl::Shape *own) const
 {
     CanvasObstacles o;
     if (!project)
@@ -336,44 +336,55 @@ CanvasObstacles GeometryView::textObstacles(const QList<QRectF> &boxes) const
     const double m = project->patternMargin();
     if (project->patternOn && project->delta > 0 && domain.width() > 2 * m && domain.height() > 2 * m)
         o.lines << t.map(QPolygonF(domain.adjusted(m, m, -m, -m)));
+    // A shape that holds the labelled one is the ground it stands on: a
+    // text of it may lie inside, as on a substrate.
+    QPointF ownPoint;
+    if (own) {
+        const tpl::Box b = own->box();
+        ownPoint = QPointF((b.xFrom + b.xTo) / 2, (b.yFrom + b.yTo) / 2);
+    }
     // Outlines only of the shapes that reach a box: a canvas of thousands of
     // shapes stays quick while a large one is selected.
     QList<QRectF> near;
     for (const QRectF &box : boxes)
         near << t.inverted().mapRect(box.adjusted(-4, -4, 4, 4));
     for (const tpl::Shape &shape : project->shapes) {
-        if (std::any_of(near.cbegin(), near.cend(), [&](const QRectF &r) { return !shapeOutsideView(shape, r); }))
-            o.lines << shapePath(shape).toSubpathPolygons(t);
+        if (std::none_of(near.cbegin(), near.cend(), [&](const QRectF &r) { return !shapeOutsideView(shape, r); }))
+            continue;
+        const QPainterPath path = shapePath(shape);
+        o.lines << path.toSubpathPolygons(t);
+        // A polyline has no inside.
+        if (own && shape.id != own->id && shape.kind != 3 && !path.contains(ownPoint))
+            o.areas << t.map(path);
     }
     return o;
 }
 
 QList<CanvasLabel> GeometryView::dimensionLabels(const tpl::Shape &shape) const
 {
+    if (!project)
+        return {};
     const double u = tpl::unitToMm(units, 1.0);
     const QString unit = tpl::unitName(units);
     const auto length = [&](double v) { return QString::number(v / u, 'g', 6); };
     const QFontMetricsF fm(font());
     const QRectF clear = clearOfRulers(viewport()->size());
-    QList<CanvasLabel> labels;
-    // Each text goes to the first of its places that is free; the first
-    // place is where it stands when room allows. A text placed already is in
-    // the way of the next.
-    const auto place = [&](const QString &text, const std::function<QList<QPointF>(double, double)> &centres) {
-        const QSizeF size(fm.horizontalAdvance(text) + 8, fm.height() + 2);
-        const QList<QPointF> at = centres(size.width() / 2, size.height() / 2);
-        QList<QRectF> tried;
-        for (const QPointF &c : at) {
-            const QRectF box(c - QPointF(size.width() / 2, size.height() / 2), size);
-            tried << box << keptIn(box, clear);
-        }
-        CanvasObstacles obstacles = textObstacles(tried);
-        for (const CanvasLabel &placed : labels)
-            obstacles.marks << placed.box;
-        const LabelPlace where = placeLabel(size, at, obstacles, clear);
-        labels << CanvasLabel{text, where.box, where.plate};
-    };
     const auto device = [&](double x, double y) { return rounded(toDevice(QPointF(x, y))); };
+    const QRectF domain = QRectF(device(project->xMin, project->yMin), device(project->xMax, project->yMax)).normalized();
+    // Each text goes to the first of its places that is free: beside the
+    // shape, the usual place first; then out of the domain in line with the
+    // shape.
+    // A place missed by a few pixels in a crowded drawing is tried again a
+    // little along the edge the text measures.
+    QList<LabelRequest> requests;
+    const auto request = [&](const QString &text, QPointF anchor, Qt::Orientation along,
+                             const std::function<QList<QPointF>(double, double)> &centres) {
+        const QSizeF size(fm.horizontalAdvance(text) + 8, fm.height() + 2);
+        const QPointF step = along == Qt::Horizontal ? QPointF(size.width() / 4, 0) : QPointF(0, size.height() / 4);
+        requests << LabelRequest{text, size,
+                                 withNeighbours(centres(size.width() / 2, size.height() / 2), step)
+                                     + outsideDomainCentres(size, anchor, domain, along)};
+    };
     switch (shape.kind) {
     case 0: {
         const double xm = (shape.x1 + shape.x2) / 2, ym = (shape.y1 + shape.y2) / 2;
@@ -384,31 +395,36 @@ QList<CanvasLabel> GeometryView::dimensionLabels(const tpl::Shape &shape) const
         // After the usual places: further out, then beside the ends, so
         // that a wall along the domain's edge or a port beside the shape
         // leaves some place free.
-        place(QStringLiteral("%1 %2").arg(length(shape.x2 - shape.x1), unit), [&](double, double hh) {
-            return QList<QPointF>{bottom + QPointF(0, 16), bottom - QPointF(0, 7 + hh), top - QPointF(0, 7 + hh),
-                                  bottom + QPointF(0, 20 + 2 * hh), top - QPointF(0, 11 + 3 * hh)};
-        });
-        place(QStringLiteral("%1 %2").arg(length(shape.y2 - shape.y1), unit), [&](double hw, double hh) {
-            return QList<QPointF>{left + QPointF(-78, 0),
-                                  left - QPointF(8 + hw, 0),
-                                  right + QPointF(8 + hw, 0),
-                                  left + QPointF(8 + hw, 0),
-                                  QPointF(left.x() + 8 + hw, top.y() - 7 - hh),
-                                  QPointF(left.x() + 8 + hw, bottom.y() + 7 + hh),
-                                  QPointF(right.x() - 8 - hw, top.y() - 7 - hh),
-                                  QPointF(right.x() - 8 - hw, bottom.y() + 7 + hh),
-                                  left - QPointF(38 + hw, 0),
-                                  right + QPointF(38 + hw, 0)};
-        });
+        const QPointF middle = device(xm, ym);
+        request(QStringLiteral("%1 %2").arg(length(shape.x2 - shape.x1), unit), middle, Qt::Horizontal,
+                [&](double, double hh) {
+                    return QList<QPointF>{bottom + QPointF(0, 16), bottom - QPointF(0, 7 + hh),
+                                          top - QPointF(0, 7 + hh), bottom + QPointF(0, 20 + 2 * hh),
+                                          top - QPointF(0, 11 + 3 * hh)};
+                });
+        request(QStringLiteral("%1 %2").arg(length(shape.y2 - shape.y1), unit), middle, Qt::Vertical,
+                [&](double hw, double hh) {
+                    return QList<QPointF>{left + QPointF(-78, 0),
+                                          left - QPointF(8 + hw, 0),
+                                          right + QPointF(8 + hw, 0),
+                                          left + QPointF(8 + hw, 0),
+                                          QPointF(left.x() + 8 + hw, top.y() - 7 - hh),
+                                          QPointF(left.x() + 8 + hw, bottom.y() + 7 + hh),
+                                          QPointF(right.x() - 8 - hw, top.y() - 7 - hh),
+                                          QPointF(right.x() - 8 - hw, bottom.y() + 7 + hh),
+                                          left - QPointF(38 + hw, 0),
+                                          right + QPointF(38 + hw, 0)};
+                });
         break;
     }
     case 1: {
         const QPointF c = device(shape.centre.x(), shape.centre.y());
         const double r = QLineF(c, device(shape.centre.x() + std::abs(shape.outerRadius), shape.centre.y())).length();
-        place(QStringLiteral("R %1 %2").arg(length(shape.outerRadius), unit), [&](double hw, double hh) {
-            return QList<QPointF>{c, c + QPointF(0, r + 7 + hh), c + QPointF(r + 8 + hw, 0),
-                                  c - QPointF(r + 8 + hw, 0), c - QPointF(0, r + 7 + hh)};
-        });
+        request(QStringLiteral("R %1 %2").arg(length(shape.outerRadius), unit), c, Qt::Horizontal,
+                [&](double hw, double hh) {
+                    return QList<QPointF>{c, c + QPointF(0, r + 7 + hh), c + QPointF(r + 8 + hw, 0),
+                                          c - QPointF(r + 8 + hw, 0), c - QPointF(0, r + 7 + hh)};
+                });
         break;
     }
     default: {
@@ -423,17 +439,25 @@ QList<CanvasLabel> GeometryView::dimensionLabels(const tpl::Shape &shape) const
         const QPointF p = device(shape.vertices.first().x(), shape.vertices.first().y());
         const tpl::Box b = shape.box();
         const QRectF around = QRectF(device(b.xFrom, b.yTo), device(b.xTo, b.yFrom)).normalized();
-        place(::tr("%1 %2, вершин %3", "%1 %2, %3 vertices").arg(length(L), unit).arg(n), [&](double hw, double hh) {
-            const QPointF middle = around.center();
-            return QList<QPointF>{p + QPointF(0, -18), p + QPointF(0, 18),
-                                  QPointF(middle.x(), around.bottom() + 7 + hh),
-                                  QPointF(around.right() + 8 + hw, middle.y()),
-                                  QPointF(around.left() - 8 - hw, middle.y())};
-        });
+        request(::tr("%1 %2, вершин %3", "%1 %2, %3 vertices").arg(length(L), unit).arg(n), around.center(),
+                Qt::Horizontal, [&](double hw, double hh) {
+                    const QPointF middle = around.center();
+                    return QList<QPointF>{p + QPointF(0, -18), p + QPointF(0, 18),
+                                          QPointF(middle.x(), around.bottom() + 7 + hh),
+                                          QPointF(around.right() + 8 + hw, middle.y()),
+                                          QPointF(around.left() - 8 - hw, middle.y())};
+                });
         break;
     }
     }
-    return labels;
+    QList<QRectF> tried;
+    for (const LabelRequest &r : requests) {
+        for (const QPointF &c : r.centres) {
+            const QRectF box(c - QPointF(r.size.width() / 2, r.size.height() / 2), r.size);
+            tried << box << keptIn(box, clear);
+        }
+    }
+    return placeLabels(requests, textObstacles(tried, &shape), clear);
 }
 
 void GeometryView::paintDimensions(QPainter *painter, const tpl::Shape &shape)
@@ -442,8 +466,6 @@ void GeometryView::paintDimensions(QPainter *painter, const tpl::Shape &shape)
     painter->save();
     painter->resetTransform();
     for (const CanvasLabel &label : labels) {
-        if (label.plate)
-            drawPlate(painter, label.box);
         painter->setPen(canvascolors::label);
         painter->drawText(label.box, Qt::AlignCenter, label.text);
     }
