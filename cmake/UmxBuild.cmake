@@ -29,6 +29,28 @@ endfunction()
 # that needs longer says why where it is registered.
 set(UMX_TEST_TIMEOUT 300)
 
+# Tests run as from a bare CI shell wherever ctest is started: a script that
+# ctest reads before it lists or runs the tests of a folder takes the desktop
+# session's variables (tests/support/desktop-variables.txt) out of its own
+# environment, which every test inherits, and names the offscreen platform.
+# Tests that need pixels start an Xvfb of their own (run_under_xvfb.sh).
+file(STRINGS ${CMAKE_SOURCE_DIR}/tests/support/desktop-variables.txt umx_desktop_variables REGEX "^[A-Z_]+$")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/support/desktop-variables.txt)
+set(UMX_TEST_SESSION_SCRIPT ${CMAKE_BINARY_DIR}/tests/leave_desktop.cmake)
+set(umx_script "# Written by UmxBuild.cmake: read by ctest before the tests of a folder.\n")
+foreach(umx_variable ${umx_desktop_variables})
+    string(APPEND umx_script "unset(ENV{${umx_variable}})\n")
+endforeach()
+string(APPEND umx_script "set(ENV{QT_QPA_PLATFORM} offscreen)\n")
+file(CONFIGURE OUTPUT ${UMX_TEST_SESSION_SCRIPT} CONTENT "${umx_script}" @ONLY)
+
+function(umx_tests_leave_desktop)
+    get_property(includes DIRECTORY PROPERTY TEST_INCLUDE_FILES)
+    if(NOT UMX_TEST_SESSION_SCRIPT IN_LIST includes)
+        set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${UMX_TEST_SESSION_SCRIPT})
+    endif()
+endfunction()
+
 # Tests: one GoogleTest executable per library, cases discovered by CTest.
 # TIMEOUT (seconds) overrides the limit of each case. DEEP_LEAK_STACKS takes
 # a GoogleTest filter ("*" for all) of the cases that run OpenCASCADE or the
@@ -61,6 +83,7 @@ function(umx_discover_tests name filter timeout)
     if(filter)
         set(picked TEST_FILTER "${filter}")
     endif()
+    umx_tests_leave_desktop()
     # Listing the cases starts the program once; on a loaded machine that
     # can take longer than the default five seconds.
     gtest_discover_tests(${name}

@@ -69,6 +69,10 @@ protected:
                 box->button(QMessageBox::Ok)->click();
             } else if (qobject_cast<Import3DDialog *>(dialog)) {
                 ++run.importDialogs;
+                // The model is on show before the user chooses: the 3-D view
+                // has painted into a window the platform has shown.
+                EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog));
+                QTest::qWait(50);
                 dialog->findChild<QPushButton *>(QStringLiteral("planeXY"))->click();
                 dialog->findChild<QPushButton *>(QStringLiteral("import3dApply"))->click();
             } else {

@@ -3,7 +3,9 @@
 # our own code; memcheck also sees inside the system's Qt, where a widget or
 # layout misused by us reads or writes out of bounds. Any invalid read or
 # write, use of freed memory, bad free or decision on an undefined value
-# fails the run, and so does a failing test.
+# fails the run, and so does a failing test. A small program that reads
+# freed string data through QHash must be reported with the same
+# suppressions, or an entry hides faults of ours.
 #   run-memcheck.sh BUILD_DIR JOBS program[:gtest-filter] ...
 # Each program is split into shards (gtest sharding) run side by side; the
 # logs go to BUILD_DIR/memcheck.
@@ -14,6 +16,11 @@ jobs=${2:?usage: run-memcheck.sh BUILD_DIR JOBS program[:filter] ...}
 shift 2
 [ $# -gt 0 ] || { echo "run-memcheck.sh: no program named" >&2; exit 2; }
 command -v valgrind >/dev/null || { echo "valgrind is not installed (make deps)" >&2; exit 2; }
+
+# As from a bare CI shell: nothing of a desktop session reaches the tests.
+for name in $(grep -E '^[A-Z_]+$' "$here/../support/desktop-variables.txt"); do
+    unset "$name"
+done
 
 logs="$build/memcheck"
 rm -rf "$logs"
@@ -50,8 +57,13 @@ run_shard() {
 export -f run_shard
 export build logs here
 
+check="$build/tests/memcheck_freed_hash_read"
+[ -x "$check" ] || { echo "no check program $check" >&2; exit 2; }
+
 started=$(date +%s)
 echo "memcheck: $(wc -l <"$list") runs of $* on $jobs jobs; logs in $logs"
+valgrind --tool=memcheck --error-exitcode=99 --suppressions="$here/third-party.supp" \
+    --log-file="$logs/freed-hash-read.log" "$check" >/dev/null 2>&1
 xargs -P "$jobs" -L 1 bash -c 'run_shard "$@"' _ <"$list"
 
 failed=0
@@ -70,6 +82,14 @@ for rc in "$logs"/*.rc; do
         grep -E '^\[  FAILED  \]' "$base.out" | sed 's/^/    /'
     fi
 done
+checkReads=$(grep -cE '^==[0-9]+== Invalid read' "$logs/freed-hash-read.log")
+if grep -q "free'd" "$logs/freed-hash-read.log" && [ "$checkReads" -gt 0 ]; then
+    echo "memcheck: the freed-data check is reported ($checkReads invalid reads of freed string data through QHash)"
+else
+    failed=$((failed + 1))
+    echo "FAILED: the freed-data check is not reported: a suppression hides reads of freed data" \
+         "(see $logs/freed-hash-read.log)"
+fi
 invalid=$(cat "$logs"/*.valgrind | grep -cE '^==[0-9]+== Invalid (read|write)')
 echo "memcheck: $tests tests in $(ls "$logs"/*.rc | wc -l) runs, $invalid invalid reads or writes," \
      "$failed failed runs, $(( $(date +%s) - started )) s"

@@ -1,17 +1,27 @@
 #!/bin/sh
 # Runs a test program on a private Xvfb display with the xcb platform:
-#   run_under_xvfb.sh [--screen WxH] program [arguments...]
-# The screen is 1280x1024 unless given. Exit 77 (skipped) only when Xvfb
-# itself is not installed.
+#   run_under_xvfb.sh [--screen WxH] [--offscreen] program [arguments...]
+# The screen is 1280x1024 unless given. With --offscreen the program keeps
+# the offscreen platform while DISPLAY names the live Xvfb, as for a program
+# started offscreen from a desktop terminal. Nothing of the desktop session
+# the script was started from reaches the program (desktop-variables.txt).
+# Exit 77 (skipped) only when Xvfb itself is not installed.
 screen=1280x1024
-if [ "$1" = "--screen" ]; then
-    screen=$2
-    shift 2
-fi
+platform=xcb
+while :; do
+    case "$1" in
+    --screen) screen=$2; shift 2 ;;
+    --offscreen) platform=offscreen; shift ;;
+    *) break ;;
+    esac
+done
 if ! command -v Xvfb >/dev/null 2>&1; then
     echo "Xvfb is not installed; the pixel tests are skipped"
     exit 77
 fi
+for name in $(grep -E '^[A-Z_]+$' "$(dirname "$0")/desktop-variables.txt"); do
+    unset "$name"
+done
 
 dir=$(mktemp -d) || exit 1
 # -displayfd picks a free display number and reports it when ready, so
@@ -31,4 +41,4 @@ while [ ! -s "$dir/display" ]; do
     sleep 0.1
 done
 
-DISPLAY=":$(head -n1 "$dir/display")" QT_QPA_PLATFORM=xcb "$@"
+DISPLAY=":$(head -n1 "$dir/display")" QT_QPA_PLATFORM=$platform "$@"

@@ -16,6 +16,8 @@
 #include <QSurfaceFormat>
 #include <QVector4D>
 #include <QWheelEvent>
+#include <QtGui/private/qguiapplication_p.h>
+#include <qpa/qplatformintegration.h>
 
 #include <algorithm>
 #include <cmath>
@@ -216,6 +218,14 @@ MeshView::~MeshView() = default;
 bool MeshView::openGLAvailable()
 {
     static const bool available = [] {
+        // The platform says whether its windows can show an OpenGL widget at
+        // all. The offscreen platform cannot, yet makes contexts through GLX
+        // when DISPLAY names a live X server: a context there is no answer.
+        QPlatformIntegration *platform = QGuiApplicationPrivate::platformIntegration();
+        if (!platform || !platform->hasCapability(QPlatformIntegration::OpenGL)
+            || !platform->hasCapability(QPlatformIntegration::RhiBasedRendering))
+            return false;
+        // One that can may still sit on a display whose driver gives none.
         QOpenGLContext probe;
         if (!probe.create())
             return false;

@@ -29,9 +29,10 @@ QColor planeColor(tpl::SlicePlane plane);
 // The 3-D preview of the import dialog: the model in body colours, the three
 // axis planes as translucent rectangles through it, and the chosen plane's
 // section. Keeps no model of its own; the dialog hands over what it shows.
-// Draws through OpenGL where the display gives a context, and with QPainter
-// where it does not: a window holding an OpenGL widget on such a display
-// brings Qt 6.4 down on its first flush after the window is exposed.
+// Draws through OpenGL where the platform can show an OpenGL widget and the
+// display gives a context, and with QPainter elsewhere: a window holding an
+// OpenGL widget on a platform that cannot show it (offscreen, whatever
+// DISPLAY holds) brings Qt 6.4 down on its first flush after it is exposed.
 class MeshView : public QWidget
 {
     Q_OBJECT
@@ -68,7 +69,8 @@ public:
     QOpenGLContext *context() const;
     // The picture as shown, OpenGL or painted.
     QImage grabFramebuffer();
-    // Whether this display can give an OpenGL context (probed once).
+    // Whether this platform can show an OpenGL widget and its display gives
+    // a context (asked once).
     static bool openGLAvailable();
 
     // The buffer contents for a mesh: 10 floats a vertex (position, face

@@ -3,9 +3,11 @@
 #include <QOffscreenSurface>
 #include <QPainter>
 #include <QSurfaceFormat>
+#include <QtGui/private/qguiapplication_p.h>
 #include <QtGui/private/qrhi_p.h>
 #include <QtGui/private/qrhigles2_p.h>
 #include <QtGui/private/qrhinull_p.h>
+#include <qpa/qplatformintegration.h>
 #if QT_CONFIG(vulkan)
 #include <QVulkanInstance>
 #include <QtGui/private/qrhivulkan_p.h>
@@ -144,6 +146,10 @@ bool RhiWidget::createRhi(Api api)
         break;
     }
     case Api::OpenGL: {
+        // The frame is read back and painted, so any platform with OpenGL
+        // contexts shows it; one without them is never asked for one.
+        if (!QGuiApplicationPrivate::platformIntegration()->hasCapability(QPlatformIntegration::OpenGL))
+            break;
         QSurfaceFormat format = QSurfaceFormat::defaultFormat();
         format.setVersion(3, 3);
         format.setProfile(QSurfaceFormat::CoreProfile);
