@@ -4,17 +4,16 @@
 // box open at the signal is closed with it; offscreen nothing is stored.
 #include "displays.h"
 #include "fluxtesthelpers.h"
+#include "programhome.h"
 #include "xtestinput.h"
 
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QSettings>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QThread>
 
 #include <csignal>
@@ -35,23 +34,17 @@ class FieldViewerSession
 public:
     FieldViewerSession()
     {
-        QDir(m_home.path()).mkpath(QStringLiteral(".config/UMX_Suite_Qt"));
-        QFile common(m_home.filePath(QStringLiteral(".config/UMX_Suite_Qt/Common.ini")));
-        if (common.open(QIODevice::WriteOnly))
-            common.write("[UI]\nLanguage=en\n");
         QFile frame(m_home.filePath(QStringLiteral("field.ex")));
         if (frame.open(QIODevice::WriteOnly))
             frame.write(fluxtest::Bytes(fluxtest::FrameText(fluxtest::FrameSpec{})));
     }
 
-    void start(QProcess &process) const
+    bool start(QProcess &process) const
     {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("HOME"), m_home.path());
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home.filePath(QStringLiteral(".config")));
-        process.setProcessEnvironment(env);
+        process.setProcessEnvironment(m_home.environment());
         process.setWorkingDirectory(m_home.path());
         process.start(QStringLiteral(UMXFLUX_PATH), {QStringLiteral("field.ex")});
+        return process.waitForStarted(10000);
     }
 
     // What the program stored under a key of its settings.
@@ -63,7 +56,7 @@ public:
     }
 
 private:
-    QTemporaryDir m_home;
+    ProgramHome m_home{"en"};
 };
 
 // The signal goes; the program must end by itself.
@@ -88,8 +81,7 @@ TEST(FieldViewerStop, EachSignalEndsAnOffscreenSessionWithZeroAndStoresNoLayout)
         SCOPED_TRACE(signal.name);
         const FieldViewerSession session;
         QProcess process;
-        session.start(process);
-        ASSERT_TRUE(process.waitForStarted(10000));
+        ASSERT_TRUE(session.start(process));
         // The frame is read and drawn while the program waits in its loop.
         QThread::msleep(1500);
         ASSERT_EQ(process.state(), QProcess::Running);
@@ -112,8 +104,7 @@ TEST(FieldViewerStopOnScreen, EachSignalClosesTheOpenBoxAndStoresTheLayout)
         SCOPED_TRACE(signal.name);
         const FieldViewerSession session;
         QProcess process;
-        session.start(process);
-        ASSERT_TRUE(process.waitForStarted(10000));
+        ASSERT_TRUE(session.start(process));
         QElapsedTimer clock;
         clock.start();
         while (testdisplays::displayWindows().isEmpty() && process.state() == QProcess::Running

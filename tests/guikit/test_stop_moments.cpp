@@ -6,23 +6,22 @@
 // signal. The first instant is the one it catches the signals at, which
 // comes before it reads its settings, that is before the toolkit starts.
 #include "guidetask.h"
+#include "processsignals.h"
+#include "programhome.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QFileInfo>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QThread>
 
 #include <csignal>
 #include <cstring>
-#include <fstream>
+#include <string>
 #include <sys/inotify.h>
 #include <unistd.h>
-#include <string>
 #include <vector>
 
 namespace {
@@ -63,21 +62,11 @@ const Moment kStartMoments[] = {
     {"with its window up", 2500, nullptr},
 };
 
-unsigned long long SignalMask(qint64 pid, const std::string &key)
-{
-    std::ifstream in("/proc/" + std::to_string(pid) + "/status");
-    std::string line;
-    while (std::getline(in, line))
-        if (line.rfind(key, 0) == 0)
-            return std::stoull(line.substr(key.size()), nullptr, 16);
-    return 0;
-}
-
 bool CatchesStopSignals(qint64 pid)
 {
-    const unsigned long long caught = SignalMask(pid, "SigCgt:");
+    const unsigned long long caught = processsignals::SignalMask(pid, "SigCgt:");
     for (const auto &s : kSignals)
-        if (!((caught >> (s.number - 1)) & 1))
+        if (!processsignals::HasSignal(caught, s.number))
             return false;
     return true;
 }
@@ -123,12 +112,6 @@ class StopMoments : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_home.isValid());
-        QDir(m_home.path()).mkpath(QStringLiteral(".config/UMX_Suite_Qt"));
-        QFile common(m_home.filePath(QStringLiteral(".config/UMX_Suite_Qt/Common.ini")));
-        ASSERT_TRUE(common.open(QIODevice::WriteOnly));
-        common.write("[UI]\nLanguage=en\n");
-        common.close();
         // Long enough that no run ends by itself.
         QFile task(m_home.filePath(QStringLiteral("long.tpl")));
         ASSERT_TRUE(task.open(QIODevice::WriteOnly));
@@ -146,9 +129,7 @@ protected:
     // Starts the program, sends the signal at the moment and waits for its end.
     Ending Stop(const Program &program, const QStringList &arguments, const Moment &moment, int signal)
     {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("HOME"), m_home.path());
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home.filePath(QStringLiteral(".config")));
+        QProcessEnvironment env = m_home.environment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         env.remove(QStringLiteral("UMX_GPU"));
         QProcess process;
@@ -191,7 +172,7 @@ protected:
         return ending;
     }
 
-    QTemporaryDir m_home;
+    ProgramHome m_home{"en"};
 };
 
 // The window of every program, the kernels' too, opened on a task.
