@@ -7,6 +7,7 @@
 #include <QSocketNotifier>
 #include <QWidget>
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
@@ -14,19 +15,31 @@
 
 namespace {
 
+int g_wakeRead = -1;
 int g_wakeWrite = -1;
+std::atomic<int> g_signals{0};
+std::atomic<void (*)()> g_lastWords{nullptr};
 bool g_quit = false;
 bool g_inMainLoop = false;
 
 void OnStopSignal(int number)
 {
-    // The next one ends the process without waiting for the event loop.
+    void (*const lastWords)() = g_lastWords.load();
+    if (g_signals.fetch_add(1) == 0) {
+        // Without last words the next one of its kind needs no handler.
+        if (!lastWords)
+            signal(number, SIG_DFL);
+        const int saved = errno;
+        const char byte = 1;
+        const ssize_t ignored = write(g_wakeWrite, &byte, 1);
+        (void)ignored;
+        errno = saved;
+        return;
+    }
+    if (lastWords)
+        lastWords();
     signal(number, SIG_DFL);
-    const int saved = errno;
-    const char byte = 1;
-    const ssize_t ignored = write(g_wakeWrite, &byte, 1);
-    (void)ignored;
-    errno = saved;
+    raise(number);
 }
 
 // The innermost box first, so each one's loop ends inside the one below.
@@ -48,18 +61,32 @@ void CloseModalBoxes()
 
 }  // namespace
 
-void QuitOnStopSignals(QCoreApplication &app)
+void CatchStopSignals(void (*lastWords)())
 {
+    if (g_wakeRead >= 0)
+        return;
     int ends[2];
     if (pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0)
         return;
+    g_wakeRead = ends[0];
     g_wakeWrite = ends[1];
-    auto *notifier = new QSocketNotifier(ends[0], QSocketNotifier::Read, &app);
-    QObject::connect(notifier, &QSocketNotifier::activated, &app, [notifier] {
-        notifier->setEnabled(false);
-        QuitForStopSignal();
-    });
+    g_lastWords = lastWords;
     HandleStopSignals(&OnStopSignal);
+}
+
+void QuitOnStopSignals(QCoreApplication &app, std::function<void()> stop)
+{
+    CatchStopSignals();
+    if (g_wakeRead < 0)
+        return;
+    auto *notifier = new QSocketNotifier(g_wakeRead, QSocketNotifier::Read, &app);
+    QObject::connect(notifier, &QSocketNotifier::activated, &app, [notifier, stop] {
+        notifier->setEnabled(false);
+        if (stop)
+            stop();
+        else
+            QuitForStopSignal();
+    });
 }
 
 void QuitForStopSignal()
@@ -78,6 +105,11 @@ void QuitForStopSignal()
 bool QuitBySignal()
 {
     return g_quit;
+}
+
+bool StopSignalArrived()
+{
+    return g_signals.load() > 0;
 }
 
 int ExecUnlessQuit()

@@ -2,17 +2,16 @@
 // machine without a usable display, and with a first box that a stop signal
 // reaches before the main loop runs.
 #include "displays.h"
+#include "programhome.h"
 #include "specialfiles.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QThread>
 
 #include <csignal>
@@ -33,30 +32,6 @@ const Program kPrograms[] = {
     {UMXSMAT_PATH, "Ulmix S-matrix Output Characteristics Viewer"},
     {UMX_PAT_PATH, "Ulmix Directional Pattern Viewer"},
     {UMXFLUX_PATH, nullptr},
-};
-
-// A private home whose language is chosen.
-class ProgramHome
-{
-public:
-    explicit ProgramHome(const char *language)
-    {
-        QDir(m_home.path()).mkpath(QStringLiteral(".config/UMX_Suite_Qt"));
-        QFile common(m_home.filePath(QStringLiteral(".config/UMX_Suite_Qt/Common.ini")));
-        if (common.open(QIODevice::WriteOnly))
-            common.write(QByteArray("[UI]\nLanguage=") + language + "\n");
-    }
-    QProcessEnvironment environment() const
-    {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("HOME"), m_home.path());
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home.filePath(QStringLiteral(".config")));
-        return env;
-    }
-    QString path() const { return m_home.path(); }
-
-private:
-    QTemporaryDir m_home;
 };
 
 TEST(ProgramsWithoutDisplay, EachSaysInOneLineWhatItNeedsAndEndsWithOne)

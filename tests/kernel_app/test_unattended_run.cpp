@@ -2,6 +2,7 @@
 // codes of good, failing and missing tasks, and the timing report beside
 // the task. Settings go to a temporary home.
 #include "guidetask.h"
+#include "processsignals.h"
 #include "specialfiles.h"
 
 #include <gtest/gtest.h>
@@ -238,21 +239,8 @@ std::string ReadFileBytes(const QString &path)
     return text.str();
 }
 
-// The signal mask of a /proc/<pid>/status line ("SigIgn:", "SigCgt:").
-unsigned long long SignalMask(qint64 pid, const std::string &key)
-{
-    std::ifstream in("/proc/" + std::to_string(pid) + "/status");
-    std::string line;
-    while (std::getline(in, line))
-        if (line.rfind(key, 0) == 0)
-            return std::stoull(line.substr(key.size()), nullptr, 16);
-    return 0;
-}
-
-bool HasSignal(unsigned long long mask, int number)
-{
-    return (mask >> (number - 1)) & 1;
-}
+using processsignals::HasSignal;
+using processsignals::SignalMask;
 
 // The rows of a signal file: each starts with its line end, so a row
 // followed by another line end is whole. Header lines start with '!' or '#'.

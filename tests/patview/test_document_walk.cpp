@@ -1,9 +1,11 @@
 // umx_pat's document windows through whole sequences of opening, closing and
 // switching; each emitter file has a frequency of its own, which the status
-// bar names while its pattern is the active one.
+// bar names while its pattern is the active one, also when a pattern's worker
+// reports after the user switched to another or closed it.
 #include "documentwindowwalk.h"
 #include "mainwindow.h"
 #include "pattesthelpers.h"
+#include "patternview.h"
 #include "umxi18n.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +15,7 @@
 
 #include <fstream>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -38,6 +41,13 @@ protected:
         }
         program.statusOf = [](int file) {
             return umxi18n::tr("Частота=%1 ГГц", "Freq=%1 GHz").arg(file == 0 ? 1 : file == 1 ? 2 : 5);
+        };
+        // The calculation's own thread, as a recalculation starts it: its
+        // texts wait in the queue when it ends.
+        program.postReport = [](MfcDocumentWindow *record) {
+            bCalcPatternsBusy.store(1, std::memory_order_release);
+            std::thread worker(&CalcPatternsThreadProc, static_cast<CPatternView *>(record->mfcView()));
+            worker.join();
         };
         return program;
     }

@@ -1,9 +1,11 @@
 // umxsmat's document windows through whole sequences of opening, closing
 // and switching; each graph document shows its S-parameters on an axis of
-// its own, which the status bar names while it is active.
+// its own, which the status bar names while it is active, also when a view's
+// report arrives after the switch or comes from a document in the background.
 #include "documentwindowwalk.h"
 #include "graphtesthelpers.h"
 #include "mainwindow.h"
+#include "viewerreports.h"
 #include "viewerwindowfixture.h"
 
 #include <gtest/gtest.h>
@@ -26,6 +28,7 @@ protected:
         program.statusOf = [](int file) {
             return file == 0 ? QStringLiteral("VSWR") : file == 1 ? QStringLiteral("L dB") : QStringLiteral("|S|");
         };
+        program.postReport = &viewerreports::PostAxisReport;
         return program;
     }
     std::unique_ptr<MfcMdiFrameWindow> Fresh()

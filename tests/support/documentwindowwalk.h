@@ -5,7 +5,8 @@
 // each; the active one is an open document, named in its title and in the
 // window's title while maximised; a maximised window stays maximised; with
 // none open only New, Open, About and Exit are enabled; and the status bar
-// speaks of the active document.
+// speaks of the active document, also when reports of the documents arrive
+// late or come from those in the background.
 #pragma once
 
 #include "afxcommandids.h"
@@ -20,6 +21,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QEvent>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMdiArea>
@@ -93,6 +95,13 @@ struct Program
     bool ctrlF4Closes = true;
     // Called after every step (a program's own invariant); may add failures.
     std::function<void(const std::string &where)> extraCheck;
+    // Sends one status report of the record's document as the program's
+    // own code sends it (from its worker thread where it calculates on
+    // one) and returns before the report is delivered. Given, every step
+    // comes between a report of the active document and its delivery, and
+    // after every step a document the user is not looking at, open or
+    // closed, reports too: none of it may reach another document's panes.
+    std::function<void(MfcDocumentWindow *record)> postReport;
 };
 
 class Walk
@@ -153,6 +162,8 @@ private:
         const std::string at = where + " (" + StepName(step) + ")";
         SCOPED_TRACE(at);
         QMdiSubWindow *before = ActiveSub();
+        if (m_p.postReport && m_p.frame->activeDocumentWindow())
+            m_p.postReport(m_p.frame->activeDocumentWindow());
         switch (step) {
         case Step::Open:
             Open(pick);
@@ -189,6 +200,11 @@ private:
                 m_used.erase(std::remove(m_used.begin(), m_used.end(), before), m_used.end());
             }
         }
+        // A report that went astray is kept in another document's record:
+        // delivered before the wait below, it cannot hide behind a window
+        // that looked right for a moment.
+        if (m_p.postReport)
+            DeliverReports();
         // Everything the step set going has happened once the window is
         // what the user expects; a window that never gets there fails below.
         const bool settled = QTest::qWaitFor([this] { return Problems().isEmpty(); }, 10000);
@@ -207,7 +223,34 @@ private:
             m_used.erase(std::remove(m_used.begin(), m_used.end(), active), m_used.end());
             m_used.push_back(active);
         }
+        if (m_p.postReport)
+            ReportFromTheBackground(at);
         return !::testing::Test::HasFailure();
+    }
+
+    // Only the queued calls that carry reports: the step's other events
+    // come as the walk goes on.
+    static void DeliverReports() { QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall); }
+
+    // One document other than the active one reports, chosen in turn over
+    // the open ones behind it and the closed ones.
+    void ReportFromTheBackground(const std::string &at)
+    {
+        std::vector<MfcDocumentWindow *> others;
+        MfcDocumentWindow *active = m_p.frame->activeDocumentWindow();
+        for (const OpenDocument &d : m_open)
+            if (d.record != active)
+                others.push_back(d.record);
+        others.insert(others.end(), m_closed.begin(), m_closed.end());
+        if (others.empty())
+            return;
+        MfcDocumentWindow *other = others[static_cast<std::size_t>(m_steps) % others.size()];
+        SCOPED_TRACE("then " + other->subWindow->windowTitle().toStdString() + " reports from the background");
+        m_p.postReport(other);
+        DeliverReports();
+        const bool settled = QTest::qWaitFor([this] { return Problems().isEmpty(); }, 10000);
+        const QStringList problems = settled ? QStringList() : Problems();
+        EXPECT_TRUE(problems.isEmpty()) << at << ": " << problems.join(QStringLiteral("; ")).toStdString();
     }
 
     void Open(int pick)

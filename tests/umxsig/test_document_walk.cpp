@@ -1,11 +1,13 @@
 // umxsig's document windows through whole sequences of opening, closing and
 // switching, each document a signal file of its own frequency, which the
-// status bar names while it is active.
+// status bar names while it is active, also when a view's report arrives
+// after the switch or comes from a document in the background.
 #include "documentwindowwalk.h"
 #include "graphtesthelpers.h"
 #include "guitestenvironment.h"
 #include "mainwindow.h"
 #include "umxi18n.h"
+#include "viewerreports.h"
 #include "viewerwindowfixture.h"
 
 #include <gtest/gtest.h>
@@ -27,6 +29,7 @@ protected:
         program.statusOf = [](int file) {
             return umxi18n::tr("Частота=%1 ГГц", "Freq=%1 GHz").arg(file == 0 ? 4 : file == 1 ? 10 : 20);
         };
+        program.postReport = &viewerreports::PostAxisReport;
         return program;
     }
     std::unique_ptr<MfcMdiFrameWindow> Fresh()

@@ -11,15 +11,15 @@
 #include "umxdisplay.h"
 #include "umxi18n.h"
 #include "umxmelody.h"
+#include "umxpreprocessor.h"
 #include "umxrunoptions.h"
-#include "umxstopsignals.h"
 #include "umxtheme.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QPointer>
 #include <QRegularExpression>
-#include <QSocketNotifier>
 #include <QStandardPaths>
 #include <QStringList>
 
@@ -142,6 +142,11 @@ int refuseWithoutScreen(int argc, char **argv, const umxdisplay::DisplayCheck &d
 
 int runKernelProgram(int argc, char **argv)
 {
+    // Before anything that can take long (the display check, the toolkit,
+    // the window): a stop at any moment of an unattended run ends it with
+    // its result line. A second one ends the process at once, without the
+    // preprocessed copies.
+    CatchStopSignals(&RemovePreprocessedCopiesNow);
     const AppInfo &info = appInfo();
     const umxdisplay::DisplayCheck display = umxdisplay::checkDisplay(argc, argv);
     const Screen screen = chooseScreen(argc, argv, display);
@@ -156,6 +161,15 @@ int runKernelProgram(int argc, char **argv)
             argv[display.platformArgument] = const_cast<char *>("offscreen");
     }
     auto app = std::make_unique<QApplication>(argc, argv);
+    // Once the window exists it stops its runs first; before that the
+    // program only quits.
+    QPointer<MainWindow> stopTarget;
+    QuitOnStopSignals(*app, [&stopTarget] {
+        if (stopTarget)
+            stopTarget->stopForSignal();
+        else
+            QuitForStopSignal();
+    });
     // The viewers a run starts find their own screen, or say they have none.
     if (screen == Screen::Offscreen) {
         if (platformWasSet)
@@ -187,19 +201,7 @@ int runKernelProgram(int argc, char **argv)
     auto window = std::make_unique<MainWindow>();
     window->show();
     SetMainWindowHandle(window.get());
-
-    std::unique_ptr<QSocketNotifier> stopNotifier;
-    const int stopWake = InstallStopSignals();
-    if (stopWake >= 0) {
-        stopNotifier = std::make_unique<QSocketNotifier>(stopWake, QSocketNotifier::Read);
-        MainWindow *target = window.get();
-        QObject::connect(stopNotifier.get(), &QSocketNotifier::activated, target, [stopWake, target] {
-            char bytes[16];
-            while (read(stopWake, bytes, sizeof bytes) > 0) {
-            }
-            target->stopForSignal();
-        });
-    }
+    stopTarget = window.get();
 
     const QString task = chooseTask(arguments);
     bool open = !task.isEmpty();
@@ -237,7 +239,6 @@ int runKernelProgram(int argc, char **argv)
         SetExitCode(UMX_EXIT_STOPPED);
         PrintResultLine();
     }
-    stopNotifier.reset();
     const int code = GetExitCode();
     window.reset();
     app.reset();

@@ -5,6 +5,7 @@
 #include "cwinthread.h"
 #include "dialogregistry.h"
 #include "messagehook.h"
+#include "mfcviewwidget.h"
 #include "patterndoc.h"
 #include "threadcalcdirpat.h"
 #include "threadwait.h"
@@ -101,6 +102,9 @@ void CPatternView::ReloadGraphics()
 UINT CalcPatternsThreadProc(LPVOID param)
 {
     auto *view = static_cast<CPatternView *>(param);
+    // What the worker says belongs to its own document, whichever one the
+    // user has switched to by the time it arrives.
+    const MfcViewWidget::Speaking speaking(dynamic_cast<MfcViewWidget *>(view->m_pHost));
     // The variable f of element formulas lives in this thread's own context.
     sVariableContext context;
     InitVariableContext(&context);

@@ -8,11 +8,12 @@
 
 int main(int argc, char **argv)
 {
+    CatchStopSignals();
     if (!umxdisplay::windowCanOpen(argc, argv))
         return 1;
     QApplication app(argc, argv);
-    setUpDesignerApplication(app);
     QuitOnStopSignals(app);
+    setUpDesignerApplication(app);
 
     QMainWindow window;
     Pages pages;

@@ -2,6 +2,7 @@
 // line, or else the most recent one that still exists.
 #include "commandicons.h"
 #include "mainwindow.h"
+#include "quitonsignals.h"
 #include "startup.h"
 #include "umxdisplay.h"
 #include "umxi18n.h"
@@ -14,9 +15,12 @@
 
 int main(int argc, char **argv)
 {
+    CatchStopSignals();
     if (!umxdisplay::windowCanOpen(argc, argv))
         return 1;
     QApplication app(argc, argv);
+    // A stop closes the window as quitting does, which stores its layout.
+    QuitOnStopSignals(app);
     umxflux::setupApplication(app);
     theme::setProgramId(QStringLiteral("umxflux"));
     umxi18n::install();
@@ -39,7 +43,7 @@ int main(int argc, char **argv)
     if (!handedOn)
         window->reopenLastFile();
 
-    const int code = QApplication::exec();
+    const int code = ExecUnlessQuit();
     window.reset();
     return code;
 }

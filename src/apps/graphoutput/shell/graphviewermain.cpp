@@ -12,15 +12,16 @@
 
 int RunGraphViewer(int argc, char **argv, const char *name, const char *programId, GraphViewerWindowMaker makeWindow)
 {
+    CatchStopSignals();
     if (!umxdisplay::windowCanOpen(argc, argv))
         return 1;
     QApplication app(argc, argv);
+    QuitOnStopSignals(app);
     QCoreApplication::setApplicationName(QString::fromLatin1(name));
     QCoreApplication::setOrganizationName(QStringLiteral("UMX Suite"));
     AfxSetProfileName(name);
     theme::setProgramId(QString::fromLatin1(programId));
     theme::install();
-    QuitOnStopSignals(app);
 
     std::unique_ptr<GraphViewerWindow> window = makeWindow();
     window->show();
