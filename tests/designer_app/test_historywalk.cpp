@@ -252,7 +252,7 @@ TEST_F(UndoHistory, AFrequencyListReplacedByTheRangeComesBackAfterASwitch)
 }
 
 // Seeded random walks of a user's steps: canvas draws, moves, clicks that
-// change nothing and selections; form edits in Calculation, Output and What
+// change nothing, selections and the property panel; form edits in Calculation, Output and What
 // to compute, left by Tab or confirmed by Enter; section changes, language
 // switches, tools, zooms; Undo and Redo by keys and by the buttons. After
 // every step the task, the undo and redo counts, the commands' states and
@@ -265,7 +265,7 @@ TEST_F(UndoHistory, RandomWalksKeepOneHistoryOfEveryChange)
         dialogs << QString::fromLatin1(dialog->metaObject()->className());
         dialog->reject();
     });
-    int undone = 0, redone = 0, keptRedo = 0;
+    int undone = 0, redone = 0, keptRedo = 0, panelEdits = 0;
     for (const quint32 seed : {7u, 1234u, 20261215u}) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         QRandomGenerator random(seed);
@@ -274,7 +274,7 @@ TEST_F(UndoHistory, RandomWalksKeepOneHistoryOfEveryChange)
         History h;
         h.current = project();
         for (int step = 0; step < 200; ++step) {
-            const int action = random.bounded(17);
+            const int action = random.bounded(18);
             SCOPED_TRACE("step " + std::to_string(step) + " action " + std::to_string(action));
             const bool hadRedo = !h.redo.isEmpty();
             const QList<tpl::Shape> shapes = wizard()->currentProject().shapes;
@@ -443,6 +443,27 @@ TEST_F(UndoHistory, RandomWalksKeepOneHistoryOfEveryChange)
                 h.step(isUndo);
                 break;
             }
+            case 16: { // a shape picked in the task objects, its name or X from typed in the panel
+                showSectionByClick(MainWindow::Geometry);
+                QListWidget *list = wizard()->taskObjects();
+                if (list->count() == 0)
+                    break;
+                const int row = random.bounded(list->count());
+                QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+                const bool name = random.bounded(2) == 0;
+                QWidget *field = name ? static_cast<QWidget *>(named<QLineEdit>("shapeName"))
+                                      : static_cast<QWidget *>(named<QDoubleSpinBox>("shapeXMin"));
+                if (!field || !field->isVisible())
+                    break;
+                typeInto(field,
+                         name ? QStringList{"wall", "iris"}.at(random.bounded(2))
+                              : QString::number(10 + random.bounded(5)),
+                         random.bounded(2) == 0);
+                if (project() != h.current)
+                    ++panelEdits;
+                h.after(project());
+                break;
+            }
             default: // another tool, or the wheel over the canvas
                 showSectionByClick(MainWindow::Geometry);
                 if (random.bounded(2) == 0) {
@@ -466,6 +487,7 @@ TEST_F(UndoHistory, RandomWalksKeepOneHistoryOfEveryChange)
     EXPECT_GT(undone, 20);
     EXPECT_GT(redone, 10);
     EXPECT_GT(keptRedo, 3) << "no click on a shape while something could be redone";
+    EXPECT_GT(panelEdits, 3);
 }
 
 // The sequence on a display of its own, with pictures for a person
