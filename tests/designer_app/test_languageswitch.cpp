@@ -4,12 +4,10 @@
 // open sample card are all still there.
 #include "calculationpage.h"
 #include "checkpage.h"
-#include "designerwindowfixture.h"
 #include "exportfixtures.h"
-#include "geometryview.h"
 #include "modalwatch.h"
 #include "projectexport.h"
-#include "projecttext.h"
+#include "wizardhands.h"
 
 #include <QApplication>
 #include <QDir>
@@ -19,7 +17,6 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QRadioButton>
-#include <QRandomGenerator>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QToolButton>
@@ -27,120 +24,7 @@
 
 namespace {
 
-// The user's hands on the designer's window: clicks, drags, the wheel.
-template <class Window>
-class WizardHands : public Window
-{
-protected:
-    void createTask()
-    {
-        QPushButton *create = this->startButton("Create");
-        ASSERT_NE(create, nullptr);
-        QTest::mouseClick(create, Qt::LeftButton);
-        ASSERT_EQ(this->stack->currentIndex(), WizardPageIndex);
-    }
-
-    MainWindow *wizard() const { return this->pages.wizard; }
-    GeometryView *canvas() const { return wizard()->canvas(); }
-    QString project() const { return projecttext::projectText(wizard()->currentProject()); }
-
-    // Clicks a row of the section list.
-    void clickSection(int section)
-    {
-        auto *list = wizard()->template findChild<QTreeWidget *>();
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                          list->visualItemRect(list->topLevelItem(section)).center());
-        ASSERT_EQ(wizard()->currentSection(), section);
-    }
-
-    // Clicks the palette button of a tool.
-    void clickTool(GeometryView::Tool tool)
-    {
-        for (QToolButton *button : wizard()->canvasTools())
-            if (button->property("toolId").toInt() == tool) {
-                QTest::mouseClick(button, Qt::LeftButton);
-                ASSERT_EQ(canvas()->currentTool(), tool);
-                return;
-            }
-        FAIL() << "no tool " << tool;
-    }
-
-    QPoint onScreen(QPointF mm) const { return canvas()->viewportTransform().map(mm).toPoint(); }
-
-    // Presses at one point of the domain, drags to another and lets go.
-    void drag(QPointF from, QPointF to)
-    {
-        QWidget *viewport = canvas()->viewport();
-        QTest::mousePress(viewport, Qt::LeftButton, {}, onScreen(from));
-        QTest::mouseMove(viewport, onScreen((from + to) / 2));
-        QTest::mouseMove(viewport, onScreen(to));
-        QTest::mouseRelease(viewport, Qt::LeftButton, {}, onScreen(to));
-    }
-
-    // One notch of the mouse wheel over a point of the view.
-    void wheel(QPoint at, int notches)
-    {
-        QWidget *viewport = canvas()->viewport();
-        QWheelEvent event(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton,
-                          Qt::NoModifier, Qt::NoScrollPhase, false);
-        QApplication::sendEvent(viewport, &event);
-    }
-
-    // Drags the view with the middle button.
-    void pan(QPoint from, QPoint to)
-    {
-        QWidget *viewport = canvas()->viewport();
-        QTest::mousePress(viewport, Qt::MiddleButton, {}, from);
-        QTest::mouseMove(viewport, to);
-        QTest::mouseRelease(viewport, Qt::MiddleButton, {}, to);
-    }
-
-    // The part of the domain the canvas shows, in mm.
-    QRectF shownDomain() const
-    {
-        const tpl::Project &p = wizard()->currentProject();
-        const QRectF shown = canvas()->mapToScene(canvas()->viewport()->rect()).boundingRect();
-        return shown.intersected(QRectF(QPointF(p.xMin, p.yMin), QPointF(p.xMax, p.yMax)).normalized());
-    }
-
-    void expectSamePlace(const GeometryView::Place &before)
-    {
-        const GeometryView::Place now = canvas()->place();
-        EXPECT_DOUBLE_EQ(now.scale, before.scale);
-        // Scroll positions are whole pixels.
-        const double pixel = 1.0 / before.scale;
-        EXPECT_NEAR(now.centre.x(), before.centre.x(), pixel);
-        EXPECT_NEAR(now.centre.y(), before.centre.y(), pixel);
-    }
-
-    void expectToolShown(GeometryView::Tool tool)
-    {
-        EXPECT_EQ(canvas()->currentTool(), tool);
-        for (QToolButton *button : wizard()->canvasTools())
-            EXPECT_EQ(button->isChecked(), button->property("toolId").toInt() == tool) << button->text().toStdString();
-    }
-
-    // The undo and redo buttons of the canvas tool bar.
-    QToolButton *commandButton(QAction *action) const
-    {
-        for (QToolButton *button : wizard()->template findChildren<QToolButton *>())
-            if (button->defaultAction() == action)
-                return button;
-        return nullptr;
-    }
-};
-
-class LanguageSwitch : public WizardHands<DesignerWindowTest>
-{
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-        // Undo and redo are window shortcuts.
-        QApplication::setActiveWindow(&window);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    }
-};
+using LanguageSwitch = ActiveWizardTest;
 
 // A rectangle drawn with the mouse, the language switched through the menu:
 // Undo takes the rectangle back to the very task before the drag, and Redo
@@ -281,105 +165,6 @@ TEST_F(LanguageSwitch, TheSamplesPageKeepsTheSearchAndTheOpenCard)
         EXPECT_EQ(page->findChild<QDoubleSpinBox *>(QStringLiteral("param_") + param)->value(), value);
         QScrollBar *bar = page->findChild<QScrollArea *>()->verticalScrollBar();
         EXPECT_EQ(bar->value(), std::min(place, bar->maximum()));
-    }
-}
-
-// A language switch is one of the user's steps among edits, undos, redos,
-// tools, zooms and sections, taken in a seeded random order. The history is
-// followed beside the window: after every step the task, the undo and redo
-// counts and the commands' states are what the steps made them, and a
-// switch changes none of them nor the tool, the section and the canvas view.
-TEST_F(LanguageSwitch, RandomWalksOfEditsAndSwitchesKeepTheHistory)
-{
-    createTask();
-    for (const quint32 seed : {7u, 1234u}) {
-        SCOPED_TRACE("seed " + std::to_string(seed));
-        QRandomGenerator random(seed);
-        pages.wizard->newTask();
-        clickSection(MainWindow::Geometry);
-        QStringList undo, redo;
-        QString current = project();
-        for (int step = 0; step < 28; ++step) {
-            const int action = random.bounded(7);
-            SCOPED_TRACE("step " + std::to_string(step) + " action " + std::to_string(action));
-            switch (action) {
-            case 0: { // a rectangle drawn where the canvas shows the domain
-                if (pages.wizard->currentSection() != MainWindow::Geometry)
-                    clickSection(MainWindow::Geometry);
-                clickTool(GeometryView::Rectangle);
-                const QRectF shown = shownDomain().adjusted(4, 4, -4, -4);
-                if (shown.width() < 12 || shown.height() < 12)
-                    break;
-                const QPointF from(shown.left() + random.bounded(shown.width() - 10),
-                                   shown.top() + random.bounded(shown.height() - 10));
-                const QPointF to(from.x() + 5 + random.bounded(shown.right() - from.x() - 5),
-                                 from.y() + 5 + random.bounded(shown.bottom() - from.y() - 5));
-                const int shapes = int(pages.wizard->currentProject().shapes.size());
-                drag(from, to);
-                if (pages.wizard->currentProject().shapes.size() == shapes + 1) {
-                    undo << current;
-                    redo.clear();
-                    current = project();
-                }
-                break;
-            }
-            case 1: // Ctrl+Z, or the Undo button
-            case 2: { // Ctrl+Y, or the Redo button
-                const bool isUndo = action == 1;
-                if (pages.wizard->currentSection() != MainWindow::Geometry)
-                    clickSection(MainWindow::Geometry);
-                if (random.bounded(2) == 0)
-                    QTest::keyClick(canvas(), isUndo ? Qt::Key_Z : Qt::Key_Y, Qt::ControlModifier);
-                else
-                    QTest::mouseClick(commandButton(isUndo ? pages.wizard->undoCommand() : pages.wizard->redoCommand()),
-                                      Qt::LeftButton);
-                QStringList &from = isUndo ? undo : redo;
-                QStringList &to = isUndo ? redo : undo;
-                if (!from.isEmpty()) {
-                    to << current;
-                    current = from.takeLast();
-                }
-                break;
-            }
-            case 3: { // the language the other way
-                const int section = pages.wizard->currentSection();
-                const GeometryView::Tool tool = canvas()->currentTool();
-                const GeometryView::Place place = canvas()->place();
-                chooseLanguage(isEnglish() ? "Русский" : "English");
-                EXPECT_EQ(pages.wizard->currentSection(), section);
-                expectToolShown(tool);
-                if (section == MainWindow::Geometry)
-                    expectSamePlace(place);
-                break;
-            }
-            case 4: { // another tool
-                const GeometryView::Tool tools[] = {GeometryView::Select, GeometryView::Rectangle,
-                                                    GeometryView::Circle, GeometryView::Line};
-                if (pages.wizard->currentSection() != MainWindow::Geometry)
-                    clickSection(MainWindow::Geometry);
-                clickTool(tools[random.bounded(4)]);
-                break;
-            }
-            case 5: // the wheel over the canvas
-                if (pages.wizard->currentSection() == MainWindow::Geometry) {
-                    const QRect r = canvas()->viewport()->rect();
-                    wheel(QPoint(random.bounded(r.width()), random.bounded(r.height())),
-                          random.bounded(2) == 0 ? 1 : -1);
-                }
-                break;
-            default: // another section
-                clickSection(random.bounded(int(MainWindow::SectionCount)));
-                break;
-            }
-            EXPECT_EQ(project(), current);
-            EXPECT_EQ(pages.wizard->undoCount(), undo.size());
-            EXPECT_EQ(pages.wizard->redoCount(), redo.size());
-            EXPECT_EQ(pages.wizard->undoCommand()->isEnabled(), !undo.isEmpty());
-            EXPECT_EQ(pages.wizard->redoCommand()->isEnabled(), !redo.isEmpty());
-            if (HasFailure())
-                return;
-        }
-        EXPECT_FALSE(undo.isEmpty()) << "the walk drew nothing";
     }
 }
 

@@ -168,15 +168,22 @@ TEST_F(CanvasMouse, RotatingARectangleMakesAPolygonWithTheNotice)
     QTest::mouseClick(surface(), Qt::LeftButton, Qt::NoModifier, at({120, 35}));
     edits();
     const QPoint grip = at(view.rotationHandlePoint());
-    press(grip);
     const tpl::Shape &b = project.shapes[1];
+    // A click on the grip turns nothing: the rectangle stays one.
+    press(grip);
+    release(grip);
+    ASSERT_EQ(b.kind, 0);
+    EXPECT_TRUE(b.vertices.isEmpty());
+    edits();
+    press(grip);
+    EXPECT_EQ(b.kind, 0) << "a press alone turns nothing";
+    // A quarter turn counter-clockwise, rounded to 15 degrees under Shift.
+    const QPointF pivot(100, 35);
+    moveTo(at(pivot + QPointF(-30, 2)), Qt::ShiftModifier);
     ASSERT_EQ(b.kind, 2);
     ASSERT_EQ(b.vertices.size(), 4);
     EXPECT_TRUE(view.tipText().contains(
         QStringLiteral("the rectangle became a polygon: the task language keeps it axis-aligned")));
-    // A quarter turn counter-clockwise, rounded to 15 degrees under Shift.
-    const QPointF pivot(100, 35);
-    moveTo(at(pivot + QPointF(-30, 2)), Qt::ShiftModifier);
     release(at(pivot + QPointF(-30, 2)), Qt::ShiftModifier);
     // (60, 20) lies at (-40, -15) from the pivot, and goes to (15, -40).
     EXPECT_NEAR(b.vertices[0].x(), 115, 1e-9);

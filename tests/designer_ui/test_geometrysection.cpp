@@ -282,11 +282,11 @@ TEST_F(GeometrySection, AcceptedPortDialogSetsTheTaskFrequencyOnlyWhenItDiffers)
         bool accept;
         QList<double> after;
         bool noted;
-        int undo;
+        int undo; // an accepted dialog that changed nothing is no step
     } cases[] = {
         {"one other frequency", {4.0}, true, {centre}, true, 1},
-        {"three frequencies", {3.0, 4.0, 5.0}, true, {3.0, 4.0, 5.0}, false, 1},
-        {"already the centre", {centre + 1e-10}, true, {centre + 1e-10}, false, 1},
+        {"three frequencies", {3.0, 4.0, 5.0}, true, {3.0, 4.0, 5.0}, false, 0},
+        {"already the centre", {centre + 1e-10}, true, {centre + 1e-10}, false, 0},
         {"cancelled", {4.0}, false, {4.0}, false, 0},
     };
     for (const auto &c : cases) {
@@ -335,7 +335,7 @@ TEST_F(GeometrySection, ShapesAreSearchedBeforePortsAndUnknownIdsOpenNothing)
     window->onEditRequested(-1);
     QApplication::processEvents();
     EXPECT_EQ(classes, QStringList{QStringLiteral("ShapeDialog")});
-    EXPECT_EQ(window->undoCount(), 1);
+    EXPECT_EQ(window->undoCount(), 0) << "accepted as it was: nothing to undo";
     EXPECT_EQ(project().shapes.first().name, QStringLiteral("wall"));
 }
 

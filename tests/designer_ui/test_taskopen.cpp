@@ -75,7 +75,9 @@ TEST_F(TaskOpenTest, AWrittenTaskOpensWithTheCountsReportAndItsFolderAndName)
     tpl::Project written = fixture::guide("wg", {9, 10, 11});
     written.shapes << fixture::wall(5, "iris", 118, 2, 122, 30);
     ASSERT_TRUE(tpl::exportProject(dir.path(), written, {}).ok);
-    window->pushUndoSnapshot();
+    window->calculationPage()->timeSpin->setValue(50);
+    window->recordChange();
+    ASSERT_EQ(window->undoCount(), 1);
 
     ASSERT_TRUE(open(QDir(dir.path()).filePath("wg.tpl")));
     ASSERT_EQ(shown.size(), 1) << "no unit question for units written first";

@@ -100,7 +100,7 @@ TEST_F(WizardTest, HistoryKeepsTheLatest120SnapshotsAndTheFirstStateIsGone)
     QLineEdit *name = window->calculationPage()->taskNameEdit;
     for (int i = 0; i <= MainWindow::kUndoLimit; ++i) {
         name->setText(QStringLiteral("t%1").arg(i));
-        window->pushUndoSnapshot();
+        window->recordChange();
     }
     EXPECT_EQ(window->undoCount(), MainWindow::kUndoLimit);
     name->setText(QStringLiteral("last"));
@@ -114,19 +114,27 @@ TEST_F(WizardTest, HistoryKeepsTheLatest120SnapshotsAndTheFirstStateIsGone)
     EXPECT_EQ(project().name, QStringLiteral("last"));
 }
 
-TEST_F(WizardTest, UndoTakesBackFormEditsAndANewSnapshotEmptiesRedo)
+// A change records a step only when the task changed; Undo first records a
+// change still being typed, then takes exactly that back.
+TEST_F(WizardTest, UndoTakesBackFormEditsAndANewChangeEmptiesRedo)
 {
     QDoubleSpinBox *time = window->calculationPage()->timeSpin;
-    window->pushUndoSnapshot();
+    window->recordChange();
+    EXPECT_EQ(window->undoCount(), 0) << "nothing changed";
     time->setValue(50);
     EXPECT_EQ(project().runTime, 50);
     window->undo();
     EXPECT_EQ(project().runTime, 115);
     EXPECT_EQ(time->value(), 115);
     EXPECT_EQ(window->redoCount(), 1);
-    window->pushUndoSnapshot();
+    window->recordChange();
+    EXPECT_EQ(window->redoCount(), 1) << "nothing changed: Redo stays";
+    time->setValue(60);
+    window->recordChange();
     EXPECT_EQ(window->redoCount(), 0);
     window->redo();
+    EXPECT_EQ(project().runTime, 60);
+    window->undo();
     EXPECT_EQ(project().runTime, 115);
 
     // A new task starts a new history.

@@ -1,6 +1,10 @@
+#include "sametask.h"
 #include "tplproject.h"
 
 #include <QVariant>
+
+#include <functional>
+#include <limits>
 
 #include <gtest/gtest.h>
 
@@ -78,6 +82,58 @@ TEST(ProjectRecord, EditingACopyLeavesTheOriginalAlone)
     EXPECT_TRUE(original.ports[0].signal.table.isEmpty());
     EXPECT_EQ(original.variants[0].disabledShapes, QList<int>{1});
     EXPECT_EQ(original.frequencies.size(), 1);
+}
+
+// Two tasks are the same exactly when every field is, to the last bit: the
+// wizard's history records a step wherever this finds a difference, and a
+// difference it missed would be lost to Undo.
+TEST(ProjectRecord, SameTaskComparesEveryFieldExactly)
+{
+    tpl::Project base;
+    base.frequencies = {4.0};
+    tpl::Shape shape;
+    shape.id = 1;
+    shape.kind = 2;
+    shape.vertices = {QPointF(0, 0), QPointF(10, 0), QPointF(10, 5)};
+    base.shapes = {shape};
+    tpl::Port port;
+    port.id = 2;
+    port.signal.table = {QPointF(0, 0), QPointF(1, 1)};
+    base.ports = {port};
+    base.variants = {tpl::Variant{QStringLiteral("v"), QStringLiteral("_v"), {1}}};
+    EXPECT_TRUE(base == tpl::Project(base));
+
+    const struct
+    {
+        const char *field;
+        std::function<void(tpl::Project &)> change;
+    } cases[] = {
+        {"name", [](tpl::Project &p) { p.name = QStringLiteral("iris"); }},
+        {"X to by 1e-12", [](tpl::Project &p) { p.xMax += 1e-12; }},
+        {"a frequency added", [](tpl::Project &p) { p.frequencies << 5.0; }},
+        {"a vertex by 1e-13", [](tpl::Project &p) { p.shapes[0].vertices[2].ry() += 1e-13; }},
+        {"a rectangle side's material", [](tpl::Project &p) { p.shapes[0].sides[1].material = 2; }},
+        {"the plasma origin", [](tpl::Project &p) { p.shapes[0].plasmaOrigin.setX(1); }},
+        {"a point of a port's signal table", [](tpl::Project &p) { p.ports[0].signal.table[1].setY(2); }},
+        {"a port's signal tones", [](tpl::Project &p) { p.ports[0].signal.freqTones << 3.0; }},
+        {"a variant's shapes", [](tpl::Project &p) { p.variants[0].disabledShapes.clear(); }},
+        {"excited ports", [](tpl::Project &p) { p.excitedPorts << 2; }},
+        {"the rotation pivot", [](tpl::Project &p) { p.pivot.setY(0.5); }},
+        {"frequencies per task", [](tpl::Project &p) { p.freqsPerTask = 11; }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.field);
+        tpl::Project changed = base;
+        c.change(changed);
+        EXPECT_FALSE(changed == base);
+        EXPECT_TRUE(changed != base);
+    }
+
+    // A value that is not a number still equals itself.
+    tpl::Project odd = base;
+    odd.shapes[0].eps = std::numeric_limits<double>::quiet_NaN();
+    EXPECT_TRUE(odd == tpl::Project(odd));
+    EXPECT_FALSE(odd == base);
 }
 
 TEST(ProjectRecord, TravelsThroughQVariantUnderItsName)

@@ -237,13 +237,14 @@ void GeometryView::beginRotation()
     tpl::Shape *shape = isShapeSelection(selection) ? findShape(selection.id) : nullptr;
     if (!shape)
         return;
-    if (shape->kind == 0) {
-        makePolygonOfRectangle(*shape, {QPointF(shape->x1, shape->y1), QPointF(shape->x2, shape->y1),
-                                        QPointF(shape->x2, shape->y2), QPointF(shape->x1, shape->y2)});
-        notice = ::tr("прямоугольник стал контуром: по осям его держит язык задания",
-                      "the rectangle became a polygon: the task language keeps it axis-aligned");
-    }
+    // A rectangle turns as a polygon; it becomes one only once it really
+    // turns, so a click on the grip leaves it a rectangle.
     rotationStartShape = *shape;
+    if (shape->kind == 0) {
+        makePolygonOfRectangle(rotationStartShape,
+                               {QPointF(shape->x1, shape->y1), QPointF(shape->x2, shape->y1),
+                                QPointF(shape->x2, shape->y2), QPointF(shape->x1, shape->y2)});
+    }
     if (shape->kind == 1) {
         rotationPivot = shape->centre;
     } else {
@@ -286,6 +287,13 @@ void GeometryView::rotateTo(QPointF p)
         shape->startAngle = rotationStartShape.startAngle + angle;
         shape->endAngle = rotationStartShape.endAngle + angle;
         return;
+    }
+    if (shape->kind == 0) {
+        if (angle == 0)
+            return;
+        makePolygonOfRectangle(*shape, rotationStartShape.vertices);
+        notice = ::tr("прямоугольник стал контуром: по осям его держит язык задания",
+                      "the rectangle became a polygon: the task language keeps it axis-aligned");
     }
     // Always from the shape at the press, so rounding does not pile up.
     const double degrees = angle * 180 / M_PI;

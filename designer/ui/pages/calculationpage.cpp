@@ -143,18 +143,28 @@ CalculationPage::CalculationPage(QWidget *parent) : QScrollArea(parent)
     layout->addWidget(frequency);
     layout->addStretch();
 
+    // Typed fields change the task as they are typed in and complete the
+    // change when left; a choice is complete at once.
     connect(taskNameEdit, &QLineEdit::textChanged, this, &CalculationPage::edited);
-    for (QComboBox *combo : {kernelCombo, unitCombo})
+    connect(taskNameEdit, &QLineEdit::editingFinished, this, &CalculationPage::committed);
+    for (QComboBox *combo : {kernelCombo, unitCombo}) {
         connect(combo, &QComboBox::currentIndexChanged, this, &CalculationPage::edited);
+        connect(combo, &QComboBox::currentIndexChanged, this, &CalculationPage::committed);
+    }
     for (QDoubleSpinBox *spin : {xMinSpin, xMaxSpin, yMinSpin, yMaxSpin, deltaSpin, timeSpin,
-                                 freqSpin, freqStartSpin, freqEndSpin, freqStepSpin})
+                                 freqSpin, freqStartSpin, freqEndSpin, freqStepSpin}) {
         connect(spin, &QDoubleSpinBox::valueChanged, this, &CalculationPage::edited);
+        connect(spin, &QDoubleSpinBox::editingFinished, this, &CalculationPage::committed);
+    }
     // The buttons are exclusive: every change toggles the first or the list
     // one (or both, which reads the same form twice).
-    connect(singleFreqRadio, &QRadioButton::toggled, this, &CalculationPage::edited);
-    connect(freqListRadio, &QRadioButton::toggled, this, &CalculationPage::edited);
-    connect(splitCheck, &QCheckBox::toggled, this, &CalculationPage::edited);
+    for (QAbstractButton *button : std::initializer_list<QAbstractButton *>{singleFreqRadio, freqListRadio,
+                                                                            splitCheck}) {
+        connect(button, &QAbstractButton::toggled, this, &CalculationPage::edited);
+        connect(button, &QAbstractButton::toggled, this, &CalculationPage::committed);
+    }
     connect(perTaskSpin, &QSpinBox::valueChanged, this, &CalculationPage::edited);
+    connect(perTaskSpin, &QSpinBox::editingFinished, this, &CalculationPage::committed);
     connect(freqInfoLabel, &QLabel::linkActivated, this, &CalculationPage::onFrequencyInfoLink);
 }
 
@@ -258,6 +268,7 @@ void CalculationPage::onFrequencyInfoLink(const QString &link)
     } else if (link == QLatin1String("chunk")) {
         splitCheck->setChecked(true);
     }
+    emit committed();
 }
 
 void CalculationPage::holdPageHeight()

@@ -65,8 +65,11 @@ public:
     QLabel *splitInfoLabel = nullptr;
 
 signals:
-    // Any field changed.
+    // Any field changed, also while it is being typed in.
     void edited();
+    // A change is complete: a field left or confirmed with Enter, a choice
+    // picked. Raised after `edited`.
+    void committed();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

@@ -151,14 +151,22 @@ OutputPage::OutputPage(QWidget *parent) : QScrollArea(parent)
     layout->addWidget(timing);
     layout->addStretch();
 
-    for (QLineEdit *edit : {signalFileEdit, sMatrixFileEdit, patternFileEdit})
+    // Typed fields change the task as they are typed in and complete the
+    // change when left; a box is complete at once.
+    for (QLineEdit *edit : {signalFileEdit, sMatrixFileEdit, patternFileEdit}) {
         connect(edit, &QLineEdit::textChanged, this, &OutputPage::edited);
+        connect(edit, &QLineEdit::editingFinished, this, &OutputPage::committed);
+    }
     for (QAbstractButton *box : std::initializer_list<QAbstractButton *>{
              topologyCheck, sMatrixCheck, limitWindowCheck, patternCheck, timingCheck, fieldsCheck,
-             fieldsFirstRadio})
+             fieldsFirstRadio}) {
         connect(box, &QAbstractButton::toggled, this, &OutputPage::edited);
-    for (QDoubleSpinBox *spin : {sFromSpin, sToSpin, patternFromSpin, patternToSpin})
+        connect(box, &QAbstractButton::toggled, this, &OutputPage::committed);
+    }
+    for (QDoubleSpinBox *spin : {sFromSpin, sToSpin, patternFromSpin, patternToSpin}) {
         connect(spin, &QDoubleSpinBox::valueChanged, this, &OutputPage::edited);
+        connect(spin, &QDoubleSpinBox::editingFinished, this, &OutputPage::committed);
+    }
 }
 
 void OutputPage::readInto(tpl::Project &project) const

@@ -49,8 +49,11 @@ public:
     QCheckBox *timingCheck = nullptr;
 
 signals:
-    // Any field changed.
+    // Any field changed, also while it is being typed in.
     void edited();
+    // A change is complete: a field left or confirmed with Enter, a box
+    // ticked. Raised after `edited`.
+    void committed();
 
 private:
     // The windows as loaded or fitted: an untouched field hands its value

@@ -145,8 +145,11 @@ QWidget *MainWindow::buildGeometryPage()
     deleteKey->setContext(Qt::WidgetShortcut);
     connect(deleteKey, &QShortcut::activated, geometryView, &GeometryView::deleteSelected);
 
-    connect(geometryView, &GeometryView::aboutToEdit, this, &MainWindow::pushUndoSnapshot);
+    // An edit starts by closing any change before it as a step of its own
+    // and ends as one step when it changed anything.
+    connect(geometryView, &GeometryView::aboutToEdit, this, &MainWindow::recordChange);
     connect(geometryView, &GeometryView::projectEdited, this, &MainWindow::refresh);
+    connect(geometryView, &GeometryView::projectEdited, this, &MainWindow::recordChange);
     connect(geometryView, &GeometryView::editRequested, this, &MainWindow::onEditRequested);
     connect(geometryView, &GeometryView::hintChanged, hintLabel, &QLabel::setText);
     connect(geometryView, &GeometryView::cursorMoved, this, &MainWindow::onCursorMoved);
@@ -159,8 +162,9 @@ QWidget *MainWindow::buildGeometryPage()
     });
     connect(geometryView, &GeometryView::mergeRequested, this, &MainWindow::mergeSelection);
 
-    connect(propertyPanel, &PropertyPanel::aboutToEdit, this, &MainWindow::pushUndoSnapshot);
+    connect(propertyPanel, &PropertyPanel::aboutToEdit, this, &MainWindow::recordChange);
     connect(propertyPanel, &PropertyPanel::edited, this, &MainWindow::refresh);
+    connect(propertyPanel, &PropertyPanel::edited, this, &MainWindow::recordChange);
     connect(propertyPanel, &PropertyPanel::fullPropertiesRequested, this, &MainWindow::onEditRequested);
     connect(propertyPanel, &PropertyPanel::duplicateRequested, geometryView, &GeometryView::duplicateSelected);
     connect(propertyPanel, &PropertyPanel::deleteRequested, geometryView, &GeometryView::deleteSelected);
@@ -355,6 +359,7 @@ void MainWindow::mergeSelection()
         return;
     }
     refresh();
+    recordChange();
     hintLabel->setText(report);
     // The warning sign marks a gap that was closed by a straight line.
     if (report.contains(QChar(0x26A0)))
@@ -371,9 +376,10 @@ void MainWindow::onEditRequested(int id)
         ShapeDialog dialog(project.shapes[i], project.kernel, this);
         if (dialog.exec() != QDialog::Accepted)
             return;
-        pushUndoSnapshot();
+        recordChange();
         project.shapes[i] = dialog.shape();
         refresh();
+        recordChange();
         return;
     }
     for (int i = 0; i < project.ports.size(); ++i) {
@@ -382,7 +388,7 @@ void MainWindow::onEditRequested(int id)
         PortDialog dialog(project.ports[i], &project, this);
         if (dialog.exec() != QDialog::Accepted)
             return;
-        pushUndoSnapshot();
+        recordChange();
         project.ports[i] = dialog.port();
         const double f = dialog.signalCenterFrequency();
         const bool setFrequency = f > 0 && project.frequencies.size() <= 1
@@ -393,6 +399,7 @@ void MainWindow::onEditRequested(int id)
             pushToForm();
         }
         refresh();
+        recordChange();
         // After the refresh: the canvas would otherwise replace the note with
         // its own hint before anyone could read it.
         if (setFrequency) {
@@ -434,7 +441,7 @@ void MainWindow::insertSection(const QList<tpl::Shape> &shapes, const QString &c
 {
     if (shapes.isEmpty())
         return;
-    pushUndoSnapshot();
+    recordChange();
     if (domain) {
         project.xMin = domain->xMin;
         project.xMax = domain->xMax;
@@ -451,6 +458,7 @@ void MainWindow::insertSection(const QList<tpl::Shape> &shapes, const QString &c
     pushToForm();
     geometryView->setProject(&project);
     refresh();
+    recordChange();
     geometryView->selectIds(ids);
     geometryView->fitToDomain();
 }

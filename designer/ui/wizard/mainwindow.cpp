@@ -9,6 +9,7 @@
 #include "outputpage.h"
 #include "propertypanel.h"
 #include "runplanpage.h"
+#include "sametask.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -119,6 +120,12 @@ MainWindow::MainWindow(QWidget *parent) : QWidget(parent)
                     onSectionChanged(current->data(0, Qt::UserRole).toInt());
             });
 
+    // The tool bar's Undo and Redo answer their keys in every section, not
+    // only where the tool bar is on show; a text field with the focus keeps
+    // its own Ctrl+Z.
+    addAction(undoAction);
+    addAction(redoAction);
+
     setProject(tpl::Project());
     sectionList->setCurrentItem(sectionList->topLevelItem(0));
 }
@@ -129,14 +136,16 @@ QWidget *MainWindow::buildCalculationPage()
 {
     calculation = new CalculationPage;
     connect(calculation, &CalculationPage::edited, this, &MainWindow::pullFromForm);
+    connect(calculation, &CalculationPage::committed, this, &MainWindow::recordChange);
     return calculation;
 }
 
 QWidget *MainWindow::buildRunPlanPage()
 {
     runPlanPage = new RunPlanPage;
-    connect(runPlanPage, &RunPlanPage::aboutToEdit, this, &MainWindow::pushUndoSnapshot);
+    connect(runPlanPage, &RunPlanPage::aboutToEdit, this, &MainWindow::recordChange);
     connect(runPlanPage, &RunPlanPage::edited, this, &MainWindow::refresh);
+    connect(runPlanPage, &RunPlanPage::edited, this, &MainWindow::recordChange);
     auto *area = new QScrollArea;
     setUpSectionScrollArea(area, runPlanPage);
     return area;
@@ -146,6 +155,7 @@ QWidget *MainWindow::buildOutputPage()
 {
     output = new OutputPage;
     connect(output, &OutputPage::edited, this, &MainWindow::pullFromForm);
+    connect(output, &OutputPage::committed, this, &MainWindow::recordChange);
     return output;
 }
 
@@ -253,6 +263,7 @@ void MainWindow::setProject(const tpl::Project &p)
     pushToForm();
     showProjectInWidgets();
     refresh();
+    markRecorded();
     geometryView->fitToDomain();
 }
 
@@ -305,17 +316,34 @@ tpl::Project independentCopy(const tpl::Project &p)
 
 } // namespace
 
-void MainWindow::pushUndoSnapshot()
+void MainWindow::appendUndoStep(QList<tpl::Project> &undoList, const tpl::Project &before)
 {
-    undoStack.append(independentCopy(project));
-    if (undoStack.size() > kUndoLimit)
-        undoStack.removeFirst();
+    undoList.append(before);
+    if (undoList.size() > kUndoLimit)
+        undoList.removeFirst();
+}
+
+void MainWindow::recordChange()
+{
+    // Filling the form from the task raises the form's signals: no change.
+    if (loading || project == recorded)
+        return;
+    appendUndoStep(undoStack, recorded);
     redoStack.clear();
+    markRecorded();
     updateUndoActions();
+}
+
+void MainWindow::markRecorded()
+{
+    recorded = independentCopy(project);
 }
 
 void MainWindow::restoreSnapshot(QList<tpl::Project> &from, QList<tpl::Project> &to)
 {
+    // A change not yet recorded (a field still being typed in) is the last
+    // step: undo takes exactly it back, and after it there is nothing to redo.
+    recordChange();
     if (from.isEmpty())
         return;
     to.append(project);
@@ -323,6 +351,7 @@ void MainWindow::restoreSnapshot(QList<tpl::Project> &from, QList<tpl::Project> 
     pushToForm();
     showProjectInWidgets();
     refresh();
+    markRecorded();
 }
 
 void MainWindow::undo()

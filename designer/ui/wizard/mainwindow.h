@@ -36,14 +36,15 @@ struct TaskFile;
 
 // The designer's task wizard: one task edited in five sections, with undo
 // and redo of whole-task snapshots. Every input copies the form into the
-// task and rebuilds everything derived from it at once.
+// task and rebuilds everything derived from it at once; every finished
+// change, from whatever section, is one step of one history.
 class MainWindow : public QWidget
 {
     Q_OBJECT
 public:
     enum Section { Calculation, Geometry, WhatToCompute, Output, Check, SectionCount };
 
-    // Most undo snapshots kept.
+    // Most undo steps kept.
     static constexpr int kUndoLimit = 120;
 
     explicit MainWindow(QWidget *parent = nullptr);
@@ -136,7 +137,9 @@ public slots:
     void onNext();
     void onBack();
     void pullFromForm();
-    void pushUndoSnapshot();
+    // Makes what changed in the task since the last step one undo step; a
+    // task that did not change records nothing and keeps the redo list.
+    void recordChange();
     void undo();
     void redo();
     void refresh();
@@ -174,6 +177,9 @@ private:
     void updateEnabledStates();
     void fitOutputWindows();
     void restoreSnapshot(QList<tpl::Project> &from, QList<tpl::Project> &to);
+    // The task on show is where the history stands.
+    void markRecorded();
+    static void appendUndoStep(QList<tpl::Project> &undoList, const tpl::Project &before);
     void showSummary(const tpl::Issues &issues, const QList<tpl::TaskFile> &tasks);
     void showIssues(const tpl::Issues &issues);
     // Scrolls the page on show to where a resumed session had it, once.
@@ -186,6 +192,8 @@ private:
     QMap<QString, QByteArray> companions;
     QList<tpl::Project> undoStack;
     QList<tpl::Project> redoStack;
+    // The task as the last step left it, with storage of its own.
+    tpl::Project recorded;
     QString shownSummary;
     QString shownPreview;
     // Where a resumed session had the pages scrolled, for those not on show

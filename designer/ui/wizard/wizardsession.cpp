@@ -4,6 +4,8 @@
 
 #include "mainwindow.h"
 
+#include "sametask.h"
+
 #include <QShowEvent>
 #include <QStackedWidget>
 
@@ -13,6 +15,11 @@ MainWindow::Session MainWindow::session() const
     s.project = project;
     s.undoStack = undoStack;
     s.redoStack = redoStack;
+    // A change still being typed goes over as the history's last step.
+    if (project != recorded) {
+        appendUndoStep(s.undoStack, recorded);
+        s.redoStack.clear();
+    }
     s.files = taskFiles();
     s.section = currentSection();
     s.tool = geometryView->currentTool();

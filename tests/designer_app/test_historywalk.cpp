@@ -1,0 +1,529 @@
+// The wizard's undo and redo walk one history of every change to the task,
+// whatever section made it: a form field left or confirmed is one step as a
+// canvas edit is, Undo takes back exactly the last one, and what changes
+// nothing (a click on a shape, a selection, a section, a zoom, a language
+// switch) records nothing and keeps Redo.
+#include "calculationpage.h"
+#include "modalwatch.h"
+#include "outputpage.h"
+#include "runplanpage.h"
+#include "wizardhands.h"
+
+#include <QAbstractSpinBox>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRandomGenerator>
+
+#include <algorithm>
+#include <functional>
+
+namespace {
+
+// The history as the user's steps made it, followed beside the window.
+struct History
+{
+    QStringList undo;
+    QStringList redo;
+    QString current;
+
+    // The task after a user's action: a change is one new step.
+    void after(const QString &now)
+    {
+        if (now == current)
+            return;
+        undo << current;
+        if (undo.size() > MainWindow::kUndoLimit)
+            undo.removeFirst();
+        redo.clear();
+        current = now;
+    }
+    void step(bool isUndo)
+    {
+        QStringList &from = isUndo ? undo : redo;
+        QStringList &to = isUndo ? redo : undo;
+        if (from.isEmpty())
+            return;
+        to << current;
+        current = from.takeLast();
+    }
+};
+
+// The lines of two task texts that differ, for a failure to name the field.
+std::string difference(const QString &actual, const QString &expected)
+{
+    const QStringList a = actual.split(QLatin1Char('\n'));
+    const QStringList e = expected.split(QLatin1Char('\n'));
+    QStringList lines;
+    for (qsizetype i = 0; i < std::max(a.size(), e.size()); ++i) {
+        const QString x = a.value(i), y = e.value(i);
+        if (x != y)
+            lines << QStringLiteral("  %1   (expected %2)").arg(x, y);
+    }
+    return lines.join(QLatin1Char('\n')).toStdString();
+}
+
+class UndoHistory : public ActiveWizardTest
+{
+protected:
+    void showSectionByClick(int section)
+    {
+        if (wizard()->currentSection() != section)
+            clickSection(section);
+    }
+
+    // A rectangle drawn with the mouse; the task it was drawn on.
+    QString drawRectangle(QPointF from, QPointF to)
+    {
+        showSectionByClick(MainWindow::Geometry);
+        clickTool(GeometryView::Rectangle);
+        const QString before = project();
+        drag(from, to);
+        return before;
+    }
+
+    // Ctrl+Z, Ctrl+Y or Ctrl+Shift+Z where the user is: in the section list
+    // just clicked, or on the canvas.
+    void undoKey(bool isUndo, bool onCanvas, bool shiftZ = false)
+    {
+        QWidget *target = canvas();
+        if (!onCanvas || wizard()->currentSection() != MainWindow::Geometry) {
+            clickSection(wizard()->currentSection());
+            target = wizard()->findChild<QTreeWidget *>();
+        }
+        if (isUndo)
+            QTest::keyClick(target, Qt::Key_Z, Qt::ControlModifier);
+        else if (shiftZ)
+            QTest::keyClick(target, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        else
+            QTest::keyClick(target, Qt::Key_Y, Qt::ControlModifier);
+    }
+
+    // The Undo or Redo button of the Geometry tool bar.
+    void undoButton(bool isUndo)
+    {
+        showSectionByClick(MainWindow::Geometry);
+        QToolButton *button = commandButton(isUndo ? wizard()->undoCommand() : wizard()->redoCommand());
+        ASSERT_NE(button, nullptr);
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+
+    // A click with the Select tool that moves nothing: on a rectangle's
+    // middle or on one of its sides.
+    void clickRectangle(const tpl::Shape &s, int where)
+    {
+        showSectionByClick(MainWindow::Geometry);
+        clickTool(GeometryView::Select);
+        const QPointF c((s.x1 + s.x2) / 2, (s.y1 + s.y2) / 2);
+        const QPointF points[] = {c, {c.x(), s.y1}, {s.x2, c.y()}, {c.x(), s.y2}, {s.x1, c.y()}};
+        QTest::mouseClick(canvas()->viewport(), Qt::LeftButton, {}, onScreen(points[where % 5]));
+    }
+
+    void expectHistory(const History &h)
+    {
+        EXPECT_TRUE(project() == h.current) << difference(project(), h.current);
+        EXPECT_EQ(wizard()->undoCount(), h.undo.size());
+        EXPECT_EQ(wizard()->redoCount(), h.redo.size());
+        EXPECT_EQ(wizard()->undoCommand()->isEnabled(), !h.undo.isEmpty());
+        EXPECT_EQ(wizard()->redoCommand()->isEnabled(), !h.redo.isEmpty());
+        // The form shows the task the history stands at.
+        const tpl::Project &p = wizard()->currentProject();
+        const CalculationPage *calc = wizard()->calculationPage();
+        EXPECT_EQ(calc->taskNameEdit->text(), p.name);
+        EXPECT_DOUBLE_EQ(calc->xMaxSpin->value(), p.xMax);
+        EXPECT_DOUBLE_EQ(calc->yMaxSpin->value(), p.yMax);
+        EXPECT_DOUBLE_EQ(calc->timeSpin->value(), p.runTime);
+        EXPECT_EQ(wizard()->outputPage()->signalFileEdit->text(), p.signalFile);
+        EXPECT_EQ(wizard()->outputPage()->topologyCheck->isChecked(), p.topology);
+    }
+
+    template <class W>
+    W *named(const char *name) const
+    {
+        return wizard()->template findChild<W *>(QLatin1String(name));
+    }
+};
+
+// The issue's own sequence, one row an edit of another section: a rectangle,
+// then the edit; the first Undo takes back the edit and keeps the rectangle,
+// the second takes the rectangle, two Redos bring both; after an Undo a
+// click on the rectangle or its side leaves Redo as it was.
+TEST_F(UndoHistory, AFormEditIsOneStepAfterTheRectangle)
+{
+    const struct
+    {
+        const char *name;
+        int section;
+        std::function<void()> edit;
+    } cases[] = {
+        {"X to 245 and Tab", MainWindow::Calculation,
+         [this] { typeInto(wizard()->calculationPage()->xMaxSpin, QStringLiteral("245"), true); }},
+        {"frequency 5 GHz and Enter", MainWindow::Calculation,
+         [this] { typeInto(wizard()->calculationPage()->freqSpin, QStringLiteral("5"), false); }},
+        {"task name and Tab", MainWindow::Calculation,
+         [this] { typeInto(wizard()->calculationPage()->taskNameEdit, QStringLiteral("iris"), true); }},
+        {"frequency range picked", MainWindow::Calculation,
+         [this] { clickBox(wizard()->calculationPage()->freqRangeRadio); }},
+        {"S-matrix window from and Enter", MainWindow::Output,
+         [this] { typeInto(wizard()->outputPage()->sFromSpin, QStringLiteral("95"), false); }},
+        {"signal file and Tab", MainWindow::Output,
+         [this] { typeInto(wizard()->outputPage()->signalFileEdit, QStringLiteral("probe"), true); }},
+        {"topology unticked", MainWindow::Output,
+         [this] { clickBox(wizard()->outputPage()->topologyCheck); }},
+        {"a variant added", MainWindow::WhatToCompute,
+         [this] { QTest::mouseClick(named<QPushButton>("addVariant"), Qt::LeftButton); }},
+    };
+    createTask();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        wizard()->newTask();
+        const QString empty = drawRectangle({40, 20}, {90, 50});
+        const QString drawn = project();
+        ASSERT_EQ(wizard()->currentProject().shapes.size(), 1);
+        clickSection(c.section);
+        c.edit();
+        const QString edited = project();
+        ASSERT_NE(edited, drawn);
+        EXPECT_EQ(wizard()->undoCount(), 2);
+        // Back on the canvas, where the rectangle is.
+        clickSection(MainWindow::Geometry);
+        EXPECT_EQ(project(), edited) << "showing the canvas changed the task";
+
+        undoButton(true);
+        EXPECT_EQ(project(), drawn);
+        undoKey(true, true);
+        EXPECT_EQ(project(), empty);
+        EXPECT_FALSE(wizard()->undoCommand()->isEnabled());
+        undoButton(false);
+        EXPECT_EQ(project(), drawn);
+        undoKey(false, true);
+        EXPECT_EQ(project(), edited);
+        EXPECT_FALSE(wizard()->redoCommand()->isEnabled());
+
+        undoButton(true);
+        ASSERT_EQ(project(), drawn);
+        const tpl::Shape rectangle = wizard()->currentProject().shapes.first();
+        for (int where = 0; where < 5; ++where) {
+            clickRectangle(rectangle, where);
+            EXPECT_TRUE(wizard()->redoCommand()->isEnabled()) << "click " << where;
+            EXPECT_EQ(wizard()->redoCount(), 1);
+            EXPECT_EQ(wizard()->undoCount(), 1);
+        }
+        EXPECT_EQ(project(), drawn);
+        undoButton(false);
+        EXPECT_EQ(project(), edited);
+        if (HasFailure())
+            return;
+    }
+}
+
+// A task read with a frequency list that no range describes: picking the
+// range replaces the list, and Undo, pressed on the Calculation section after
+// a language switch, brings the list back as the list.
+TEST_F(UndoHistory, AFrequencyListReplacedByTheRangeComesBackAfterASwitch)
+{
+    createTask();
+    tpl::Project listed;
+    listed.frequencies = {8, 6.3, 10};
+    wizard()->setProject(listed);
+    clickSection(MainWindow::Calculation);
+    const QString before = project();
+    ASSERT_TRUE(wizard()->calculationPage()->freqListRadio->isChecked());
+    clickBox(wizard()->calculationPage()->freqRangeRadio);
+    const QString ranged = project();
+    ASSERT_NE(wizard()->currentProject().frequencies, listed.frequencies);
+    for (const char *language : {"Русский", "English"}) {
+        SCOPED_TRACE(language);
+        chooseLanguage(language);
+        ASSERT_EQ(wizard()->currentSection(), MainWindow::Calculation);
+        EXPECT_EQ(project(), ranged);
+        undoKey(true, false);
+        EXPECT_EQ(wizard()->currentProject().frequencies, listed.frequencies);
+        EXPECT_EQ(project(), before);
+        EXPECT_TRUE(wizard()->calculationPage()->freqListRadio->isChecked());
+        EXPECT_TRUE(wizard()->calculationPage()->freqListRadio->isVisible());
+        undoKey(false, false, true);
+        EXPECT_EQ(project(), ranged);
+        EXPECT_TRUE(wizard()->calculationPage()->freqRangeRadio->isChecked());
+    }
+}
+
+// Seeded random walks of a user's steps: canvas draws, moves, clicks that
+// change nothing, selections and the property panel; form edits in Calculation, Output and What
+// to compute, left by Tab or confirmed by Enter; section changes, language
+// switches, tools, zooms; Undo and Redo by keys and by the buttons. After
+// every step the task, the undo and redo counts, the commands' states and
+// the form are what the steps made them.
+TEST_F(UndoHistory, RandomWalksKeepOneHistoryOfEveryChange)
+{
+    createTask();
+    QStringList dialogs;
+    ModalWatch watch([&dialogs](QDialog *dialog, int) {
+        dialogs << QString::fromLatin1(dialog->metaObject()->className());
+        dialog->reject();
+    });
+    int undone = 0, redone = 0, keptRedo = 0, panelEdits = 0;
+    for (const quint32 seed : {7u, 1234u, 20261215u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        QRandomGenerator random(seed);
+        wizard()->newTask();
+        clickSection(MainWindow::Geometry);
+        History h;
+        h.current = project();
+        for (int step = 0; step < 200; ++step) {
+            const int action = random.bounded(18);
+            SCOPED_TRACE("step " + std::to_string(step) + " action " + std::to_string(action));
+            const bool hadRedo = !h.redo.isEmpty();
+            const QList<tpl::Shape> shapes = wizard()->currentProject().shapes;
+            switch (action) {
+            case 0:
+            case 1: { // a rectangle drawn where the canvas shows the domain
+                showSectionByClick(MainWindow::Geometry);
+                const QRectF shown = shownDomain().adjusted(4, 4, -4, -4);
+                if (shown.width() < 12 || shown.height() < 12)
+                    break;
+                const QPointF from(shown.left() + random.bounded(shown.width() - 10),
+                                   shown.top() + random.bounded(shown.height() - 10));
+                const QPointF to(from.x() + 5 + random.bounded(shown.right() - from.x() - 5),
+                                 from.y() + 5 + random.bounded(shown.bottom() - from.y() - 5));
+                drawRectangle(from, to);
+                h.after(project());
+                break;
+            }
+            case 2: { // a shape moved with the Select tool
+                if (shapes.isEmpty())
+                    break;
+                const tpl::Shape &s = shapes.at(random.bounded(int(shapes.size())));
+                showSectionByClick(MainWindow::Geometry);
+                clickTool(GeometryView::Select);
+                const QPointF c((s.x1 + s.x2) / 2, (s.y1 + s.y2) / 2);
+                drag(c, c + QPointF(random.bounded(21) - 10, random.bounded(21) - 10));
+                h.after(project());
+                break;
+            }
+            case 3:
+            case 4: // a click on a shape or a side of it that moves nothing
+                if (shapes.isEmpty())
+                    break;
+                clickRectangle(shapes.at(random.bounded(int(shapes.size()))), random.bounded(5));
+                if (hadRedo)
+                    ++keptRedo;
+                break;
+            case 5: { // a selection: a row of the task objects, or the empty canvas
+                showSectionByClick(MainWindow::Geometry);
+                QListWidget *list = wizard()->taskObjects();
+                if (list->count() > 0 && random.bounded(2) == 0) {
+                    const int row = random.bounded(list->count());
+                    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                                      list->visualItemRect(list->item(row)).center());
+                } else {
+                    clickTool(GeometryView::Select);
+                    QTest::mouseClick(canvas()->viewport(), Qt::LeftButton, {}, QPoint(3, 3));
+                }
+                break;
+            }
+            case 6:
+            case 7: { // a Calculation field typed and left, or a choice picked
+                showSectionByClick(MainWindow::Calculation);
+                CalculationPage *calc = wizard()->calculationPage();
+                const bool tab = random.bounded(2) == 0;
+                switch (random.bounded(6)) {
+                case 0: {
+                    const double v = QList<double>{230, 240, 245, 250}.at(random.bounded(4));
+                    typeInto(calc->xMaxSpin, QString::number(v), tab);
+                    EXPECT_EQ(wizard()->currentProject().xMax, v);
+                    break;
+                }
+                case 1: {
+                    const double v = QList<double>{70, 80, 90}.at(random.bounded(3));
+                    typeInto(calc->yMaxSpin, QString::number(v), tab);
+                    EXPECT_EQ(wizard()->currentProject().yMax, v);
+                    break;
+                }
+                case 2: {
+                    const double v = QList<double>{4, 4.5, 5}.at(random.bounded(3));
+                    const bool single = calc->freqSpin->isEnabled();
+                    typeInto(calc->freqSpin, QString::number(v), tab);
+                    if (single) {
+                        EXPECT_EQ(wizard()->currentProject().frequencies, QList<double>{v});
+                    }
+                    break;
+                }
+                case 3: {
+                    const QString name = QStringList{"task", "filter", "guide"}.at(random.bounded(3));
+                    typeInto(calc->taskNameEdit, name, tab);
+                    EXPECT_EQ(wizard()->currentProject().name, name);
+                    break;
+                }
+                case 4:
+                    clickBox(random.bounded(2) == 0 ? calc->singleFreqRadio : calc->freqRangeRadio);
+                    break;
+                default:
+                    calc->kernelCombo->setFocus(Qt::TabFocusReason);
+                    QTest::keyClick(calc->kernelCombo, random.bounded(2) == 0 ? Qt::Key_Down : Qt::Key_Up);
+                    break;
+                }
+                h.after(project());
+                break;
+            }
+            case 8: { // an Output field typed and left, or a box ticked
+                showSectionByClick(MainWindow::Output);
+                OutputPage *out = wizard()->outputPage();
+                const bool tab = random.bounded(2) == 0;
+                switch (random.bounded(4)) {
+                case 0:
+                    typeInto(out->sFromSpin, QString::number(QList<double>{90, 100, 105}.at(random.bounded(3))), tab);
+                    break;
+                case 1: {
+                    const QString name = QStringList{"signal", "probe"}.at(random.bounded(2));
+                    typeInto(out->signalFileEdit, name, tab);
+                    EXPECT_EQ(wizard()->currentProject().signalFile, name);
+                    break;
+                }
+                case 2:
+                    clickBox(out->topologyCheck);
+                    break;
+                default:
+                    clickBox(out->timingCheck);
+                    break;
+                }
+                h.after(project());
+                break;
+            }
+            case 9: { // What to compute: variants and the rotation sweep
+                showSectionByClick(MainWindow::WhatToCompute);
+                switch (random.bounded(4)) {
+                case 0:
+                    QTest::mouseClick(named<QPushButton>("addVariant"), Qt::LeftButton);
+                    break;
+                case 1:
+                    QTest::mouseClick(named<QPushButton>("variantPreset"), Qt::LeftButton);
+                    break;
+                case 2: {
+                    auto *name = named<QLineEdit>("variantName");
+                    if (name && name->isEnabled() && name->isVisible())
+                        typeInto(name, QStringList{"empty", "full"}.at(random.bounded(2)), false);
+                    break;
+                }
+                default:
+                    clickBox(named<QCheckBox>("sweepOn"));
+                    break;
+                }
+                h.after(project());
+                break;
+            }
+            case 10: // another section
+                clickSection(random.bounded(int(MainWindow::SectionCount)));
+                break;
+            case 11: { // the language the other way
+                const int section = wizard()->currentSection();
+                const GeometryView::Tool tool = canvas()->currentTool();
+                const GeometryView::Place place = canvas()->place();
+                chooseLanguage(isEnglish() ? "Русский" : "English");
+                EXPECT_EQ(wizard()->currentSection(), section);
+                expectToolShown(tool);
+                if (section == MainWindow::Geometry)
+                    expectSamePlace(place);
+                break;
+            }
+            case 12:
+            case 13: // Undo, by a key where the user is or by the button
+            case 14:
+            case 15: { // Redo the same ways
+                const bool isUndo = action < 14;
+                if (random.bounded(2) == 0)
+                    undoKey(isUndo, random.bounded(2) == 0, random.bounded(2) == 0);
+                else
+                    undoButton(isUndo);
+                if (!(isUndo ? h.undo : h.redo).isEmpty())
+                    ++(isUndo ? undone : redone);
+                h.step(isUndo);
+                break;
+            }
+            case 16: { // a shape picked in the task objects, its name or X from typed in the panel
+                showSectionByClick(MainWindow::Geometry);
+                QListWidget *list = wizard()->taskObjects();
+                if (list->count() == 0)
+                    break;
+                const int row = random.bounded(list->count());
+                QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+                const bool name = random.bounded(2) == 0;
+                QWidget *field = name ? static_cast<QWidget *>(named<QLineEdit>("shapeName"))
+                                      : static_cast<QWidget *>(named<QDoubleSpinBox>("shapeXMin"));
+                if (!field || !field->isVisible())
+                    break;
+                typeInto(field,
+                         name ? QStringList{"wall", "iris"}.at(random.bounded(2))
+                              : QString::number(10 + random.bounded(5)),
+                         random.bounded(2) == 0);
+                if (project() != h.current)
+                    ++panelEdits;
+                h.after(project());
+                break;
+            }
+            default: // another tool, or the wheel over the canvas
+                showSectionByClick(MainWindow::Geometry);
+                if (random.bounded(2) == 0) {
+                    const GeometryView::Tool tools[] = {GeometryView::Select, GeometryView::Rectangle,
+                                                        GeometryView::Circle, GeometryView::Line};
+                    clickTool(tools[random.bounded(4)]);
+                } else {
+                    const QRect r = canvas()->viewport()->rect();
+                    wheel(QPoint(random.bounded(r.width()), random.bounded(r.height())),
+                          random.bounded(2) == 0 ? 1 : -1);
+                }
+                break;
+            }
+            expectHistory(h);
+            EXPECT_TRUE(dialogs.isEmpty()) << dialogs.join(QLatin1Char(' ')).toStdString();
+            if (HasFailure())
+                return;
+        }
+    }
+    // The walks reached what they are for.
+    EXPECT_GT(undone, 20);
+    EXPECT_GT(redone, 10);
+    EXPECT_GT(keptRedo, 3) << "no click on a shape while something could be redone";
+    EXPECT_GT(panelEdits, 3);
+}
+
+// The sequence on a display of its own, with pictures for a person
+// to look at (UMX_SCREENSHOT_DIR): the canvas after the Undo and a click on
+// the rectangle, Redo still enabled, and the Calculation section with X to
+// back at 240. No window manager makes the window active there: the tool
+// bar's buttons, not the keys.
+using UndoHistoryOnScreen = WizardHands<DesignerOnScreenTest>;
+
+TEST_F(UndoHistoryOnScreen, AClickAfterAnUndoKeepsRedoInBothLanguages)
+{
+    createTask();
+    for (const char *language : {"English", "Русский"}) {
+        SCOPED_TRACE(language);
+        useLanguage(language);
+        wizard()->newTask();
+        clickSection(MainWindow::Geometry);
+        clickTool(GeometryView::Rectangle);
+        drag({40, 20}, {90, 50});
+        clickSection(MainWindow::Calculation);
+        typeInto(wizard()->calculationPage()->xMaxSpin, QStringLiteral("245"), true);
+        ASSERT_EQ(wizard()->currentProject().xMax, 245);
+        clickSection(MainWindow::Geometry);
+        QTest::mouseClick(commandButton(wizard()->undoCommand()), Qt::LeftButton);
+        EXPECT_EQ(wizard()->currentProject().xMax, 240);
+        ASSERT_EQ(wizard()->currentProject().shapes.size(), 1);
+        clickTool(GeometryView::Select);
+        QTest::mouseClick(canvas()->viewport(), Qt::LeftButton, {}, onScreen({65, 35}));
+        EXPECT_EQ(canvas()->currentSelection().id, wizard()->currentProject().shapes.first().id);
+        EXPECT_TRUE(wizard()->redoCommand()->isEnabled());
+        EXPECT_TRUE(commandButton(wizard()->redoCommand())->isEnabled());
+        picture(QStringLiteral("undo_click_keeps_redo"));
+        clickSection(MainWindow::Calculation);
+        EXPECT_DOUBLE_EQ(wizard()->calculationPage()->xMaxSpin->value(), 240);
+        picture(QStringLiteral("undo_calculation"));
+    }
+}
+
+} // namespace
