@@ -282,7 +282,7 @@ private:
                 [this] {
                     CheckAlways();
                     DocumentEntry *entry = m_window->activeDocument();
-                    return entry && !entry->document->IsIdle();
+                    return ::testing::Test::HasFailure() || (entry && !entry->document->IsIdle());
                 },
                 20000))
                 << "the active task does not calculate";
@@ -291,7 +291,7 @@ private:
             EXPECT_TRUE(QTest::qWaitFor(
                 [this] {
                     CheckAlways();
-                    return AllEnded();
+                    return ::testing::Test::HasFailure() || AllEnded();
                 },
                 180000))
                 << "a run did not end";
@@ -481,7 +481,7 @@ private:
         do {
             QTest::qWait(10);
             CheckAlways();
-        } while (clock.elapsed() < ms);
+        } while (clock.elapsed() < ms && !::testing::Test::HasFailure());
     }
 
     void CheckAlways()
