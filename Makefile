@@ -35,9 +35,8 @@ sanitize: deps
 	@cmake --build $(SANITIZE_DIR) --parallel $(JOBS)
 	@tests/sanitizers/run-tests.sh $(SANITIZE_DIR) --parallel $(JOBS)
 
-# The designer's window test programs, the walks through the document
-# windows of the kernels and graph viewers and the kernels' run walks under
-# valgrind's memcheck, which
+# The designer's window test programs and the walks through the document
+# windows of the kernels and graph viewers under valgrind's memcheck, which
 # sees inside the system's Qt where the sanitizers cannot; any invalid read
 # or write fails. MEMCHECK_PROGRAMS takes other test programs (name[:filter]).
 MEMCHECK_PROGRAMS ?= test_designer_ui test_designer_app test_import3d_gui test_samples_gui test_signals_ui \
