@@ -620,49 +620,25 @@ private:
     int m_refusals = 0;
 };
 
-class KernelRunWalk : public ::testing::Test
+class KernelRunWalk : public KernelWindowTasks
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        StartKernelWindowApplication("umxkrunwalk");
-        theme::setProgramId(QString::fromLatin1(appInfo().programName).toLower());
-        theme::install();
-    }
+    static void SetUpTestSuite() { StartThemed("umxkrunwalk"); }
 
     void SetUp() override
     {
-        ASSERT_TRUE(m_dir.isValid());
-        umxi18n::setLanguage(2);
-        ResetRunOptions();
+        KernelWindowTasks::SetUp();
         // One sweep thread each: the walks run beside other tests.
         qputenv("UMX_SWEEP_THREADS", "1");
         qunsetenv("UMX_GPU");
-        m_previous = QDir::currentPath();
         m_files.clear();
-        m_files << Write("slow.tpl", FineGuide({20}, 4, 0.1, "slow")) << Write("multi.tpl", FineGuide({20, 21, 22, 23}, 2, 0.2, "multi"))
-                << Write("quick.tpl", FineGuide({20}, 1, 0.5, "quick"))
-                << Write("broken.tpl", FineGuide({20}, 1, 0.5, "broken", false));
-    }
-    void TearDown() override
-    {
-        QDir::setCurrent(m_previous);
-        ResetRunOptions();
+        m_files << Write(QStringLiteral("slow.tpl"), FineGuide({20}, 4, 0.1, "slow"))
+                << Write(QStringLiteral("multi.tpl"), FineGuide({20, 21, 22, 23}, 2, 0.2, "multi"))
+                << Write(QStringLiteral("quick.tpl"), FineGuide({20}, 1, 0.5, "quick"))
+                << Write(QStringLiteral("broken.tpl"), FineGuide({20}, 1, 0.5, "broken", false));
     }
 
-    QString Write(const char *name, const std::string &text)
-    {
-        QFile file(m_dir.filePath(QString::fromLatin1(name)));
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(text.data(), static_cast<qint64>(text.size()));
-        return file.fileName();
-    }
-
-    QTemporaryDir m_dir;
     QStringList m_files;
-
-private:
-    QString m_previous;
 };
 
 struct RunSequence

@@ -292,9 +292,11 @@ void CPlavo_HView::StartRun(bool allSteps, bool userStarted)
                                         doc, 0, 0, CREATE_SUSPENDED);
     if (thread) {
         doc->SetThread(thread);
-        thread->ResumeThread();
+        // Read while the thread still waits: once it runs it rewrites the
+        // status text, and its own texts must come after this one.
         if (allSteps)
             PostStepInfo(doc);
+        thread->ResumeThread();
     } else {
         doc->AbandonRun();
         ShowStatusMessage("Can't open thread for read data");
