@@ -10,6 +10,7 @@
 #include "app_info.h"
 #include "documentwindowwalk.h"
 #include "filedialoganswer.h"
+#include "guitestenvironment.h"
 #include "guidetask.h"
 #include "kernelwindowapp.h"
 #include "mainwindow.h"
@@ -41,6 +42,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <functional>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -234,6 +236,10 @@ public:
         CheckEndedRuns();
     }
 
+    // Sees every box before it is answered.
+    std::function<void(QMessageBox *)> onBox;
+    const QStringList &Boxes() const { return m_allBoxes; }
+
     int Steps() const { return m_steps; }
     int RunsChecked() const { return m_runsChecked; }
     int Refusals() const { return m_refusals; }
@@ -426,8 +432,14 @@ private:
     void AnswerModal()
     {
         QWidget *modal = shownModal();
-        if (!modal)
+        if (!modal || m_answering)
             return;
+        m_answering = true;
+        struct Done
+        {
+            bool &flag;
+            ~Done() { flag = false; }
+        } done{m_answering};
         if (auto *files = qobject_cast<QFileDialog *>(modal)) {
             answerFileDialog(files, m_openPath);
             return;
@@ -440,6 +452,8 @@ private:
         }
         m_boxes << box->text();
         m_allBoxes << box->text();
+        if (onBox)
+            onBox(box);
         QAbstractButton *button = box->button(m_closeAnswer);
         if (!button || box->text() != umxi18n::translate(QStringLiteral("Computation in progress. Stop and close?")))
             button = box->button(QMessageBox::Ok);
@@ -613,6 +627,7 @@ private:
     QMessageBox::StandardButton m_closeAnswer = QMessageBox::Yes;
     QStringList m_boxes;
     QStringList m_allBoxes;
+    bool m_answering = false;
     std::map<const CPlavo_HDoc *, RunState> m_runs;
     std::map<int, int> m_completeRows;
     int m_steps = 0;
@@ -712,6 +727,59 @@ TEST_F(KernelRunWalk, RunsFollowSeededRandomWalks)
         if (!passed)
             return;
     }
+}
+
+// A refused run and a task that does not load say why in the window, in
+// either language: the box and the message pane. Pictures of both for a
+// person to look at with UMX_SCREENSHOT_DIR (on a screen: run_under_xvfb.sh).
+class KernelRunPictures : public KernelRunWalk
+{
+};
+
+TEST_F(KernelRunPictures, RefusalAndLoadErrorSayWhyInEitherLanguage)
+{
+    using A = Act;
+    for (const bool russian : {true, false}) {
+        SCOPED_TRACE(russian ? "Russian" : "English");
+        umxi18n::setLanguage(russian ? 1 : 2);
+        const QString suffix = russian ? QStringLiteral("_ru.png") : QStringLiteral("_en.png");
+        const std::unique_ptr<MainWindow> window = FreshWindow();
+        if (!documentwalk::ActivateFrame(window.get()))
+            GTEST_SKIP() << "the platform activates no window (no window manager)";
+        auto *message = window->findChild<QLabel *>(QStringLiteral("umxStatusMessage"));
+        ASSERT_NE(message, nullptr);
+        RunWalk walk(window.get(), m_files);
+        QString picture;
+        walk.onBox = [&picture](QMessageBox *) {
+            if (picture.isEmpty())
+                return;
+            QTest::qWait(200);
+            saveScreenScreenshot(picture);
+        };
+
+        picture = QStringLiteral("kernel_run_refused") + suffix;
+        ASSERT_TRUE(walk.Run({{A::Open, kSlow}, {A::Open, kSlow}, {A::Run}, {A::WaitRunning}, {A::Next}, {A::Run}},
+                             "a task run in two windows"));
+        const QString refusal = russian ? QString::fromUtf8("Расчёт не начат: это задание уже считается в окне slow.tpl:2")
+                                        : QStringLiteral("Not started: this task is being calculated in the window slow.tpl:2");
+        ASSERT_FALSE(walk.Boxes().isEmpty());
+        EXPECT_EQ(walk.Boxes().back(), refusal);
+        EXPECT_EQ(message->text(), refusal);
+        saveScreenshot(window.get(), QStringLiteral("kernel_run_refused_window") + suffix);
+
+        picture = QStringLiteral("kernel_load_error") + suffix;
+        ASSERT_TRUE(walk.Run({{A::Open, kBroken}, {A::Run}, {A::WaitEnd}, {A::Wait}}, "a task without #EOF"));
+        const QString failed = russian ? QString::fromUtf8("Задание не рассчитано: ") : QStringLiteral("The task is not calculated: ");
+        EXPECT_TRUE(walk.Boxes().back().startsWith(failed) && walk.Boxes().back().contains(QStringLiteral("Missing #EOF")))
+            << walk.Boxes().back().toStdString();
+        const QString pane = russian ? QString::fromUtf8("Шаг:1;") : QStringLiteral("Step:1;");
+        EXPECT_TRUE(message->text().startsWith(pane) && message->text().contains(QStringLiteral("Missing #EOF")))
+            << message->text().toStdString();
+        picture.clear();
+        saveScreenshot(window.get(), QStringLiteral("kernel_load_error_window") + suffix);
+        walk.Finish("pictures");
+    }
+    umxi18n::setLanguage(2);
 }
 
 }  // namespace
