@@ -362,7 +362,7 @@ private:
                                            [&refusal](const QString &o) { return refusal.contains(o); });
             EXPECT_TRUE(named) << "the refusal \"" << refusal.toStdString() << "\" names no window that calculates "
                                << "the task (" << others.join(QStringLiteral(", ")).toStdString() << ")";
-            EXPECT_EQ(entry->statusTexts.value(0), refusal) << "the refused task's message pane";
+            EXPECT_EQ(umxi18n::translate(entry->statusTexts.value(0)), refusal) << "the refused task's message pane";
             EXPECT_FALSE(Busy(document)) << "a refused run calculates";
             return;
         }
@@ -778,6 +778,8 @@ TEST_F(KernelRunPictures, RefusalAndLoadErrorSayWhyInEitherLanguage)
         picture.clear();
         saveScreenshot(window.get(), QStringLiteral("kernel_load_error_window") + suffix);
         walk.Finish("pictures");
+        // The program window closed: the next one is a program of its own.
+        ResetRunOptions();
     }
     umxi18n::setLanguage(2);
 }
