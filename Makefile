@@ -42,7 +42,8 @@ sanitize: deps
 # suppressions hide. MEMCHECK_PROGRAMS takes other test programs (name[:filter]).
 MEMCHECK_PROGRAMS ?= test_designer_ui test_designer_app test_import3d_gui test_samples_gui test_signals_ui \
 	test_compat_widgets:MdiFrameWindow.* test_umxsig:SignalWalk.* test_smatview:SMatrixWalk.* \
-	test_patview:PatternWalk.* test_kernel_app:KernelWalk.* test_kernel_window_h:KernelWalk.*
+	test_patview:PatternWalk.* test_kernel_app:KernelWalk.* test_kernel_window_h:KernelWalk.* \
+	test_kernel_app:KernelRunWalk.* test_kernel_window_h:KernelRunWalk.*
 memcheck: configure
 	@cmake --build $(BUILD_DIR) --parallel $(JOBS) --target memcheck_freed_hash_read $(foreach p,$(MEMCHECK_PROGRAMS),$(firstword $(subst :, ,$(p))))
 	@tests/memcheck/run-memcheck.sh $(BUILD_DIR) $(JOBS) $(MEMCHECK_PROGRAMS)

@@ -4,7 +4,10 @@
 #include "umxi18nstate.h"
 
 #include <QFile>
+#include <QRegularExpressionMatchIterator>
 #include <QStringList>
+
+#include <algorithm>
 
 namespace umxi18n {
 namespace detail {
@@ -64,6 +67,59 @@ const char* const kBuiltInPairs[][2] = {
 
 // Never occurs in interface texts; shields a literal "&&" while markers go.
 const QChar kShield(0x0001);
+
+// A plural group "{{one|few|many}}" (Russian) or "{{one|many}}" (English)
+// in a template's text: the noun form the number inserted before it takes.
+const QRegularExpression& pluralGroupRegex()
+{
+    static const QRegularExpression re(QStringLiteral("\\{\\{([^{}]*)\\}\\}"));
+    return re;
+}
+
+// A constant piece of a template's source as a pattern: literal, except
+// that a plural group matches any of its forms.
+QString constantPattern(const QString& piece)
+{
+    QString pattern;
+    qsizetype last = 0;
+    auto it = pluralGroupRegex().globalMatch(piece);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        pattern += QRegularExpression::escape(piece.mid(last, m.capturedStart() - last));
+        QStringList forms = m.captured(1).split(QLatin1Char('|'));
+        for (QString& form : forms)
+            form = QRegularExpression::escape(form);
+        pattern += QStringLiteral("(?:%1)").arg(forms.join(QLatin1Char('|')));
+        last = m.capturedEnd();
+    }
+    return pattern + QRegularExpression::escape(piece.mid(last));
+}
+
+// A constant piece of a replacement with each plural group turned into the
+// form of `number` (the value inserted last); three forms follow the Russian
+// rule, two the English one.
+QString withPluralForms(const QString& piece, const QString& number)
+{
+    if (!piece.contains(QStringLiteral("{{")))
+        return piece;
+    bool isNumber = false;
+    const long long n = number.trimmed().toLongLong(&isNumber);
+    QString out;
+    qsizetype last = 0;
+    auto it = pluralGroupRegex().globalMatch(piece);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        out += piece.mid(last, m.capturedStart() - last);
+        const QStringList forms = m.captured(1).split(QLatin1Char('|'));
+        const bool russian = forms.size() >= 3;
+        int form = isNumber ? PluralForm(n, russian) : 2;
+        if (!russian)
+            form = form == 0 ? 0 : 1;
+        out += forms.value(std::min<qsizetype>(form, forms.size() - 1));
+        last = m.capturedEnd();
+    }
+    return out + piece.mid(last);
+}
 
 void insertFirst(QHash<QString, QString>& table, const QString& key, const QString& value)
 {
@@ -153,7 +209,7 @@ Template makeTemplate(const QString& source, const QString& replacement)
     auto it = placeholderRegex().globalMatch(source);
     while (it.hasNext()) {
         const QRegularExpressionMatch m = it.next();
-        pattern += QRegularExpression::escape(source.mid(last, m.capturedStart() - last));
+        pattern += constantPattern(source.mid(last, m.capturedStart() - last));
         const QString key = placeholderKey(m.captured(), counter);
         const auto known = t.keys.constFind(key);
         if (known != t.keys.constEnd()) {
@@ -166,7 +222,7 @@ Template makeTemplate(const QString& source, const QString& replacement)
         }
         last = m.capturedEnd();
     }
-    pattern += QRegularExpression::escape(source.mid(last));
+    pattern += constantPattern(source.mid(last));
     pattern += QLatin1Char('$');
     t.pattern = QRegularExpression(pattern, QRegularExpression::DotMatchesEverythingOption);
     return t;
@@ -178,20 +234,23 @@ QString applyTemplate(const Template& t, const QString& text)
     if (!m.hasMatch())
         return QString();
     QString out;
+    QString inserted;
     int counter = 0;
     qsizetype last = 0;
     auto it = placeholderRegex().globalMatch(t.replacement);
     while (it.hasNext()) {
         const QRegularExpressionMatch p = it.next();
-        out += t.replacement.mid(last, p.capturedStart() - last);
+        out += withPluralForms(t.replacement.mid(last, p.capturedStart() - last), inserted);
         const int n = t.keys.value(placeholderKey(p.captured(), counter), 0);
-        if (n > 0 && n <= m.lastCapturedIndex())
-            out += m.captured(n);
-        else
+        if (n > 0 && n <= m.lastCapturedIndex()) {
+            inserted = m.captured(n);
+            out += inserted;
+        } else {
             out += p.captured(); // the source has no such value: keep the marker
+        }
         last = p.capturedEnd();
     }
-    out += t.replacement.mid(last);
+    out += withPluralForms(t.replacement.mid(last), inserted);
     if (out.isNull())
         out = QLatin1String("");
     return out;

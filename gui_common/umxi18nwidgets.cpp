@@ -20,6 +20,7 @@
 #include <QStandardPaths>
 #include <QTabBar>
 #include <QTableWidget>
+#include <QToolBar>
 #include <QTranslator>
 #include <QTreeWidget>
 
@@ -128,7 +129,9 @@ void translateWidget(QWidget* w)
 {
     if (marked(w))
         return;
-    if (w->isWindow() || qobject_cast<QDockWidget*>(w) || qobject_cast<QMdiSubWindow*>(w))
+    // A tool bar's title names it in the main window's context menu.
+    if (w->isWindow() || qobject_cast<QDockWidget*>(w) || qobject_cast<QMdiSubWindow*>(w) ||
+        qobject_cast<QToolBar*>(w))
         translateWindowTitle(w);
     retranslate(w->toolTip(), [w](const QString& t) { w->setToolTip(t); });
     retranslate(w->statusTip(), [w](const QString& t) { w->setStatusTip(t); });

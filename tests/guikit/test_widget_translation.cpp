@@ -20,6 +20,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QToolBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -80,6 +81,8 @@ struct Form {
         tree->setHeaderLabels({QStringLiteral("Close"), QStringLiteral("Ignore")});
         auto* table = new QTableWidget(1, 2, d);
         table->setHorizontalHeaderItem(0, new QTableWidgetItem(QStringLiteral("Discard")));
+        // Its title names it in a main window's context menu.
+        auto* bar = new QToolBar(QStringLiteral("Toolbar"), d);
 
         // A marked widget keeps its texts and actions; its children are still ours.
         auto* frozen = new QLabel(QStringLiteral("Cancel"), d);
@@ -91,7 +94,8 @@ struct Form {
 
         for (QWidget* w : {static_cast<QWidget*>(label), static_cast<QWidget*>(button), static_cast<QWidget*>(group),
                            static_cast<QWidget*>(combo), static_cast<QWidget*>(tabs), static_cast<QWidget*>(edit),
-                           static_cast<QWidget*>(tree), static_cast<QWidget*>(table), static_cast<QWidget*>(frozen)})
+                           static_cast<QWidget*>(tree), static_cast<QWidget*>(table), static_cast<QWidget*>(bar),
+                           static_cast<QWidget*>(frozen)})
             layout->addWidget(w);
 
         auto* open = new QAction(QStringLiteral("&Open"), d);
@@ -124,6 +128,7 @@ struct Form {
             {"tree header 0", [tree] { return tree->headerItem()->text(0); }, "Close", "Закрыть"},
             {"tree header 1", [tree] { return tree->headerItem()->text(1); }, "Ignore", "Пропустить"},
             {"table header", [table] { return table->horizontalHeaderItem(0)->text(); }, "Discard", "Не сохранять"},
+            {"tool bar title", [bar] { return bar->windowTitle(); }, "Toolbar", "Панель инструментов"},
             {"marked label", [frozen] { return frozen->text(); }, "Cancel", "Cancel"},
             {"marked label tool tip", [frozen] { return frozen->toolTip(); }, "Close", "Close"},
             {"action of marked label", [frozenAction] { return frozenAction->text(); }, "Save", "Save"},

@@ -38,32 +38,10 @@
 
 namespace {
 
-class KernelWalk : public ::testing::Test
+class KernelWalk : public KernelWindowTasks
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        StartKernelWindowApplication("umxkwalktest");
-        theme::setProgramId(QString::fromLatin1(appInfo().programName).toLower());
-        theme::install();
-    }
-
-    void SetUp() override
-    {
-        ASSERT_TRUE(m_dir.isValid());
-        umxi18n::setLanguage(2);
-        ResetRunOptions();
-        m_previous = QDir::currentPath();
-    }
-    void TearDown() override { QDir::setCurrent(m_previous); }
-
-    QString Write(const QString &name, const std::string &text)
-    {
-        QFile file(m_dir.filePath(name));
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(text.data(), static_cast<qint64>(text.size()));
-        return file.fileName();
-    }
+    static void SetUpTestSuite() { StartThemed("umxkwalktest"); }
 
     documentwalk::Program Describe(MfcMdiFrameWindow *frame)
     {
@@ -90,11 +68,6 @@ protected:
         return program;
     }
     static std::unique_ptr<MfcMdiFrameWindow> Fresh() { return std::make_unique<MainWindow>(); }
-
-    QTemporaryDir m_dir;
-
-private:
-    QString m_previous;
 };
 
 TEST_F(KernelWalk, TaskWindowsFollowEveryUserSequence)

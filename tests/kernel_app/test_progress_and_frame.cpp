@@ -80,6 +80,36 @@ TEST(ProgressTest, StatusTextsGiveStageStepAndPercentThatNeverMovesBack)
     }
 }
 
+// The figure belongs to the step its time steps came from: the step is read
+// from the run's own texts, which arrive in order with nT and nTmax, so the
+// last step's start never shows the previous step's end as 100 %.
+TEST(ProgressTest, ThePercentFollowsTheStepItsTimeStepsBelongTo)
+{
+    UmxProgress progress;
+    progress.begin(1, 4);
+    const auto feed = [&progress](const std::vector<std::pair<int, QString>> &texts) {
+        for (const auto &t : texts) {
+            progress.parse(t.first, t.second);
+            progress.track(progress.step);
+        }
+    };
+    for (int step = 1; step <= 3; ++step)
+        feed({{0, QStringLiteral("Step:%1;Error:no").arg(step)}, {0, QStringLiteral("Start step %1").arg(step)},
+              {1, QStringLiteral("nTmax 2544")}, {1, QStringLiteral("nT:2544;3;0.001")}});
+    EXPECT_EQ(progress.highestPercent, 75);
+    feed({{0, QStringLiteral("Load prepr.")}, {0, QStringLiteral("Step:4;Error:no")}, {0, QStringLiteral("Start step 4")}});
+    EXPECT_EQ(progress.step, 4);
+    EXPECT_EQ(progress.runningText(progress.step), Text("Шаг 4 из 4 · Подготовка: препроцессор",
+                                                        "Step 4 of 4 · Preparing: preprocessor"));
+    feed({{1, QStringLiteral("nTmax 2544")}, {1, QStringLiteral("nT:1800;2;0.001")}});
+    EXPECT_EQ(progress.highestPercent, 92) << "(3 + 1800/2544) / 4";
+    feed({{1, QStringLiteral("nT:2544;3;0.001")}});
+    EXPECT_EQ(progress.highestPercent, 100);
+    // A text of the idle task or a repeated step number changes nothing.
+    feed({{0, QStringLiteral("Step:4;Error:no")}, {0, QStringLiteral("Steps: 4")}});
+    EXPECT_EQ(progress.nT, 2544);
+}
+
 // The end of a run is decided once: errors win, a run that says it
 // calculated every step is done even when its short last step was never
 // sampled near its end, and one stopped short shows no end.

@@ -6,6 +6,7 @@
 #include "plavo_hdoc.h"
 #include "profilestore.h"
 #include "umxcalctimereport.h"
+#include "umxrunclaims.h"
 #include "umxrunoptions.h"
 #include "umxstatustext.h"
 
@@ -290,6 +291,94 @@ TEST_F(RunAllStepsTest, StopCalcEndsARunningThreadAndADocumentThatNeverRanReturn
     doc.StopCalc();
     EXPECT_TRUE(doc.IsIdle());
     EXPECT_TRUE(GetExitCode() == 0 || GetExitCode() == 3) << GetExitCode();
+}
+
+// Closing one task's window stops and waits for its run only: a stop that
+// came before a run's thread began its work holds for that run, and every
+// run started afterwards, of this task or another, calculates.
+TEST_F(RunAllStepsTest, AStopWaitedForEndsThatRunOnlyAndLaterRunsCalculate)
+{
+    const std::string first = m_folder.Write("first.tpl", GuideTask({20, 22, 24}));
+    const std::string second = m_folder.Write("second.tpl", GuideTask({20}, 0.1, 1, "second"));
+    CPlavo_HDoc closing;
+    closing.m_strPathName = first;
+    ASSERT_TRUE(closing.BeginRun(nullptr));
+    CWinThread *thread = AfxBeginThread(&CPlavo_HDoc::CalcAllStepsThreadProc, &closing, 0, 0, CREATE_SUSPENDED);
+    ASSERT_NE(thread, nullptr);
+    closing.SetThread(thread);
+    // Stopped before the thread ran at all: it must not calculate.
+    closing.Stop();
+    thread->ResumeThread();
+    closing.StopCalc();
+    EXPECT_EQ(closing.GetRunResult(), UMX_EXIT_STOPPED);
+    EXPECT_EQ(g_messages.back(), "User cancel run step 1 thread");
+
+    CPlavo_HDoc other;
+    Run(other, second);
+    EXPECT_EQ(other.GetRunResult(), UMX_EXIT_CALCULATED);
+    EXPECT_EQ(g_messages.back(), "Finish step 1");
+
+    // The stopped task itself runs again once a run of it begins.
+    ASSERT_TRUE(closing.BeginRun(nullptr));
+    Run(closing, first);
+    EXPECT_EQ(closing.GetRunResult(), UMX_EXIT_CALCULATED);
+    EXPECT_EQ(g_messages.back(), "Finish step 3");
+    ReleaseRunFiles(&closing);
+}
+
+// Two windows of one task, or two tasks naming one result file: the second
+// run is refused before it writes anything, naming the window that writes;
+// once the first run's thread has ended the second may start.
+TEST_F(RunAllStepsTest, ARunIsRefusedWhileAnotherWindowWritesItsFiles)
+{
+    const std::string task = m_folder.Write("twice.tpl", GuideTask({20}, 0.1, 1, "twice"));
+    const std::string copy = m_folder.Write("copy.tpl", GuideTask({20}, 0.1, 1, "twice"));
+    // Its own folder: every guide names the S-matrix file sm.s beside it.
+    std::filesystem::create_directories(m_folder.Path() + "/apart");
+    const std::string own = m_folder.Write("apart/own.tpl", GuideTask({20}, 0.1, 1, "own"));
+    CPlavo_HDoc writing, again, sameFiles, apart;
+    writing.m_strPathName = task;
+    writing.SetWindowName("twice.tpl");
+    // The same file by another spelling of its path.
+    again.m_strPathName = m_folder.Path() + "/./sub/../TWICE.tpl";
+    sameFiles.m_strPathName = copy;
+    apart.m_strPathName = own;
+    for (CPlavo_HDoc *doc : {&writing, &again, &sameFiles, &apart})
+        doc->LoadCurrentStep();
+    ASSERT_TRUE(writing.BeginRun(nullptr));
+
+    const struct
+    {
+        const char *name;
+        CPlavo_HDoc *doc;
+        const char *refusal;  // null: it may run
+    } cases[] = {
+        {"the same task", &again, "Not started: this task is being calculated in the window twice.tpl"},
+        {"another task with the same result files", &sameFiles,
+         "Not started: the window twice.tpl is writing the same result file "},
+        {"a task of its own", &apart, nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string refusal;
+        const bool began = c.doc->BeginRun(&refusal);
+        EXPECT_EQ(began, c.refusal == nullptr) << refusal;
+        if (c.refusal) {
+            EXPECT_EQ(refusal.compare(0, std::string(c.refusal).size(), c.refusal), 0) << refusal;
+            EXPECT_EQ(c.doc->RunRefusal(), refusal);
+        } else {
+            c.doc->AbandonRun();
+        }
+    }
+    // The run's thread ends: its claim goes with it.
+    CWinThread *thread = AfxBeginThread(&CPlavo_HDoc::CalcAllStepsThreadProc, &writing, 0, 0, CREATE_SUSPENDED);
+    ASSERT_NE(thread, nullptr);
+    writing.SetThread(thread);
+    thread->ResumeThread();
+    writing.StopCalc();
+    EXPECT_EQ(again.RunRefusal(), "");
+    ASSERT_TRUE(again.BeginRun(nullptr));
+    again.AbandonRun();
 }
 
 }  // namespace

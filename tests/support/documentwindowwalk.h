@@ -82,6 +82,43 @@ inline bool ActivateFrame(QWidget *frame)
     return QTest::qWaitForWindowActive(frame);
 }
 
+// The close button of the active sub-window as a user clicks it: in the
+// menu bar's corner while the window is maximised, else in its title bar.
+inline void ClickActiveCloseButton(MfcMdiFrameWindow *frame)
+{
+    MfcDocumentWindow *active = frame->activeDocumentWindow();
+    QMdiSubWindow *sub = active ? active->subWindow : nullptr;
+    if (!sub)
+        return;
+    QStyle *style = sub->style();
+    if (sub->isMaximized()) {
+        QWidget *controls = frame->menuBar()->cornerWidget(Qt::TopRightCorner);
+        ASSERT_NE(controls, nullptr) << "a maximised window without its buttons in the menu bar";
+        QStyleOptionComplex option;
+        option.initFrom(controls);
+        option.subControls = QStyle::SC_MdiCloseButton | QStyle::SC_MdiNormalButton | QStyle::SC_MdiMinButton;
+        const QRect close = style->subControlRect(QStyle::CC_MdiControls, &option, QStyle::SC_MdiCloseButton,
+                                                  controls);
+        QTest::mouseMove(controls, close.center());
+        QTest::mouseClick(controls, Qt::LeftButton, Qt::NoModifier, close.center());
+        return;
+    }
+    QStyleOptionTitleBar option;
+    option.initFrom(sub);
+    option.subControls = QStyle::SC_All;
+    option.titleBarFlags = sub->windowFlags();
+    option.titleBarState = sub->windowState() | QStyle::State_Active;
+    option.state |= QStyle::State_Active;
+    // As the sub-window lays out its title bar: inside its frame border.
+    const int border = style->styleHint(QStyle::SH_TitleBar_NoBorder, &option, sub) ? 0 : 4;
+    const int height = style->pixelMetric(QStyle::PM_TitleBarHeight, &option, sub) - border;
+    option.rect = QRect(border, border, sub->width() - 2 * border, height);
+    const QRect close = style->subControlRect(QStyle::CC_TitleBar, &option, QStyle::SC_TitleBarCloseButton, sub);
+    // The title bar takes the button the pointer came over.
+    QTest::mouseMove(sub, close.center());
+    QTest::mouseClick(sub, Qt::LeftButton, Qt::NoModifier, close.center());
+}
+
 // What a program brings to the walk.
 struct Program
 {
@@ -286,41 +323,7 @@ private:
         QTest::keyClick(target, key, modifiers);
     }
 
-    // The button a user clicks: in the menu bar's corner while the window is
-    // maximised, else in its title bar.
-    void ClickCloseButton()
-    {
-        QMdiSubWindow *sub = ActiveSub();
-        if (!sub)
-            return;
-        QStyle *style = sub->style();
-        if (sub->isMaximized()) {
-            QWidget *controls = m_p.frame->menuBar()->cornerWidget(Qt::TopRightCorner);
-            ASSERT_NE(controls, nullptr) << "a maximised window without its buttons in the menu bar";
-            QStyleOptionComplex option;
-            option.initFrom(controls);
-            option.subControls = QStyle::SC_MdiCloseButton | QStyle::SC_MdiNormalButton | QStyle::SC_MdiMinButton;
-            const QRect close = style->subControlRect(QStyle::CC_MdiControls, &option, QStyle::SC_MdiCloseButton,
-                                                      controls);
-            QTest::mouseMove(controls, close.center());
-            QTest::mouseClick(controls, Qt::LeftButton, Qt::NoModifier, close.center());
-            return;
-        }
-        QStyleOptionTitleBar option;
-        option.initFrom(sub);
-        option.subControls = QStyle::SC_All;
-        option.titleBarFlags = sub->windowFlags();
-        option.titleBarState = sub->windowState() | QStyle::State_Active;
-        option.state |= QStyle::State_Active;
-        // As the sub-window lays out its title bar: inside its frame border.
-        const int border = style->styleHint(QStyle::SH_TitleBar_NoBorder, &option, sub) ? 0 : 4;
-        const int height = style->pixelMetric(QStyle::PM_TitleBarHeight, &option, sub) - border;
-        option.rect = QRect(border, border, sub->width() - 2 * border, height);
-        const QRect close = style->subControlRect(QStyle::CC_TitleBar, &option, QStyle::SC_TitleBarCloseButton, sub);
-        // The title bar takes the button the pointer came over.
-        QTest::mouseMove(sub, close.center());
-        QTest::mouseClick(sub, Qt::LeftButton, Qt::NoModifier, close.center());
-    }
+    void ClickCloseButton() { ClickActiveCloseButton(m_p.frame); }
 
     QAction *Command(int id) const
     {

@@ -26,11 +26,13 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMetaObject>
+#include <QPointer>
 #include <QProgressBar>
 #include <QStatusBar>
 #include <QStyle>
@@ -112,6 +114,16 @@ void MainWindow::buildStatusBar()
     m_stageLabel = new UmxStatusMessageLabel(QString(), bar, UmxStatusMessageLabel::Room::ItsText);
     m_stageLabel->setObjectName(QStringLiteral("umxProgressStage"));
     m_stageLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    // One width in either language for the counting and the end texts, so
+    // that the message pane stands still as a run counts and ends; a
+    // preparation word of a moment may be cut short meanwhile.
+    const QFontMetrics metrics(m_stageLabel->font());
+    QString widest;
+    for (const char *sample : {"Шаг 10 из 10 · Расчёт 100%", "Step 10 of 10 · Calculation 100%",
+                               "Готово, есть предупреждения", "Done, with warnings", "Готово с ошибками"})
+        if (metrics.horizontalAdvance(QString::fromUtf8(sample)) > metrics.horizontalAdvance(widest))
+            widest = QString::fromUtf8(sample);
+    m_stageLabel->setReserve(widest);
     m_stageLabel->hide();
     bar->addWidget(m_progressBar);
     bar->addWidget(m_stageLabel);
@@ -155,7 +167,9 @@ void MainWindow::openDocument(const QString &path)
     const CPlavo_HDoc *document = entry->document;
     connect(entry->host, &MfcViewWidget::statusTextChanged, this,
             [this, document](int pane, const QString &text) { setStatusPaneOf(document, pane, text); });
-    addDocumentWindow(entry, info.fileName());
+    const QString title = windowTitleFor(abs, info.fileName());
+    entry->document->SetWindowName(title.toLocal8Bit().toStdString());
+    addDocumentWindow(entry, title);
     // Ctrl+F4 belongs to the field output switch.
     if (QMenu *menu = entry->subWindow->systemMenu()) {
         for (QAction *action : menu->actions())
@@ -168,6 +182,21 @@ void MainWindow::openDocument(const QString &path)
     updateCommandStates();
 }
 
+QString MainWindow::windowTitleFor(const QString &path, const QString &fileName) const
+{
+    // A task open twice needs two names, so that a refusal can name one.
+    const std::string local = path.toLocal8Bit().toStdString();
+    QStringList taken;
+    const QList<DocumentEntry *> entries = documents();
+    for (const DocumentEntry *entry : entries)
+        if (entry->document->m_strPathName == local)
+            taken << entry->subWindow->windowTitle();
+    QString title = fileName;
+    for (int n = 2; taken.contains(title); ++n)
+        title = QStringLiteral("%1:%2").arg(fileName).arg(n);
+    return title;
+}
+
 void MainWindow::dispatchCommand(int id)
 {
     if (runPrintCommand(id))
@@ -176,7 +205,10 @@ void MainWindow::dispatchCommand(int id)
     switch (id) {
     case ID_RUN_RUN:
     case ID_RUN_STARTSTEP:
-        beginRunProgress(id);
+        // A run that another window's run stands in the way of is refused
+        // by the view; it starts no progress and reads nothing.
+        if (entry && entry->document->RunRefusal().empty())
+            beginRunProgress(id);
         break;
     case ID_EDIT_EDIT:
         if (entry && editInDesigner(entry))
@@ -265,6 +297,8 @@ bool MainWindow::confirmClose()
     for (DocumentEntry *entry : entries)
         if (entry->document->IsBusy() && !confirmStop())
             return false;
+    // The program closes: no run may start or close it any more.
+    MarkStopRequested();
     for (DocumentEntry *entry : entries)
         entry->document->StopCalc();
     return true;
@@ -345,7 +379,7 @@ void MainWindow::beginRunProgress(int id)
         const std::string path = entry->document->m_strPathName;
         last = std::max(first, entry->document->GetComputation()->LoadTask(path.c_str()));
     }
-    entry->progress.begin(first, last, id == ID_RUN_RUN);
+    entry->progress.begin(first, last, id == ID_RUN_RUN, true);
 }
 
 void MainWindow::setStageState(const char *state)
@@ -363,17 +397,34 @@ void MainWindow::followRun(DocumentEntry *entry)
     // goes on: its end is told only once the exit code and errors are final.
     if (!document->IsIdle() || document->IsCalcThreadAlive()) {
         progress.end = UmxProgress::kRunning;
-        progress.track(document->GetStep());
+        progress.track(progress.step);
         return;
     }
     if (progress.end == UmxProgress::kRunning) {
-        const int exitCode = GetExitCode();
+        // This task's own outcome: another task's run may have ended since.
+        const int result = document->GetRunResult();
         const bool failed = progress.wholeTask
-                                ? exitCode == UMX_EXIT_CALCULATED_WITH_ERRORS || exitCode == UMX_EXIT_TASK_ERROR
+                                ? result == UMX_EXIT_CALCULATED_WITH_ERRORS || result == UMX_EXIT_TASK_ERROR
                                 : document->GetComputation()->IsError();
-        const bool completed = progress.wholeTask && exitCode == UMX_EXIT_CALCULATED;
-        progress.finish(failed, GetLastWarning() && *GetLastWarning(), completed);
+        const bool completed = progress.wholeTask && result == UMX_EXIT_CALCULATED;
+        const UmxProgress::End end = progress.finish(failed, GetLastWarning() && *GetLastWarning(), completed);
+        const QString failure = QString::fromLocal8Bit(document->GetRunFailure().c_str());
+        if (progress.userStarted && end == UmxProgress::kDoneWithErrors && !failure.isEmpty()) {
+            // Told after the panes are drawn, not from inside this update.
+            QPointer<MainWindow> self(this);
+            QMetaObject::invokeMethod(
+                this, [self, failure] { if (self) self->tellRunFailure(failure); }, Qt::QueuedConnection);
+        }
+        progress.userStarted = false;
     }
+}
+
+void MainWindow::tellRunFailure(const QString &reason)
+{
+    QMessageBox box(QMessageBox::Warning, windowTitle(),
+                    umxi18n::translate(QStringLiteral("The task is not calculated: %1").arg(umxi18n::translate(reason))),
+                    QMessageBox::Ok, this);
+    box.exec();
 }
 
 void MainWindow::updateProgress()
@@ -389,17 +440,15 @@ void MainWindow::updateProgress()
     if (entry && entry->progress.end == UmxProgress::kRunning) {
         m_stageLabel->show();
         setStageState("run");
-        // While a run counts, the stage and the counter keep the room of
-        // their longest texts, so the panes stand still.
-        m_stageLabel->setReserve(entry->progress.widestText());
+        // While a run counts, the counter keeps the room of its longest
+        // text, so the panes stand still.
         m_dataLabel->setReserve(QStringLiteral("nT:1000000;Time:1000.00ns"));
-        m_stageLabel->setMessage(entry->progress.runningText(entry->document->GetStep()));
+        m_stageLabel->setMessage(entry->progress.runningText(entry->progress.step));
         m_progressBar->setRange(0, 100);
         m_progressBar->setValue(std::max(0, entry->progress.highestPercent));
         m_progressBar->show();
         return;
     }
-    m_stageLabel->setReserve(QString());
     m_dataLabel->setReserve(QString());
     switch (entry ? entry->progress.end : UmxProgress::kNoEnd) {
     case UmxProgress::kDoneWithErrors:

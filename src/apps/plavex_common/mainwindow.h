@@ -83,6 +83,11 @@ private:
     // Asks whether to stop the calculation and close.
     bool confirmStop();
     void setStageState(const char *state);
+    // The sub-window title of a task: its file name, numbered from 2 while
+    // the task is open in another window too.
+    QString windowTitleFor(const QString &path, const QString &fileName) const;
+    // A box that says why the run the user started calculated nothing.
+    void tellRunFailure(const QString &reason);
     int progressBarWidth() const;
     // The task a text belongs to: the document named, else the first that
     // calculates, else the active one.

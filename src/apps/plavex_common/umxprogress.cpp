@@ -13,11 +13,29 @@ int decimalOrZero(const QString &text)
     return ok ? value : 0;
 }
 
+// The step a pane-0 text names ("Start step 3", "Step:3;..."), else 0.
+int namedStep(const QString &text)
+{
+    static const QString prefixes[] = {QStringLiteral("Start step "), QStringLiteral("Step:")};
+    for (const QString &prefix : prefixes) {
+        if (!text.startsWith(prefix))
+            continue;
+        const QString rest = text.mid(prefix.size());
+        qsizetype digits = 0;
+        while (digits < rest.size() && rest.at(digits).isDigit())
+            ++digits;
+        return digits > 0 ? decimalOrZero(rest.left(digits)) : 0;
+    }
+    return 0;
+}
+
 } // namespace
 
-void UmxProgress::begin(int first, int last, bool allSteps)
+void UmxProgress::begin(int first, int last, bool allSteps, bool byUser)
 {
     firstStep = std::max(1, first);
+    step = firstStep;
+    userStarted = byUser;
     lastStep = std::max(firstStep, last);
     stage = 0;
     nTmax = 0;
@@ -54,6 +72,12 @@ void UmxProgress::parse(int pane, const QString &text)
             stage = 3;
         }
     } else if (pane == 0) {
+        const int named = namedStep(text);
+        if (named > 0 && named != step) {
+            step = named;
+            nT = 0;
+            nTmax = 0;
+        }
         if (text.contains(QStringLiteral("prepr"), Qt::CaseInsensitive))
             stage = 2;
         else if (text.startsWith(QStringLiteral("Read"), Qt::CaseInsensitive))
@@ -84,12 +108,6 @@ QString UmxProgress::stepPrefix(int cur) const
     if (laterSteps(cur) == 0)
         return QString();
     return umxi18n::tr("Шаг %1 из %2 · ", "Step %1 of %2 · ").arg(cur).arg(std::max(cur, lastStep));
-}
-
-QString UmxProgress::widestText() const
-{
-    // "preprocessor" is the longest stage word, and longer than "Calculation 100%".
-    return stepPrefix(lastStep) + umxi18n::tr("Подготовка: препроцессор", "Preparing: preprocessor");
 }
 
 QString UmxProgress::runningText(int cur)

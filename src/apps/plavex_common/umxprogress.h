@@ -24,25 +24,29 @@ struct UmxProgress
     int firstStep = 1;
     int lastStep = 1;
     int highestPercent = -1;
+    // The step the time steps belong to, as the run's own texts name it:
+    // they arrive in order, so it never runs ahead of nT and nTmax.
+    int step = 1;
     // Run (all steps) rather than Run Step: the exit code tells how it ended.
     bool wholeTask = true;
+    // Started by the user's command, who is told when it calculated nothing.
+    bool userStarted = false;
     End end = kNoEnd;
 
-    void begin(int first, int last, bool allSteps = true);
+    void begin(int first, int last, bool allSteps = true, bool byUser = false);
     // A failed run ends with errors whichever step failed and when; one
     // stopped short of its end shows nothing. `completed`: the run says
     // itself that it calculated every step, which the sampled percent of a
     // short last step may not show. Decided once per run.
     End finish(bool failed, bool warned, bool completed = false);
-    // Pane 1 carries the time steps, pane 0 the stage words.
+    // Pane 1 carries the time steps, pane 0 the stage words and the step;
+    // a new step starts its time steps from none.
     void parse(int pane, const QString &text);
     // Raises highestPercent from the state of a run at its step cur, in the
     // calculation stage; the display need not show the run for it to count.
     void track(int cur);
     // Label of a running step cur, after track(cur).
     QString runningText(int cur);
-    // The longest label this run can show, to keep room for.
-    QString widestText() const;
     bool calculating() const { return stage == 5 && nTmax > 0; }
 
 private:

@@ -6,6 +6,16 @@
 #include "umxstatustext.h"
 
 #include <cstring>
+#include <mutex>
+
+namespace {
+
+// The preprocessed copy of a task lies beside it under one name per
+// process: two windows of one task must not write, read and remove it at
+// the same time.
+std::recursive_mutex g_LoadLock;
+
+}  // namespace
 
 CUmxQZHRectNode::CUmxQZHRectNode()
 {
@@ -30,6 +40,7 @@ void CUmxQZHRectNode::ReportReaderError(const char *format)
 
 int CUmxQZHRectNode::LoadTask(const char *taskPath)
 {
+    const std::lock_guard<std::recursive_mutex> loading(g_LoadLock);
     SetRun(1);
     ReleaseStep();
     const int steps = m_Indan.LoadTaskAndCountSteps(taskPath);
@@ -41,6 +52,7 @@ int CUmxQZHRectNode::LoadTask(const char *taskPath)
 
 void CUmxQZHRectNode::LoadStep(const char *taskPath, int step)
 {
+    const std::lock_guard<std::recursive_mutex> loading(g_LoadLock);
     CNumericLocaleScope numbers;
     const int64_t start = UmxMonotonicNs();
     {
@@ -94,9 +106,11 @@ void CUmxQZHRectNode::LoadStep(const char *taskPath, int step)
 void CUmxQZHRectNode::ReleaseStep()
 {
     // A step set up but never run to its end must not keep its signal file
-    // in the process-wide table.
-    if (const char *signal = m_Indan.GetOutput().GetSignalName(); *signal)
+    // in the process-wide table; a stream of that name another window's run
+    // writes is not this object's to close.
+    if (const char *signal = m_Indan.GetOutput().GetSignalName(); *signal && m_bSignalOpen)
         CloseOutputFile(signal);
+    m_bSignalOpen = 0;
     m_dYmax = 0;
     m_nTmax = 0;
     m_nNumNode = 0;

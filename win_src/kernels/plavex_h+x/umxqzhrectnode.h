@@ -87,6 +87,9 @@ public:
     // it; node sets poll it through a pointer, so it stays an int accessed
     // atomically.
     void Stop() { SetRun(0); }
+    // A stop that must also hold for a run that has not set its flag yet;
+    // the owner of the object decides (none here).
+    virtual int IsStopAsked() const { return 0; }
     int IsRun() const { return __atomic_load_n(&m_bRun, __ATOMIC_ACQUIRE); }
     int IsBusy() const { return m_bBusy; }
     bool HasNodes() const { return m_nNumNode != 0; }
@@ -137,6 +140,9 @@ protected:
     void ShowCancel();
     void ReportProgress(int step, double shownTime, const char *timeUnitName);
     const char *SignalFileName() const;
+    // The signal stream this object opened: only that one is closed when
+    // the step is released, never another window's stream of the same name.
+    FILE *OpenSignalStream(const char *name, const char *mode, std::string *errorText);
 
     // Processor or video card for this run; the device text says which.
     bool SetupComputeDevice(std::string &deviceText);
@@ -213,6 +219,7 @@ protected:
     std::string m_sTaskPath;
     std::string m_sKernelIdentity;
     int m_bPatternWindow[2] = {0, 0};
+    int m_bSignalOpen = 0;
     std::recursive_mutex m_TimingLock;
     std::vector<sStepTiming> m_History;
 };

@@ -94,6 +94,7 @@ void CUmxQZHRectNode::RunStep()
     const char *signalName = SignalFileName();
     if (*signalName) {
         const int error = CloseOutputFile(signalName);
+        m_bSignalOpen = 0;
         if (error && !m_Error.IsError())
             m_Error.SetError(OutputWriteErrorText(signalName, error));
     }
@@ -139,8 +140,8 @@ void CUmxQZHRectNode::RunStepBody()
         return;
     SetRun(1);
     const int step = m_Indan.GetStep();
-    // A stop of the program that came before the flag was set.
-    if (!IsRun() || IsStopRequested()) {
+    // A stop of the program, or of this run, that came before the flag was set.
+    if (!IsRun() || IsStopRequested() || IsStopAsked()) {
         ShowCancel();
         return;
     }

@@ -31,6 +31,14 @@ const char *CUmxQZHRectNode::SignalFileName() const
     return m_Indan.GetOutput().GetSignalName();
 }
 
+FILE *CUmxQZHRectNode::OpenSignalStream(const char *name, const char *mode, std::string *errorText)
+{
+    FILE *file = OpenOutputFile(name, mode, errorText);
+    if (file)
+        m_bSignalOpen = 1;
+    return file;
+}
+
 void CUmxQZHRectNode::OpenSignalFile()
 {
     if (m_Error.IsError())
@@ -54,7 +62,7 @@ void CUmxQZHRectNode::OpenSignalFile()
         openError = ForeignFileErrorText(name, "port-signal", kSignalFileMark);
     else if (output.GetTopologyOutput() && !MayReplaceOutputFile(topologyName, kTopologyFileMark, true))
         openError = ForeignFileErrorText(topologyName, "topology", kTopologyFileMark);
-    FILE *file = openError.empty() ? OpenOutputFile(name, "w", &openError) : nullptr;
+    FILE *file = openError.empty() ? OpenSignalStream(name, "w", &openError) : nullptr;
     if (!file) {
         m_Error.SetError(FormatText("Can't open output file for write data. %s", openError.c_str()));
         return;
@@ -101,7 +109,7 @@ void CUmxQZHRectNode::PutWidebandHeader()
     FILE *file = FindOutputFile(name);
     if (!file) {
         std::string openError;
-        file = OpenOutputFile(name, "a", &openError);
+        file = OpenSignalStream(name, "a", &openError);
         if (!file) {
             m_Error.SetError(openError);
             return;
@@ -152,7 +160,7 @@ void CUmxQZHRectNode::PutSignalTime()
         }
     } else {
         std::string openError;
-        file = OpenOutputFile(name, "a", &openError);
+        file = OpenSignalStream(name, "a", &openError);
         if (!file) {
             m_Error.SetError(openError);
             return;

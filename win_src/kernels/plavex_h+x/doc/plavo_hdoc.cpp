@@ -5,6 +5,7 @@
 #include "threadwait.h"
 #include "umxcalctimereport.h"
 #include "umxliberror.h"
+#include "umxrunclaims.h"
 #include "umxrunoptions.h"
 #include "umxstatustext.h"
 
@@ -18,14 +19,22 @@ constexpr UINT kRemoveMessage = 1;
 
 thread_local CPlavo_HDoc *t_calculating = nullptr;
 
-// The document of the calculation thread for as long as its body runs.
+// The document of the calculation thread for as long as its body runs; the
+// run's claim on its files ends with the thread.
 class CalculatingScope
 {
 public:
-    explicit CalculatingScope(CPlavo_HDoc *doc) { t_calculating = doc; }
-    ~CalculatingScope() { t_calculating = nullptr; }
+    explicit CalculatingScope(CPlavo_HDoc *doc) : m_doc(doc) { t_calculating = doc; }
+    ~CalculatingScope()
+    {
+        t_calculating = nullptr;
+        ReleaseRunFiles(m_doc);
+    }
     CalculatingScope(const CalculatingScope &) = delete;
     CalculatingScope &operator=(const CalculatingScope &) = delete;
+
+private:
+    CPlavo_HDoc *m_doc;
 };
 
 }  // namespace
@@ -39,7 +48,61 @@ CPlavo_HDoc::~CPlavo_HDoc()
 
 bool CPlavo_HDoc::StopWanted() const
 {
-    return !m_bRun || IsStopRequested();
+    return !m_bRun || m_Node.IsStopAsked() || IsStopRequested();
+}
+
+void CPlavo_HDoc::SetResult(int code)
+{
+    m_nRunResult = code;
+    SetExitCode(code);
+}
+
+void CPlavo_HDoc::SetRunFailure(const std::string &text)
+{
+    std::lock_guard<std::mutex> lock(m_FailureLock);
+    m_sRunFailure = text;
+}
+
+std::string CPlavo_HDoc::GetRunFailure() const
+{
+    std::lock_guard<std::mutex> lock(m_FailureLock);
+    return m_sRunFailure;
+}
+
+std::vector<std::string> CPlavo_HDoc::ResultFiles() const
+{
+    std::vector<std::string> files = m_OutputFiles;
+    files.insert(files.begin(), m_strPathName);
+    return files;
+}
+
+std::string CPlavo_HDoc::RunRefusal() const
+{
+    sRunClaimHolder holder;
+    if (!FindRunFilesHolder(this, ResultFiles(), &holder))
+        return std::string();
+    if (holder.file == m_strPathName || RunClaimKey(holder.file) == RunClaimKey(m_strPathName))
+        return FormatText("Not started: this task is being calculated in the window %s", holder.window.c_str());
+    return FormatText("Not started: the window %s is writing the same result file %s", holder.window.c_str(),
+                      holder.file.c_str());
+}
+
+bool CPlavo_HDoc::BeginRun(std::string *refusal)
+{
+    if (!ClaimRunFiles(this, GetWindowName(), ResultFiles(), nullptr)) {
+        const std::string text = RunRefusal();
+        if (refusal)
+            *refusal = text;
+        return false;
+    }
+    m_Node.ForgetStop();
+    SetRunFailure(std::string());
+    return true;
+}
+
+void CPlavo_HDoc::AbandonRun()
+{
+    ReleaseRunFiles(this);
 }
 
 void CPlavo_HDoc::ResetStep()
@@ -70,6 +133,13 @@ void CPlavo_HDoc::LoadCurrentStep()
         return;
     ShowStatusMessage("Read Data");
     m_Node.LoadStep(m_strPathName.c_str(), m_nStep);
+    m_OutputFiles.clear();
+    if (!m_Node.IsError()) {
+        const CUmxQZH_IndanOutput *output = m_Node.GetIndanOutput();
+        m_OutputFiles = {output->GetSignalName(), output->GetSMatrixName()};
+        if (output->GetFieldIntegrated().IsActive())
+            m_OutputFiles.push_back(output->GetFieldIntegrated().GetDatFileName());
+    }
     ClearRun();
 }
 
@@ -105,18 +175,24 @@ void CPlavo_HDoc::CalcOneStep()
 {
     if (m_bRun.exchange(1))
         return;
-    // A failed step read leaves nothing to run.
+    // A failed step read leaves nothing to run; the window says why.
     if (m_Node.IsError()) {
+        SetRunFailure(m_Node.GetError());
         ClearRun();
         return;
     }
     const int step = m_nStep;
+    if (StopWanted()) {
+        PutStatusMessage(FormatText("User cancel run step %d thread", step).c_str());
+        ClearRun();
+        return;
+    }
     PutStatusMessage(FormatText("Start step %d", step).c_str());
     m_Node.MarkSingleStepRun();
     m_Node.RunStep();
     if (m_Node.IsError())
         WriteZeroColumns();
-    else if (m_bRun)
+    else if (!StopWanted())
         PutStatusMessage(FormatText("Finish step %d", step).c_str());
     else
         PutStatusMessage(FormatText("User cancel run step %d thread", step).c_str());
@@ -145,17 +221,17 @@ void CPlavo_HDoc::RunAllSteps()
         delete exception;
         ConsoleLog("ERROR in calculation (step %d): exception: %s", m_nStep.load(), text);
         ShowStatusMessage("Error: exception in calculation");
-        SetExitCode(UMX_EXIT_CALCULATED_WITH_ERRORS);
+        SetResult(UMX_EXIT_CALCULATED_WITH_ERRORS);
         ClearRun();
     } catch (const std::bad_alloc &) {
         ConsoleLog("ERROR in calculation (step %d): not enough memory", m_nStep.load());
         ShowStatusMessage("Error: not enough memory");
-        SetExitCode(UMX_EXIT_CALCULATED_WITH_ERRORS);
+        SetResult(UMX_EXIT_CALCULATED_WITH_ERRORS);
         ClearRun();
     } catch (...) {
         ConsoleLog("ERROR in calculation (step %d): unknown exception", m_nStep.load());
         ShowStatusMessage("Error: exception in calculation");
-        SetExitCode(UMX_EXIT_CALCULATED_WITH_ERRORS);
+        SetResult(UMX_EXIT_CALCULATED_WITH_ERRORS);
         ClearRun();
     }
     m_Node.EndRunAll();
@@ -177,15 +253,21 @@ void CPlavo_HDoc::CalcAllSteps()
     const int64_t loadStart = UmxMonotonicNs();
     const int steps = m_Node.LoadTask(m_strPathName.c_str());
     m_Node.AddLoadTime(UmxMonotonicNs() - loadStart);
+    // A task that cannot be read says why in its window as on the console.
     if (m_Node.IsError()) {
         ConsoleLog("ERROR in .tpl: %s", m_Node.GetError());
-        SetExitCode(UMX_EXIT_TASK_ERROR);
+        SetRunFailure(m_Node.GetError());
+        PutStatusMessage(FormatText("Step:%d;%s", m_nStep.load(), m_Node.GetError()).c_str());
+        SetResult(UMX_EXIT_TASK_ERROR);
         ClearRun();
         return;
     }
     if (m_nStep > steps) {
         ConsoleLog("ERROR in .tpl: no #STEP to calculate (steps found: %d)", steps);
-        SetExitCode(UMX_EXIT_TASK_ERROR);
+        const std::string reason = FormatText("Error: no #STEP to calculate (steps found: %d)", steps);
+        SetRunFailure(reason);
+        PutStatusMessage(FormatText("Step:%d;%s", m_nStep.load(), reason.c_str()).c_str());
+        SetResult(UMX_EXIT_TASK_ERROR);
         ClearRun();
         return;
     }
@@ -197,7 +279,7 @@ void CPlavo_HDoc::CalcAllSteps()
     const auto stopped = [this, steps](int step) {
         PutStatusMessage(FormatText("User cancel run step %d thread", step).c_str());
         ConsoleLog("STOPPED at step %d of %d", step, steps);
-        SetExitCode(UMX_EXIT_STOPPED);
+        SetResult(UMX_EXIT_STOPPED);
         ClearRun();
     };
     for (int s = m_nStep; s <= steps; ++s) {
@@ -205,14 +287,15 @@ void CPlavo_HDoc::CalcAllSteps()
         if (StopWanted()) {
             PutStatusMessage(FormatText("User cancel run step %d thread", s).c_str());
             ConsoleLog("STOPPED before step %d of %d", s, steps);
-            SetExitCode(UMX_EXIT_STOPPED);
+            SetResult(UMX_EXIT_STOPPED);
             ClearRun();
             return;
         }
         m_Node.LoadStep(m_strPathName.c_str(), s);
         if (m_Node.IsError()) {
             ConsoleLog("ERROR in .tpl (step %d of %d): %s", s, steps, m_Node.GetError());
-            SetExitCode(UMX_EXIT_TASK_ERROR);
+            SetRunFailure(m_Node.GetError());
+            SetResult(UMX_EXIT_TASK_ERROR);
             ClearRun();
             return;
         }
@@ -252,7 +335,7 @@ void CPlavo_HDoc::CalcAllSteps()
             failedSteps += FormatText("%s%d (%lg %s)", failedSteps.empty() ? "" : ", ", s, frequency, unit);
         if (StopWanted()) {
             ConsoleLog("STOPPED at step %d of %d", s, steps);
-            SetExitCode(UMX_EXIT_STOPPED);
+            SetResult(UMX_EXIT_STOPPED);
             return;
         }
         ++errors;
@@ -264,11 +347,11 @@ void CPlavo_HDoc::CalcAllSteps()
                        failedSteps.c_str(), errors > 10 ? ", ..." : "", firstError.c_str());
         ConsoleLog("%s", summary.c_str());
         PutStatusMessage(summary.c_str());
-        SetExitCode(UMX_EXIT_CALCULATED_WITH_ERRORS);
+        SetResult(UMX_EXIT_CALCULATED_WITH_ERRORS);
     } else {
         if (*GetLastWarning())
             ShowStatusMessage(GetLastWarning());
-        SetExitCode(UMX_EXIT_CALCULATED);
+        SetResult(UMX_EXIT_CALCULATED);
     }
     ClearRun();
 }
@@ -287,13 +370,12 @@ void CPlavo_HDoc::SetThread(CWinThread *thread)
 
 void CPlavo_HDoc::Stop()
 {
+    m_Node.AskStop();
     ClearRun();
-    m_Node.Stop();
 }
 
 void CPlavo_HDoc::StopCalc()
 {
-    MarkStopRequested();
     Stop();
     if (!m_pThread)
         return;

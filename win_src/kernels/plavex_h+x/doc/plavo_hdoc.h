@@ -8,6 +8,7 @@
 #include "umxqzhrunnode.h"
 
 #include <atomic>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -99,15 +100,42 @@ public:
 
     // Holds the thread of a new run; the previous thread object is released.
     void SetThread(CWinThread *thread);
-    // Clears the run flags; returns at once.
+    // Clears the run flags; returns at once. The stop holds until the next
+    // run starts, also for a run whose thread has not begun its work.
     void Stop();
     // Stops and waits for the calculation thread, keeping the GUI alive.
+    // Only this task stops: the program's stop is its main window's.
     void StopCalc();
+
+    // The window that shows the task, as a refusal names it; the title
+    // until the main window names it.
+    void SetWindowName(std::string name) { m_sWindowName = std::move(name); }
+    std::string GetWindowName() const { return m_sWindowName.empty() ? m_strTitle : m_sWindowName; }
+    // Why a run of this task cannot start now: another window's run writes
+    // its task's result files. Empty when it can.
+    std::string RunRefusal() const;
+    // GUI thread, before a run's thread is made: the run claims the result
+    // files and the stop of an earlier run is forgotten. False, with the
+    // refusal, while another window writes them; nothing is written then.
+    bool BeginRun(std::string *refusal);
+    // The run begun could not start its thread.
+    void AbandonRun();
+    // Exit code of this task's last run of all steps; -1 before any. The
+    // program's exit code is that of whichever run ended last.
+    int GetRunResult() const { return m_nRunResult.load(); }
+    // Why the last run calculated nothing (the task or its step could not be
+    // read); empty when it did calculate.
+    std::string GetRunFailure() const;
 
 private:
     void ClearRun() { m_bRun = 0; }
-    // A stop of the program may come before this run set its flag.
+    // A stop of the program or of this task may come before this run set
+    // its flag.
     bool StopWanted() const;
+    void SetResult(int code);
+    void SetRunFailure(const std::string &text);
+    // The files a run of the task writes, as its last step read named them.
+    std::vector<std::string> ResultFiles() const;
     // The step failed: zero S-matrix columns; > 0 written, 0 none asked, < 0 failed.
     int WriteZeroColumns();
     std::string ReportFileName();
@@ -123,4 +151,10 @@ private:
     std::atomic<int> m_nStep{1};
     CUmxQZHRunNode m_Node;
     std::string m_sEditor = "winword.exe";
+    std::string m_sWindowName;
+    // Result files of the last step read on the GUI thread.
+    std::vector<std::string> m_OutputFiles;
+    std::atomic<int> m_nRunResult{-1};
+    mutable std::mutex m_FailureLock;
+    std::string m_sRunFailure;
 };

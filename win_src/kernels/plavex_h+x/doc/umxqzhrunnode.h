@@ -6,6 +6,8 @@
 #include "umxqzhrectnode.h"
 #include "umxruntiming.h"
 
+#include <atomic>
+
 class CUmxQZHRunNode : public CUmxQZHRectNode
 {
 public:
@@ -19,10 +21,21 @@ public:
     // A run of one step keeps its own run records (the kernel starts them).
     void MarkSingleStepRun();
 
+    // The document's stop holds from the Stop command until its next run
+    // starts, also for a run whose thread has not begun yet.
+    void AskStop()
+    {
+        m_bStopAsked = 1;
+        Stop();
+    }
+    void ForgetStop() { m_bStopAsked = 0; }
+    int IsStopAsked() const override { return m_bStopAsked.load(); }
+
     sRunTiming GetRunTiming();
     // Everything the report needs, copied under the timing lock.
     sCalcTimeData GetCalcTimeData();
 
 private:
     int m_bRunAll = 0;
+    std::atomic<int> m_bStopAsked{0};
 };

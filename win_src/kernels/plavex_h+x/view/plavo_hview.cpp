@@ -170,7 +170,7 @@ void CPlavo_HView::OnInitialUpdate()
         doc->SetFieldOutput(1);
     }
     if (IsAutoRun()) {
-        OnRunRun();
+        StartRun(true, false);
         if (IsAutoFieldDisplay()) {
             SetFieldDisplayView(this);
             doc->SetSinchr(1);
@@ -263,32 +263,42 @@ void CPlavo_HView::ShowStepInfo()
 
 void CPlavo_HView::OnRunRun()
 {
-    CPlavo_HDoc *doc = GetDocument();
-    if (m_bBusy || doc->IsRunning())
-        return;
-    m_bBusy = 1;
-    CWinThread *thread = AfxBeginThread(&CPlavo_HDoc::CalcAllStepsThreadProc, doc, 0, 0, CREATE_SUSPENDED);
-    if (thread) {
-        doc->SetThread(thread);
-        thread->ResumeThread();
-        PostStepInfo(doc);
-    } else {
-        ShowStatusMessage("Can't open thread for read data");
-    }
-    m_bBusy = 0;
+    StartRun(true, true);
 }
 
 void CPlavo_HView::OnRunStartStep()
 {
+    StartRun(false, true);
+}
+
+void CPlavo_HView::StartRun(bool allSteps, bool userStarted)
+{
     CPlavo_HDoc *doc = GetDocument();
-    if (m_bBusy || doc->IsRunning() || doc->IsBusy())
+    if (m_bBusy || doc->IsRunning() || (!allSteps && doc->IsBusy()))
         return;
     m_bBusy = 1;
-    CWinThread *thread = AfxBeginThread(&CPlavo_HDoc::CalcOneStepThreadProc, doc, 0, 0, CREATE_SUSPENDED);
+    std::string refusal;
+    if (!doc->BeginRun(&refusal)) {
+        // Refused before anything is written; the user who asked is told.
+        ConsoleLog("ERROR: %s", refusal.c_str());
+        ShowStatusMessage(refusal.c_str());
+        if (userStarted)
+            MessageBox(refusal.c_str());
+        m_bBusy = 0;
+        return;
+    }
+    CWinThread *thread = AfxBeginThread(allSteps ? &CPlavo_HDoc::CalcAllStepsThreadProc
+                                                 : &CPlavo_HDoc::CalcOneStepThreadProc,
+                                        doc, 0, 0, CREATE_SUSPENDED);
     if (thread) {
         doc->SetThread(thread);
+        // Read while the thread still waits: once it runs it rewrites the
+        // status text, and its own texts must come after this one.
+        if (allSteps)
+            PostStepInfo(doc);
         thread->ResumeThread();
     } else {
+        doc->AbandonRun();
         ShowStatusMessage("Can't open thread for read data");
     }
     m_bBusy = 0;

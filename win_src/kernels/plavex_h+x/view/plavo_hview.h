@@ -135,6 +135,9 @@ private:
     // Longer names do not fit the profile key; they are cut rather than refused.
     static std::string ProgramName(const char *name);
     void StartExternal(ExternalPurpose purpose);
+    // Run (all steps) or Run Step; a run refused because another window
+    // writes the task's files says why, with a box when the user asked.
+    void StartRun(bool allSteps, bool userStarted);
     void ChooseExternal(ExternalPurpose purpose);
 
     COLORREF m_BackgroundColor = 0;

@@ -1,0 +1,787 @@
+// Runs in the kernel window through whole sequences of a user's actions, in
+// the build this test is linked with: run, stop and run again; close a
+// calculating task with Yes or No, then run another; open a task twice and
+// run both; run a task that does not load. As named sequences and as seeded
+// random walks, by keys and clicks. After every step: a run started on an
+// open task calculates and writes whole files; no task runs twice; a refused
+// run names the window in its way; the panes show the active task's own
+// texts; the progress figure rises within a run and is 100 % only at its end.
+#include "afxcommandids.h"
+#include "app_info.h"
+#include "documentwindowwalk.h"
+#include "filedialoganswer.h"
+#include "guitestenvironment.h"
+#include "guidetask.h"
+#include "kernelwindowapp.h"
+#include "mainwindow.h"
+#include "modalwatch.h"
+#include "plavo_hdoc.h"
+#include "plavo_hview.h"
+#include "umxi18n.h"
+#include "umxoutputfile.h"
+#include "umxqzh_indanoutput.h"
+#include "umxrunoptions.h"
+#include "umxtheme.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <algorithm>
+#include <functional>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The guide on a finer grid (its right port one grid step beyond the
+// domain) with result files named after the task: fine grids calculate long
+// for few rows of the signal file.
+std::string FineGuide(const std::vector<double> &frequencies, double time, double delta, const std::string &base,
+                      bool withEnd = true)
+{
+    std::string text = "! guide\n";
+    for (double f : frequencies) {
+        std::string step = GuideStep(f, time, delta, base);
+        const auto swap = [&step](const std::string &from, const std::string &to) {
+            step.replace(step.find(from), from.size(), to);
+        };
+        char link[64];
+        std::snprintf(link, sizeof link, "T 4; %g; 2;", 12 + delta);
+        swap("T 4; 13; 2;", link);
+        swap("SMATRIX sm;", "SMATRIX sm_" + base + ";");
+        text += step;
+    }
+    return withEnd ? text + "#EOF\n" : text;
+}
+
+enum class Act
+{
+    Open,         // Ctrl+O and the file picked
+    Run,          // F5
+    Stop,         // Alt+F5
+    CloseYes,     // the active window's close button, Yes if asked
+    CloseNo,      // the same, No if asked
+    Next,         // Ctrl+Tab
+    Wait,         // a while with no input
+    WaitRunning,  // until the active task calculates
+    WaitEnd,      // until every run has ended
+};
+
+const char *ActName(Act act)
+{
+    switch (act) {
+    case Act::Open: return "open";
+    case Act::Run: return "F5";
+    case Act::Stop: return "Stop";
+    case Act::CloseYes: return "close, Yes";
+    case Act::CloseNo: return "close, No";
+    case Act::Next: return "next window";
+    case Act::Wait: return "wait";
+    case Act::WaitRunning: return "wait for the run";
+    case Act::WaitEnd: return "wait for the end";
+    }
+    return "?";
+}
+
+struct Action
+{
+    Act act;
+    int file = -1;  // for Open
+};
+
+// The tasks of the walks.
+enum TaskFile
+{
+    kSlow,    // one step, about a second
+    kMulti,   // four short steps
+    kQuick,   // one short step
+    kBroken,  // no #EOF: does not load
+    kTaskFiles,
+};
+
+bool Busy(const CPlavo_HDoc *document)
+{
+    return !document->IsIdle() || document->IsCalcThreadAlive();
+}
+
+QString Pane(QLabel *label)
+{
+    return label && label->isVisible() ? label->text() : QString();
+}
+
+// Rows of a port-signal file: its header once, then rows of equal length
+// whose time steps follow one another from 0. Empty when it is not whole.
+struct SignalRows
+{
+    bool whole = false;
+    int rows = 0;
+    std::string problem;
+};
+
+SignalRows ReadSignalRows(const QString &path)
+{
+    SignalRows result;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        result.problem = "no file";
+        return result;
+    }
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    if (lines.isEmpty() || !lines.front().startsWith(kSignalFileMark)) {
+        result.problem = "no header at its start";
+        return result;
+    }
+    int fields = -1;
+    long expected = 0;
+    for (int i = 1; i < lines.size(); ++i) {
+        const QByteArray line = lines[i].trimmed();
+        if (line.isEmpty() || line.startsWith('!') || line.startsWith('#')) {
+            if (line.startsWith(kSignalFileMark)) {
+                result.problem = "a second header in line " + std::to_string(i + 1);
+                return result;
+            }
+            continue;
+        }
+        const QList<QByteArray> parts = line.simplified().split(' ');
+        if (fields < 0)
+            fields = static_cast<int>(parts.size());
+        bool number = false;
+        const long nT = parts.front().toLong(&number);
+        if (static_cast<int>(parts.size()) != fields || !number || nT != expected) {
+            result.problem = "line " + std::to_string(i + 1) + " breaks the rows: " + line.left(80).toStdString();
+            return result;
+        }
+        ++expected;
+        ++result.rows;
+    }
+    result.whole = true;
+    return result;
+}
+
+class RunWalk
+{
+public:
+    RunWalk(MainWindow *window, const QStringList &files) : m_window(window), m_files(files)
+    {
+        m_progress = window->findChild<QProgressBar *>(QStringLiteral("umxProgress"));
+        m_stage = window->findChild<QLabel *>(QStringLiteral("umxProgressStage"));
+        // Every box and file dialog is answered as it comes, whenever that is.
+        QObject::connect(&m_watch, &QTimer::timeout, [this] { AnswerModal(); });
+        m_watch.start(5);
+    }
+
+    bool Run(const std::vector<Action> &actions, const std::string &name)
+    {
+        for (std::size_t i = 0; i < actions.size(); ++i)
+            if (!Do(actions[i], name + ", step " + std::to_string(i + 1)))
+                return false;
+        return true;
+    }
+
+    bool RunRandom(unsigned seed, int count)
+    {
+        std::mt19937 random(seed);
+        const std::vector<Act> acts = {Act::Open, Act::Run,     Act::Run,  Act::Run,  Act::Stop,
+                                       Act::CloseYes, Act::CloseNo, Act::Next, Act::Wait, Act::Wait};
+        for (int i = 0; i < count; ++i) {
+            Action action{acts[random() % acts.size()], static_cast<int>(random() % kTaskFiles)};
+            // A window of its own for every task, up to two of one task.
+            if (action.act == Act::Open && m_window->documentWindows().size() >= 5)
+                action.act = Act::CloseYes;
+            // Half the opens are a second window of the active task.
+            DocumentEntry *active = m_window->activeDocument();
+            if (action.act == Act::Open && active && random() % 2 == 0)
+                action.file = m_runs[active->document].file;
+            if (action.act == Act::Open && OpenCount(action.file) >= 2)
+                action.file = (action.file + 1) % kTaskFiles;
+            if (!Do(action, "seed " + std::to_string(seed) + ", step " + std::to_string(i + 1)))
+                return false;
+        }
+        return true;
+    }
+
+    // The program window closes as a user closes it: Yes to the question;
+    // every run then has ended and is checked.
+    void Finish(const std::string &where)
+    {
+        SCOPED_TRACE(where + " (closing the program)");
+        m_closeAnswer = QMessageBox::Yes;
+        for (const auto &entry : m_runs)
+            if (Busy(entry.first))
+                m_runs[entry.first].stopAsked = true;
+        m_window->close();
+        const bool ended = QTest::qWaitFor([this] { return AllEnded(); }, 60000);
+        EXPECT_TRUE(ended) << "runs go on after the program window closed";
+        CheckEndedRuns();
+    }
+
+    // Sees every box before it is answered.
+    std::function<void(QMessageBox *)> onBox;
+    const QStringList &Boxes() const { return m_allBoxes; }
+
+    int Steps() const { return m_steps; }
+    int RunsChecked() const { return m_runsChecked; }
+    int Refusals() const { return m_refusals; }
+
+private:
+    struct RunState
+    {
+        int file = -1;
+        bool running = false;  // a run this walk started has not been checked yet
+        bool stopAsked = false;
+        int highestShown = -1;
+        int firstBox = 0;  // the boxes shown since the run started
+    };
+
+    bool Do(const Action &action, const std::string &where)
+    {
+        ++m_steps;
+        const std::string at = where + " (" + ActName(action.act) + ")";
+        SCOPED_TRACE(at);
+        m_boxes.clear();
+        switch (action.act) {
+        case Act::Open:
+            Open(action.file);
+            break;
+        case Act::Run:
+            PressRun();
+            break;
+        case Act::Stop:
+            if (DocumentEntry *entry = m_window->activeDocument())
+                if (Busy(entry->document))
+                    m_runs[entry->document].stopAsked = true;
+            Keys(Qt::Key_F5, Qt::AltModifier);
+            break;
+        case Act::CloseYes:
+        case Act::CloseNo:
+            Close(action.act == Act::CloseYes);
+            break;
+        case Act::Next:
+            Keys(Qt::Key_Tab, Qt::ControlModifier);
+            break;
+        case Act::Wait:
+            Watch(150);
+            break;
+        case Act::WaitRunning:
+            EXPECT_TRUE(QTest::qWaitFor(
+                [this] {
+                    CheckAlways();
+                    DocumentEntry *entry = m_window->activeDocument();
+                    return ::testing::Test::HasFailure() || (entry && !entry->document->IsIdle());
+                },
+                20000))
+                << "the active task does not calculate";
+            break;
+        case Act::WaitEnd:
+            EXPECT_TRUE(QTest::qWaitFor(
+                [this] {
+                    CheckAlways();
+                    return ::testing::Test::HasFailure() || AllEnded();
+                },
+                180000))
+                << "a run did not end";
+            break;
+        }
+        Watch(60);
+        CheckEndedRuns();
+        CheckPanes();
+        return !::testing::Test::HasFailure();
+    }
+
+    int OpenCount(int file) const
+    {
+        const std::string path = m_files[file].toLocal8Bit().toStdString();
+        int count = 0;
+        for (MfcDocumentWindow *window : m_window->documentWindows())
+            count += static_cast<DocumentEntry *>(window)->document->m_strPathName == path;
+        return count;
+    }
+
+    void Open(int file)
+    {
+        const qsizetype before = m_window->documentWindows().size();
+        m_openPath = m_files[file];
+        Keys(Qt::Key_O, Qt::ControlModifier);
+        const bool opened =
+            QTest::qWaitFor([this, before] { return m_window->documentWindows().size() == before + 1; }, 10000);
+        m_openPath.clear();
+        ASSERT_TRUE(opened) << "Ctrl+O opened no window";
+        auto *entry = static_cast<DocumentEntry *>(m_window->documentWindows().back());
+        m_runs[entry->document].file = file;
+    }
+
+    void PressRun()
+    {
+        DocumentEntry *entry = m_window->activeDocument();
+        if (!entry)
+            return;
+        CPlavo_HDoc *document = entry->document;
+        // Who calculates this task now, as the user sees it before F5.
+        QStringList others;
+        for (MfcDocumentWindow *w : AllWindows()) {
+            auto *other = static_cast<DocumentEntry *>(w);
+            if (other != entry && other->document->m_strPathName == document->m_strPathName &&
+                Busy(other->document))
+                others << QString::fromLocal8Bit(other->document->GetWindowName().c_str());
+        }
+        // A user presses F5 once Run is offered, as the tool bar shows it.
+        QAction *run = m_window->commandAction(ID_RUN_RUN);
+        if (Busy(document) || !QTest::qWaitFor([run] { return run->isEnabled(); }, 500))
+            return;
+        const int boxesBefore = static_cast<int>(m_allBoxes.size());
+        // Whatever ran before, a new run's figure starts again.
+        m_runs[document].highestShown = -1;
+        Keys(Qt::Key_F5);
+        Watch(40);
+        const QString refusal = RefusalBox();
+        if (!refusal.isEmpty()) {
+            ++m_refusals;
+            // The window named is one that calculates this task.
+            const bool named = std::any_of(others.begin(), others.end(),
+                                           [&refusal](const QString &o) { return refusal.contains(o); });
+            EXPECT_TRUE(named) << "the refusal \"" << refusal.toStdString() << "\" names no window that calculates "
+                               << "the task (" << others.join(QStringLiteral(", ")).toStdString() << ")";
+            EXPECT_EQ(umxi18n::translate(entry->statusTexts.value(0)), refusal) << "the refused task's message pane";
+            EXPECT_FALSE(Busy(document)) << "a refused run calculates";
+            return;
+        }
+        // Nobody was in its way: a window that still calculates the task
+        // calculated it when F5 came.
+        for (const QString &other : others)
+            EXPECT_FALSE(IsCalculating(other)) << "F5 on a task that " << other.toStdString()
+                                               << " calculates was not refused";
+        RunState &state = m_runs[document];
+        state.running = true;
+        state.stopAsked = false;
+        state.firstBox = boxesBefore;
+    }
+
+    const DocumentEntry *FindEntry(const CPlavo_HDoc *document) const
+    {
+        for (MfcDocumentWindow *w : AllWindows())
+            if (static_cast<DocumentEntry *>(w)->document == document)
+                return static_cast<DocumentEntry *>(w);
+        return nullptr;
+    }
+
+    bool IsCalculating(const QString &windowName) const
+    {
+        for (MfcDocumentWindow *w : AllWindows()) {
+            auto *entry = static_cast<DocumentEntry *>(w);
+            if (QString::fromLocal8Bit(entry->document->GetWindowName().c_str()) == windowName)
+                return Busy(entry->document);
+        }
+        return false;
+    }
+
+    void Close(bool yes)
+    {
+        DocumentEntry *entry = m_window->activeDocument();
+        if (!entry)
+            return;
+        m_closeAnswer = yes ? QMessageBox::Yes : QMessageBox::No;
+        const bool busy = Busy(entry->document);
+        documentwalk::ClickActiveCloseButton(m_window);
+        Watch(40);
+        const bool asked = m_boxes.contains(umxi18n::translate(QStringLiteral("Computation in progress. Stop and close?")));
+        if (asked && yes)
+            m_runs[entry->document].stopAsked = true;
+        if (asked && !yes) {
+            EXPECT_TRUE(m_window->documentWindows().contains(entry)) << "No closed the window";
+            EXPECT_TRUE(entry->subWindow->isVisible());
+        }
+        if (!busy && !asked && m_window->documentWindows().contains(entry))
+            ADD_FAILURE() << "a task that does not calculate did not close";
+        if (asked && yes) {
+            EXPECT_TRUE(QTest::qWaitFor([entry] { return !Busy(entry->document); }, 30000))
+                << "Yes did not stop the run";
+        }
+    }
+
+    void Keys(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        if (QApplication::activeWindow() != m_window)
+            documentwalk::ActivateFrame(m_window);
+        QWidget *target = QApplication::focusWidget();
+        if (!target || target->window() != m_window)
+            target = m_window;
+        QTest::keyClick(target, key, modifiers);
+    }
+
+    void AnswerModal()
+    {
+        QWidget *modal = shownModal();
+        if (!modal || m_answering)
+            return;
+        m_answering = true;
+        struct Done
+        {
+            bool &flag;
+            ~Done() { flag = false; }
+        } done{m_answering};
+        if (auto *files = qobject_cast<QFileDialog *>(modal)) {
+            answerFileDialog(files, m_openPath);
+            return;
+        }
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        if (!box) {
+            ADD_FAILURE() << "an unexpected window: " << modal->windowTitle().toStdString();
+            modal->close();
+            return;
+        }
+        m_boxes << box->text();
+        m_allBoxes << box->text();
+        if (onBox)
+            onBox(box);
+        QAbstractButton *button = box->button(m_closeAnswer);
+        if (!button || box->text() != umxi18n::translate(QStringLiteral("Computation in progress. Stop and close?")))
+            button = box->button(QMessageBox::Ok);
+        if (!button && !box->buttons().isEmpty())
+            button = box->buttons().front();
+        if (button)
+            button->click();
+    }
+
+    QString RefusalBox() const
+    {
+        const QString mark =
+            umxi18n::translate(QStringLiteral("Not started: this task is being calculated in the window W"))
+                .section(QLatin1Char(':'), 0, 0) +
+            QLatin1Char(':');
+        for (const QString &text : m_boxes)
+            if (text.startsWith(mark))
+                return text;
+        return QString();
+    }
+
+    QList<MfcDocumentWindow *> AllWindows() const
+    {
+        return m_window->documentWindows() + m_window->closedDocumentWindows();
+    }
+
+    bool AllEnded() const
+    {
+        const QList<MfcDocumentWindow *> all = AllWindows();
+        return std::none_of(all.begin(), all.end(),
+                            [](MfcDocumentWindow *w) { return Busy(static_cast<DocumentEntry *>(w)->document); });
+    }
+
+    // Time passes with the invariants that hold at every moment watched.
+    void Watch(int ms)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        do {
+            QTest::qWait(10);
+            CheckAlways();
+        } while (clock.elapsed() < ms && !::testing::Test::HasFailure());
+    }
+
+    void CheckAlways()
+    {
+        // No task runs twice.
+        std::map<std::string, QStringList> calculating;
+        for (MfcDocumentWindow *w : AllWindows()) {
+            auto *entry = static_cast<DocumentEntry *>(w);
+            if (!entry->document->IsIdle())
+                calculating[entry->document->m_strPathName] << QString::fromLocal8Bit(entry->document->GetWindowName().c_str());
+        }
+        for (const auto &task : calculating)
+            EXPECT_EQ(task.second.size(), 1) << task.first << " calculates in " << task.second.join(QStringLiteral(", ")).toStdString();
+        // A closed task does not calculate once its close was answered.
+        for (MfcDocumentWindow *w : m_window->closedDocumentWindows())
+            if (!static_cast<DocumentEntry *>(w)->document->IsIdle() && !shownModal())
+                ADD_FAILURE() << "the closed " << static_cast<DocumentEntry *>(w)->document->GetWindowName() << " calculates";
+        CheckProgress();
+    }
+
+    // The figure of the active task's run: it never falls within the run,
+    // and never stands above what the steps finished and the current step's
+    // own time steps give (read after it, so they can only be further on).
+    void CheckProgress()
+    {
+        DocumentEntry *entry = m_window->activeDocument();
+        if (!entry || !m_progress || !m_progress->isVisible() || entry->document->IsIdle())
+            return;
+        const int shown = m_progress->value();
+        const UmxProgress &progress = entry->progress;
+        CPlavo_HDoc *document = entry->document;
+        const int step = document->GetStep();
+        const int nT = document->GetComputation()->GetnT();
+        const int nTmax = document->GetComputation()->GetnTmax();
+        if (document->IsIdle())
+            return;
+        const int n = std::max(0, std::max(step, progress.lastStep) - progress.firstStep);
+        const double f = nTmax > 0 ? std::min(1.0, static_cast<double>(nT) / nTmax) : 0.0;
+        const double bound = (std::max(0, step - progress.firstStep) + f) / (n + 1) * 100.0;
+        EXPECT_LE(shown, static_cast<int>(std::floor(bound + 1e-9)))
+            << "the bar shows " << shown << " % at step " << step << " of " << progress.firstStep << ".."
+            << progress.lastStep << ", nT " << nT << " of " << nTmax << " (" << Pane(m_stage).toStdString() << ")";
+        RunState &run = m_runs[document];
+        EXPECT_GE(shown, run.highestShown) << "the bar went back";
+        run.highestShown = std::max(run.highestShown, shown);
+    }
+
+    // Runs that have ended since: how they ended and what they wrote.
+    void CheckEndedRuns()
+    {
+        for (auto &entry : m_runs) {
+            RunState &run = entry.second;
+            const CPlavo_HDoc *document = entry.first;
+            if (!run.running || Busy(document))
+                continue;
+            run.running = false;
+            ++m_runsChecked;
+            const int result = document->GetRunResult();
+            if (run.file == kBroken) {
+                // The window says why: the pane, and a box for the user who ran it.
+                EXPECT_EQ(result, UMX_EXIT_TASK_ERROR);
+                const QString reason = QString::fromLocal8Bit(document->GetRunFailure().c_str());
+                EXPECT_TRUE(reason.contains(QStringLiteral("#EOF"))) << reason.toStdString();
+                const int first = run.firstBox;
+                EXPECT_TRUE(QTest::qWaitFor(
+                    [this, first] {
+                        return std::any_of(m_allBoxes.begin() + std::min<qsizetype>(first, m_allBoxes.size()),
+                                           m_allBoxes.end(), [](const QString &t) { return t.contains("#EOF"); });
+                    },
+                    3000))
+                    << "no box says why the task did not load";
+                const auto *entry = FindEntry(document);
+                EXPECT_TRUE(entry && entry->statusTexts.value(0).contains(QStringLiteral("#EOF")))
+                    << "the message pane does not say why: "
+                    << (entry ? entry->statusTexts.value(0).toStdString() : std::string("no window"));
+                continue;
+            }
+            const QString signal = QString::fromLocal8Bit(
+                const_cast<CPlavo_HDoc *>(document)->GetIndanOutput()->GetSignalName());
+            if (signal.isEmpty()) {
+                EXPECT_TRUE(run.stopAsked) << "a run that was not stopped read no step";
+                continue;
+            }
+            if (run.stopAsked)
+                EXPECT_TRUE(result == UMX_EXIT_CALCULATED || result == UMX_EXIT_STOPPED) << "result " << result;
+            else
+                EXPECT_EQ(result, UMX_EXIT_CALCULATED) << document->GetWindowName() << " did not calculate";
+            const SignalRows rows = ReadSignalRows(signal);
+            EXPECT_TRUE(rows.whole) << signal.toStdString() << ": " << rows.problem;
+            if (result == UMX_EXIT_CALCULATED && rows.whole) {
+                int &reference = m_completeRows[run.file];
+                if (reference == 0)
+                    reference = rows.rows;
+                EXPECT_EQ(rows.rows, reference) << signal.toStdString() << " of a calculated run";
+                EXPECT_GT(rows.rows, 100);
+            }
+        }
+    }
+
+    // The panes speak of the active task: its own last texts, a bar only for
+    // a task that ran, and 100 % only once its run has ended.
+    void CheckPanes()
+    {
+        DocumentEntry *entry = m_window->activeDocument();
+        if (!entry)
+            return;
+        auto *message = m_window->findChild<QLabel *>(QStringLiteral("umxStatusMessage"));
+        ASSERT_NE(message, nullptr);
+        EXPECT_EQ(message->text(), umxi18n::translate(entry->statusTexts.value(0)))
+            << "the message pane does not show the active task's own text";
+        const bool ran = entry->progress.end != UmxProgress::kNoEnd || Busy(entry->document);
+        if (!ran) {
+            EXPECT_FALSE(m_progress->isVisible()) << "a bar under a task that did not run";
+        }
+        if (m_progress->isVisible() && m_progress->value() == 100 && Busy(entry->document)) {
+            CPlavo_HDoc *document = entry->document;
+            EXPECT_TRUE(document->GetStep() >= entry->progress.lastStep &&
+                        document->GetComputation()->GetnT() >= document->GetComputation()->GetnTmax())
+                << "100 % while the run is short of its end (" << Pane(m_stage).toStdString() << ")";
+        }
+    }
+
+    MainWindow *m_window;
+    QStringList m_files;
+    QProgressBar *m_progress = nullptr;
+    QLabel *m_stage = nullptr;
+    QTimer m_watch;
+    QString m_openPath;
+    QMessageBox::StandardButton m_closeAnswer = QMessageBox::Yes;
+    QStringList m_boxes;
+    QStringList m_allBoxes;
+    bool m_answering = false;
+    std::map<const CPlavo_HDoc *, RunState> m_runs;
+    std::map<int, int> m_completeRows;
+    int m_steps = 0;
+    int m_runsChecked = 0;
+    int m_refusals = 0;
+};
+
+class KernelRunWalk : public KernelWindowTasks
+{
+protected:
+    static void SetUpTestSuite() { StartThemed("umxkrunwalk"); }
+
+    void SetUp() override
+    {
+        KernelWindowTasks::SetUp();
+        // One sweep thread each: the walks run beside other tests.
+        qputenv("UMX_SWEEP_THREADS", "1");
+        qunsetenv("UMX_GPU");
+        m_files.clear();
+        m_files << Write(QStringLiteral("slow.tpl"), FineGuide({20}, 4, 0.1, "slow"))
+                << Write(QStringLiteral("multi.tpl"), FineGuide({20, 21, 22, 23}, 2, 0.2, "multi"))
+                << Write(QStringLiteral("quick.tpl"), FineGuide({20}, 1, 0.5, "quick"))
+                << Write(QStringLiteral("broken.tpl"), FineGuide({20}, 1, 0.5, "broken", false));
+    }
+
+    QStringList m_files;
+};
+
+struct RunSequence
+{
+    const char *name;
+    std::vector<Action> actions;
+};
+
+std::vector<RunSequence> RunSequences()
+{
+    using A = Act;
+    const Action slow{A::Open, kSlow}, multi{A::Open, kMulti}, quick{A::Open, kQuick}, broken{A::Open, kBroken};
+    return {
+        {"run, stop, F5 again", {slow, {A::Run}, {A::WaitRunning}, {A::Stop}, {A::WaitEnd}, {A::Run}, {A::WaitEnd}}},
+        {"close a calculating task with Yes, then F5 on another",
+         {quick, slow, {A::Run}, {A::WaitRunning}, {A::CloseYes}, {A::Run}, {A::WaitEnd}, {A::Run}, {A::WaitEnd}}},
+        {"close a calculating task with No, then F5 on another",
+         {quick, slow, {A::Run}, {A::WaitRunning}, {A::CloseNo}, {A::Next}, {A::Run}, {A::WaitEnd}}},
+        {"open a task twice and run both",
+         {slow, slow, {A::Run}, {A::WaitRunning}, {A::Next}, {A::Run}, {A::WaitEnd}, {A::Run}, {A::WaitEnd}}},
+        {"run a task that does not load", {broken, {A::Run}, {A::WaitEnd}, quick, {A::Run}, {A::WaitEnd}}},
+        {"four steps to their end", {multi, {A::Run}, {A::WaitEnd}}},
+        {"stop in the second window of a task, run the first",
+         {multi, multi, {A::Run}, {A::WaitRunning}, {A::Stop}, {A::WaitEnd}, {A::Next}, {A::Run}, {A::WaitEnd}}},
+    };
+}
+
+std::unique_ptr<MainWindow> FreshWindow()
+{
+    auto window = std::make_unique<MainWindow>();
+    window->resize(1130, 700);
+    return window;
+}
+
+TEST_F(KernelRunWalk, RunsFollowEveryUserSequence)
+{
+    const std::vector<RunSequence> sequences = RunSequences();
+    int steps = 0, runs = 0, refusals = 0;
+    for (const RunSequence &sequence : sequences) {
+        SCOPED_TRACE(sequence.name);
+        const std::unique_ptr<MainWindow> window = FreshWindow();
+        if (!documentwalk::ActivateFrame(window.get()))
+            GTEST_SKIP() << "the platform activates no window (no window manager)";
+        RunWalk walk(window.get(), m_files);
+        const bool passed = walk.Run(sequence.actions, sequence.name);
+        walk.Finish(sequence.name);
+        steps += walk.Steps();
+        runs += walk.RunsChecked();
+        refusals += walk.Refusals();
+        ResetRunOptions();
+        if (!passed)
+            break;
+    }
+    std::printf("[ run walk ] %zu sequences, %d steps, %d runs checked, %d refused\n", sequences.size(), steps, runs,
+                refusals);
+}
+
+TEST_F(KernelRunWalk, RunsFollowSeededRandomWalks)
+{
+    for (unsigned seed : documentwalk::Seeds()) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        const std::unique_ptr<MainWindow> window = FreshWindow();
+        if (!documentwalk::ActivateFrame(window.get()))
+            GTEST_SKIP() << "the platform activates no window (no window manager)";
+        RunWalk walk(window.get(), m_files);
+        const bool passed = walk.RunRandom(seed, 220);
+        walk.Finish("seed " + std::to_string(seed));
+        std::printf("[ run walk ] seed %u: %d steps, %d runs checked, %d refused%s\n", seed, walk.Steps(),
+                    walk.RunsChecked(), walk.Refusals(), passed ? "" : ", failed");
+        ResetRunOptions();
+        if (!passed)
+            return;
+    }
+}
+
+// A refused run and a task that does not load say why in the window, in
+// either language: the box and the message pane. Pictures of both for a
+// person to look at with UMX_SCREENSHOT_DIR (on a screen: run_under_xvfb.sh).
+class KernelRunPictures : public KernelRunWalk
+{
+};
+
+TEST_F(KernelRunPictures, RefusalAndLoadErrorSayWhyInEitherLanguage)
+{
+    using A = Act;
+    for (const bool russian : {true, false}) {
+        SCOPED_TRACE(russian ? "Russian" : "English");
+        umxi18n::setLanguage(russian ? 1 : 2);
+        const QString suffix = russian ? QStringLiteral("_ru.png") : QStringLiteral("_en.png");
+        const std::unique_ptr<MainWindow> window = FreshWindow();
+        if (!documentwalk::ActivateFrame(window.get()))
+            GTEST_SKIP() << "the platform activates no window (no window manager)";
+        auto *message = window->findChild<QLabel *>(QStringLiteral("umxStatusMessage"));
+        ASSERT_NE(message, nullptr);
+        RunWalk walk(window.get(), m_files);
+        QString picture;
+        walk.onBox = [&picture](QMessageBox *) {
+            if (picture.isEmpty())
+                return;
+            QTest::qWait(200);
+            saveScreenScreenshot(picture);
+        };
+
+        picture = QStringLiteral("kernel_run_refused") + suffix;
+        ASSERT_TRUE(walk.Run({{A::Open, kSlow}, {A::Open, kSlow}, {A::Run}, {A::WaitRunning}, {A::Next}, {A::Run}},
+                             "a task run in two windows"));
+        const QString refusal = russian ? QString::fromUtf8("Расчёт не начат: это задание уже считается в окне slow.tpl:2")
+                                        : QStringLiteral("Not started: this task is being calculated in the window slow.tpl:2");
+        ASSERT_FALSE(walk.Boxes().isEmpty());
+        EXPECT_EQ(walk.Boxes().back(), refusal);
+        EXPECT_EQ(message->text(), refusal);
+        saveScreenshot(window.get(), QStringLiteral("kernel_run_refused_window") + suffix);
+
+        picture = QStringLiteral("kernel_load_error") + suffix;
+        ASSERT_TRUE(walk.Run({{A::Open, kBroken}, {A::Run}, {A::WaitEnd}, {A::Wait}}, "a task without #EOF"));
+        const QString failed = russian ? QString::fromUtf8("Задание не рассчитано: ") : QStringLiteral("The task is not calculated: ");
+        EXPECT_TRUE(walk.Boxes().back().startsWith(failed) && walk.Boxes().back().contains(QStringLiteral("Missing #EOF")))
+            << walk.Boxes().back().toStdString();
+        const QString pane = russian ? QString::fromUtf8("Шаг:1;") : QStringLiteral("Step:1;");
+        EXPECT_TRUE(message->text().startsWith(pane) && message->text().contains(QStringLiteral("Missing #EOF")))
+            << message->text().toStdString();
+        picture.clear();
+        saveScreenshot(window.get(), QStringLiteral("kernel_load_error_window") + suffix);
+        walk.Finish("pictures");
+        // The program window closed: the next one is a program of its own.
+        ResetRunOptions();
+    }
+    umxi18n::setLanguage(2);
+}
+
+}  // namespace
