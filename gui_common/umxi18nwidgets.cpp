@@ -129,10 +129,19 @@ void translateWidget(QWidget* w)
 {
     if (marked(w))
         return;
-    // A tool bar's title names it in the main window's context menu.
-    if (w->isWindow() || qobject_cast<QDockWidget*>(w) || qobject_cast<QMdiSubWindow*>(w) ||
-        qobject_cast<QToolBar*>(w))
+    if (w->isWindow() || qobject_cast<QDockWidget*>(w) || qobject_cast<QMdiSubWindow*>(w))
         translateWindowTitle(w);
+    // A tool bar's title names it in the main window's context menu. Qt
+    // renames the bar's toggle action after the title; a program that named
+    // that action itself keeps its own name.
+    if (auto* bar = qobject_cast<QToolBar*>(w)) {
+        QAction* toggle = bar->toggleViewAction();
+        const QString own = toggle->text();
+        const bool named = own != bar->windowTitle();
+        translateWindowTitle(w);
+        if (named)
+            toggle->setText(own);
+    }
     retranslate(w->toolTip(), [w](const QString& t) { w->setToolTip(t); });
     retranslate(w->statusTip(), [w](const QString& t) { w->setStatusTip(t); });
     translateOwnText(w);

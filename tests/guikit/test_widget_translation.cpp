@@ -83,6 +83,11 @@ struct Form {
         table->setHorizontalHeaderItem(0, new QTableWidgetItem(QStringLiteral("Discard")));
         // Its title names it in a main window's context menu.
         auto* bar = new QToolBar(QStringLiteral("Toolbar"), d);
+        // A bar whose toggle action the program named itself, as a panels
+        // menu does: the title's translation must not rename the action.
+        auto* namedBar = new QToolBar(QStringLiteral("Toolbar"), d);
+        QAction* namedToggle = namedBar->toggleViewAction();
+        namedToggle->setText(QStringLiteral("Status Bar"));
 
         // A marked widget keeps its texts and actions; its children are still ours.
         auto* frozen = new QLabel(QStringLiteral("Cancel"), d);
@@ -94,7 +99,7 @@ struct Form {
 
         for (QWidget* w : {static_cast<QWidget*>(label), static_cast<QWidget*>(button), static_cast<QWidget*>(group),
                            static_cast<QWidget*>(combo), static_cast<QWidget*>(tabs), static_cast<QWidget*>(edit),
-                           static_cast<QWidget*>(tree), static_cast<QWidget*>(table), static_cast<QWidget*>(bar),
+                           static_cast<QWidget*>(tree), static_cast<QWidget*>(table), static_cast<QWidget*>(bar), static_cast<QWidget*>(namedBar),
                            static_cast<QWidget*>(frozen)})
             layout->addWidget(w);
 
@@ -102,6 +107,7 @@ struct Form {
         open->setToolTip(QStringLiteral("Retry"));
         open->setStatusTip(QStringLiteral("Ignore"));
         d->addAction(open);
+        d->addAction(namedToggle);
         auto* sub = new QMenu(QStringLiteral("&Save"), d);
         QAction* apply = sub->addAction(QStringLiteral("Apply"));
         d->addAction(sub->menuAction());
@@ -129,6 +135,9 @@ struct Form {
             {"tree header 1", [tree] { return tree->headerItem()->text(1); }, "Ignore", "Пропустить"},
             {"table header", [table] { return table->horizontalHeaderItem(0)->text(); }, "Discard", "Не сохранять"},
             {"tool bar title", [bar] { return bar->windowTitle(); }, "Toolbar", "Панель инструментов"},
+            {"named tool bar title", [namedBar] { return namedBar->windowTitle(); }, "Toolbar", "Панель инструментов"},
+            {"tool bar's own toggle name", [namedToggle] { return namedToggle->text(); }, "Status Bar",
+             "Строка состояния (Status Bar)"},
             {"marked label", [frozen] { return frozen->text(); }, "Cancel", "Cancel"},
             {"marked label tool tip", [frozen] { return frozen->toolTip(); }, "Close", "Close"},
             {"action of marked label", [frozenAction] { return frozenAction->text(); }, "Save", "Save"},
