@@ -12,7 +12,6 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
-#include <QThread>
 
 #include <csignal>
 #include <string>
@@ -106,13 +105,15 @@ TEST(FirstBoxOnScreen, AStopSignalWhileAViewersBoxShowsQuitsWithZero)
         process.setWorkingDirectory(home.path());
         process.start(QString::fromLocal8Bit(program.path), {QString::fromStdString(fifo)});
         ASSERT_TRUE(process.waitForStarted(10000));
-        // The main window and its box carry the same title.
+        // The main window and its box carry the same title. Without an event
+        // loop only a wait notices that the viewer has ended.
         QElapsedTimer clock;
         clock.start();
-        while (testdisplays::windowsNamed(title) < 2 && process.state() == QProcess::Running
-               && clock.elapsed() < 60000)
-            QThread::msleep(50);
-        ASSERT_EQ(process.state(), QProcess::Running) << "the viewer ended before its box";
+        while (testdisplays::windowsNamed(title) < 2 && !process.waitForFinished(50)
+               && clock.elapsed() < 60000) {
+        }
+        ASSERT_EQ(process.state(), QProcess::Running)
+            << "the viewer ended before its box: " << process.readAllStandardError().toStdString();
         ASSERT_GE(testdisplays::windowsNamed(title), 2) << "no box came up";
         ::kill(static_cast<pid_t>(process.processId()), SIGTERM);
         const bool ended = process.waitForFinished(30000);

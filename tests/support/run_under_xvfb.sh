@@ -25,8 +25,11 @@ done
 
 dir=$(mktemp -d) || exit 1
 # -displayfd picks a free display number and reports it when ready, so
-# parallel runs never race for one.
-Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp 3>"$dir/display" 2>"$dir/log" &
+# parallel runs never race for one. -noreset: by default the server resets
+# whenever its last client leaves and drops a client that connects during
+# the reset, so a program connecting just as a short-lived one (xwininfo,
+# a program's own display check) leaves would find no display.
+Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp -noreset 3>"$dir/display" 2>"$dir/log" &
 server=$!
 cleanup() { kill "$server" 2>/dev/null; wait "$server" 2>/dev/null; rm -rf "$dir"; }
 trap cleanup EXIT INT TERM
