@@ -28,6 +28,8 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
+#include <QPointer>
 #include <QStatusBar>
 #include <QStringList>
 #include <QStyle>
@@ -42,6 +44,7 @@
 #include <functional>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace documentwalk {
@@ -82,6 +85,65 @@ inline bool ActivateFrame(QWidget *frame)
     return QTest::qWaitForWindowActive(frame);
 }
 
+// The mouse events that reached one widget, to tell a click that missed
+// from a button that did nothing.
+class MouseTrace : public QObject
+{
+public:
+    explicit MouseTrace(QWidget *widget) : m_widget(widget) { widget->installEventFilter(this); }
+    ~MouseTrace() override
+    {
+        if (m_widget)
+            m_widget->removeEventFilter(this);
+    }
+    MouseTrace(const MouseTrace &) = delete;
+    MouseTrace &operator=(const MouseTrace &) = delete;
+
+    bool Reached(QEvent::Type type, QPoint at) const
+    {
+        return std::find(m_seen.begin(), m_seen.end(), std::make_pair(type, at)) != m_seen.end();
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        const QEvent::Type type = event->type();
+        if (watched == m_widget &&
+            (type == QEvent::MouseMove || type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease))
+            m_seen.emplace_back(type, static_cast<QMouseEvent *>(event)->position().toPoint());
+        return false;
+    }
+
+private:
+    QPointer<QWidget> m_widget;
+    std::vector<std::pair<QEvent::Type, QPoint>> m_seen;
+};
+
+// A click on a button drawn in a widget, the pointer brought onto it from
+// another point of the widget as a hand brings it: a move to where the
+// pointer already rests reaches no widget, and a sub-window's title bar
+// acts only on the button it saw the pointer move over, which takes a move
+// within the button after the one that left the title's move area.
+inline void ClickButtonIn(QWidget *widget, QPoint from, QPoint button, const std::string &what)
+{
+    // Looked up in the program's window: the test screen may be smaller
+    // than the window, leaving the button off the screen.
+    QWidget *window = widget->window();
+    QWidget *under = window->childAt(window->mapFromGlobal(widget->mapToGlobal(button)));
+    ASSERT_EQ(under, widget) << what << " lies under "
+                             << (under ? under->metaObject()->className() + std::string(" ") +
+                                             under->windowTitle().toStdString()
+                                       : std::string("nothing"));
+    MouseTrace trace(widget);
+    const auto towards = [](int a, int b) { return a < b ? 1 : a > b ? -1 : 0; };
+    const QPoint step(towards(from.x(), button.x()), towards(from.y(), button.y()));
+    for (const QPoint &at : {from, (from + button) / 2, button - step, button})
+        QTest::mouseMove(widget, at);
+    EXPECT_TRUE(trace.Reached(QEvent::MouseMove, button)) << "the pointer never came over " << what;
+    QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, button);
+    EXPECT_TRUE(trace.Reached(QEvent::MouseButtonPress, button) && trace.Reached(QEvent::MouseButtonRelease, button))
+        << "the click did not land on " << what;
+}
+
 // The close button of the active sub-window as a user clicks it: in the
 // menu bar's corner while the window is maximised, else in its title bar.
 inline void ClickActiveCloseButton(MfcMdiFrameWindow *frame)
@@ -90,6 +152,7 @@ inline void ClickActiveCloseButton(MfcMdiFrameWindow *frame)
     QMdiSubWindow *sub = active ? active->subWindow : nullptr;
     if (!sub)
         return;
+    const std::string what = "the close button of " + sub->windowTitle().toStdString();
     QStyle *style = sub->style();
     if (sub->isMaximized()) {
         QWidget *controls = frame->menuBar()->cornerWidget(Qt::TopRightCorner);
@@ -97,10 +160,11 @@ inline void ClickActiveCloseButton(MfcMdiFrameWindow *frame)
         QStyleOptionComplex option;
         option.initFrom(controls);
         option.subControls = QStyle::SC_MdiCloseButton | QStyle::SC_MdiNormalButton | QStyle::SC_MdiMinButton;
-        const QRect close = style->subControlRect(QStyle::CC_MdiControls, &option, QStyle::SC_MdiCloseButton,
-                                                  controls);
-        QTest::mouseMove(controls, close.center());
-        QTest::mouseClick(controls, Qt::LeftButton, Qt::NoModifier, close.center());
+        const auto rect = [&](QStyle::SubControl control) {
+            return style->subControlRect(QStyle::CC_MdiControls, &option, control, controls);
+        };
+        ClickButtonIn(controls, rect(QStyle::SC_MdiNormalButton).center(), rect(QStyle::SC_MdiCloseButton).center(),
+                      what + " in the menu bar");
         return;
     }
     QStyleOptionTitleBar option;
@@ -113,10 +177,14 @@ inline void ClickActiveCloseButton(MfcMdiFrameWindow *frame)
     const int border = style->styleHint(QStyle::SH_TitleBar_NoBorder, &option, sub) ? 0 : 4;
     const int height = style->pixelMetric(QStyle::PM_TitleBarHeight, &option, sub) - border;
     option.rect = QRect(border, border, sub->width() - 2 * border, height);
-    const QRect close = style->subControlRect(QStyle::CC_TitleBar, &option, QStyle::SC_TitleBarCloseButton, sub);
-    // The title bar takes the button the pointer came over.
-    QTest::mouseMove(sub, close.center());
-    QTest::mouseClick(sub, Qt::LeftButton, Qt::NoModifier, close.center());
+    const auto rect = [&](QStyle::SubControl control) {
+        return style->subControlRect(QStyle::CC_TitleBar, &option, control, sub);
+    };
+    // A title bar learns where its buttons now lie 200 ms after its last
+    // resize (Tile, Cascade); until then it takes them for where they were.
+    // No hand reaches a button that fast.
+    QTest::qWait(250);
+    ClickButtonIn(sub, rect(QStyle::SC_TitleBarLabel).center(), rect(QStyle::SC_TitleBarCloseButton).center(), what);
 }
 
 // What a program brings to the walk.
