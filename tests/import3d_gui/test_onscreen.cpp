@@ -107,8 +107,9 @@ TEST_F(ModelPictureOnScreen, ShownDialogDrawsTheModelAndPlanesWithOrWithoutOpenG
         MeshView *meshView = view();
         // The offscreen platform cannot show an OpenGL widget, even where
         // DISPLAY names a live X server that would give it a context.
-        if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+        if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
             EXPECT_FALSE(meshView->drawsWithOpenGL()) << "DISPLAY=" << qgetenv("DISPLAY").constData();
+        }
         const QImage frame = meshView->grabFramebuffer();
         if (meshView->drawsWithOpenGL() && (!meshView->context() || !meshView->context()->isValid()))
             GTEST_SKIP() << "no OpenGL context on this display";
