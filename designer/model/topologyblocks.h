@@ -22,6 +22,7 @@ struct TopologyBlock
     QString xText;          // when set, written instead of x
     QString yText;          // when set, written instead of y
     bool rotates = false;   // belongs to the object of a rotation sweep
+    int ownerId = 0;        // the shape or port that gave the block
 };
 
 // Blocks of one shape written in place. The first block carries the shape's

@@ -8,6 +8,17 @@
 
 namespace tpl {
 
+namespace {
+
+// The blocks appended since the last call belong to `owner`.
+void markOwner(QList<TopologyBlock> &blocks, int owner)
+{
+    for (auto block = blocks.rbegin(); block != blocks.rend() && block->ownerId == 0; ++block)
+        block->ownerId = owner;
+}
+
+} // namespace
+
 QList<TopologyBlock> writeTopology(const Project &project, bool comments, const Variant *variant,
                                    int excitedPort, const QSet<int> &epsWriteIds,
                                    const QString &angle, bool omitRotated)
@@ -31,13 +42,17 @@ QList<TopologyBlock> writeTopology(const Project &project, bool comments, const 
                 continue;
             if (!angle.isEmpty()) {
                 blocks += writeRotatedShape(project, shape, angle, counter, comments);
+                markOwner(blocks, shape.id);
                 continue;
             }
         }
         blocks += shapeBlocks(project, shape, comments, epsWriteIds, counter);
+        markOwner(blocks, shape.id);
     }
-    for (const Port &port : project.ports)
+    for (const Port &port : project.ports) {
         blocks.append(portBlock(project, port, comments, variant, excitedPort));
+        markOwner(blocks, port.id);
+    }
     return blocks;
 }
 

@@ -2,6 +2,7 @@
 // Russian text checked for at least one message of every group: a typo, a
 // wrong placeholder or a message sent to the wrong list shows up here.
 
+#include "kernelsetup.h"
 #include "validationfixtures.h"
 
 #include <gtest/gtest.h>
@@ -36,6 +37,7 @@ const Group kRotation = tpl::checkRotation;
 const Group kSummary = tpl::checkExcitationSummary;
 const Group kFrequencies = tpl::checkFrequencyTags;
 const Group kTaskName = tpl::checkTaskName;
+const Group kKernelGrid = tpl::checkShapesOnKernelGrid;
 
 // A rectangle with an eps profile computed from `formula`.
 tpl::Shape profile(const QString &formula, const QString &file = QString())
@@ -470,12 +472,34 @@ const Row kRows[] = {
          p.shapes = {s};
      },
      List::Errors, "rectangle 'lens' has all four sides removed - nothing to draw", nullptr},
-    {"G10", kShapes, [](Project &p) { p.shapes = {rect(1, 300, 10, 310, 20)}; }, List::Warnings,
+    {"G10", kKernelGrid,
+     [](Project &p) {
+         tpl::Shape s = circle(1, 0, 5, 0, 6.28);
+         s.centre = QPointF(300, 40);
+         p.shapes = {s};
+     },
+     List::Warnings,
      "'lens' lies entirely outside the computational domain - it will not enter the computation",
-     nullptr},
-    {"G11", kShapes, [](Project &p) { p.shapes = {rect(1, 10, 10, 12, 15, 2)}; }, List::Warnings,
+     "«lens» целиком вне счётной области — в расчёт не попадёт"},
+    {"G11", kKernelGrid, [](Project &p) { p.shapes = {rect(1, 10, 10, 12, 15, 2)}; }, List::Warnings,
      "'lens': both sides of a magnetic wall or absorber must be greater than 2*DELTA (2.0 mm)",
      nullptr},
+    {"G12", kKernelGrid, [](Project &p) { p.shapes = {rect(1, 300, 10, 310, 20)}; }, List::Errors,
+     "'lens' does not reach the kernel's grid (0.0...241.0 x 0.0...81.0 mm): the kernel will stop the "
+     "step and its S-matrix stays zero. Move the shape into the computational domain or delete it",
+     "«lens» не попадает на сетку ядра (0.0...241.0 × 0.0...81.0 мм): ядро остановит шаг, S-матрица "
+     "шага останется нулевой. Перенесите фигуру в счётную область или удалите её"},
+    {"G13", kKernelGrid, [](Project &p) { p.shapes = {rect(1, 10, 77.5, 70, 80, 2)}; }, List::Errors,
+     "'lens' is too thin along Y for the kernel: it keeps a magnetic wall and an absorber one step off "
+     "the lower edges of its grid (an absorber two steps off the upper ones) and needs at least two "
+     "steps (2*DELTA = 2.0 mm) between their edges; otherwise it stops the step. Make the shape "
+     "thicker inside the domain or make DELTA smaller",
+     nullptr},
+    {"G14", kKernelGrid, [](Project &p) { p.shapes = {circle(1, 0.1, 0.3, 0, 6.28, 3)}; }, List::Errors,
+     "'lens' covers no node of the kernel's grid (DELTA 1.0 mm): the kernel will stop the step. Make "
+     "the shape larger than a grid step, move it into the domain or make DELTA smaller",
+     "«lens» не накрывает ни одного узла сетки ядра (DELTA 1.0 мм): ядро остановит шаг. Увеличьте "
+     "фигуру больше шага сетки, перенесите её в область или уменьшите DELTA"},
 
     // ---- ports ----------------------------------------------------------
     {"H1", kPorts,

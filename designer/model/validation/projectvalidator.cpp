@@ -3,6 +3,7 @@
 #include "checktext.h"
 #include "cp1251.h"
 #include "kernelgrid.h"
+#include "kernelsetup.h"
 #include "language.h"
 #include "memoryestimate.h"
 #include "physicswarnings.h"
@@ -368,6 +369,7 @@ Issues checkProject(const Project &p)
     }
     checkBlockNumbers(p, issues);
     checkShapes(p, issues);
+    checkShapesOnKernelGrid(p, issues);
     checkPorts(p, issues);
     checkPortCutoffs(p, issues);
     checkSignalFiles(p, issues);

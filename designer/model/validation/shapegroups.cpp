@@ -151,24 +151,8 @@ void checkShape(const Project &project, const Shape &shape, Issues &issues)
     default: break;
     }
 
-    const Box b = shape.box();
-    if (b.xTo < project.xMin || b.xFrom > project.xMax || b.yTo < project.yMin
-        || b.yFrom > project.yMax) {
-        issues.warnings.append(fill(::tr("«%1» целиком вне счётной области — в расчёт не попадёт",
-                                         "'%1' lies entirely outside the computational domain - "
-                                         "it will not enter the computation"),
-                                    {name}));
-    }
-    if ((shape.material == 1 || shape.material == 2) && !check::hasPlasma(shape) && shape.kind == 0
-        && project.delta > 0
-        && (shape.x2 - shape.x1 <= 2 * project.delta || shape.y2 - shape.y1 <= 2 * project.delta)) {
-        issues.warnings.append(fill(
-            ::tr("«%1»: у магнитной стенки и поглотителя обе стороны должны быть больше 2*DELTA "
-                 "(%2 мм)",
-                 "'%1': both sides of a magnetic wall or absorber must be greater than 2*DELTA "
-                 "(%2 mm)"),
-            {name, formatReal(2 * project.delta)}));
-    }
+    // Where the kernel places the shape, or leaves it out, is judged on the
+    // written task: see checkShapesOnKernelGrid.
     // The kernel moves dielectric blocks only: it rejects a moving METAL,
     // ABSORBER or MAGNETIC block, and side blocks are always written static.
     if (shape.isWallLike() && check::isMoving(shape)) {

@@ -19,6 +19,9 @@ class CUmxQZH_BlockList;
 class CUmxQZH_IndanOutput;
 class CUmxQZH_IndanParam;
 struct sEpsFastJob;
+namespace umxsetup {
+struct sPolygonCells;
+}
 
 struct sDielNode
 {
@@ -254,6 +257,9 @@ protected:
     bool RoundedIndex(double value, double origin, double delta, double offset, const char *message, int64_t *index);
     const CUmxLibError &InitRectWall(const CUmxQZH_BlockList *block, const CUmxQZH_IndanParam &param, bool magnetic);
     bool CheckPolygonPoints(const CUmxQZH_BlockList *block);
+    // The points checked, then their cells; false with the status set.
+    bool PlacePolygonContour(const CUmxQZH_BlockList *block, const CUmxQZH_IndanParam &param,
+                             umxsetup::sPolygonCells &cells);
     const CUmxLibError &InitPolygonWall(const CUmxQZH_BlockList *block, const CUmxQZH_IndanParam &param,
                                         bool magnetic);
     const CUmxLibError &InitCircleWall(const CUmxQZH_BlockList *block, const CUmxQZH_IndanParam &param,

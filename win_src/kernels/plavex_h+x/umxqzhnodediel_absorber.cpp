@@ -76,58 +76,37 @@ const CUmxLibError &CUmxQZHNodeDiel::InitRectWall(const CUmxQZH_BlockList *block
     const double s = param.GetDelta();
     const double share = magnetic ? 0.0 : VacuumAbsorbingFactor(param);
 
-    // The absorber frame keeps one node from the lower borders and two from
-    // the upper ones; the wall's upper side lies one step above the block.
-    const double xa = std::max(m_dLinkX0 + block->GetMin1(), xMin + s);
-    const double xb = std::min(m_dLinkX0 + block->GetMax1(), xMax - (magnetic ? 1 : 2) * s);
-    const double ya = std::max(m_dLinkY0 + block->GetMin2(), yMin + s);
-    const double yb = magnetic ? std::min(m_dLinkY0 + block->GetMax2() + s, yMax - s)
-                               : std::min(m_dLinkY0 + block->GetMax2(), yMax - 2 * s);
-    int64_t i0, i1, j0, j1;
-    if (!RoundedIndex(xa, xMin, s, 0.5, "Very big Xmin for block %d", &i0)
-        || !RoundedIndex(xb, xMin, s, 0.5, "Very big Xmax for block %d", &i1)
-        || !RoundedIndex(ya, yMin, s, magnetic ? -0.5 : 0.5, "Very big Ymin for block %d", &j0)
-        || !RoundedIndex(yb, yMin, s, 0.5, "Very big Ymax for block %d", &j1))
+    umxsetup::sGridRect rect;
+    const char *tooBig = nullptr;
+    const umxsetup::ePlacement placed = umxsetup::RectWall(*block, param, m_dLinkX0, m_dLinkY0, magnetic, rect, tooBig);
+    const char *const kind = magnetic ? "MAGNETIC" : "ABSORBER";
+    switch (placed) {
+    case umxsetup::PLACE_OK:
+        break;
+    case umxsetup::PLACE_BIG_POSITION:
+        m_Status.SetError(FormatText(tooBig, m_nBlock));
         return m_Status;
-    if (magnetic) {
-        if (i0 > i1) {
-            m_Status.SetError(FormatText("Xmax < Xmin for block %d", m_nBlock));
-            return m_Status;
-        }
-        if (i1 - i0 < 2) {
-            m_Status.SetError(FormatText("Xmax - Xmin for block %d must be >= delta(%lg m) for type %s", m_nBlock, s,
-                                         "MAGNETIC"));
-            return m_Status;
-        }
-        if (j0 > j1) {
-            m_Status.SetError(FormatText("Ymax < Ymin for block %d", m_nBlock));
-            return m_Status;
-        }
-        if (j1 - j0 < 2) {
-            m_Status.SetError(FormatText("Ymax - Ymin for block %d must be >= delta(%lg m) for type %s", m_nBlock, s,
-                                         "MAGNETIC"));
-            return m_Status;
-        }
-    } else {
-        if (i0 >= i1) {
-            m_Status.SetError(FormatText("Xmax <= Xmin for block %d", m_nBlock));
-            return m_Status;
-        }
-        if (i1 - i0 == 1) {
-            m_Status.SetError(FormatText("Xmax - Xmin for block %d must be >= 2*delta(%lg m) for type ABSORBER",
+    case umxsetup::PLACE_X_ORDER:
+        m_Status.SetError(FormatText(magnetic ? "Xmax < Xmin for block %d" : "Xmax <= Xmin for block %d", m_nBlock));
+        return m_Status;
+    case umxsetup::PLACE_Y_ORDER:
+        m_Status.SetError(FormatText(magnetic ? "Ymax < Ymin for block %d" : "Ymax <= Ymin for block %d", m_nBlock));
+        return m_Status;
+    default: {
+        const bool alongX = placed == umxsetup::PLACE_X_THIN;
+        if (magnetic)
+            m_Status.SetError(FormatText(alongX ? "Xmax - Xmin for block %d must be >= delta(%lg m) for type %s"
+                                                : "Ymax - Ymin for block %d must be >= delta(%lg m) for type %s",
+                                         m_nBlock, s, kind));
+        else
+            m_Status.SetError(FormatText(alongX ? "Xmax - Xmin for block %d must be >= 2*delta(%lg m) for type ABSORBER"
+                                                : "Ymax - Ymin for block %d must be >= 2*delta(%lg m) for type ABSORBER",
                                          m_nBlock, 2 * s));
-            return m_Status;
-        }
-        if (j0 >= j1) {
-            m_Status.SetError(FormatText("Ymax <= Ymin for block %d", m_nBlock));
-            return m_Status;
-        }
-        if (j1 - j0 == 1) {
-            m_Status.SetError(FormatText("Ymax - Ymin for block %d must be >= 2*delta(%lg m) for type ABSORBER",
-                                         m_nBlock, 2 * s));
-            return m_Status;
-        }
+        return m_Status;
     }
+    }
+    const double xa = rect.xa, xb = rect.xb, ya = rect.ya, yb = rect.yb;
+    const int64_t i0 = rect.i0, i1 = rect.i1, j0 = rect.j0, j1 = rect.j1;
     const int64_t I = i1 - i0;
     const int64_t J = j1 - j0;
     const double xRight = xa + static_cast<double>(I) * s;
@@ -241,18 +220,10 @@ const CUmxLibError &CUmxQZHNodeDiel::InitPolygonWall(const CUmxQZH_BlockList *bl
 {
     if (m_Status.IsError())
         return m_Status;
-    if (!CheckPolygonPoints(block))
+    umxsetup::sPolygonCells cells;
+    if (!PlacePolygonContour(block, param, cells))
         return m_Status;
     const double share = magnetic ? 0.0 : VacuumAbsorbingFactor(param);
-    umxsetup::sPolygonCells cells;
-    if (const char *tooBig = umxsetup::PolygonCells(*block, param, m_dLinkX0, m_dLinkY0, cells)) {
-        m_Status.SetError(FormatText(tooBig, m_nBlock));
-        return m_Status;
-    }
-    if (4 * cells.total < 4) {
-        m_Status.SetError(FormatText("nNumNode <= 0 for block %d", m_nBlock));
-        return m_Status;
-    }
     std::vector<sDielNode>().swap(m_Nodes);
     m_Nodes.reserve(static_cast<size_t>(4 * cells.total));
     const auto &xs = cells.xs, &ys = cells.ys;
@@ -280,33 +251,31 @@ const CUmxLibError &CUmxQZHNodeDiel::InitCircleWall(const CUmxQZH_BlockList *blo
 {
     if (!umxsetup::CanSetUp(m_Status, block))
         return m_Status;
-    double xMin, xMax, yMin, yMax;
-    param.GetBox(xMin, xMax, yMin, yMax);
-    const double delta = param.GetDelta();
     const double share = magnetic ? 0.0 : VacuumAbsorbingFactor(param);
     const double rMin = block->GetMin1();
     const double rMax = block->GetMax1();
     const double fiMin = block->GetMin2();
     const double fiMax = block->GetMax2();
     const double sweep = fiMax - fiMin;
-    const umxsetup::sSectorCorners corners = umxsetup::SectorCorners(*block, m_dLinkX0, m_dLinkY0);
-    const double *cornerX = corners.x;
-    const double *cornerY = corners.y;
-    int64_t columns[4], rows[4];
-    for (int k = 0; k < 4; ++k) {
-        if (!RoundedIndex(cornerX[k], xMin, delta, 0.5, "Very big Xmin for block %d", &columns[k])
-            || !RoundedIndex(cornerY[k], yMin, delta, 0.5, "Very big Ymin for block %d", &rows[k]))
-            return m_Status;
-    }
-    const int64_t K = static_cast<int64_t>(rMin * sweep / delta + 1);
-    const int64_t L = static_cast<int64_t>(rMax * sweep / delta + 1);
-    const int64_t total = 4
-                        * ((std::llabs(columns[0] - columns[1]) + std::llabs(rows[0] - rows[1]))
-                           + (std::llabs(columns[2] - columns[3]) + std::llabs(rows[2] - rows[3])) + 10 * K + 10 * L);
-    if (total < 4) {
+    umxsetup::sSectorContour contour;
+    const char *tooBig = nullptr;
+    switch (umxsetup::SectorContour(*block, param, m_dLinkX0, m_dLinkY0, true, contour, tooBig)) {
+    case umxsetup::PLACE_OK:
+        break;
+    case umxsetup::PLACE_BIG_POSITION:
+        m_Status.SetError(FormatText(tooBig, m_nBlock));
+        return m_Status;
+    default:
         m_Status.SetError(FormatText("nNumNode <= 0 for block %d", m_nBlock));
         return m_Status;
     }
+    const double *cornerX = contour.corners.x;
+    const double *cornerY = contour.corners.y;
+    const int64_t *columns = contour.columns;
+    const int64_t *rows = contour.rows;
+    const int64_t K = contour.inner;
+    const int64_t L = contour.outer;
+    const int64_t total = contour.total;
     std::vector<sDielNode>().swap(m_Nodes);
     m_Nodes.reserve(static_cast<size_t>(total));
     AppendBandEdge(param, cornerX[0], cornerY[0], columns[0], rows[0], columns[1], rows[1], share);

@@ -18,119 +18,6 @@
 #include <cstring>
 #include <thread>
 
-namespace umxshape {
-
-BoxResult ComputeShapeBox(int shape, const CUmxQZH_BlockList &block, const CUmxQZH_IndanParam &param, double linkX,
-                          double linkY, sShapeBox &box)
-{
-    double xMin, xMax, yMin, yMax;
-    param.GetBox(xMin, xMax, yMin, yMax);
-    const double delta = param.GetDelta();
-    double left, right, bottom, top;
-    if (shape == 0) {
-        left = linkX + block.GetMin1();
-        right = linkX + block.GetMax1();
-        bottom = linkY + block.GetMin2();
-        top = linkY + block.GetMax2();
-    } else if (shape == 1) {
-        const double rMax = block.GetMax1();
-        left = linkX - rMax;
-        right = linkX + rMax;
-        bottom = linkY - rMax;
-        top = linkY + rMax;
-        box.rMin2 = block.GetMin1() * block.GetMin1();
-        box.rMax2 = rMax * rMax;
-        box.fiMin = block.GetMin2();
-        box.fiMax = block.GetMax2();
-        NormaliseSector(box.fiMin, box.fiMax);
-    } else if (shape == 2) {
-        box.px = block.GetPointsX();
-        box.py = block.GetPointsY();
-        box.count = block.GetPointCount();
-        if (!box.px)
-            return BOX_NO_POINTS_X;
-        if (!box.py)
-            return BOX_NO_POINTS_Y;
-        if (box.count < 3)
-            return BOX_FEW_POINTS;
-        const auto xs = std::minmax_element(box.px, box.px + box.count);
-        const auto ys = std::minmax_element(box.py, box.py + box.count);
-        left = linkX + *xs.first;
-        right = linkX + *xs.second;
-        bottom = linkY + *ys.first;
-        top = linkY + *ys.second;
-    } else {
-        return BOX_BAD_SHAPE;
-    }
-    box.xLow = std::max(xMin, left);
-    box.xHigh = std::min(xMax, right);
-    box.yLow = std::max(yMin, bottom);
-    box.yHigh = std::min(yMax, top);
-
-    const double c0 = RoundedPosition(box.xLow, xMin, delta);
-    if (IsPositionTooBig(c0))
-        return BOX_BIG_XMIN;
-    const double c1 = RoundedPosition(box.xHigh, xMin, delta);
-    if (IsPositionTooBig(c1))
-        return BOX_BIG_XMAX;
-    const double r0 = RoundedPosition(box.yLow, yMin, delta);
-    if (IsPositionTooBig(r0))
-        return BOX_BIG_YMIN;
-    const double r1 = RoundedPosition(box.yHigh, yMin, delta);
-    if (IsPositionTooBig(r1))
-        return BOX_BIG_YMAX;
-    box.c0 = static_cast<long>(c0);
-    box.c1 = std::min(static_cast<long>(c1), static_cast<long>(param.GetnX()) - 1);
-    box.r0 = static_cast<long>(r0);
-    box.r1 = std::min(static_cast<long>(r1), static_cast<long>(param.GetnY()) - 1);
-    if (box.c1 < box.c0)
-        return BOX_X_ORDER;
-    if (box.r1 < box.r0)
-        return BOX_Y_ORDER;
-    box.nx = box.c1 - box.c0 + 1;
-    box.ny = box.r1 - box.r0 + 1;
-    if (shape == 0 && static_cast<double>(box.nx) * static_cast<double>(box.ny) > kMaxBoxNodes)
-        return BOX_TOO_MANY_NODES;
-    return BOX_OK;
-}
-
-double ColumnOffset(const CUmxQZH_IndanParam &param, long column, double linkX)
-{
-    return param.NodeX(column) - linkX;
-}
-
-double RowOffset(const CUmxQZH_IndanParam &param, long row, double linkY)
-{
-    return param.NodeY(row * static_cast<long>(param.GetnX())) - linkY;
-}
-
-namespace {
-
-bool IsEdgeOnNode(double edge, double node, double step)
-{
-    return std::fabs(edge - node) <= 1e-6 * step;
-}
-
-}  // namespace
-
-double BoxColumnX(const sShapeBox &box, const CUmxQZH_IndanParam &param, long i, double linkX)
-{
-    const double step = param.GetDelta();
-    if (IsEdgeOnNode(box.xLow, param.NodeX(box.c0), step))
-        return box.xLow - linkX + static_cast<double>(i) * step;
-    return ColumnOffset(param, box.c0 + i, linkX);
-}
-
-double BoxRowY(const sShapeBox &box, const CUmxQZH_IndanParam &param, long j, double linkY)
-{
-    const double step = param.GetDelta();
-    if (IsEdgeOnNode(box.yLow, param.NodeY(box.r0 * static_cast<long>(param.GetnX())), step))
-        return box.yLow - linkY + static_cast<double>(j) * step;
-    return RowOffset(param, box.r0 + j, linkY);
-}
-
-}  // namespace umxshape
-
 namespace {
 
 // Ring sector or polygon: the nodes of the box inside the shape, column by
@@ -141,16 +28,8 @@ std::vector<sDielNode> ShapeNodes(const umxshape::sShapeBox &box, const CUmxQZH_
 {
     const double delta = param.GetDelta();
     const long nX = param.GetnX();
-    std::vector<double> rowY(box.ny);
-    for (long j = 0; j < box.ny; ++j)
-        rowY[j] = umxshape::BoxRowY(box, param, j, linkY);
-    size_t count = 0;
-    for (long i = 0; i < box.nx; ++i) {
-        const double x = umxshape::BoxColumnX(box, param, i, linkX);
-        for (long j = 0; j < box.ny; ++j)
-            count += inside(x, rowY[j]) && param.IsNodeInGrid((box.r0 + j) * nX + box.c0 + i) ? 1 : 0;
-    }
-    std::vector<sDielNode> nodes(count);
+    const std::vector<double> rowY = umxshape::BoxRowYs(box, param, linkY);
+    std::vector<sDielNode> nodes(umxshape::CountShapeNodes(box, param, linkX, rowY, inside));
     size_t next = 0;
     for (long i = 0; i < box.nx; ++i) {
         const double x = umxshape::BoxColumnX(box, param, i, linkX);

@@ -31,54 +31,6 @@ int64_t CeilDiv(int64_t a, int64_t b)
 
 }  // namespace
 
-namespace umxsetup {
-
-const char *PolygonCells(const CUmxQZH_BlockList &block, const CUmxQZH_IndanParam &param, double linkX,
-                         double linkY, sPolygonCells &cells)
-{
-    const double *px = block.GetPointsX();
-    const double *py = block.GetPointsY();
-    const int count = block.GetPointCount();
-    double xMin, xMax, yMin, yMax;
-    param.GetBox(xMin, xMax, yMin, yMax);
-    const double delta = param.GetDelta();
-    cells.xs.assign(count, 0.0);
-    cells.ys.assign(count, 0.0);
-    cells.columns.assign(count, 0);
-    cells.rows.assign(count, 0);
-    cells.total = 0;
-    for (int k = 0; k < count; ++k) {
-        cells.xs[k] = linkX + px[k];
-        cells.ys[k] = linkY + py[k];
-        const double column = umxshape::RoundedPosition(cells.xs[k], xMin, delta);
-        if (umxshape::IsPositionTooBig(column))
-            return "Very big Xmin for block %d";
-        const double row = umxshape::RoundedPosition(cells.ys[k], yMin, delta);
-        if (umxshape::IsPositionTooBig(row))
-            return "Very big Ymin for block %d";
-        cells.columns[k] = static_cast<int64_t>(column);
-        cells.rows[k] = static_cast<int64_t>(row);
-        if (k > 0)
-            cells.total += std::llabs(cells.columns[k] - cells.columns[k - 1])
-                         + std::llabs(cells.rows[k] - cells.rows[k - 1]);
-    }
-    return nullptr;
-}
-
-sSectorCorners SectorCorners(const CUmxQZH_BlockList &block, double linkX, double linkY)
-{
-    const double rMin = block.GetMin1();
-    const double rMax = block.GetMax1();
-    const double fiMin = block.GetMin2();
-    const double fiMax = block.GetMax2();
-    return sSectorCorners{{linkX + rMin * std::cos(fiMin), linkX + rMax * std::cos(fiMin),
-                           linkX + rMin * std::cos(fiMax), linkX + rMax * std::cos(fiMax)},
-                          {linkY + rMin * std::sin(fiMin), linkY + rMax * std::sin(fiMin),
-                           linkY + rMin * std::sin(fiMax), linkY + rMax * std::sin(fiMax)}};
-}
-
-}  // namespace umxsetup
-
 void CUmxQZHNodeDiel::DigitalEdgeSteps(int64_t a, int64_t b, const std::function<void(int64_t, int64_t)> &emit)
 {
     if (a == 0 && b == 0)
@@ -146,37 +98,24 @@ const CUmxLibError &CUmxQZHNodeDiel::InitRectMetal(const CUmxQZH_BlockList *bloc
 {
     if (!umxsetup::CanSetUp(m_Status, block))
         return m_Status;
-    double xMin, xMax, yMin, yMax;
-    param.GetBox(xMin, xMax, yMin, yMax);
     const double delta = param.GetDelta();
-    const double xa = std::max(m_dLinkX0 + block->GetMin1(), xMin);
-    const double ci0 = umxshape::RoundedPosition(xa, xMin, delta);
-    if (!CheckIndex(ci0, "Very big Xmin for block %d"))
+    umxsetup::sGridRect rect;
+    const char *tooBig = nullptr;
+    switch (umxsetup::RectMetal(*block, param, m_dLinkX0, m_dLinkY0, rect, tooBig)) {
+    case umxsetup::PLACE_OK:
+        break;
+    case umxsetup::PLACE_BIG_POSITION:
+        m_Status.SetError(FormatText(tooBig, m_nBlock));
         return m_Status;
-    const double xb = std::min(m_dLinkX0 + block->GetMax1(), xMax);
-    const double ci1 = umxshape::RoundedPosition(xb, xMin, delta);
-    if (!CheckIndex(ci1, "Very big Xmax for block %d"))
-        return m_Status;
-    const double ya = std::max(m_dLinkY0 + block->GetMin2(), yMin);
-    const double cj0 = umxshape::RoundedPosition(ya, yMin, delta);
-    if (!CheckIndex(cj0, "Very big Ymin for block %d"))
-        return m_Status;
-    const double yb = std::min(m_dLinkY0 + block->GetMax2(), yMax);
-    const double cj1 = umxshape::RoundedPosition(yb, yMin, delta);
-    if (!CheckIndex(cj1, "Very big Ymax for block %d"))
-        return m_Status;
-    const int64_t i0 = static_cast<int64_t>(ci0);
-    const int64_t i1 = static_cast<int64_t>(ci1);
-    const int64_t j0 = static_cast<int64_t>(cj0);
-    const int64_t j1 = static_cast<int64_t>(cj1);
-    if (i0 > i1) {
+    case umxsetup::PLACE_X_ORDER:
         m_Status.SetError(FormatText("Xmax < Xmin for block %d", m_nBlock));
         return m_Status;
-    }
-    if (j0 > j1) {
+    default:
         m_Status.SetError(FormatText("Ymax < Ymin for block %d", m_nBlock));
         return m_Status;
     }
+    const double xa = rect.xa, xb = rect.xb, ya = rect.ya, yb = rect.yb;
+    const int64_t i0 = rect.i0, i1 = rect.i1, j0 = rect.j0, j1 = rect.j1;
     const int64_t nx = i1 - i0 + 1;
     const int64_t k = j1 - j0;
     std::vector<sDielNode>().swap(m_Nodes);
@@ -215,22 +154,32 @@ bool CUmxQZHNodeDiel::CheckPolygonPoints(const CUmxQZH_BlockList *block)
     return true;
 }
 
+bool CUmxQZHNodeDiel::PlacePolygonContour(const CUmxQZH_BlockList *block, const CUmxQZH_IndanParam &param,
+                                          umxsetup::sPolygonCells &cells)
+{
+    if (!CheckPolygonPoints(block))
+        return false;
+    const char *tooBig = nullptr;
+    switch (umxsetup::PolygonContour(*block, param, m_dLinkX0, m_dLinkY0, cells, tooBig)) {
+    case umxsetup::PLACE_OK:
+        return true;
+    case umxsetup::PLACE_BIG_POSITION:
+        m_Status.SetError(FormatText(tooBig, m_nBlock));
+        return false;
+    default:
+        m_Status.SetError(FormatText("nNumNode <= 0 for block %d", m_nBlock));
+        return false;
+    }
+}
+
 const CUmxLibError &CUmxQZHNodeDiel::InitPolygonMetal(const CUmxQZH_BlockList *block,
                                                       const CUmxQZH_IndanParam &param)
 {
     if (m_Status.IsError())
         return m_Status;
-    if (!CheckPolygonPoints(block))
-        return m_Status;
     umxsetup::sPolygonCells cells;
-    if (const char *tooBig = umxsetup::PolygonCells(*block, param, m_dLinkX0, m_dLinkY0, cells)) {
-        m_Status.SetError(FormatText(tooBig, m_nBlock));
+    if (!PlacePolygonContour(block, param, cells))
         return m_Status;
-    }
-    if (cells.total < 1) {
-        m_Status.SetError(FormatText("nNumNode <= 0 for block %d", m_nBlock));
-        return m_Status;
-    }
     std::vector<sDielNode>().swap(m_Nodes);
     m_Nodes.reserve(static_cast<size_t>(cells.total));
     // An open chain: a task closes its polygon by repeating the first vertex.
@@ -246,39 +195,31 @@ const CUmxLibError &CUmxQZHNodeDiel::InitCircleMetal(const CUmxQZH_BlockList *bl
 {
     if (!umxsetup::CanSetUp(m_Status, block))
         return m_Status;
-    double xMin, xMax, yMin, yMax;
-    param.GetBox(xMin, xMax, yMin, yMax);
-    const double delta = param.GetDelta();
     const double rMin = block->GetMin1();
     const double rMax = block->GetMax1();
     const double fiMin = block->GetMin2();
     const double fiMax = block->GetMax2();
     const double sweep = fiMax - fiMin;
 
-    const umxsetup::sSectorCorners corners = umxsetup::SectorCorners(*block, m_dLinkX0, m_dLinkY0);
-    const double *cornerX = corners.x;
-    const double *cornerY = corners.y;
-    int64_t columns[4];
-    int64_t rows[4];
-    for (int k = 0; k < 4; ++k) {
-        const double column = (cornerX[k] - xMin) / delta;
-        if (!CheckIndex(column, "Very big Xmin for block %d"))
-            return m_Status;
-        const double row = (cornerY[k] - yMin) / delta;
-        if (!CheckIndex(row, "Very big Ymin for block %d"))
-            return m_Status;
-        columns[k] = static_cast<int64_t>(column);
-        rows[k] = static_cast<int64_t>(row);
-    }
-    const int64_t innerHalf = static_cast<int64_t>(rMin * sweep / delta + 1);
-    const int64_t outerHalf = static_cast<int64_t>(rMax * sweep / delta + 1);
-    const int64_t total = std::llabs(columns[0] - columns[1]) + std::llabs(rows[0] - rows[1])
-                        + std::llabs(columns[2] - columns[3]) + std::llabs(rows[2] - rows[3]) + 2 * innerHalf
-                        + 2 * outerHalf;
-    if (total < 1) {
+    umxsetup::sSectorContour contour;
+    const char *tooBig = nullptr;
+    switch (umxsetup::SectorContour(*block, param, m_dLinkX0, m_dLinkY0, false, contour, tooBig)) {
+    case umxsetup::PLACE_OK:
+        break;
+    case umxsetup::PLACE_BIG_POSITION:
+        m_Status.SetError(FormatText(tooBig, m_nBlock));
+        return m_Status;
+    default:
         m_Status.SetError(FormatText("nNumNode <= 0 for block %d", m_nBlock));
         return m_Status;
     }
+    const double *cornerX = contour.corners.x;
+    const double *cornerY = contour.corners.y;
+    const int64_t *columns = contour.columns;
+    const int64_t *rows = contour.rows;
+    const int64_t innerHalf = contour.inner;
+    const int64_t outerHalf = contour.outer;
+    const int64_t total = contour.total;
     std::vector<sDielNode>().swap(m_Nodes);
     m_Nodes.reserve(static_cast<size_t>(total));
     AppendDigitalEdge(param, cornerX[0], cornerY[0], columns[0], rows[0], columns[1], rows[1], m_nType);

@@ -11,6 +11,7 @@
 #include "umxqzh_blocklist.h"
 #include "umxqzh_indanoutput.h"
 #include "umxqzh_indanparam.h"
+#include "umxqzhnodediel_setup.h"
 #include "umxqzhnodediel_shape.h"
 #include "umxstatustext.h"
 #include "umxsteptiming.h"
@@ -73,22 +74,21 @@ const CUmxLibError &CUmxQZHNodeDiel::InitPortLine(const CUmxQZH_BlockList *block
         m_Status.SetErrorText("Init Diel Node pointer is NULL");
         return m_Status;
     }
-    double xMin, xMax, yMin, yMax;
-    param.GetBox(xMin, xMax, yMin, yMax);
     const double delta = param.GetDelta();
     const bool vertical = IsVerticalPort();
-    const umxport::PortLine line = umxport::PortLineOnGrid(
-        vertical ? yMin : xMin, vertical ? yMax : xMax, vertical ? m_dLinkY0 : m_dLinkX0, block->GetMin1(),
-        block->GetMax1(), delta);
-    if (!CheckIndex(line.first, vertical ? "Very big Ymin for block %d" : "Very big Xmin for block %d"))
+    umxport::PortLine line;
+    const char *tooBig = nullptr;
+    const umxsetup::ePlacement placed =
+        umxsetup::PortLine(*block, param, m_dLinkX0, m_dLinkY0, vertical, line, tooBig);
+    if (placed == umxsetup::PLACE_BIG_POSITION) {
+        m_Status.SetError(FormatText(tooBig, m_nBlock));
         return m_Status;
-    if (!CheckIndex(line.last, vertical ? "Very big Ymax for block %d" : "Very big Xmax for block %d"))
-        return m_Status;
+    }
     const int64_t count = umxport::PortNodeCount(line);
     m_dPortWidth = umxport::PortWidth(line, delta);
     m_dPortTmin = block->GetMin2();
     m_dPortTmax = block->GetMax2();
-    if (count < 1) {
+    if (placed != umxsetup::PLACE_OK) {
         m_Status.SetError(FormatText(vertical ? "Ymax < Ymin for block %d" : "Xmax < Xmin for block %d", m_nBlock));
         return m_Status;
     }
@@ -203,7 +203,7 @@ void CUmxQZHNodeDiel::ExcitePortPhase(int phase, CUmxLibError &status, double *f
         return;
     const double amplitude = IncidentAmplitude(param, omegaT, t);
     const int64_t count = m_nNumNode;
-    if (count <= 2) {
+    if (count < umxsetup::kMinPortNodes) {
         status.SetError(FormatText("Port block %d has %d nodes, need at least 3", m_nBlock, static_cast<int>(count)));
         return;
     }

@@ -7,6 +7,7 @@
 #include "umxportgrid.h"
 
 #include <cmath>
+#include <vector>
 
 class CUmxQZH_BlockList;
 class CUmxQZH_IndanParam;
@@ -137,11 +138,34 @@ enum BoxResult
 // and not from how its own position rounds; at the node itself otherwise,
 // so that an edge between two nodes can neither skip a node nor list one
 // twice.
+// The grid's columns, and whether an index names one of its nodes.
+long ColumnsOf(const CUmxQZH_IndanParam &param);
+bool IsGridNode(const CUmxQZH_IndanParam &param, long index);
+
 double BoxColumnX(const sShapeBox &box, const CUmxQZH_IndanParam &param, long i, double linkX);
 double BoxRowY(const sShapeBox &box, const CUmxQZH_IndanParam &param, long j, double linkY);
 
 // Shape 0 rectangle, 1 ring sector, 2 polygon; the link point in metres.
 BoxResult ComputeShapeBox(int shape, const CUmxQZH_BlockList &block, const CUmxQZH_IndanParam &param, double linkX,
                           double linkY, sShapeBox &box);
+
+// Where the shape test looks along every row of the box.
+std::vector<double> BoxRowYs(const sShapeBox &box, const CUmxQZH_IndanParam &param, double linkY);
+
+// Nodes of a ring sector's or polygon's box that lie inside the shape and
+// on the grid: the nodes its block takes.
+template <class Inside>
+size_t CountShapeNodes(const sShapeBox &box, const CUmxQZH_IndanParam &param, double linkX,
+                       const std::vector<double> &rowY, Inside inside)
+{
+    const long nX = ColumnsOf(param);
+    size_t count = 0;
+    for (long i = 0; i < box.nx; ++i) {
+        const double x = BoxColumnX(box, param, i, linkX);
+        for (long j = 0; j < box.ny; ++j)
+            count += inside(x, rowY[j]) && IsGridNode(param, (box.r0 + j) * nX + box.c0 + i) ? 1 : 0;
+    }
+    return count;
+}
 
 }  // namespace umxshape

@@ -1,0 +1,32 @@
+// What the set-up of one block of a loaded step does with its place on the
+// grid, short of building its nodes: the same placements, in the same
+// order, so that a task can be judged before it is run.
+#pragma once
+
+#include "umxqzhnodediel_setup.h"
+
+#include <cstdint>
+
+class CUmxQZH_BlockList;
+class CUmxQZH_IndanParam;
+
+namespace umxsetup {
+
+struct sBlockPlacement
+{
+    ePlacement result = PLACE_OK;
+    // The message of a too big position (one %d for the block number).
+    const char *tooBig = nullptr;
+    // A port: the nodes of its line.
+    int64_t portNodes = 0;
+    // A metal, wall or absorber contour of a polygon or ring sector: the
+    // set-up drops its points beyond the grid one by one instead of
+    // stopping.
+    bool dropsOutside = false;
+};
+
+// The block as read with its #LINK_LIST point; the step's #PARM read too.
+// Blocks of kinds whose set-up reads a file (FILE) are not judged here.
+sBlockPlacement PlaceBlock(const CUmxQZH_BlockList &block, const CUmxQZH_IndanParam &param);
+
+}  // namespace umxsetup

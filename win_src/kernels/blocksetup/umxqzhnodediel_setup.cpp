@@ -1,0 +1,194 @@
+// Where the blocks of a step land on the grid: the placements the node-set
+// set-up builds from, free of any node set so that the designer's check can
+// ask them too.
+#include "umxqzhnodediel_setup.h"
+
+#include "umxqzh_blocklist.h"
+#include "umxqzh_indanparam.h"
+#include "umxqzhnodediel_shape.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace umxsetup {
+
+const char *PolygonCells(const CUmxQZH_BlockList &block, const CUmxQZH_IndanParam &param, double linkX,
+                         double linkY, sPolygonCells &cells)
+{
+    const double *px = block.GetPointsX();
+    const double *py = block.GetPointsY();
+    const int count = block.GetPointCount();
+    double xMin, xMax, yMin, yMax;
+    param.GetBox(xMin, xMax, yMin, yMax);
+    const double delta = param.GetDelta();
+    cells.xs.assign(count, 0.0);
+    cells.ys.assign(count, 0.0);
+    cells.columns.assign(count, 0);
+    cells.rows.assign(count, 0);
+    cells.total = 0;
+    for (int k = 0; k < count; ++k) {
+        cells.xs[k] = linkX + px[k];
+        cells.ys[k] = linkY + py[k];
+        const double column = umxshape::RoundedPosition(cells.xs[k], xMin, delta);
+        if (umxshape::IsPositionTooBig(column))
+            return "Very big Xmin for block %d";
+        const double row = umxshape::RoundedPosition(cells.ys[k], yMin, delta);
+        if (umxshape::IsPositionTooBig(row))
+            return "Very big Ymin for block %d";
+        cells.columns[k] = static_cast<int64_t>(column);
+        cells.rows[k] = static_cast<int64_t>(row);
+        if (k > 0)
+            cells.total += std::llabs(cells.columns[k] - cells.columns[k - 1])
+                         + std::llabs(cells.rows[k] - cells.rows[k - 1]);
+    }
+    return nullptr;
+}
+
+sSectorCorners SectorCorners(const CUmxQZH_BlockList &block, double linkX, double linkY)
+{
+    const double rMin = block.GetMin1();
+    const double rMax = block.GetMax1();
+    const double fiMin = block.GetMin2();
+    const double fiMax = block.GetMax2();
+    return sSectorCorners{{linkX + rMin * std::cos(fiMin), linkX + rMax * std::cos(fiMin),
+                           linkX + rMin * std::cos(fiMax), linkX + rMax * std::cos(fiMax)},
+                          {linkY + rMin * std::sin(fiMin), linkY + rMax * std::sin(fiMin),
+                           linkY + rMin * std::sin(fiMax), linkY + rMax * std::sin(fiMax)}};
+}
+
+
+namespace {
+
+// The cut position as a grid index, or false when it is too big.
+bool CutIndex(double position, const char *message, int64_t &index, const char *&tooBig)
+{
+    if (umxshape::IsPositionTooBig(position)) {
+        tooBig = message;
+        return false;
+    }
+    index = static_cast<int64_t>(position);
+    return true;
+}
+
+}  // namespace
+
+ePlacement PolygonContour(const CUmxQZH_BlockList &block, const CUmxQZH_IndanParam &param, double linkX,
+                          double linkY, sPolygonCells &cells, const char *&tooBig)
+{
+    tooBig = nullptr;
+    if (!block.GetPointsX() || !block.GetPointsY() || block.GetPointCount() < 3)
+        return PLACE_BAD_POINTS;
+    tooBig = PolygonCells(block, param, linkX, linkY, cells);
+    if (tooBig)
+        return PLACE_BIG_POSITION;
+    return cells.total < 1 ? PLACE_NO_NODES : PLACE_OK;
+}
+
+ePlacement SectorContour(const CUmxQZH_BlockList &block, const CUmxQZH_IndanParam &param, double linkX,
+                         double linkY, bool band, sSectorContour &contour, const char *&tooBig)
+{
+    tooBig = nullptr;
+    double xMin, xMax, yMin, yMax;
+    param.GetBox(xMin, xMax, yMin, yMax);
+    const double delta = param.GetDelta();
+    const double sweep = block.GetMax2() - block.GetMin2();
+    contour.corners = SectorCorners(block, linkX, linkY);
+    // A band takes the nearest node, a metal contour the node below.
+    const double offset = band ? 0.5 : 0.0;
+    for (int k = 0; k < 4; ++k) {
+        if (!CutIndex((contour.corners.x[k] - xMin) / delta + offset, "Very big Xmin for block %d",
+                      contour.columns[k], tooBig)
+            || !CutIndex((contour.corners.y[k] - yMin) / delta + offset, "Very big Ymin for block %d",
+                         contour.rows[k], tooBig))
+            return PLACE_BIG_POSITION;
+    }
+    contour.inner = static_cast<int64_t>(block.GetMin1() * sweep / delta + 1);
+    contour.outer = static_cast<int64_t>(block.GetMax1() * sweep / delta + 1);
+    const int64_t sides = std::llabs(contour.columns[0] - contour.columns[1])
+                        + std::llabs(contour.rows[0] - contour.rows[1])
+                        + std::llabs(contour.columns[2] - contour.columns[3])
+                        + std::llabs(contour.rows[2] - contour.rows[3]);
+    if (band) {
+        contour.total = 4 * (sides + 10 * contour.inner + 10 * contour.outer);
+        return contour.total < 4 ? PLACE_NO_NODES : PLACE_OK;
+    }
+    contour.total = sides + 2 * contour.inner + 2 * contour.outer;
+    return contour.total < 1 ? PLACE_NO_NODES : PLACE_OK;
+}
+
+ePlacement RectMetal(const CUmxQZH_BlockList &block, const CUmxQZH_IndanParam &param, double linkX, double linkY,
+                     sGridRect &rect, const char *&tooBig)
+{
+    tooBig = nullptr;
+    double xMin, xMax, yMin, yMax;
+    param.GetBox(xMin, xMax, yMin, yMax);
+    const double delta = param.GetDelta();
+    rect.xa = std::max(linkX + block.GetMin1(), xMin);
+    if (!CutIndex(umxshape::RoundedPosition(rect.xa, xMin, delta), "Very big Xmin for block %d", rect.i0, tooBig))
+        return PLACE_BIG_POSITION;
+    rect.xb = std::min(linkX + block.GetMax1(), xMax);
+    if (!CutIndex(umxshape::RoundedPosition(rect.xb, xMin, delta), "Very big Xmax for block %d", rect.i1, tooBig))
+        return PLACE_BIG_POSITION;
+    rect.ya = std::max(linkY + block.GetMin2(), yMin);
+    if (!CutIndex(umxshape::RoundedPosition(rect.ya, yMin, delta), "Very big Ymin for block %d", rect.j0, tooBig))
+        return PLACE_BIG_POSITION;
+    rect.yb = std::min(linkY + block.GetMax2(), yMax);
+    if (!CutIndex(umxshape::RoundedPosition(rect.yb, yMin, delta), "Very big Ymax for block %d", rect.j1, tooBig))
+        return PLACE_BIG_POSITION;
+    if (rect.i0 > rect.i1)
+        return PLACE_X_ORDER;
+    if (rect.j0 > rect.j1)
+        return PLACE_Y_ORDER;
+    return PLACE_OK;
+}
+
+ePlacement RectWall(const CUmxQZH_BlockList &block, const CUmxQZH_IndanParam &param, double linkX, double linkY,
+                    bool magnetic, sGridRect &rect, const char *&tooBig)
+{
+    tooBig = nullptr;
+    double xMin, xMax, yMin, yMax;
+    param.GetBox(xMin, xMax, yMin, yMax);
+    const double s = param.GetDelta();
+    rect.xa = std::max(linkX + block.GetMin1(), xMin + s);
+    rect.xb = std::min(linkX + block.GetMax1(), xMax - (magnetic ? 1 : 2) * s);
+    rect.ya = std::max(linkY + block.GetMin2(), yMin + s);
+    rect.yb = magnetic ? std::min(linkY + block.GetMax2() + s, yMax - s)
+                       : std::min(linkY + block.GetMax2(), yMax - 2 * s);
+    if (!CutIndex((rect.xa - xMin) / s + 0.5, "Very big Xmin for block %d", rect.i0, tooBig)
+        || !CutIndex((rect.xb - xMin) / s + 0.5, "Very big Xmax for block %d", rect.i1, tooBig)
+        || !CutIndex((rect.ya - yMin) / s + (magnetic ? -0.5 : 0.5), "Very big Ymin for block %d", rect.j0, tooBig)
+        || !CutIndex((rect.yb - yMin) / s + 0.5, "Very big Ymax for block %d", rect.j1, tooBig))
+        return PLACE_BIG_POSITION;
+    // A wall may end on the node it starts from; an absorber may not.
+    if (magnetic ? rect.i0 > rect.i1 : rect.i0 >= rect.i1)
+        return PLACE_X_ORDER;
+    if (rect.i1 - rect.i0 < 2)
+        return PLACE_X_THIN;
+    if (magnetic ? rect.j0 > rect.j1 : rect.j0 >= rect.j1)
+        return PLACE_Y_ORDER;
+    if (rect.j1 - rect.j0 < 2)
+        return PLACE_Y_THIN;
+    return PLACE_OK;
+}
+
+ePlacement PortLine(const CUmxQZH_BlockList &block, const CUmxQZH_IndanParam &param, double linkX, double linkY,
+                    bool vertical, umxport::PortLine &line, const char *&tooBig)
+{
+    tooBig = nullptr;
+    double xMin, xMax, yMin, yMax;
+    param.GetBox(xMin, xMax, yMin, yMax);
+    line = umxport::PortLineOnGrid(vertical ? yMin : xMin, vertical ? yMax : xMax, vertical ? linkY : linkX,
+                                   block.GetMin1(), block.GetMax1(), param.GetDelta());
+    if (umxshape::IsPositionTooBig(line.first)) {
+        tooBig = vertical ? "Very big Ymin for block %d" : "Very big Xmin for block %d";
+        return PLACE_BIG_POSITION;
+    }
+    if (umxshape::IsPositionTooBig(line.last)) {
+        tooBig = vertical ? "Very big Ymax for block %d" : "Very big Xmax for block %d";
+        return PLACE_BIG_POSITION;
+    }
+    return umxport::PortNodeCount(line) < 1 ? PLACE_X_ORDER : PLACE_OK;
+}
+
+}  // namespace umxsetup
