@@ -158,34 +158,6 @@ struct NodeBytes
     long long nodes(long long memory) const { return (memory - base) / perNode; }
 };
 
-tpl::Port flatPort(int id, const char *name, int side, double plane, double from, double to)
-{
-    tpl::Port port;
-    port.id = id;
-    port.name = QString::fromUtf8(name);
-    port.side = side;
-    port.ownPlanePos = true;
-    port.planePos = plane;
-    port.apertureFrom = from;
-    port.apertureTo = to;
-    port.active = id == 1;
-    port.amp = 1;
-    port.waveType = 1;
-    return port;
-}
-
-tpl::Project tinyTask(int kernel, double xMax, double yMax)
-{
-    tpl::Project p = guide({10}, kernel);
-    p.xMax = xMax;
-    p.yMax = yMax;
-    p.delta = 1;
-    p.runTime = 0.01;
-    p.topology = true;
-    p.ports.clear();
-    return p;
-}
-
 const NodeBytes &nodeBytes(int kernel)
 {
     static NodeBytes found[2];

@@ -380,6 +380,24 @@ TEST(PortGroup, PlacementByTheKernelsGrid)
                               "line nearest to it, not where it is drawn. Move the port onto the domain edge")
             .arg(QLatin1String(at));
     };
+    const auto few = [](const char *aperture, int nodes) {
+        return QStringLiteral("the aperture of port 'p' (%1 mm) keeps %2 node(s) on the kernel's grid: the kernel "
+                              "needs at least 3 and stops the step at its first time step (\"Port block 1 has %2 "
+                              "nodes, need at least 3\"), the step's S-matrix stays zero. Make at least 2.0 mm of "
+                              "the aperture lie 2*DELTA (2.0 mm) inside the edges of the domain, or make DELTA "
+                              "smaller")
+            .arg(QLatin1String(aperture))
+            .arg(nodes);
+    };
+    const auto merged = [](const char *aperture, int kept, int nodes) {
+        return QStringLiteral("the aperture of port 'p' (%1 mm) ends half-way between grid lines: the kernel "
+                              "rounds two of its points onto one node and keeps %2 of %3 nodes, narrowing the "
+                              "port's profile. Put the aperture ends on grid lines (DELTA 1.0 mm) or move them "
+                              "off the half-way point")
+            .arg(QLatin1String(aperture))
+            .arg(kept)
+            .arg(nodes);
+    };
     struct Row
     {
         const char *what;
@@ -405,7 +423,13 @@ TEST(PortGroup, PlacementByTheKernelsGrid)
         {"an aperture past half a step short of the lower edge loses a node", 0, 0, 1.4, 60, {}, {shrunk}},
         {"an aperture past half a step short of the upper edge loses a node", 0, 0, 20, 79.6, {}, {shrunk}},
         {"a bottom port's aperture past the upper edge", 3, 0, 20, 85, {}, {shrunk}},
-        {"an aperture that ends half a step into the kernel's reach keeps one node", 0, 0, -10, 1.6, {}, {shrunk}},
+        {"an aperture that ends half a step into the kernel's reach keeps one node", 0, 0, -10, 1.6,
+         {few("-10.0...1.6", 1)}, {}},
+        {"an aperture of one step across half-way ends keeps two nodes", 0, 0, 14.5, 15.5, {few("14.5...15.5", 2)}, {}},
+        {"an aperture of two steps keeps three nodes", 0, 0, 14, 16, {}, {}},
+        {"an aperture ending half-way between grid lines loses a merged node", 0, 0, 2.5, 20.5, {},
+         {merged("2.5...20.5", 18, 19)}},
+        {"an aperture just off the half-way points keeps every node", 0, 0, 2.6, 20.4, {}, {}},
     };
     for (const Row &r : rows) {
         const Case c{r.what, tpl::checkPorts,

@@ -61,6 +61,19 @@ KernelPortPlacement kernelPortPlacement(const Project &project, const Port &port
         kernelLength(port.apertureTo), across.delta);
     placed.nodes = umxport::PortNodeCount(nodes);
     placed.shrunk = nodes.trimmed;
+    // The set-up puts node i at low + i steps through the grid's own
+    // rounding: rows of an INPUT_X line, columns of an INPUT_Y one.
+    const double lastAcross =
+        umxport::GridSteps(across.minimum, kernelLength(inputX ? project.yMax : project.xMax), across.delta) + 1;
+    double previous = -1;
+    for (int64_t i = 0; i < placed.nodes; ++i) {
+        const double along = nodes.low + static_cast<double>(i) * across.delta;
+        const double node = std::trunc(
+            inputX ? umxport::RowPosition(along, across.minimum, across.end, across.delta)
+                   : umxport::ColumnPosition(along, across.minimum, across.end, across.delta, lastAcross));
+        placed.distinctNodes += node != previous ? 1 : 0;
+        previous = node;
+    }
     return placed;
 }
 

@@ -42,6 +42,9 @@ struct KernelPortPlacement
     bool takenAsDrawn = true; // the border is the port's own side
     bool moved = false;       // its node line stands off the drawn plane
     int64_t nodes = 0;        // across the aperture; below 1 stops the step
+    // Nodes left once the set-up drops repeats: a line off the grid lines
+    // (an end half-way between them) can round two of its points onto one.
+    int64_t distinctNodes = 0;
     bool shrunk = false;      // the domain's reach took nodes off the aperture
 };
 KernelPortPlacement kernelPortPlacement(const Project &project, const Port &port);

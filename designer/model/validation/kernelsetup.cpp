@@ -209,7 +209,7 @@ void checkShapesOnKernelGrid(const Project &project, Issues &issues)
     for (const KernelBlockOutcome &outcome : setUp.blocks) {
         if (outcome.placement == umxsetup::PLACE_OK)
             placed.insert(outcome.ownerId);
-        else if (outcome.placement != umxsetup::PLACE_FEW_PORT_NODES && !stopped.contains(outcome.ownerId)) {
+        else if (!stopped.contains(outcome.ownerId)) {
             stopped.insert(outcome.ownerId);
             stops.append(&outcome);
         }

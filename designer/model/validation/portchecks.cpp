@@ -8,6 +8,7 @@
 #include "tplnumbers.h"
 #include "tplproject.h"
 #include "umxportgrid.h"
+#include "umxqzhnodediel_setup.h"
 #include "waveform.h"
 
 #include <QHash>
@@ -21,6 +22,23 @@ namespace tpl {
 using check::fill;
 
 namespace {
+
+// The kernel's results stay as they are: the remark says what it does.
+void checkMergedNodes(const Project &project, const Port &port, const KernelPortPlacement &placed, Issues &issues)
+{
+    if (placed.distinctNodes >= placed.nodes)
+        return;
+    issues.warnings.append(fill(
+        ::tr("апертура порта «%1» (%2...%3 мм) кончается посередине между линиями сетки: ядро сведёт "
+             "две её точки в один узел и оставит %4 узл. из %5, профиль порта станет уже. Поставьте "
+             "концы апертуры на линии сетки (шаг DELTA %6 мм) или сдвиньте их с середины",
+             "the aperture of port '%1' (%2...%3 mm) ends half-way between grid lines: the kernel "
+             "rounds two of its points onto one node and keeps %4 of %5 nodes, narrowing the port's "
+             "profile. Put the aperture ends on grid lines (DELTA %6 mm) or move them off the half-way "
+             "point"),
+        {port.name, formatReal(port.apertureFrom), formatReal(port.apertureTo),
+         QString::number(placed.distinctNodes), QString::number(placed.nodes), formatReal(project.delta)}));
+}
 
 void checkPlacement(const Project &project, const Port &port, Issues &issues)
 {
@@ -81,7 +99,25 @@ void checkPlacement(const Project &project, const Port &port, Issues &issues)
              formatReal(across.end / kKernelMetresPerMm),
              leftOrRight ? QStringLiteral("Ymax < Ymin") : QStringLiteral("Xmax < Xmin"),
              QString::number(port.id)}));
-    } else if (placed.shrunk) {
+    } else if (placed.distinctNodes < umxsetup::kMinPortNodes) {
+        issues.errors.append(fill(
+            ::tr("апертура порта «%1» (%2...%3 мм) оставляет на сетке ядра %4 узл.: ядру нужно не меньше "
+                 "%5, и оно остановит шаг на первом такте («Port block %6 has %4 nodes, need at least "
+                 "%5»), S-матрица шага останется нулевой. Пусть хотя бы %7 мм апертуры лежат в 2*DELTA "
+                 "(%8 мм) от краёв области, или уменьшите DELTA",
+                 "the aperture of port '%1' (%2...%3 mm) keeps %4 node(s) on the kernel's grid: the "
+                 "kernel needs at least %5 and stops the step at its first time step (\"Port block %6 "
+                 "has %4 nodes, need at least %5\"), the step's S-matrix stays zero. Make at least %7 mm "
+                 "of the aperture lie 2*DELTA (%8 mm) inside the edges of the domain, or make DELTA "
+                 "smaller"),
+            {port.name, formatReal(port.apertureFrom), formatReal(port.apertureTo),
+             QString::number(placed.distinctNodes), QString::number(umxsetup::kMinPortNodes),
+             QString::number(port.id),
+             formatReal((umxsetup::kMinPortNodes - 1) * project.delta), formatReal(2 * project.delta)}));
+    } else {
+        checkMergedNodes(project, port, placed, issues);
+    }
+    if (placed.distinctNodes >= umxsetup::kMinPortNodes && placed.shrunk) {
         issues.warnings.append(fill(
             ::tr("апертура порта «%1» ближе 2*DELTA (%2 мм) к краю области — ядро молча её "
                  "подожмёт",

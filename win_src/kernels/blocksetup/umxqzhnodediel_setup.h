@@ -47,12 +47,10 @@ enum ePlacement
     PLACE_BAD_POINTS,
     // A rectangle box beyond what one block can hold.
     PLACE_TOO_MANY_NODES,
-    // A port line of fewer than kMinPortNodes nodes: its first time step
-    // stops the step.
-    PLACE_FEW_PORT_NODES,
 };
 
-// A port's profile needs both ends and one node between them.
+// A port's profile needs both ends and one node between them: with fewer
+// (repeats dropped) its first time step stops the step.
 inline constexpr int64_t kMinPortNodes = 3;
 
 // The vertices of a polygon in metres, the grid cells they round to and the
