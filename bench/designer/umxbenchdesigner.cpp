@@ -2,14 +2,17 @@
 // pick (the topmost shape under the pointer) and one lookup by block number
 // at a random point, averaged over many points; then full paints of a
 // 1920 x 1080 canvas into an offscreen image; then the wizard's refresh
-// after a one-field edit of such a project. Prints figures only; with
-// --paint, only the paints, with --refresh, only the refresh.
+// after a one-field edit of such a project; then the Check of every built-in
+// sample. Prints figures only; with --paint, only the paints, with
+// --refresh, only the refresh, with --check, only the samples' Check.
 
 #include "canvasgeometry.h"
 #include "canvassnap.h"
 #include "calculationpage.h"
 #include "checkpage.h"
 #include "geometryview.h"
+#include "kernelsetup.h"
+#include "registry.h"
 #include "mainwindow.h"
 #include "projectvalidator.h"
 #include "taskfiles.h"
@@ -170,6 +173,14 @@ void benchRefresh(tpl::Project project)
     }
     std::printf("    validator %.1f ms, task text %.1f ms, summary %.1f ms, texts shown %.1f ms\n", check,
                 write, summary, show);
+    double setUp = 1e9;
+    for (int i = 0; i < 5; ++i) {
+        tpl::Issues found;
+        timer.start();
+        tpl::checkShapesOnKernelGrid(p, found);
+        setUp = std::min(setUp, timer.nsecsElapsed() / 1e6);
+    }
+    std::printf("    of the validator, the kernel's block set-up over the written task %.1f ms\n", setUp);
 
     // The most frequencies the wizard still plans, split into tasks.
     tpl::Project wide = project;
@@ -191,6 +202,38 @@ void benchRefresh(tpl::Project project)
     std::printf("  refresh        fastest %5.1f ms, median %5.1f ms\n", ms.front(), ms[ms.size() / 2]);
 }
 
+// The Check section on every built-in sample at its defaults: the whole
+// validator and its part that reads the written task with the kernel's
+// reader and places every block by the kernel's rules.
+void benchSampleChecks()
+{
+    double worst = 0, worstSetUp = 0;
+    QString worstId;
+    QElapsedTimer timer;
+    for (const tpl::samples::Sample &sample : tpl::samples::all()) {
+        const tpl::Project p = tpl::samples::build(sample, tpl::samples::defaults(sample)).project;
+        double check = 1e9, setUp = 1e9;
+        for (int i = 0; i < 3; ++i) {
+            timer.start();
+            const tpl::Issues found = tpl::checkProject(p);
+            check = std::min(check, timer.nsecsElapsed() / 1e6);
+            tpl::Issues part;
+            timer.start();
+            tpl::checkShapesOnKernelGrid(p, part);
+            setUp = std::min(setUp, timer.nsecsElapsed() / 1e6);
+        }
+        if (check > worst) {
+            worst = check;
+            worstSetUp = setUp;
+            worstId = sample.id;
+        }
+    }
+    std::printf("Check of the built-in samples (%lld), the slowest: %s\n",
+                static_cast<long long>(tpl::samples::all().size()), qPrintable(worstId));
+    std::printf("  validator %.1f ms, of it the kernel's block set-up %.1f ms (aim: under 100 ms)\n", worst,
+                worstSetUp);
+}
+
 int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -209,6 +252,10 @@ int main(int argc, char **argv)
     }
     if (app.arguments().contains(QStringLiteral("--refresh"))) {
         benchRefresh(project);
+        return 0;
+    }
+    if (app.arguments().contains(QStringLiteral("--check"))) {
+        benchSampleChecks();
         return 0;
     }
 
@@ -250,5 +297,6 @@ int main(int argc, char **argv)
                 (snapNs + pickNs + findNs) / rounds / 1e3);
     benchPaint(project);
     benchRefresh(project);
+    benchSampleChecks();
     return 0;
 }

@@ -40,13 +40,16 @@ PortClaims portClaims(const tpl::Issues &issues, const QString &name)
     PortClaims c;
     const QString port = QStringLiteral("port '%1' ").arg(name);
     const QString aperture = QStringLiteral("the aperture of port '%1' ").arg(name);
-    static const QRegularExpression stop(QStringLiteral("\"((?:Ymax < Ymin|Xmax < Xmin) for block \\d+)\""));
+    static const QRegularExpression stop(QStringLiteral(
+        "\"((?:Ymax < Ymin|Xmax < Xmin) for block \\d+|Port block \\d+ has \\d+ nodes, need at least 3)\""));
     for (const QString &e : issues.errors) {
         const bool outside = e.startsWith(port + QLatin1String("lies outside the computational domain"));
         c.refused = c.refused || (outside && e.contains(QLatin1String("the kernel will refuse to place it")));
         c.moved = c.moved || (outside && e.contains(QLatin1String("on the grid line nearest to it")));
         c.reversed = c.reversed || e.startsWith(port + QLatin1String("lies in the other half"));
-        if (e.startsWith(aperture) && e.contains(QLatin1String("leaves no node on the kernel's grid"))) {
+        if (e.startsWith(aperture)
+            && (e.contains(QLatin1String("leaves no node on the kernel's grid"))
+                || e.contains(QLatin1String("on the kernel's grid: the kernel needs at least 3")))) {
             c.noNodes = true;
             c.stop = stop.match(e).captured(1);
         }
@@ -136,7 +139,8 @@ KernelOutcome runKernel(const tpl::Project &project)
         QStringLiteral("BLOCK (\\d+) INPUT_[XY] +in #LINK_LIST section [xy]0 must be"));
     for (auto it = refusal.globalMatch(console); it.hasNext();)
         out.refused.insert(it.next().captured(1).toInt());
-    static const QRegularExpression stop(QStringLiteral("(?:Ymax < Ymin|Xmax < Xmin) for block \\d+"));
+    static const QRegularExpression stop(
+        QStringLiteral("(?:Ymax < Ymin|Xmax < Xmin) for block \\d+|Port block \\d+ has \\d+ nodes, need at least 3"));
     for (auto it = stop.globalMatch(console); it.hasNext();)
         out.stops.insert(it.next().captured(0));
     const QList<tpl::TaskFile> tasks = tpl::buildTaskFiles(project);
@@ -342,14 +346,16 @@ TEST_F(CheckAgainstKernel, ApertureRemarksStandExactlyWhereTheKernelTrimsOrStops
         const char *what;
         double from;
         double to;
-        bool noNodes;
+        bool noNodes;   // none, or too few for a profile: the step stops
         bool shrunk;
     } cases[] = {
         {"wholly below the domain", -70, -10, true, false},
         {"wholly above the domain", 32.86, 92.86, true, false},
         {"below the kernel's reach, inside the domain", -10, 1.4, true, false},
         {"above the kernel's reach, inside the domain", 21.6, 40, true, false},
-        {"one node left at the lower end", -10, 1.6, false, true},
+        {"one node left at the lower end", -10, 1.6, true, false},
+        {"two nodes left at the lower end", -10, 2.6, true, false},
+        {"three nodes left at the lower end", -10, 3.6, false, true},
         {"partly below", -5, 15, false, true},
         {"partly above", 8, 27.86, false, true},
         {"half a step short of both reaches", 1.6, 21.4, false, false},
@@ -529,7 +535,8 @@ tpl::Project randomTask(std::mt19937 &rng)
     };
     // No aperture end half-way between grid lines: the port's nodes would
     // stand on half steps, where the kernel rounds some of them onto one
-    // node and drops the repeats, a loss the Check does not claim.
+    // node and drops the repeats; the Check warns of that, and the set-up
+    // set runs such ends against the kernel.
     const auto end = [&]() {
         const double at = anyEnd();
         return std::fabs(at - std::floor(at) - 0.5) < 1e-9 ? at + 0.1 : at;

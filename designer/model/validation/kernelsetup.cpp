@@ -6,7 +6,7 @@
 #include "language.h"
 #include "modelnames.h"
 #include "taskfiles.h"
-#include "textfiles.h"
+#include "cp1251.h"
 #include "topologywriter.h"
 #include "tplnumbers.h"
 #include "tplproject.h"
@@ -64,12 +64,19 @@ std::string geometryKey(const CUmxQZH_IndanParam &param, const CUmxQZH_BlockList
     return key;
 }
 
+// A scratch copy read once: plain writes, no flush to the disk.
+bool writeScratchFile(const QString &path, const QString &text)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(toCp1251(text)) >= 0;
+}
+
 bool writeScratchTask(const QString &folder, const TaskFile &task, QString &path)
 {
     path = QDir(folder).filePath(task.name + QStringLiteral(".tpl"));
-    if (!writeCp1251File(path, task.taskText))
+    if (!writeScratchFile(path, task.taskText))
         return false;
-    return task.stepFileName.isEmpty() || writeCp1251File(QDir(folder).filePath(task.stepFileName), task.stepText);
+    return task.stepFileName.isEmpty() || writeScratchFile(QDir(folder).filePath(task.stepFileName), task.stepText);
 }
 
 QString shapeError(const Project &project, const Shape &shape, const KernelBlockOutcome &outcome)
@@ -152,10 +159,16 @@ KernelSetUp kernelSetUp(const Project &project)
     KernelSetUp setUp;
     if (!(project.delta > 0))
         return setUp;
-    const QList<TaskFile> tasks = buildTaskFiles(project);
+    // Placements depend on the geometry of a step, not on its frequency or
+    // on the port it excites: one frequency and every port's own switch
+    // leave one step for each variant or rotation angle.
+    Project geometry = project;
+    geometry.frequencies = project.frequencies.mid(0, 1);
+    geometry.splitTasks = false;
+    geometry.excitedPorts.clear();
+    const QList<TaskFile> tasks = buildTaskFiles(geometry);
     QTemporaryDir scratch;
     QString path;
-    // Split parts differ by their frequencies only.
     if (tasks.isEmpty() || !scratch.isValid() || !writeScratchTask(scratch.path(), tasks.first(), path))
         return setUp;
     const QHash<int, int> owners = blockOwners(project);
@@ -167,8 +180,10 @@ KernelSetUp kernelSetUp(const Project &project)
     setUp.read = true;
     QSet<QByteArray> seen;
     for (int step = 1; step <= steps; ++step) {
+        // Steps in order: each #PARM goes over the previous ones as the
+        // kernel's ReadParm lays them one over another.
         reader.SetStep(step);
-        reader.ReadParm();
+        reader.ReadParmOfStep(step);
         reader.ReadTopology();
         reader.ReadLinkList();
         if (reader.IsError()) {
