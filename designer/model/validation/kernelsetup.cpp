@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
+#include <QMutex>
 #include <QSet>
 #include <QTemporaryDir>
 
@@ -154,22 +155,56 @@ bool liesWhollyOffGrid(const Project &project, const Shape &shape)
 
 } // namespace
 
+namespace {
+
+KernelSetUp readSetUp(const Project &project, const TaskFile &task);
+
+} // namespace
+
 KernelSetUp kernelSetUp(const Project &project)
 {
-    KernelSetUp setUp;
     if (!(project.delta > 0))
-        return setUp;
-    // Placements depend on the geometry of a step, not on its frequency or
-    // on the port it excites: one frequency and every port's own switch
-    // leave one step for each variant or rotation angle.
+        return {};
+    // Placements depend on the geometry of a step, not on its frequency, its
+    // texts or the port it excites: one frequency and every port's own switch
+    // leave one step for each variant or rotation angle, and a task that
+    // differs from the last one checked only in what the placements ignore
+    // is not read again.
     Project geometry = project;
+    geometry.name = QStringLiteral("check");
+    geometry.description.clear();
     geometry.frequencies = project.frequencies.mid(0, 1);
     geometry.splitTasks = false;
     geometry.excitedPorts.clear();
+    geometry.runTime = 1;
+    geometry.signalFile = geometry.sMatrixFile = geometry.patternFile = geometry.name;
     const QList<TaskFile> tasks = buildTaskFiles(geometry);
+    if (tasks.isEmpty())
+        return {};
+    static QMutex lastLock;
+    static QString lastText;
+    static KernelSetUp lastSetUp;
+    const QString text = tasks.first().taskText + QLatin1Char('\n') + tasks.first().stepText;
+    {
+        QMutexLocker lock(&lastLock);
+        if (text == lastText)
+            return lastSetUp;
+    }
+    const KernelSetUp setUp = readSetUp(project, tasks.first());
+    QMutexLocker lock(&lastLock);
+    lastText = text;
+    lastSetUp = setUp;
+    return setUp;
+}
+
+namespace {
+
+KernelSetUp readSetUp(const Project &project, const TaskFile &task)
+{
+    KernelSetUp setUp;
     QTemporaryDir scratch;
     QString path;
-    if (tasks.isEmpty() || !scratch.isValid() || !writeScratchTask(scratch.path(), tasks.first(), path))
+    if (!scratch.isValid() || !writeScratchTask(scratch.path(), task, path))
         return setUp;
     const QHash<int, int> owners = blockOwners(project);
     const std::string taskPath = QFile::encodeName(path).toStdString();
@@ -212,6 +247,8 @@ KernelSetUp kernelSetUp(const Project &project)
     }
     return setUp;
 }
+
+} // namespace
 
 void checkShapesOnKernelGrid(const Project &project, Issues &issues)
 {
