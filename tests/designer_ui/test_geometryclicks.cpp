@@ -64,7 +64,10 @@ tpl::Project degenerateTask()
                 ring,
                 circleShape(9, QStringLiteral("hole wider than the ring"), {135, 62}, 5, 9),
                 polyShape(10, QStringLiteral("doubled vertex"), {{150, 45}, {150, 45}, {160, 45}}, true),
-                polyShape(11, QStringLiteral("one-point line"), {{215, 20}, {215, 20}}, false)};
+                polyShape(11, QStringLiteral("one-point line"), {{215, 20}, {215, 20}}, false),
+                // Finer than the fields show: a field left must not write
+                // back what it shows.
+                rectShape(15, QStringLiteral("finer than shown"), 3.0000004, 5.12345678, 10.1234567, 8)};
     tpl::Port reversed = port(12, 0, 60, 20);
     reversed.active = true;
     tpl::Port zero = port(13, 2, 100, 100);
@@ -219,6 +222,9 @@ TEST(ShapeWithinShape, IsWhollyInsideTheRegionTheOtherClosesOff)
         {"in a rectangle typed reversed", ring, reversed, true},
         {"in a circle of negative radius", rectShape(9, {}, -10, -10, 10, 10), negative, true},
         {"a line in a rectangle", polyShape(9, {}, {{1, 1}, {9, 9}}, false), rectShape(8, {}, 0, 0, 10, 10), true},
+        {"an upright line in a rectangle", polyShape(9, {}, {{5, 1}, {5, 9}}, false), rectShape(8, {}, 0, 0, 10, 10),
+         true},
+        {"a flat rectangle in a ring's hole", rectShape(9, {}, -5, 3, 5, 3), ring, true},
         {"a rectangle in a line's bend", rectShape(9, {}, 1, 1, 2, 2),
          polyShape(8, {}, {{0, 0}, {10, 0}, {10, 10}, {0, 10}}, false), false},
         {"in a sector's span", rectShape(9, {}, 10, 1, 12, 3), circleShape(8, {}, {0, 0}, 20, 5, 0, M_PI / 2),

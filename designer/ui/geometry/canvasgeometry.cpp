@@ -188,6 +188,13 @@ bool liesWithin(const tpl::Shape &inner, const tpl::Shape &outer)
     const QPainterPath region = enclosedRegion(outer);
     const QRectF reach = region.boundingRect();
     const double tolerance = 1e-9 * std::max({1.0, reach.width(), reach.height()});
+    // Most pairs under a pointer part at their boxes: no outline walked.
+    // (Compared by hand: a box of no width contains nothing, nor is it
+    // contained, for QRectF.)
+    const QRectF span = shapePath(inner).boundingRect();
+    if (span.left() < reach.left() - tolerance || span.right() > reach.right() + tolerance
+        || span.top() < reach.top() - tolerance || span.bottom() > reach.bottom() + tolerance)
+        return false;
     return outlineInRegion(inner, region, tolerance)
            && !outlineInRegion(outer, enclosedRegion(inner), tolerance);
 }
