@@ -45,6 +45,14 @@ TEST(CanvasLabels, TextsLieBesideTheirShapeOrOutOfTheDomainNeverOverTheDrawing)
     tpl::Shape ring = circleShape(1, QStringLiteral("Ring"), {120, 40}, 35, 25);
     ring.material = 3;
     coax.shapes = {ring, circleShape(2, QStringLiteral("Conductor"), {120, 40}, 6)};
+    // The same with a metal ring and a square conductor, seen close up: the
+    // ring's radius must not stand inside the conductor, where it reads as
+    // the conductor's.
+    tpl::Project metalCoax;
+    metalCoax.shapes = {circleShape(1, QStringLiteral("Ring"), {120, 40}, 30, 20),
+                        rectShape(2, QStringLiteral("Conductor"), 110, 30, 130, 50)};
+    tpl::Project dielectricCoax = metalCoax;
+    dielectricCoax.shapes[0].material = 3;
     const struct
     {
         const char *what;
@@ -65,6 +73,10 @@ TEST(CanvasLabels, TextsLieBesideTheirShapeOrOutOfTheDomainNeverOverTheDrawing)
         {"the larger rectangle", twoRectanglesTask(), {620, 400}, 1, 0, Where::Beside},
         {"strip on a substrate", substrate, {900, 400}, 2, 0, Where::Beside},
         {"conductor in the hole of a ring", coax, {900, 400}, 2, 0, Where::Beside},
+        {"metal ring around a conductor, zoomed in", metalCoax, {900, 700}, 1, 8, Where::Beside},
+        {"dielectric ring around a conductor, zoomed in", dielectricCoax, {900, 700}, 1, 8, Where::Beside},
+        {"metal ring around a conductor, fitted", metalCoax, {900, 400}, 1, 0, Where::Beside},
+        {"conductor in a metal ring, zoomed in", metalCoax, {900, 700}, 2, 8, Where::Beside},
         {"hemmed in", hemmedIn(), {900, 500}, 5, 0, Where::OutsideTheDomain},
         {"hemmed in, the domain past the view", hemmedIn(), {400, 180}, 5, 2.5, Where::LeftOut},
     };

@@ -1,7 +1,8 @@
 // The canvas texts as the user sees them, checked against the drawing
 // worked out here from the project: beside the rulers, over no port disc,
 // crossed by no outline, port line or the domain's frame, over no other
-// text and inside no other shape but one that holds the labelled shape.
+// text and inside no other shape but one that holds the labelled shape
+// whole.
 // And the tasks where dimension texts used to hide the drawing.
 #pragma once
 
@@ -48,11 +49,15 @@ inline void expectTextClear(const GeometryView *canvas, const QRectF &box, bool 
                                                 << line.first().y();
     if (!own)
         return;
-    const tpl::Box b = own->box();
-    const QPointF ownPoint((b.xFrom + b.xTo) / 2, (b.yFrom + b.yTo) / 2);
+    // Ground is a shape holding every corner of the labelled one's outline;
+    // one covering only its middle (a conductor in a ring's hole) is not.
+    const QList<QPolygonF> ownOutline = shapePath(*own).toSubpathPolygons();
     for (const tpl::Shape &shape : p.shapes) {
         const QPainterPath path = shapePath(shape);
-        if (shape.id == own->id || shape.kind == 3 || path.contains(ownPoint))
+        const bool holdsOwn = std::all_of(ownOutline.cbegin(), ownOutline.cend(), [&](const QPolygonF &outline) {
+            return std::all_of(outline.cbegin(), outline.cend(), [&](QPointF q) { return path.contains(q); });
+        });
+        if (shape.id == own->id || shape.kind == 3 || holdsOwn)
             continue;
         EXPECT_FALSE(t.map(path).intersects(box)) << "over " << shape.name.toStdString();
     }

@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 #include <QTransform>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -125,6 +126,94 @@ CanvasSelection hitTestShape(const tpl::Shape &shape, QPointF devicePos, const Q
             return whole;
     }
     return {};
+}
+
+QPainterPath enclosedRegion(const tpl::Shape &shape)
+{
+    switch (shape.kind) {
+    case 0: {
+        const tpl::Box b = shape.box();
+        QPainterPath path;
+        path.addRect(QRectF(QPointF(b.xFrom, b.yFrom), QPointF(b.xTo, b.yTo)));
+        return path;
+    }
+    case 1: {
+        tpl::Shape filled = shape;
+        filled.innerRadius = 0.0;
+        filled.outerRadius = std::abs(shape.outerRadius);
+        return shapePath(filled);
+    }
+    case 2:
+        return shapePath(shape);
+    default:
+        return {};
+    }
+}
+
+namespace {
+
+// Every corner of the outline of `inner` lies in `region` or on its edge,
+// within `tolerance` mm.
+bool outlineInRegion(const tpl::Shape &inner, const QPainterPath &region, double tolerance)
+{
+    if (region.isEmpty())
+        return false;
+    const QList<QPolygonF> edges = region.toSubpathPolygons();
+    const auto onEdge = [&](QPointF p) {
+        for (const QPolygonF &edge : edges) {
+            for (qsizetype i = 1; i < edge.size(); ++i) {
+                if (tpl::segmentDistance(p, edge[i - 1], edge[i]) <= tolerance)
+                    return true;
+            }
+        }
+        return false;
+    };
+    bool any = false;
+    for (const QPolygonF &outline : shapePath(inner).toSubpathPolygons()) {
+        for (const QPointF &p : outline) {
+            if (!std::isfinite(p.x()) || !std::isfinite(p.y()))
+                return false;
+            if (!region.contains(p) && !onEdge(p))
+                return false;
+            any = true;
+        }
+    }
+    return any;
+}
+
+} // namespace
+
+bool liesWithin(const tpl::Shape &inner, const tpl::Shape &outer)
+{
+    const QPainterPath region = enclosedRegion(outer);
+    const QRectF reach = region.boundingRect();
+    const double tolerance = 1e-9 * std::max({1.0, reach.width(), reach.height()});
+    // Most pairs under a pointer part at their boxes: no outline walked.
+    // (Compared by hand: a box of no width contains nothing, nor is it
+    // contained, for QRectF.)
+    const QRectF span = shapePath(inner).boundingRect();
+    if (span.left() < reach.left() - tolerance || span.right() > reach.right() + tolerance
+        || span.top() < reach.top() - tolerance || span.bottom() > reach.bottom() + tolerance)
+        return false;
+    return outlineInRegion(inner, region, tolerance)
+           && !outlineInRegion(outer, enclosedRegion(inner), tolerance);
+}
+
+CanvasSelection innermostHit(const QList<ShapeHit> &hits, int selectedId)
+{
+    const CanvasSelection *chosen = nullptr;
+    for (const ShapeHit &h : hits) {
+        const bool holdsAnother = std::any_of(hits.cbegin(), hits.cend(), [&](const ShapeHit &other) {
+            return other.shape != h.shape && liesWithin(*other.shape, *h.shape);
+        });
+        if (holdsAnother)
+            continue;
+        if (h.shape->id == selectedId)
+            return h.hit;
+        if (!chosen)
+            chosen = &h.hit;
+    }
+    return chosen ? *chosen : CanvasSelection{};
 }
 
 QList<QPointF> arcThroughPoints(QPointF p0, QPointF p1, QPointF P, double maxSegment)

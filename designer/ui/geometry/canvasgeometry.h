@@ -31,6 +31,30 @@ QPainterPath shapePath(const tpl::Shape &shape);
 // a rectangle before its inside. toDevice maps mm to pixels.
 CanvasSelection hitTestShape(const tpl::Shape &shape, QPointF devicePos, const QTransform &toDevice);
 
+// The region a shape closes off in mm, holes included: the box of a
+// rectangle (in whatever order its corners were typed), the whole disc of a
+// ring, the pie of an annular sector, the inside of a polygon; a polyline
+// closes off nothing.
+QPainterPath enclosedRegion(const tpl::Shape &shape);
+
+// True when the outline of `inner` lies in the region `outer` closes off
+// (its edge counting as inside) and the two do not hold each other: a
+// conductor in the hole of a ring lies within the ring, a shape never lies
+// within its own double.
+bool liesWithin(const tpl::Shape &inner, const tpl::Shape &outer);
+
+// A shape under the pointer and what the click hits on it.
+struct ShapeHit
+{
+    const tpl::Shape *shape = nullptr;
+    CanvasSelection hit;
+};
+
+// What a click selects among the shapes it hits (topmost first): the
+// innermost one, none of the others lying within it; of several such, the
+// selected shape (selectedId, -1 for none), else the topmost.
+CanvasSelection innermostHit(const QList<ShapeHit> &hits, int selectedId);
+
 // The arc from p0 to p1 bent through the pointer, segments at most maxSegment
 // long; the chord when the three points are collinear.
 QList<QPointF> arcThroughPoints(QPointF p0, QPointF p1, QPointF pointer, double maxSegment);

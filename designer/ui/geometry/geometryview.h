@@ -226,6 +226,10 @@ protected:
     bool moving = false;
     int activeHandle = -1;
     QPointF moveAnchor;
+    // Where a press on a grip or an object was, and whether the pointer has
+    // left it since: until it does, the press is a click and edits nothing.
+    QPoint pressPos;
+    bool gestureMoved = false;
     QList<QPointF> points;
     QPointF sectorCentre;
     double sectorRadius = 0.0;

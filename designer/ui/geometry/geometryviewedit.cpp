@@ -89,19 +89,16 @@ CanvasSelection GeometryView::pickAt(QPoint viewPos) const
         if (tpl::segmentDistance(q, toDevice(a), toDevice(b)) <= 7)
             return {SelectionKind::Port, port.id, -1};
     }
-    if (isShapeSelection(selection)) {
-        if (const tpl::Shape *shape = findShape(selection.id)) {
-            const CanvasSelection hit = hitTestShape(*shape, viewPos);
-            if (hit.kind != SelectionKind::None)
-                return hit;
-        }
-    }
+    // The selected shape wins over shapes drawn above it, but not over one
+    // lying within it: a conductor in a ring's hole stays reachable.
+    QList<ShapeHit> hits;
     for (int i = int(project->shapes.size()) - 1; i >= 0; --i) {
-        const CanvasSelection hit = hitTestShape(project->shapes[i], viewPos);
+        const tpl::Shape &shape = project->shapes[i];
+        const CanvasSelection hit = hitTestShape(shape, viewPos);
         if (hit.kind != SelectionKind::None)
-            return hit;
+            hits << ShapeHit{&shape, hit};
     }
-    return {};
+    return innermostHit(hits, isShapeSelection(selection) ? selection.id : -1);
 }
 
 QList<CanvasHandle> GeometryView::handles() const
@@ -304,7 +301,8 @@ void GeometryView::rotateTo(QPointF p)
 
 void GeometryView::moveSelection(QPointF delta)
 {
-    if (!project)
+    // No way at all is no move: a port would still be pinned to its plane.
+    if (!project || (delta.x() == 0.0 && delta.y() == 0.0))
         return;
     const auto shift = [&](tpl::Shape &s) {
         s.x1 += delta.x();

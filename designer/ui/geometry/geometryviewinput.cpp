@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 
+#include <array>
 #include <cmath>
 
 namespace {
@@ -17,6 +18,10 @@ QPoint roundedPos(const QMouseEvent *event)
 {
     return event->position().toPoint();
 }
+
+// A hand's click may wander a pixel or two between press and release; only
+// a pointer taken further away drags.
+constexpr int kClickSlack = 2;
 
 } // namespace
 
@@ -119,6 +124,8 @@ void GeometryView::mousePressEvent(QMouseEvent *event)
 
 void GeometryView::pressSelect(QMouseEvent *event, QPointF p)
 {
+    pressPos = roundedPos(event);
+    gestureMoved = false;
     const int c = handleAt(roundedPos(event));
     if (c >= 0) {
         activeHandle = c;
@@ -191,6 +198,14 @@ void GeometryView::mouseMoveEvent(QMouseEvent *event)
     }
     cursorInside = true;
     emit cursorMoved(cursorPoint);
+    if ((activeHandle >= 0 || moving) && !gestureMoved) {
+        if ((roundedPos(event) - pressPos).manhattanLength() <= kClickSlack) {
+            viewport()->update();
+            event->accept();
+            return;
+        }
+        gestureMoved = true;
+    }
     if (activeHandle == 300) {
         rotateTo(cursorPoint);
     } else if (activeHandle >= 0) {
@@ -224,7 +239,10 @@ void GeometryView::mouseReleaseEvent(QMouseEvent *event)
         return;
     }
     if (activeHandle >= 0) {
-        tpl::Shape *shape = findShape(selection.id);
+        tpl::Shape *shape = gestureMoved ? findShape(selection.id) : nullptr;
+        // Only the dragged grip's coordinates are put in order: a box typed
+        // reversed keeps its other axis for the Check to report.
+        const std::array<bool, 4> moved = rectangleGripMoves(activeHandle);
         if (shape && shape->kind == 0 && selection.kind != SelectionKind::Port) {
             if (keepRectangleGripStep(*shape, activeHandle, gridStep())) {
                 const QString kept = ::tr("оставлен в один шаг сетки (%1)", "kept at one grid step (%1)")
@@ -233,11 +251,11 @@ void GeometryView::mouseReleaseEvent(QMouseEvent *event)
                                       "Rectangle %1: the grid holds nothing thinner.")
                                      .arg(kept));
             }
-            if (shape->x1 > shape->x2) {
+            if ((moved[0] || moved[1]) && shape->x1 > shape->x2) {
                 std::swap(shape->x1, shape->x2);
                 std::swap(shape->sides[1], shape->sides[3]);
             }
-            if (shape->y1 > shape->y2) {
+            if ((moved[2] || moved[3]) && shape->y1 > shape->y2) {
                 std::swap(shape->y1, shape->y2);
                 std::swap(shape->sides[0], shape->sides[2]);
             }

@@ -336,13 +336,10 @@ CanvasObstacles GeometryView::textObstacles(const QList<QRectF> &boxes, const tp
     const double m = project->patternMargin();
     if (project->patternOn && project->delta > 0 && domain.width() > 2 * m && domain.height() > 2 * m)
         o.lines << t.map(QPolygonF(domain.adjusted(m, m, -m, -m)));
-    // A shape that holds the labelled one is the ground it stands on: a
-    // text of it may lie inside, as on a substrate.
-    QPointF ownPoint;
-    if (own) {
-        const tpl::Box b = own->box();
-        ownPoint = QPointF((b.xFrom + b.xTo) / 2, (b.yFrom + b.yTo) / 2);
-    }
+    // A shape that holds the labelled one whole is the ground it stands on:
+    // a text of it may lie inside, as on a substrate. One that only covers
+    // its middle (a conductor in a ring's hole) is not: a text there would
+    // read as that shape's.
     // Outlines only of the shapes that reach a box: a canvas of thousands of
     // shapes stays quick while a large one is selected.
     QList<QRectF> near;
@@ -354,7 +351,7 @@ CanvasObstacles GeometryView::textObstacles(const QList<QRectF> &boxes, const tp
         const QPainterPath path = shapePath(shape);
         o.lines << path.toSubpathPolygons(t);
         // A polyline has no inside.
-        if (own && shape.id != own->id && shape.kind != 3 && !path.contains(ownPoint))
+        if (own && shape.id != own->id && shape.kind != 3 && !liesWithin(*own, shape))
             o.areas << t.map(path);
     }
     return o;
