@@ -27,14 +27,20 @@ tpl::Project guideWith(int kernel, const std::function<void(tpl::Project &)> &ch
     return p;
 }
 
-tpl::Shape rectShape(int material, double x1, double y1, double x2, double y2)
+tpl::Shape piece(int kind, int material)
 {
     tpl::Shape s;
     s.id = 5;
     s.name = QStringLiteral("piece");
-    s.kind = 0;
+    s.kind = kind;
     s.material = material;
     s.eps = 4;
+    return s;
+}
+
+tpl::Shape rectShape(int material, double x1, double y1, double x2, double y2)
+{
+    tpl::Shape s = piece(0, material);
     s.x1 = x1;
     s.y1 = y1;
     s.x2 = x2;
@@ -44,12 +50,7 @@ tpl::Shape rectShape(int material, double x1, double y1, double x2, double y2)
 
 tpl::Shape ringShape(int material, double cx, double cy, double inner, double outer)
 {
-    tpl::Shape s;
-    s.id = 5;
-    s.name = QStringLiteral("piece");
-    s.kind = 1;
-    s.material = material;
-    s.eps = 4;
+    tpl::Shape s = piece(1, material);
     s.centre = QPointF(cx, cy);
     s.innerRadius = inner;
     s.outerRadius = outer;
@@ -60,12 +61,7 @@ tpl::Shape ringShape(int material, double cx, double cy, double inner, double ou
 
 tpl::Shape triangleShape(int material, double x, double y, double size)
 {
-    tpl::Shape s;
-    s.id = 5;
-    s.name = QStringLiteral("piece");
-    s.kind = 2;
-    s.material = material;
-    s.eps = 4;
+    tpl::Shape s = piece(2, material);
     s.vertices = {QPointF(x, y), QPointF(x + size, y), QPointF(x + size, y + size)};
     return s;
 }
@@ -177,11 +173,7 @@ tpl::Project randomSetUpTask(std::mt19937 &rng)
     }
     p.ports.append(flatPort(2, "b", 1, length, from, to));
 
-    tpl::Shape s;
-    s.id = 5;
-    s.name = QStringLiteral("piece");
-    s.material = pick(0, 3);
-    s.eps = 3;
+    tpl::Shape s = piece(0, pick(0, 3));
     // An edge of the domain or a point inside, and a thickness below four
     // steps or a wide one.
     const double xEdge = pick(0, 2) == 0 ? 0 : (pick(0, 1) ? length : pick(5, int(length) - 5));

@@ -21,6 +21,7 @@ class CUmxQZH_IndanParam;
 struct sEpsFastJob;
 namespace umxsetup {
 struct sPolygonCells;
+struct sSectorContour;
 }
 
 struct sDielNode
@@ -260,6 +261,9 @@ protected:
     // The points checked, then their cells; false with the status set.
     bool PlacePolygonContour(const CUmxQZH_BlockList *block, const CUmxQZH_IndanParam &param,
                              umxsetup::sPolygonCells &cells);
+    // A ring sector's contour, a band's (wall, absorber) or a metal one.
+    bool PlaceSectorContour(const CUmxQZH_BlockList *block, const CUmxQZH_IndanParam &param, bool band,
+                            umxsetup::sSectorContour &contour);
     const CUmxLibError &InitPolygonWall(const CUmxQZH_BlockList *block, const CUmxQZH_IndanParam &param,
                                         bool magnetic);
     const CUmxLibError &InitCircleWall(const CUmxQZH_BlockList *block, const CUmxQZH_IndanParam &param,

@@ -258,17 +258,8 @@ const CUmxLibError &CUmxQZHNodeDiel::InitCircleWall(const CUmxQZH_BlockList *blo
     const double fiMax = block->GetMax2();
     const double sweep = fiMax - fiMin;
     umxsetup::sSectorContour contour;
-    const char *tooBig = nullptr;
-    switch (umxsetup::SectorContour(*block, param, m_dLinkX0, m_dLinkY0, true, contour, tooBig)) {
-    case umxsetup::PLACE_OK:
-        break;
-    case umxsetup::PLACE_BIG_POSITION:
-        m_Status.SetError(FormatText(tooBig, m_nBlock));
+    if (!PlaceSectorContour(block, param, true, contour))
         return m_Status;
-    default:
-        m_Status.SetError(FormatText("nNumNode <= 0 for block %d", m_nBlock));
-        return m_Status;
-    }
     const double *cornerX = contour.corners.x;
     const double *cornerY = contour.corners.y;
     const int64_t *columns = contour.columns;

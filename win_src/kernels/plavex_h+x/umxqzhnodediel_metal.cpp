@@ -172,6 +172,22 @@ bool CUmxQZHNodeDiel::PlacePolygonContour(const CUmxQZH_BlockList *block, const 
     }
 }
 
+bool CUmxQZHNodeDiel::PlaceSectorContour(const CUmxQZH_BlockList *block, const CUmxQZH_IndanParam &param,
+                                         bool band, umxsetup::sSectorContour &contour)
+{
+    const char *tooBig = nullptr;
+    switch (umxsetup::SectorContour(*block, param, m_dLinkX0, m_dLinkY0, band, contour, tooBig)) {
+    case umxsetup::PLACE_OK:
+        return true;
+    case umxsetup::PLACE_BIG_POSITION:
+        m_Status.SetError(FormatText(tooBig, m_nBlock));
+        return false;
+    default:
+        m_Status.SetError(FormatText("nNumNode <= 0 for block %d", m_nBlock));
+        return false;
+    }
+}
+
 const CUmxLibError &CUmxQZHNodeDiel::InitPolygonMetal(const CUmxQZH_BlockList *block,
                                                       const CUmxQZH_IndanParam &param)
 {
@@ -202,17 +218,8 @@ const CUmxLibError &CUmxQZHNodeDiel::InitCircleMetal(const CUmxQZH_BlockList *bl
     const double sweep = fiMax - fiMin;
 
     umxsetup::sSectorContour contour;
-    const char *tooBig = nullptr;
-    switch (umxsetup::SectorContour(*block, param, m_dLinkX0, m_dLinkY0, false, contour, tooBig)) {
-    case umxsetup::PLACE_OK:
-        break;
-    case umxsetup::PLACE_BIG_POSITION:
-        m_Status.SetError(FormatText(tooBig, m_nBlock));
+    if (!PlaceSectorContour(block, param, false, contour))
         return m_Status;
-    default:
-        m_Status.SetError(FormatText("nNumNode <= 0 for block %d", m_nBlock));
-        return m_Status;
-    }
     const double *cornerX = contour.corners.x;
     const double *cornerY = contour.corners.y;
     const int64_t *columns = contour.columns;
