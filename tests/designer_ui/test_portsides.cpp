@@ -6,14 +6,24 @@
 #include "canvasfixtures.h"
 #include "formtesting.h"
 #include "geometryview.h"
+#include "guitestenvironment.h"
 #include "language.h"
+#include "languageguard.h"
+#include "modalwatch.h"
+#include "projectexport.h"
 #include "projectvalidator.h"
 #include "propertypanel.h"
 #include "tplproject.h"
+#include "wizardfixture.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QListWidget>
 #include <QMouseEvent>
+#include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -199,6 +209,105 @@ TEST_F(PortPanel, TypedPlaneTakesTheKernelsSide)
         EXPECT_EQ(project.ports[0].side, s.side);
         EXPECT_FALSE(checkSaysOtherHalf(project));
     }
+}
+
+// A guide 0...80 x 0...40 at DELTA 1 whose in port stands at 40.25, in the
+// kernel's left half and the drawn domain's right one, written by the
+// designer (the kernel runs such a task as written) and opened in the wizard
+// as a user opens it: the Check finds nothing to stop and the panel shows the
+// direction the kernel runs the port in. Pictures of the geometry and Check
+// sections are taken when UMX_SCREENSHOT_DIR names a folder.
+TEST(PortSideWindows, TaskWithItsInPortBetweenTheMiddlesOpensWithNoError)
+{
+    tpl::Project task = portedTask();
+    task.name = QStringLiteral("middle");
+    task.xMax = 80;
+    task.yMax = 40;
+    task.frequencies = {10};
+    task.ports[0].apertureFrom = 10;
+    task.ports[0].apertureTo = 30;
+    task.ports[0].waveType = 1;
+    task.ports[0].ownPlanePos = true;
+    task.ports[0].planePos = 40.25;
+    task.ports[0].side = 1;   // as the designer used to turn it
+    tpl::Port out = task.ports[0];
+    out.id = 2;
+    out.name = QStringLiteral("out");
+    out.ownPlanePos = false;
+    out.active = false;
+    task.ports << out;
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    ASSERT_TRUE(tpl::exportProject(folder.path(), task, {}).ok);
+
+    qApp->setStyleSheet(designerStyleSheet());
+    for (const bool english : {false, true}) {
+        SCOPED_TRACE(english ? "en" : "ru");
+        LanguageGuard language(english);
+        MainWindow window;
+        window.resize(1280, 846);
+        window.show();
+        {
+            ModalWatch report([](QDialog *dialog, int) { dialog->accept(); });
+            ASSERT_TRUE(window.openTaskFile(QDir(folder.path()).filePath(QStringLiteral("middle.tpl"))));
+        }
+        ASSERT_EQ(window.currentProject().ports.size(), 2);
+        EXPECT_EQ(window.currentProject().ports[0].side, 0);
+
+        window.showSection(MainWindow::Check);
+        QApplication::processEvents();
+        QStringList rows;
+        const auto *issues = window.findChild<QListWidget *>();
+        for (int i = 0; issues && i < issues->count(); ++i)
+            rows << issues->item(i)->text();
+        const QString error = english ? QStringLiteral("Error: ") : QString::fromUtf8("Ошибка: ");
+        EXPECT_TRUE(rows.filter(error).isEmpty()) << rows.join('\n').toStdString();
+        EXPECT_TRUE(window.checkPage()->generateButton->isEnabled());
+        saveScreenshot(&window, english ? QStringLiteral("port_middle_check_en.png")
+                                        : QStringLiteral("port_middle_check_ru.png"));
+
+        window.showSection(MainWindow::Geometry);
+        QApplication::processEvents();
+        GeometryView *canvas = window.canvas();
+        const QPoint port = canvas->viewportTransform().map(QPointF(40.25, 20)).toPoint();
+        QTest::mouseClick(canvas->viewport(), Qt::LeftButton, Qt::NoModifier, port);
+        ASSERT_EQ(canvas->currentSelection(), (CanvasSelection{SelectionKind::Port, 1, -1}));
+        auto *direction = fieldByLabel<QComboBox>(
+            window.geometryPanel(), english ? QStringLiteral("Wave travels:") : QString::fromUtf8("Волна идёт:"));
+        ASSERT_NE(direction, nullptr);
+        EXPECT_EQ(direction->currentData().toInt(), 0);
+        saveScreenshot(&window, english ? QStringLiteral("port_middle_geometry_en.png")
+                                        : QStringLiteral("port_middle_geometry_ru.png"));
+    }
+    qApp->setStyleSheet(QString());
+}
+
+// A port one step wide at 10 GHz: the Check section names the band it
+// carries as a frequency and "and above".
+TEST(PortSideWindows, CheckSectionNamesTheBandOfAPortOneStepWide)
+{
+    tpl::Project task = portedTask();
+    task.ports[0].apertureFrom = 20;
+    task.ports[0].apertureTo = 21;
+    task.frequencies = {10};
+    qApp->setStyleSheet(designerStyleSheet());
+    for (const bool english : {false, true}) {
+        SCOPED_TRACE(english ? "en" : "ru");
+        LanguageGuard language(english);
+        MainWindow window;
+        window.setProject(task);
+        window.resize(1280, 846);
+        window.show();
+        window.showSection(MainWindow::Check);
+        QApplication::processEvents();
+        const QString band = english ? QStringLiteral("carries the wave from 105.993 GHz and above - change")
+                                     : QString::fromUtf8("пропускает волну от 105.993 ГГц и выше — измените");
+        EXPECT_TRUE(window.checkPage()->summaryText->toPlainText().contains(band))
+            << window.checkPage()->summaryText->toPlainText().toStdString();
+        saveScreenshot(&window, english ? QStringLiteral("port_one_step_cutoff_en.png")
+                                        : QStringLiteral("port_one_step_cutoff_ru.png"));
+    }
+    qApp->setStyleSheet(QString());
 }
 
 } // namespace
