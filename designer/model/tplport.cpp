@@ -1,6 +1,9 @@
 #include "tplport.h"
 
+#include "kernelgrid.h"
 #include "mediumformulas.h"
+#include "tplproject.h"
+#include "umxportgrid.h"
 
 #include <algorithm>
 #include <cmath>
@@ -42,6 +45,27 @@ int nearestSide(bool leftOrRight, double xMin, double xMax, double yMin, double 
     if (leftOrRight)
         return c > (xMin + xMax) / 2 ? 1 : 0;
     return c <= (yMin + yMax) / 2 ? 3 : 2;
+}
+
+int kernelPortSide(bool leftOrRight, double xMin, double xMax, double yMin, double yMax, double delta, double c)
+{
+    const double minimum = kernelLength(leftOrRight ? xMin : yMin);
+    const double maximum = kernelLength(leftOrRight ? xMax : yMax);
+    const double step = kernelLength(delta);
+    if (step > 0 && std::isfinite(minimum) && std::isfinite(maximum)) {
+        const double end = umxport::GridMaximum(minimum, maximum, step);
+        switch (umxport::PortBorderAt(kernelLength(c), minimum, end, step)) {
+        case umxport::PortBorder::Low: return leftOrRight ? 0 : 3;
+        case umxport::PortBorder::High: return leftOrRight ? 1 : 2;
+        case umxport::PortBorder::None: break;
+        }
+    }
+    return nearestSide(leftOrRight, xMin, xMax, yMin, yMax, c);
+}
+
+int kernelPortSide(const Project &project, bool leftOrRight, double c)
+{
+    return kernelPortSide(leftOrRight, project.xMin, project.xMax, project.yMin, project.yMax, project.delta, c);
 }
 
 ModeBand singleModeBand(double aperture, double eps)

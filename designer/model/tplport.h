@@ -8,6 +8,8 @@
 
 namespace tpl {
 
+struct Project;
+
 // One port block.
 struct Port
 {
@@ -38,8 +40,18 @@ struct Port
 
 // Sides 0 and 1: the aperture runs along Y.
 bool isLeftOrRight(int side);
-// The port side nearest to coordinate c (Y for left/right ports, else X).
+// The port side whose half of the domain holds the plane coordinate c (X for
+// left/right ports, else Y).
 int nearestSide(bool leftOrRight, double xMin, double xMax, double yMin, double yMax, double c);
+
+// The side the kernels give a port whose plane lies at c, on the lengths as
+// the task file writes them: within one grid step of an end it takes that
+// end, otherwise the half it lies in, where the far end is the grid's last
+// node, on or up to one step beyond the domain's maximum. Without a grid
+// step, or with the plane beyond both ends (the kernel refuses such a port),
+// the half of the domain as drawn.
+int kernelPortSide(bool leftOrRight, double xMin, double xMax, double yMin, double yMax, double delta, double c);
+int kernelPortSide(const Project &project, bool leftOrRight, double c);
 
 // Cut-off frequencies in GHz of the first two modes (H10, H20) of a guide as
 // wide as the aperture (mm) and filled with eps: between them only one lives.

@@ -160,6 +160,11 @@ TEST(PortSides, NearestSideAndDragDirection)
     EXPECT_EQ(portSideForDrag(p, QPointF(100, 10), QPointF(130, 12)), 3);
     EXPECT_EQ(portSideForDrag(p, QPointF(100, 70), QPointF(130, 72)), 2);
     EXPECT_EQ(portSideForDrag(p, QPointF(239, 40), QPointF(239, 40)), 1);
+    // Near the middle the kernel's grid decides: it ends at 241, its middle
+    // lies at 120.5.
+    EXPECT_EQ(portSideForDrag(p, QPointF(120.25, 10), QPointF(120.25, 30)), 0);
+    EXPECT_EQ(portSideForDrag(p, QPointF(120.75, 10), QPointF(120.75, 30)), 1);
+    EXPECT_EQ(portSideForDrag(p, QPointF(100, 40.25), QPointF(130, 40.25)), 3);
 }
 
 TEST(GridAndRulers, StepsKeepLinesApart)

@@ -1,3 +1,4 @@
+#include "kernelgrid.h"
 #include "language.h"
 #include "modelnames.h"
 #include "shapegeometry.h"
@@ -8,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <random>
 
 namespace {
 
@@ -738,6 +740,86 @@ TEST(ProjectQueries, IdsNumbersPivotAndActivePorts)
     tpl::Project negative;
     negative.shapes.append(rect(-3, 0, 0, 1, 1));
     EXPECT_EQ(negative.nextFreeId(), 1);
+}
+
+TEST(PortQueries, KernelPortSideFollowsTheKernelsGrid)
+{
+    const struct
+    {
+        const char *what;
+        bool leftOrRight;
+        double minimum, maximum, delta, plane;
+        int side;
+    } cases[] = {
+        // 0...80 at 1: the grid ends at 81, its middle is 40.5.
+        {"on the drawn middle", true, 0, 80, 1, 40, 0},
+        {"between the middles", true, 0, 80, 1, 40.25, 0},
+        {"on the grid's middle", true, 0, 80, 1, 40.5, 0},
+        {"past the grid's middle", true, 0, 80, 1, 40.51, 1},
+        {"within a step of the low end", true, 0, 80, 1, 0.9, 0},
+        {"within a step of the grid's end", true, 0, 80, 1, 80.9, 1},
+        {"beyond the grid: the drawn half", true, 0, 80, 1, 82.5, 1},
+        {"below the domain: the drawn half", true, 0, 80, 1, -2, 0},
+        {"no grid step: the drawn half", true, 0, 80, 0, 40.25, 1},
+        // 26 whole steps of 3 end the grid at 81 as well.
+        {"a step that does not divide the side", true, 0, 80, 3, 40.25, 0},
+        {"a domain two steps wide takes the low end first", true, 0, 1, 1, 1, 0},
+        {"across Y between the middles", false, 0, 60, 1, 30.25, 3},
+        {"across Y past the grid's middle", false, 0, 60, 1, 30.75, 2},
+        {"from a negative minimum", true, -20, 61, 2, 20.75, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        tpl::Project p;
+        (c.leftOrRight ? p.xMin : p.yMin) = c.minimum;
+        (c.leftOrRight ? p.xMax : p.yMax) = c.maximum;
+        p.delta = c.delta;
+        EXPECT_EQ(tpl::kernelPortSide(p, c.leftOrRight, c.plane), c.side);
+    }
+}
+
+// Seeded domains, steps and planes: a port given its side by the rule is one
+// the Check takes as drawn; away from the two middles the rule and the half
+// of the drawn domain agree.
+TEST(PortQueries, KernelPortSideIsTheSideTheCheckTakesAsDrawn)
+{
+    for (const unsigned seed : {1u, 2u, 3u}) {
+        std::mt19937 random(seed);
+        std::uniform_real_distribution<double> unit(0, 1);
+        for (int walk = 0; walk < 400; ++walk) {
+            tpl::Project p;
+            const bool leftOrRight = unit(random) < 0.5;
+            const double steps[] = {0.1, 0.25, 0.5715, 1, 1.5, 2, 3};
+            p.delta = steps[int(unit(random) * 7) % 7];
+            double &low = leftOrRight ? p.xMin : p.yMin;
+            double &high = leftOrRight ? p.xMax : p.yMax;
+            low = std::round((unit(random) * 100 - 50) * 4) / 4;
+            high = low + std::round((10 + unit(random) * 190) * 4) / 4;
+            const double drawnMiddle = (low + high) / 2;
+            // Mostly close to the middles, some anywhere on the domain.
+            const double plane = unit(random) < 0.7
+                ? drawnMiddle + std::round((unit(random) * 2 - 0.5) * p.delta * 8) / 8
+                : low + std::round(unit(random) * (high - low) * 8) / 8;
+            SCOPED_TRACE(testing::Message() << "seed " << seed << " walk " << walk << ": " << low << "..."
+                                            << high << " at " << p.delta << ", plane " << plane);
+            tpl::Port port;
+            port.side = leftOrRight ? 0 : 3;
+            port.ownPlanePos = true;
+            port.planePos = plane;
+            port.apertureFrom = 0;
+            port.apertureTo = 5;
+            port.side = tpl::kernelPortSide(p, leftOrRight, plane);
+            ASSERT_EQ(tpl::isLeftOrRight(port.side), leftOrRight);
+            const tpl::KernelPortPlacement placed = tpl::kernelPortPlacement(p, port);
+            EXPECT_FALSE(placed.refused);
+            EXPECT_TRUE(placed.takenAsDrawn);
+            const tpl::KernelGridSide grid = tpl::kernelGridSide(p, leftOrRight);
+            const double gridMiddle = (grid.minimum + grid.end) / 2 / tpl::kKernelMetresPerMm;
+            if (high - low >= 4 * p.delta && (plane < drawnMiddle - 1e-6 || plane > gridMiddle + 1e-6)) {
+                EXPECT_EQ(port.side, tpl::nearestSide(leftOrRight, p.xMin, p.xMax, p.yMin, p.yMax, plane));
+            }
+        }
+    }
 }
 
 } // namespace

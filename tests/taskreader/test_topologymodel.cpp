@@ -269,6 +269,46 @@ TEST(TopologyModel, PortBlocksGiveSidePlaneExcitationAndW)
     }
 }
 
+TEST(TopologyModel, PortNearTheMiddleTakesTheSideTheKernelRunsItOn)
+{
+    // 0...200 x 0...100 at DELTA 1: the kernel's grid ends one step beyond
+    // each maximum, so its middles are 100.5 and 50.5, half a step above the
+    // drawn ones; a plane between the two runs as a left or bottom port.
+    struct Case
+    {
+        const char *what;
+        const char *unit;
+        const char *block;
+        const char *anchor;
+        int side;
+        double plane;   // mm
+    };
+    const Case cases[] = {
+        {"on the drawn middle", "mm", "INPUT_X ; 0; 20;", "100; 30", 0, 100},
+        {"between the middles", "mm", "INPUT_X ; 0; 20;", "100.25; 30", 0, 100.25},
+        {"on the grid's middle", "mm", "INPUT_X ; 0; 20;", "100.5; 30", 0, 100.5},
+        {"past the grid's middle", "mm", "INPUT_X ; 0; 20;", "100.75; 30", 1, 100.75},
+        {"across Y, between the middles", "mm", "INPUT_Y ; 0; 20;", "30; 50.25", 3, 50.25},
+        {"across Y, past the grid's middle", "mm", "INPUT_Y ; 0; 20;", "30; 50.75", 2, 50.75},
+        {"within a step of the grid's end", "mm", "INPUT_X ; 0; 20;", "200.75; 30", 1, 200.75},
+        {"beyond the grid: the drawn half", "mm", "INPUT_X ; 0; 20;", "250; 30", 1, 250},
+        // In centimetres the grid's middle is 100.5 cm.
+        {"between the middles in cm", "cm", "INPUT_X ; 0; 2;", "100.25; 3", 0, 1002.5},
+    };
+    Language english(true);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const Modelled m = model(QStringLiteral(" BLOCK 4; %1 0; 100; 1; 0;\n END_B\n").arg(QLatin1String(c.block)),
+                                 QStringLiteral(" T 4; %1;\n").arg(QLatin1String(c.anchor)), c.unit);
+        ASSERT_EQ(m.model.ports.size(), 1);
+        const tpl::Port &p = m.model.ports[0];
+        EXPECT_EQ(p.side, c.side);
+        EXPECT_TRUE(p.ownPlanePos);
+        EXPECT_DOUBLE_EQ(p.planePos, c.plane);
+        EXPECT_TRUE(m.messages.isEmpty()) << qPrintable(m.messages.join('\n'));
+    }
+}
+
 TEST(TopologyModel, BlockWithoutAnchorStandsAtTheOrigin)
 {
     for (const bool english : {true, false}) {

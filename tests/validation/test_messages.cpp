@@ -115,6 +115,21 @@ const Row kRows[] = {
      "порт «in» на этой сетке ниже отсечки на 3 частотах, 4...6.5 ГГц: такой шаг ядро остановит с «below "
      "cutoff of port», и его результаты останутся пустыми. При DELTA 0.5715 мм порт (22.86 мм поперёк сетки) "
      "пропускает волну от 6.557 до 185.645 ГГц — измените частоты, апертуру или шаг сетки"},
+    // A port one step wide carries the wave up to the top of the grid.
+    {"C3", kCutoffs,
+     [](Project &p) {
+         p.ports = {port(1)};
+         p.ports[0].apertureFrom = 20;
+         p.ports[0].apertureTo = 21;
+         p.frequencies = {10};
+     },
+     List::Warnings,
+     "port 'in' is below its cutoff on this grid at 10 GHz: the kernel stops such a step with \"below cutoff "
+     "of port\", and its results stay empty. With DELTA 1 mm the port (1 mm across the grid) carries the wave "
+     "from 105.993 GHz and above - change the frequencies, the aperture or the grid step",
+     "порт «in» на этой сетке ниже отсечки на 10 ГГц: такой шаг ядро остановит с «below cutoff of port», и его "
+     "результаты останутся пустыми. При DELTA 1 мм порт (1 мм поперёк сетки) пропускает волну от 105.993 ГГц "
+     "и выше — измените частоты, апертуру или шаг сетки"},
     // ---- eps profile ----------------------------------------------------
     {"E1", kShapes, [](Project &p) { p.shapes = {fileProfile(QStringLiteral("  "))}; },
      List::Errors,

@@ -411,7 +411,9 @@ void readPortBlock(const BlockReader &r, StepModel &model)
     const double tMax = r.value(4, tr("T_max входа", "port T_max")) * p.timeScale;
 
     const double plane = alongY ? r.x0 : r.y0;
-    port.side = nearestSide(alongY, p.xMin, p.xMax, p.yMin, p.yMax, plane);
+    // The kernel derives the direction from where the plane lies; the side
+    // is read back as it will run.
+    port.side = kernelPortSide(alongY, p.xMin, p.xMax, p.yMin, p.yMax, p.delta, plane);
     if (std::fabs(plane - port.planePosition(p.xMin, p.xMax, p.yMin, p.yMax)) > 1e-9) {
         port.ownPlanePos = true;
         port.planePos = plane;

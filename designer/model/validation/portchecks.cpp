@@ -233,15 +233,12 @@ void checkPortCutoffs(const Project &project, Issues &issues)
                 {grid, width}));
             continue;
         }
-        // Rounded into the band: limits the user can type.
-        const double from = std::ceil(r.bandFrom * 1000.0) / 1000.0;
-        const double to = std::floor(r.bandTo * 1000.0) / 1000.0;
         issues.warnings.append(refused + fill(
-            ::tr("При DELTA %1 мм порт (%2 мм поперёк сетки) пропускает волну от %3 до %4 ГГц — измените "
+            ::tr("При DELTA %1 мм порт (%2 мм поперёк сетки) пропускает волну %3 — измените "
                  "частоты, апертуру или шаг сетки",
-                 "With DELTA %1 mm the port (%2 mm across the grid) carries the wave from %3 to %4 GHz - "
+                 "With DELTA %1 mm the port (%2 mm across the grid) carries the wave %3 - "
                  "change the frequencies, the aperture or the grid step"),
-            {grid, width, formatNumber(from), formatNumber(to)}));
+            {grid, width, carriedBandText(r)}));
     }
 }
 

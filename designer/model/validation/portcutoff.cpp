@@ -1,6 +1,7 @@
 #include "portcutoff.h"
 
 #include "kernelgrid.h"
+#include "language.h"
 #include "stepspec.h"
 #include "tplnumbers.h"
 #include "tplproject.h"
@@ -122,13 +123,17 @@ bool carriedBand(const PortOnGrid &g, const QList<double> &hertz, double &from, 
     }
     if (std::isnan(inside))
         return false;
-    double above = inside;
-    for (int i = 0; i < 64 && !g.refuses(above); ++i)
-        above *= 2;
-    if (!g.refuses(above))
-        return false;
     from = edge(g, 0.0, inside);
-    to = edge(g, above, inside);
+    // Past θ = π the grid carries nothing of its own and the test only
+    // repeats itself: a port still taken at the top takes every frequency
+    // the grid can carry.
+    const double unit = umxport::PhaseAngle(1.0, g.delta, g.hMode);
+    const double top = unit > 0 ? umxport::kPi / unit : std::numeric_limits<double>::infinity();
+    if (inside >= top || !g.refuses(top)) {
+        to = std::numeric_limits<double>::infinity();
+        return true;
+    }
+    to = edge(g, top, inside);
     return true;
 }
 
@@ -170,6 +175,16 @@ QList<PortCutoffRefusal> portCutoffRefusals(const Project &project)
         refusals.append(r);
     }
     return refusals;
+}
+
+QString carriedBandText(const PortCutoffRefusal &refusal)
+{
+    // Rounded into the band: limits the user can type.
+    const QString from = formatNumber(std::ceil(refusal.bandFrom * 1000.0) / 1000.0);
+    if (std::isinf(refusal.bandTo))
+        return ::tr("от %1 ГГц и выше", "from %1 GHz and above").arg(from);
+    const QString to = formatNumber(std::floor(refusal.bandTo * 1000.0) / 1000.0);
+    return ::tr("от %1 до %2 ГГц", "from %1 to %2 GHz").arg(from, to);
 }
 
 } // namespace tpl

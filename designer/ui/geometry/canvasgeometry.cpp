@@ -307,9 +307,11 @@ int portSideForDrag(const tpl::Project &project, QPointF from, QPointF to)
     const double dy = std::abs(to.y() - from.y());
     if (dx < 1e-9 && dy < 1e-9)
         return nearestDomainSide(project, from, nullptr);
+    // The direction the placed port will get: the kernel's, from where its
+    // plane lies.
     if (dy >= dx)
-        return std::abs(from.x() - project.xMax) < std::abs(from.x() - project.xMin) ? 1 : 0;
-    return std::abs(from.y() - project.yMax) >= std::abs(from.y() - project.yMin) ? 3 : 2;
+        return tpl::kernelPortSide(project, true, std::clamp(from.x(), project.xMin, project.xMax));
+    return tpl::kernelPortSide(project, false, std::clamp(from.y(), project.yMin, project.yMax));
 }
 
 double canvasGridStep(double delta, double pixelsPerMm)

@@ -268,8 +268,7 @@ void GeometryView::rotateTo(QPointF p)
         port->apertureFrom = mid - L / 2;
         port->apertureTo = mid + L / 2;
         port->ownPlanePos = true;
-        port->side = tpl::nearestSide(alongY, project->xMin, project->xMax, project->yMin, project->yMax,
-                                      port->planePos);
+        port->side = tpl::kernelPortSide(*project, alongY, port->planePos);
         notice = ::tr("апертура входа бывает только вдоль X или вдоль Y — наклонных входов язык задания не знает",
                       "a port aperture can only run along X or along Y: the task language has no oblique ports");
         return;
@@ -333,8 +332,7 @@ void GeometryView::moveSelection(QPointF delta)
         port->planePos = alongY ? std::clamp(plane + delta.x(), project->xMin, project->xMax)
                                 : std::clamp(plane + delta.y(), project->yMin, project->yMax);
         port->ownPlanePos = true;
-        port->side = tpl::nearestSide(alongY, project->xMin, project->xMax, project->yMin, project->yMax,
-                                      port->planePos);
+        port->side = tpl::kernelPortSide(*project, alongY, port->planePos);
         return;
     }
     tpl::Shape *shape = isShapeSelection(selection) ? findShape(selection.id) : nullptr;

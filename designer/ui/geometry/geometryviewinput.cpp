@@ -383,7 +383,7 @@ void GeometryView::placePort(QPointF e)
     port.ownPlanePos = true;
     port.planePos = alongY ? std::clamp(dragAnchor.x(), project->xMin, project->xMax)
                            : std::clamp(dragAnchor.y(), project->yMin, project->yMax);
-    port.side = tpl::nearestSide(alongY, project->xMin, project->xMax, project->yMin, project->yMax, port.planePos);
+    port.side = tpl::kernelPortSide(*project, alongY, port.planePos);
     port.active = tpl::activePorts(*project).isEmpty();
     emit aboutToEdit();
     project->ports.append(port);

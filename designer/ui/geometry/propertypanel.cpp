@@ -665,12 +665,13 @@ void PropertyPanel::writePort(tpl::Port &p)
             p.apertureFrom = present - len / 2;
             p.apertureTo = present + len / 2;
         }
-        // The half of the domain the plane lies in gives the direction.
-        p.side = tpl::nearestSide(alongX, xMin, xMax, yMin, yMax, p.planePos);
+        // The kernel gives the direction from where the plane lies: a pick
+        // holds where the kernel would run the port so.
+        p.side = tpl::kernelPortSide(*project, alongX, p.planePos);
     } else if (changed(plane)) {
         p.ownPlanePos = true;
         p.planePos = plane->value();
-        p.side = tpl::nearestSide(tpl::isLeftOrRight(p.side), xMin, xMax, yMin, yMax, p.planePos);
+        p.side = tpl::kernelPortSide(*project, tpl::isLeftOrRight(p.side), p.planePos);
     }
     if (!changed(direction)) {
         if (changed(apertureFrom))
