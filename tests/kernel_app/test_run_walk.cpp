@@ -75,6 +75,21 @@ std::string FineGuide(const std::vector<double> &frequencies, double time, doubl
     return withEnd ? text + "#EOF\n" : text;
 }
 
+// Steps of one task each writing its own files, bases[i].*, with one
+// S-matrix file sm_task.s: a later step may write what another task writes.
+std::string StepsWriting(const std::vector<std::string> &bases, double time, double delta, const std::string &task)
+{
+    std::string text = "! guide\n";
+    double frequency = 20;
+    for (const std::string &base : bases) {
+        std::string step = FineGuide({frequency++}, time, delta, base, false);
+        step.erase(0, step.find("#STEP"));
+        step.replace(step.find("SMATRIX sm_" + base + ";"), 12 + base.size(), "SMATRIX sm_" + task + ";");
+        text += step;
+    }
+    return text + "#EOF\n";
+}
+
 enum class Act
 {
     Open,         // Ctrl+O and the file picked
@@ -117,8 +132,35 @@ enum TaskFile
     kMulti,   // four short steps
     kQuick,   // one short step
     kBroken,  // no #EOF: does not load
+    kLong,    // four steps writing long0 .. long3
+    kOther,   // one step, about a second, writing long3 too
     kTaskFiles,
 };
+
+// What each step of a task writes, as the walk tells who is in whose way:
+// the file bases and the S-matrix file.
+std::vector<std::vector<std::string>> StepFiles(int file)
+{
+    switch (file) {
+    case kSlow: return {{"slow", "sm_slow"}};
+    case kMulti: return std::vector<std::vector<std::string>>(4, {"multi", "sm_multi"});
+    case kQuick: return {{"quick", "sm_quick"}};
+    case kBroken: return {{"broken", "sm_broken"}};
+    case kLong: return {{"long0", "sm_long"}, {"long1", "sm_long"}, {"long2", "sm_long"}, {"long3", "sm_long"}};
+    case kOther: return {{"long3", "sm_other"}};
+    default: return {};
+    }
+}
+
+// The files of the steps from `first` on.
+std::vector<std::string> FilesFrom(int file, int first)
+{
+    std::vector<std::string> files;
+    const auto steps = StepFiles(file);
+    for (int s = std::max(1, first); s <= static_cast<int>(steps.size()); ++s)
+        files.insert(files.end(), steps[s - 1].begin(), steps[s - 1].end());
+    return files;
+}
 
 bool Busy(const CPlavo_HDoc *document)
 {
@@ -337,12 +379,20 @@ private:
         if (!entry)
             return;
         CPlavo_HDoc *document = entry->document;
-        // Who calculates this task now, as the user sees it before F5.
+        // Who calculates this task, or writes a file a step of its run would
+        // write, as the user sees it before F5.
+        const std::vector<std::string> wanted = FilesFrom(m_runs[document].file, document->GetStep());
         QStringList others;
         for (MfcDocumentWindow *w : AllWindows()) {
             auto *other = static_cast<DocumentEntry *>(w);
-            if (other != entry && other->document->m_strPathName == document->m_strPathName &&
-                Busy(other->document))
+            if (other == entry || !Busy(other->document))
+                continue;
+            const std::vector<std::string> held =
+                FilesFrom(m_runs[other->document].file, other->document->GetRunFirstStep());
+            const bool shares = std::any_of(wanted.begin(), wanted.end(), [&held](const std::string &f) {
+                return std::find(held.begin(), held.end(), f) != held.end();
+            });
+            if (other->document->m_strPathName == document->m_strPathName || shares)
                 others << QString::fromLocal8Bit(other->document->GetWindowName().c_str());
         }
         // A user presses F5 once Run is offered, as the tool bar shows it.
@@ -361,7 +411,11 @@ private:
             const bool named = std::any_of(others.begin(), others.end(),
                                            [&refusal](const QString &o) { return refusal.contains(o); });
             EXPECT_TRUE(named) << "the refusal \"" << refusal.toStdString() << "\" names no window that calculates "
-                               << "the task (" << others.join(QStringLiteral(", ")).toStdString() << ")";
+                               << "the task or writes its files (" << others.join(QStringLiteral(", ")).toStdString()
+                               << ")";
+            // A file as the task names it, not the whole path.
+            EXPECT_FALSE(refusal.contains(QFileInfo(m_files.front()).absolutePath()))
+                << "the refusal names a whole path: " << refusal.toStdString();
             EXPECT_EQ(umxi18n::translate(entry->statusTexts.value(0)), refusal) << "the refused task's message pane";
             EXPECT_FALSE(Busy(document)) << "a refused run calculates";
             return;
@@ -369,8 +423,8 @@ private:
         // Nobody was in its way: a window that still calculates the task
         // calculated it when F5 came.
         for (const QString &other : others)
-            EXPECT_FALSE(IsCalculating(other)) << "F5 on a task that " << other.toStdString()
-                                               << " calculates was not refused";
+            EXPECT_FALSE(IsCalculating(other)) << "F5 on a task whose files " << other.toStdString()
+                                               << " writes was not refused";
         RunState &state = m_runs[document];
         state.running = true;
         state.stopAsked = false;
@@ -585,12 +639,23 @@ private:
                 EXPECT_EQ(result, UMX_EXIT_CALCULATED) << document->GetWindowName() << " did not calculate";
             const SignalRows rows = ReadSignalRows(signal);
             EXPECT_TRUE(rows.whole) << signal.toStdString() << ": " << rows.problem;
-            if (result == UMX_EXIT_CALCULATED && rows.whole) {
-                int &reference = m_completeRows[run.file];
+            if (result != UMX_EXIT_CALCULATED)
+                continue;
+            // Every step of a calculated run wrote its own files whole, with
+            // one header, whatever another window calculated meanwhile.
+            const auto steps = StepFiles(run.file);
+            for (int step = document->GetRunFirstStep(); step <= document->GetRunLastStep(); ++step) {
+                const QString path = QFileInfo(m_files.front()).absolutePath() + QLatin1Char('/') +
+                                     QString::fromStdString(steps[step - 1].front()) + QStringLiteral(".t");
+                const SignalRows stepRows = ReadSignalRows(path);
+                EXPECT_TRUE(stepRows.whole) << path.toStdString() << " of step " << step << ": " << stepRows.problem;
+                if (!stepRows.whole)
+                    continue;
+                int &reference = m_completeRows[std::to_string(run.file) + ":" + std::to_string(step)];
                 if (reference == 0)
-                    reference = rows.rows;
-                EXPECT_EQ(rows.rows, reference) << signal.toStdString() << " of a calculated run";
-                EXPECT_GT(rows.rows, 100);
+                    reference = stepRows.rows;
+                EXPECT_EQ(stepRows.rows, reference) << path.toStdString() << " of a calculated run";
+                EXPECT_GT(stepRows.rows, 100);
             }
         }
     }
@@ -629,7 +694,8 @@ private:
     QStringList m_allBoxes;
     bool m_answering = false;
     std::map<const CPlavo_HDoc *, RunState> m_runs;
-    std::map<int, int> m_completeRows;
+    // Rows of a calculated step's signal file, by task and step.
+    std::map<std::string, int> m_completeRows;
     int m_steps = 0;
     int m_runsChecked = 0;
     int m_refusals = 0;
@@ -650,7 +716,9 @@ protected:
         m_files << Write(QStringLiteral("slow.tpl"), FineGuide({20}, 4, 0.1, "slow"))
                 << Write(QStringLiteral("multi.tpl"), FineGuide({20, 21, 22, 23}, 2, 0.2, "multi"))
                 << Write(QStringLiteral("quick.tpl"), FineGuide({20}, 1, 0.5, "quick"))
-                << Write(QStringLiteral("broken.tpl"), FineGuide({20}, 1, 0.5, "broken", false));
+                << Write(QStringLiteral("broken.tpl"), FineGuide({20}, 1, 0.5, "broken", false))
+                << Write(QStringLiteral("long.tpl"), StepsWriting({"long0", "long1", "long2", "long3"}, 2, 0.2, "long"))
+                << Write(QStringLiteral("other.tpl"), StepsWriting({"long3"}, 4, 0.1, "other"));
     }
 
     QStringList m_files;
@@ -665,7 +733,8 @@ struct RunSequence
 std::vector<RunSequence> RunSequences()
 {
     using A = Act;
-    const Action slow{A::Open, kSlow}, multi{A::Open, kMulti}, quick{A::Open, kQuick}, broken{A::Open, kBroken};
+    const Action slow{A::Open, kSlow}, multi{A::Open, kMulti}, quick{A::Open, kQuick}, broken{A::Open, kBroken},
+        longTask{A::Open, kLong}, other{A::Open, kOther};
     return {
         {"run, stop, F5 again", {slow, {A::Run}, {A::WaitRunning}, {A::Stop}, {A::WaitEnd}, {A::Run}, {A::WaitEnd}}},
         {"close a calculating task with Yes, then F5 on another",
@@ -678,6 +747,14 @@ std::vector<RunSequence> RunSequences()
         {"four steps to their end", {multi, {A::Run}, {A::WaitEnd}}},
         {"stop in the second window of a task, run the first",
          {multi, multi, {A::Run}, {A::WaitRunning}, {A::Stop}, {A::WaitEnd}, {A::Next}, {A::Run}, {A::WaitEnd}}},
+        {"four steps run, F5 on a task whose one step writes the fourth's file",
+         {longTask, other, {A::Next}, {A::Run}, {A::WaitRunning}, {A::Next}, {A::Run}, {A::WaitEnd}, {A::Run},
+          {A::WaitEnd}}},
+        {"one step runs, F5 on a task whose fourth step writes its file",
+         {longTask, other, {A::Run}, {A::WaitRunning}, {A::Next}, {A::Run}, {A::WaitEnd}, {A::Run}, {A::WaitEnd}}},
+        {"four steps to their end, then the task sharing the last file, then the last step again",
+         {longTask, other, {A::Next}, {A::Run}, {A::WaitEnd}, {A::Next}, {A::Run}, {A::WaitRunning}, {A::Next},
+          {A::Run}, {A::WaitEnd}}},
     };
 }
 
