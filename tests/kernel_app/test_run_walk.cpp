@@ -90,6 +90,15 @@ std::string StepsWriting(const std::vector<std::string> &bases, double time, dou
     return text + "#EOF\n";
 }
 
+// Two steps of which the second has no #OUTPUT section, so it does not read.
+std::string HalfReadable()
+{
+    std::string text = StepsWriting({"half0", "half1"}, 1, 0.5, "half");
+    const size_t second = text.find("#OUTPUT", text.find("#STEP", text.find("#STEP") + 1));
+    text.erase(second, text.find("#END_OUTPUT", second) + 12 - second);
+    return text;
+}
+
 enum class Act
 {
     Open,         // Ctrl+O and the file picked
@@ -134,6 +143,7 @@ enum TaskFile
     kBroken,  // no #EOF: does not load
     kLong,    // four steps writing long0 .. long3
     kOther,   // one step, about a second, writing long3 too
+    kHalf,    // two steps; the second does not read
     kTaskFiles,
 };
 
@@ -148,6 +158,7 @@ std::vector<std::vector<std::string>> StepFiles(int file)
     case kBroken: return {{"broken", "sm_broken"}};
     case kLong: return {{"long0", "sm_long"}, {"long1", "sm_long"}, {"long2", "sm_long"}, {"long3", "sm_long"}};
     case kOther: return {{"long3", "sm_other"}};
+    case kHalf: return {{"half0", "sm_half"}, {"half1", "sm_half"}};
     default: return {};
     }
 }
@@ -506,6 +517,11 @@ private:
         }
         m_boxes << box->text();
         m_allBoxes << box->text();
+        // Every box of the program carries the program's title.
+        const QString program = umxi18n::translate(QString::fromLocal8Bit(appInfo().windowTitle));
+        EXPECT_TRUE(!program.isEmpty() && box->windowTitle().startsWith(program))
+            << "the box \"" << box->text().toStdString() << "\" is titled \"" << box->windowTitle().toStdString()
+            << "\"";
         if (onBox)
             onBox(box);
         QAbstractButton *button = box->button(m_closeAnswer);
@@ -627,6 +643,35 @@ private:
                     << (entry ? entry->statusTexts.value(0).toStdString() : std::string("no window"));
                 continue;
             }
+            if (run.file == kHalf && result != UMX_EXIT_STOPPED) {
+                // The end says which steps are calculated and which not: the
+                // pane and the box; the first step's files are whole.
+                EXPECT_EQ(result, UMX_EXIT_TASK_ERROR);
+                const bool fromFirst = document->GetRunFirstStep() == 1;
+                const QString summary = QString::fromLocal8Bit(document->GetRunSummary().c_str());
+                EXPECT_EQ(summary, fromFirst ? QStringLiteral("Steps calculated: 1; not calculated: 2") : QString());
+                const QString boxStart = fromFirst ? umxi18n::translate(summary)
+                                                   : umxi18n::translate(QStringLiteral("The task is not calculated: %1"))
+                                                         .section(QLatin1Char(':'), 0, 0);
+                const int first = run.firstBox;
+                EXPECT_TRUE(QTest::qWaitFor(
+                    [this, first, &boxStart] {
+                        return std::any_of(m_allBoxes.begin() + std::min<qsizetype>(first, m_allBoxes.size()),
+                                           m_allBoxes.end(), [&boxStart](const QString &t) { return t.startsWith(boxStart); });
+                    },
+                    3000))
+                    << "no box begins \"" << boxStart.toStdString() << "\"";
+                EXPECT_FALSE(QString::fromLocal8Bit(document->GetRunFailure().c_str()).isEmpty());
+                if (fromFirst) {
+                    const auto *entry = FindEntry(document);
+                    EXPECT_TRUE(entry && entry->statusTexts.value(0) == summary)
+                        << "the message pane: " << (entry ? entry->statusTexts.value(0).toStdString() : std::string());
+                    const SignalRows rows =
+                        ReadSignalRows(QFileInfo(m_files.front()).absolutePath() + QStringLiteral("/half0.t"));
+                    EXPECT_TRUE(rows.whole && rows.rows > 100) << "half0.t: " << rows.problem;
+                }
+                continue;
+            }
             const QString signal = QString::fromLocal8Bit(
                 const_cast<CPlavo_HDoc *>(document)->GetIndanOutput()->GetSignalName());
             if (signal.isEmpty()) {
@@ -718,7 +763,8 @@ protected:
                 << Write(QStringLiteral("quick.tpl"), FineGuide({20}, 1, 0.5, "quick"))
                 << Write(QStringLiteral("broken.tpl"), FineGuide({20}, 1, 0.5, "broken", false))
                 << Write(QStringLiteral("long.tpl"), StepsWriting({"long0", "long1", "long2", "long3"}, 2, 0.2, "long"))
-                << Write(QStringLiteral("other.tpl"), StepsWriting({"long3"}, 4, 0.1, "other"));
+                << Write(QStringLiteral("other.tpl"), StepsWriting({"long3"}, 4, 0.1, "other"))
+                << Write(QStringLiteral("half.tpl"), HalfReadable());
     }
 
     QStringList m_files;
@@ -752,6 +798,8 @@ std::vector<RunSequence> RunSequences()
           {A::WaitEnd}}},
         {"one step runs, F5 on a task whose fourth step writes its file",
          {longTask, other, {A::Run}, {A::WaitRunning}, {A::Next}, {A::Run}, {A::WaitEnd}, {A::Run}, {A::WaitEnd}}},
+        {"two steps, the second does not read, then F5 on it again",
+         {{A::Open, kHalf}, {A::Run}, {A::WaitEnd}, {A::Run}, {A::WaitEnd}}},
         {"four steps to their end, then the task sharing the last file, then the last step again",
          {longTask, other, {A::Next}, {A::Run}, {A::WaitEnd}, {A::Next}, {A::Run}, {A::WaitRunning}, {A::Next},
           {A::Run}, {A::WaitEnd}}},
@@ -856,6 +904,47 @@ TEST_F(KernelRunPictures, RefusalAndLoadErrorSayWhyInEitherLanguage)
         saveScreenshot(window.get(), QStringLiteral("kernel_load_error_window") + suffix);
         walk.Finish("pictures");
         // The program window closed: the next one is a program of its own.
+        ResetRunOptions();
+    }
+    umxi18n::setLanguage(2);
+}
+
+
+// The message pane of a running step shows its elapsed time whole in either
+// language, beside the progress, the time steps, the output and the device.
+TEST_F(KernelRunPictures, TheElapsedTimeOfARunShowsWholeInEitherLanguage)
+{
+    using A = Act;
+    for (const bool russian : {true, false}) {
+        SCOPED_TRACE(russian ? "Russian" : "English");
+        umxi18n::setLanguage(russian ? 1 : 2);
+        const std::unique_ptr<MainWindow> window = FreshWindow();
+        if (!documentwalk::ActivateFrame(window.get()))
+            GTEST_SKIP() << "the platform activates no window (no window manager)";
+        // Narrower than it opens: the other panes give way, not the time.
+        window->resize(900, 600);
+        QTest::qWait(50);
+        auto *message = window->findChild<QLabel *>(QStringLiteral("umxStatusMessage"));
+        ASSERT_NE(message, nullptr);
+        // A step long enough to be watched; the program's close stops it.
+        QStringList files = m_files;
+        files[kSlow] = Write(QStringLiteral("lasting.tpl"), FineGuide({20}, 60, 0.1, "slow"));
+        RunWalk walk(window.get(), files);
+        ASSERT_TRUE(walk.Run({{A::Open, kSlow}, {A::Run}, {A::WaitRunning}}, "a step runs"));
+        const QString elapsed = russian ? QString::fromUtf8("Прошло: ") : QStringLiteral("ElapsTime: ");
+        // The longest output the run can describe stands in the pane beside.
+        window->setStatusPaneOf(window->activeDocument()->document, 2,
+                                QStringLiteral("Output: Signal + Topology + Field + Sinchronization"));
+        const bool shown = QTest::qWaitFor([message, &elapsed] { return message->text().contains(elapsed); }, 20000);
+        EXPECT_TRUE(shown) << "the pane never showed the elapsed time: " << message->text().toStdString();
+        const QString step = russian ? QString::fromUtf8("Расчёт шага 1  Прошло: ") : QStringLiteral("Run Step 1  ElapsTime: ");
+        EXPECT_TRUE(message->text().startsWith(step)) << message->text().toStdString();
+        // The longest time a step shows, hours and all, fits the pane.
+        const QString longest = umxi18n::translate(QStringLiteral("Run Step 10  ElapsTime: 10:59:59"));
+        EXPECT_GE(message->contentsRect().width(), message->fontMetrics().horizontalAdvance(longest))
+            << "the pane is " << message->contentsRect().width() << " px for \"" << longest.toStdString() << "\"";
+        saveScreenshot(window.get(), QStringLiteral("kernel_run_elapsed") + (russian ? "_ru.png" : "_en.png"));
+        walk.Finish("elapsed time");
         ResetRunOptions();
     }
     umxi18n::setLanguage(2);

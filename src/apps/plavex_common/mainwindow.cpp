@@ -128,6 +128,7 @@ void MainWindow::buildStatusBar()
     bar->addWidget(m_progressBar);
     bar->addWidget(m_stageLabel);
     addStatusMessagePane();
+    m_messagePane = bar->findChild<UmxStatusMessageLabel *>(QStringLiteral("umxStatusMessage"));
     m_dataLabel = new UmxStatusMessageLabel(QString(), bar, UmxStatusMessageLabel::Room::ItsText);
     m_outputLabel = new UmxStatusMessageLabel(QString(), bar, UmxStatusMessageLabel::Room::ItsText);
     m_computeLabel = new UmxStatusMessageLabel(umxcompute::statusText(), bar, UmxStatusMessageLabel::Room::ItsText);
@@ -435,8 +436,16 @@ void MainWindow::updateProgress()
         m_stageLabel->show();
         setStageState("run");
         // While a run counts, the counter keeps the room of its longest
-        // text, so the panes stand still.
+        // text, so the panes stand still; the message pane keeps the room
+        // of its step and elapsed time in the interface's language, which
+        // the panes beside give up first.
         m_dataLabel->setReserve(QStringLiteral("nT:1000000;Time:1000.00ns"));
+        if (m_messagePane) {
+            const QString longest = umxi18n::translate(QStringLiteral("Run Step 10  ElapsTime: 10:59:59"));
+            const QMargins margins = m_messagePane->contentsMargins();
+            m_messagePane->setMinimumWidth(m_messagePane->fontMetrics().horizontalAdvance(longest) + margins.left() +
+                                           margins.right() + 2 * m_messagePane->margin());
+        }
         m_stageLabel->setMessage(entry->progress.runningText(entry->progress.step));
         m_progressBar->setRange(0, 100);
         m_progressBar->setValue(std::max(0, entry->progress.highestPercent));
@@ -444,6 +453,8 @@ void MainWindow::updateProgress()
         return;
     }
     m_dataLabel->setReserve(QString());
+    if (m_messagePane)
+        m_messagePane->setMinimumWidth(0);
     switch (entry ? entry->progress.end : UmxProgress::kNoEnd) {
     case UmxProgress::kDoneWithErrors:
         m_stageLabel->setMessage(umxi18n::tr("Готово с ошибками", "Done with errors"));

@@ -98,6 +98,7 @@ private:
     // ended ended.
     void followRun(DocumentEntry *entry);
 
+    UmxStatusMessageLabel *m_messagePane = nullptr;
     UmxStatusMessageLabel *m_dataLabel = nullptr;
     UmxStatusMessageLabel *m_outputLabel = nullptr;
     CMainFrame *m_mainFrame = nullptr;
