@@ -902,6 +902,15 @@ TEST_F(KernelRunPictures, RefusalAndLoadErrorSayWhyInEitherLanguage)
             << message->text().toStdString();
         picture.clear();
         saveScreenshot(window.get(), QStringLiteral("kernel_load_error_window") + suffix);
+
+        picture = QStringLiteral("kernel_run_partial") + suffix;
+        ASSERT_TRUE(walk.Run({{A::Open, kHalf}, {A::Run}, {A::WaitEnd}, {A::Wait}}, "a task whose second step does not read"));
+        const QString partial = russian ? QString::fromUtf8("Рассчитаны шаги: 1; не рассчитаны: 2")
+                                        : QStringLiteral("Steps calculated: 1; not calculated: 2");
+        EXPECT_TRUE(walk.Boxes().back().startsWith(partial + QLatin1Char('\n'))) << walk.Boxes().back().toStdString();
+        EXPECT_EQ(message->text(), partial);
+        picture.clear();
+        saveScreenshot(window.get(), QStringLiteral("kernel_run_partial_window") + suffix);
         walk.Finish("pictures");
         // The program window closed: the next one is a program of its own.
         ResetRunOptions();
