@@ -398,8 +398,10 @@ void MainWindow::followRun(DocumentEntry *entry)
         // This task's own warnings, not the last of the program.
         const UmxProgress::End end = progress.finish(failed, !document->GetRunWarning().empty(), completed);
         const QString failure = QString::fromLocal8Bit(document->GetRunFailure().c_str());
-        const QString summary = progress.wholeTask ? QString::fromLocal8Bit(document->GetRunSummary().c_str()) : QString();
-        if (progress.userStarted && end == UmxProgress::kDoneWithErrors && (!failure.isEmpty() || !summary.isEmpty())) {
+        const QString summary =
+            progress.wholeTask ? QString::fromLocal8Bit(document->GetRunSummary().c_str()) : QString();
+        const bool toTell = !failure.isEmpty() || !summary.isEmpty();
+        if (progress.userStarted && end == UmxProgress::kDoneWithErrors && toTell) {
             // Told after the panes are drawn, not from inside this update.
             QPointer<MainWindow> self(this);
             QMetaObject::invokeMethod(

@@ -152,7 +152,8 @@ std::string CPlavo_HDoc::RunRefusal(bool allSteps) const
     sRunClaimHolder holder;
     // The task first: its files are not read while another window's run
     // reads the task.
-    if (FindRunFilesHolder(this, {TaskFile()}, &holder) || FindRunFilesHolder(this, PlannedFiles(allSteps, nullptr), &holder))
+    if (FindRunFilesHolder(this, {TaskFile()}, &holder) ||
+        FindRunFilesHolder(this, PlannedFiles(allSteps, nullptr), &holder))
         return RefusalText(holder);
     return std::string();
 }

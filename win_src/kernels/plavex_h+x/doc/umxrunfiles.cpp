@@ -9,9 +9,9 @@
 
 std::string ShownResultName(const std::string &path, const std::string &taskFolder)
 {
-    if (!taskFolder.empty() && path.size() > taskFolder.size() + 1 && path.compare(0, taskFolder.size(), taskFolder) == 0 &&
-        (path[taskFolder.size()] == '/' || path[taskFolder.size()] == '\\'))
-        return path.substr(taskFolder.size() + 1);
+    const size_t n = taskFolder.size();
+    if (n > 0 && path.size() > n + 1 && path.compare(0, n, taskFolder) == 0 && (path[n] == '/' || path[n] == '\\'))
+        return path.substr(n + 1);
     return path;
 }
 
