@@ -140,8 +140,9 @@ void MainWindow::buildStatusBar()
 
 int MainWindow::progressBarWidth() const
 {
-    // A narrow window keeps its room for the texts of the panes.
-    return std::clamp(width() / 5, 80, 220);
+    // A narrow window keeps its room for the texts of the panes, the
+    // message pane's step and elapsed time among them.
+    return std::clamp(width() / 8, 80, 160);
 }
 
 void MainWindow::resizeEvent(QResizeEvent *event)
@@ -400,8 +401,9 @@ void MainWindow::followRun(DocumentEntry *entry)
         const QString failure = QString::fromLocal8Bit(document->GetRunFailure().c_str());
         const QString summary =
             progress.wholeTask ? QString::fromLocal8Bit(document->GetRunSummary().c_str()) : QString();
-        const bool toTell = !failure.isEmpty() || !summary.isEmpty();
-        if (progress.userStarted && end == UmxProgress::kDoneWithErrors && toTell) {
+        // A step that did not read or was refused is told in a box; failed
+        // calculations are told in the pane.
+        if (progress.userStarted && end == UmxProgress::kDoneWithErrors && !failure.isEmpty()) {
             // Told after the panes are drawn, not from inside this update.
             QPointer<MainWindow> self(this);
             QMetaObject::invokeMethod(
