@@ -75,6 +75,30 @@ std::string FineGuide(const std::vector<double> &frequencies, double time, doubl
     return withEnd ? text + "#EOF\n" : text;
 }
 
+// Steps of one task each writing its own files, bases[i].*, with one
+// S-matrix file sm_task.s: a later step may write what another task writes.
+std::string StepsWriting(const std::vector<std::string> &bases, double time, double delta, const std::string &task)
+{
+    std::string text = "! guide\n";
+    double frequency = 20;
+    for (const std::string &base : bases) {
+        std::string step = FineGuide({frequency++}, time, delta, base, false);
+        step.erase(0, step.find("#STEP"));
+        step.replace(step.find("SMATRIX sm_" + base + ";"), 12 + base.size(), "SMATRIX sm_" + task + ";");
+        text += step;
+    }
+    return text + "#EOF\n";
+}
+
+// Two steps of which the second has no #OUTPUT section, so it does not read.
+std::string HalfReadable()
+{
+    std::string text = StepsWriting({"half0", "half1"}, 1, 0.5, "half");
+    const size_t second = text.find("#OUTPUT", text.find("#STEP", text.find("#STEP") + 1));
+    text.erase(second, text.find("#END_OUTPUT", second) + 12 - second);
+    return text;
+}
+
 enum class Act
 {
     Open,         // Ctrl+O and the file picked
@@ -117,8 +141,37 @@ enum TaskFile
     kMulti,   // four short steps
     kQuick,   // one short step
     kBroken,  // no #EOF: does not load
+    kLong,    // four steps writing long0 .. long3
+    kOther,   // one step, about a second, writing long3 too
+    kHalf,    // two steps; the second does not read
     kTaskFiles,
 };
+
+// What each step of a task writes, as the walk tells who is in whose way:
+// the file bases and the S-matrix file.
+std::vector<std::vector<std::string>> StepFiles(int file)
+{
+    switch (file) {
+    case kSlow: return {{"slow", "sm_slow"}};
+    case kMulti: return std::vector<std::vector<std::string>>(4, {"multi", "sm_multi"});
+    case kQuick: return {{"quick", "sm_quick"}};
+    case kBroken: return {{"broken", "sm_broken"}};
+    case kLong: return {{"long0", "sm_long"}, {"long1", "sm_long"}, {"long2", "sm_long"}, {"long3", "sm_long"}};
+    case kOther: return {{"long3", "sm_other"}};
+    case kHalf: return {{"half0", "sm_half"}, {"half1", "sm_half"}};
+    default: return {};
+    }
+}
+
+// The files of the steps from `first` on.
+std::vector<std::string> FilesFrom(int file, int first)
+{
+    std::vector<std::string> files;
+    const auto steps = StepFiles(file);
+    for (int s = std::max(1, first); s <= static_cast<int>(steps.size()); ++s)
+        files.insert(files.end(), steps[s - 1].begin(), steps[s - 1].end());
+    return files;
+}
 
 bool Busy(const CPlavo_HDoc *document)
 {
@@ -337,12 +390,20 @@ private:
         if (!entry)
             return;
         CPlavo_HDoc *document = entry->document;
-        // Who calculates this task now, as the user sees it before F5.
+        // Who calculates this task, or writes a file a step of its run would
+        // write, as the user sees it before F5.
+        const std::vector<std::string> wanted = FilesFrom(m_runs[document].file, document->GetStep());
         QStringList others;
         for (MfcDocumentWindow *w : AllWindows()) {
             auto *other = static_cast<DocumentEntry *>(w);
-            if (other != entry && other->document->m_strPathName == document->m_strPathName &&
-                Busy(other->document))
+            if (other == entry || !Busy(other->document))
+                continue;
+            const std::vector<std::string> held =
+                FilesFrom(m_runs[other->document].file, other->document->GetRunFirstStep());
+            const bool shares = std::any_of(wanted.begin(), wanted.end(), [&held](const std::string &f) {
+                return std::find(held.begin(), held.end(), f) != held.end();
+            });
+            if (other->document->m_strPathName == document->m_strPathName || shares)
                 others << QString::fromLocal8Bit(other->document->GetWindowName().c_str());
         }
         // A user presses F5 once Run is offered, as the tool bar shows it.
@@ -361,7 +422,11 @@ private:
             const bool named = std::any_of(others.begin(), others.end(),
                                            [&refusal](const QString &o) { return refusal.contains(o); });
             EXPECT_TRUE(named) << "the refusal \"" << refusal.toStdString() << "\" names no window that calculates "
-                               << "the task (" << others.join(QStringLiteral(", ")).toStdString() << ")";
+                               << "the task or writes its files (" << others.join(QStringLiteral(", ")).toStdString()
+                               << ")";
+            // A file as the task names it, not the whole path.
+            EXPECT_FALSE(refusal.contains(QFileInfo(m_files.front()).absolutePath()))
+                << "the refusal names a whole path: " << refusal.toStdString();
             EXPECT_EQ(umxi18n::translate(entry->statusTexts.value(0)), refusal) << "the refused task's message pane";
             EXPECT_FALSE(Busy(document)) << "a refused run calculates";
             return;
@@ -369,8 +434,8 @@ private:
         // Nobody was in its way: a window that still calculates the task
         // calculated it when F5 came.
         for (const QString &other : others)
-            EXPECT_FALSE(IsCalculating(other)) << "F5 on a task that " << other.toStdString()
-                                               << " calculates was not refused";
+            EXPECT_FALSE(IsCalculating(other)) << "F5 on a task whose files " << other.toStdString()
+                                               << " writes was not refused";
         RunState &state = m_runs[document];
         state.running = true;
         state.stopAsked = false;
@@ -452,6 +517,11 @@ private:
         }
         m_boxes << box->text();
         m_allBoxes << box->text();
+        // Every box of the program carries the program's title.
+        const QString program = umxi18n::translate(QString::fromLocal8Bit(appInfo().windowTitle));
+        EXPECT_TRUE(!program.isEmpty() && box->windowTitle().startsWith(program))
+            << "the box \"" << box->text().toStdString() << "\" is titled \"" << box->windowTitle().toStdString()
+            << "\"";
         if (onBox)
             onBox(box);
         QAbstractButton *button = box->button(m_closeAnswer);
@@ -573,6 +643,35 @@ private:
                     << (entry ? entry->statusTexts.value(0).toStdString() : std::string("no window"));
                 continue;
             }
+            if (run.file == kHalf && result != UMX_EXIT_STOPPED) {
+                // The end says which steps are calculated and which not: the
+                // pane and the box; the first step's files are whole.
+                EXPECT_EQ(result, UMX_EXIT_TASK_ERROR);
+                const bool fromFirst = document->GetRunFirstStep() == 1;
+                const QString summary = QString::fromLocal8Bit(document->GetRunSummary().c_str());
+                EXPECT_EQ(summary, fromFirst ? QStringLiteral("Steps calculated: 1; not calculated: 2") : QString());
+                const QString boxStart = fromFirst ? umxi18n::translate(summary)
+                                                   : umxi18n::translate(QStringLiteral("The task is not calculated: %1"))
+                                                         .section(QLatin1Char(':'), 0, 0);
+                const int first = run.firstBox;
+                EXPECT_TRUE(QTest::qWaitFor(
+                    [this, first, &boxStart] {
+                        return std::any_of(m_allBoxes.begin() + std::min<qsizetype>(first, m_allBoxes.size()),
+                                           m_allBoxes.end(), [&boxStart](const QString &t) { return t.startsWith(boxStart); });
+                    },
+                    3000))
+                    << "no box begins \"" << boxStart.toStdString() << "\"";
+                EXPECT_FALSE(QString::fromLocal8Bit(document->GetRunFailure().c_str()).isEmpty());
+                if (fromFirst) {
+                    const auto *entry = FindEntry(document);
+                    EXPECT_TRUE(entry && entry->statusTexts.value(0) == summary)
+                        << "the message pane: " << (entry ? entry->statusTexts.value(0).toStdString() : std::string());
+                    const SignalRows rows =
+                        ReadSignalRows(QFileInfo(m_files.front()).absolutePath() + QStringLiteral("/half0.t"));
+                    EXPECT_TRUE(rows.whole && rows.rows > 100) << "half0.t: " << rows.problem;
+                }
+                continue;
+            }
             const QString signal = QString::fromLocal8Bit(
                 const_cast<CPlavo_HDoc *>(document)->GetIndanOutput()->GetSignalName());
             if (signal.isEmpty()) {
@@ -585,12 +684,23 @@ private:
                 EXPECT_EQ(result, UMX_EXIT_CALCULATED) << document->GetWindowName() << " did not calculate";
             const SignalRows rows = ReadSignalRows(signal);
             EXPECT_TRUE(rows.whole) << signal.toStdString() << ": " << rows.problem;
-            if (result == UMX_EXIT_CALCULATED && rows.whole) {
-                int &reference = m_completeRows[run.file];
+            if (result != UMX_EXIT_CALCULATED)
+                continue;
+            // Every step of a calculated run wrote its own files whole, with
+            // one header, whatever another window calculated meanwhile.
+            const auto steps = StepFiles(run.file);
+            for (int step = document->GetRunFirstStep(); step <= document->GetRunLastStep(); ++step) {
+                const QString path = QFileInfo(m_files.front()).absolutePath() + QLatin1Char('/') +
+                                     QString::fromStdString(steps[step - 1].front()) + QStringLiteral(".t");
+                const SignalRows stepRows = ReadSignalRows(path);
+                EXPECT_TRUE(stepRows.whole) << path.toStdString() << " of step " << step << ": " << stepRows.problem;
+                if (!stepRows.whole)
+                    continue;
+                int &reference = m_completeRows[std::to_string(run.file) + ":" + std::to_string(step)];
                 if (reference == 0)
-                    reference = rows.rows;
-                EXPECT_EQ(rows.rows, reference) << signal.toStdString() << " of a calculated run";
-                EXPECT_GT(rows.rows, 100);
+                    reference = stepRows.rows;
+                EXPECT_EQ(stepRows.rows, reference) << path.toStdString() << " of a calculated run";
+                EXPECT_GT(stepRows.rows, 100);
             }
         }
     }
@@ -629,7 +739,8 @@ private:
     QStringList m_allBoxes;
     bool m_answering = false;
     std::map<const CPlavo_HDoc *, RunState> m_runs;
-    std::map<int, int> m_completeRows;
+    // Rows of a calculated step's signal file, by task and step.
+    std::map<std::string, int> m_completeRows;
     int m_steps = 0;
     int m_runsChecked = 0;
     int m_refusals = 0;
@@ -650,7 +761,10 @@ protected:
         m_files << Write(QStringLiteral("slow.tpl"), FineGuide({20}, 4, 0.1, "slow"))
                 << Write(QStringLiteral("multi.tpl"), FineGuide({20, 21, 22, 23}, 2, 0.2, "multi"))
                 << Write(QStringLiteral("quick.tpl"), FineGuide({20}, 1, 0.5, "quick"))
-                << Write(QStringLiteral("broken.tpl"), FineGuide({20}, 1, 0.5, "broken", false));
+                << Write(QStringLiteral("broken.tpl"), FineGuide({20}, 1, 0.5, "broken", false))
+                << Write(QStringLiteral("long.tpl"), StepsWriting({"long0", "long1", "long2", "long3"}, 2, 0.2, "long"))
+                << Write(QStringLiteral("other.tpl"), StepsWriting({"long3"}, 4, 0.1, "other"))
+                << Write(QStringLiteral("half.tpl"), HalfReadable());
     }
 
     QStringList m_files;
@@ -665,7 +779,8 @@ struct RunSequence
 std::vector<RunSequence> RunSequences()
 {
     using A = Act;
-    const Action slow{A::Open, kSlow}, multi{A::Open, kMulti}, quick{A::Open, kQuick}, broken{A::Open, kBroken};
+    const Action slow{A::Open, kSlow}, multi{A::Open, kMulti}, quick{A::Open, kQuick}, broken{A::Open, kBroken},
+        longTask{A::Open, kLong}, other{A::Open, kOther};
     return {
         {"run, stop, F5 again", {slow, {A::Run}, {A::WaitRunning}, {A::Stop}, {A::WaitEnd}, {A::Run}, {A::WaitEnd}}},
         {"close a calculating task with Yes, then F5 on another",
@@ -678,6 +793,16 @@ std::vector<RunSequence> RunSequences()
         {"four steps to their end", {multi, {A::Run}, {A::WaitEnd}}},
         {"stop in the second window of a task, run the first",
          {multi, multi, {A::Run}, {A::WaitRunning}, {A::Stop}, {A::WaitEnd}, {A::Next}, {A::Run}, {A::WaitEnd}}},
+        {"four steps run, F5 on a task whose one step writes the fourth's file",
+         {longTask, other, {A::Next}, {A::Run}, {A::WaitRunning}, {A::Next}, {A::Run}, {A::WaitEnd}, {A::Run},
+          {A::WaitEnd}}},
+        {"one step runs, F5 on a task whose fourth step writes its file",
+         {longTask, other, {A::Run}, {A::WaitRunning}, {A::Next}, {A::Run}, {A::WaitEnd}, {A::Run}, {A::WaitEnd}}},
+        {"two steps, the second does not read, then F5 on it again",
+         {{A::Open, kHalf}, {A::Run}, {A::WaitEnd}, {A::Run}, {A::WaitEnd}}},
+        {"four steps to their end, then the task sharing the last file, then the last step again",
+         {longTask, other, {A::Next}, {A::Run}, {A::WaitEnd}, {A::Next}, {A::Run}, {A::WaitRunning}, {A::Next},
+          {A::Run}, {A::WaitEnd}}},
     };
 }
 
@@ -777,8 +902,58 @@ TEST_F(KernelRunPictures, RefusalAndLoadErrorSayWhyInEitherLanguage)
             << message->text().toStdString();
         picture.clear();
         saveScreenshot(window.get(), QStringLiteral("kernel_load_error_window") + suffix);
+
+        picture = QStringLiteral("kernel_run_partial") + suffix;
+        ASSERT_TRUE(walk.Run({{A::Open, kHalf}, {A::Run}, {A::WaitEnd}, {A::Wait}}, "a task whose second step does not read"));
+        const QString partial = russian ? QString::fromUtf8("Рассчитаны шаги: 1; не рассчитаны: 2")
+                                        : QStringLiteral("Steps calculated: 1; not calculated: 2");
+        EXPECT_TRUE(walk.Boxes().back().startsWith(partial + QLatin1Char('\n'))) << walk.Boxes().back().toStdString();
+        EXPECT_EQ(message->text(), partial);
+        picture.clear();
+        saveScreenshot(window.get(), QStringLiteral("kernel_run_partial_window") + suffix);
         walk.Finish("pictures");
         // The program window closed: the next one is a program of its own.
+        ResetRunOptions();
+    }
+    umxi18n::setLanguage(2);
+}
+
+
+// The message pane of a running step shows its elapsed time whole in either
+// language, beside the progress, the time steps, the output and the device.
+TEST_F(KernelRunPictures, TheElapsedTimeOfARunShowsWholeInEitherLanguage)
+{
+    using A = Act;
+    for (const bool russian : {true, false}) {
+        SCOPED_TRACE(russian ? "Russian" : "English");
+        umxi18n::setLanguage(russian ? 1 : 2);
+        const std::unique_ptr<MainWindow> window = FreshWindow();
+        if (!documentwalk::ActivateFrame(window.get()))
+            GTEST_SKIP() << "the platform activates no window (no window manager)";
+        // Narrower than it opens: the other panes give way, not the time.
+        window->resize(900, 600);
+        QTest::qWait(50);
+        auto *message = window->findChild<QLabel *>(QStringLiteral("umxStatusMessage"));
+        ASSERT_NE(message, nullptr);
+        // A step long enough to be watched; the program's close stops it.
+        QStringList files = m_files;
+        files[kSlow] = Write(QStringLiteral("lasting.tpl"), FineGuide({20}, 60, 0.1, "slow"));
+        RunWalk walk(window.get(), files);
+        ASSERT_TRUE(walk.Run({{A::Open, kSlow}, {A::Run}, {A::WaitRunning}}, "a step runs"));
+        const QString elapsed = russian ? QString::fromUtf8("Прошло: ") : QStringLiteral("ElapsTime: ");
+        // The longest output the run can describe stands in the pane beside.
+        window->setStatusPaneOf(window->activeDocument()->document, 2,
+                                QStringLiteral("Output: Signal + Topology + Field + Sinchronization"));
+        const bool shown = QTest::qWaitFor([message, &elapsed] { return message->text().contains(elapsed); }, 20000);
+        EXPECT_TRUE(shown) << "the pane never showed the elapsed time: " << message->text().toStdString();
+        const QString step = russian ? QString::fromUtf8("Расчёт шага 1  Прошло: ") : QStringLiteral("Run Step 1  ElapsTime: ");
+        EXPECT_TRUE(message->text().startsWith(step)) << message->text().toStdString();
+        // The longest time a step shows, hours and all, fits the pane.
+        const QString longest = umxi18n::translate(QStringLiteral("Run Step 10  ElapsTime: 10:59:59"));
+        EXPECT_GE(message->contentsRect().width(), message->fontMetrics().horizontalAdvance(longest))
+            << "the pane is " << message->contentsRect().width() << " px for \"" << longest.toStdString() << "\"";
+        saveScreenshot(window.get(), QStringLiteral("kernel_run_elapsed") + (russian ? "_ru.png" : "_en.png"));
+        walk.Finish("elapsed time");
         ResetRunOptions();
     }
     umxi18n::setLanguage(2);

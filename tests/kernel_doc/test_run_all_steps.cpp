@@ -12,12 +12,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -379,6 +382,242 @@ TEST_F(RunAllStepsTest, ARunIsRefusedWhileAnotherWindowWritesItsFiles)
     EXPECT_EQ(again.RunRefusal(), "");
     ASSERT_TRUE(again.BeginRun(nullptr));
     again.AbandonRun();
+}
+
+
+// A guide step writing base.* and an S-matrix file of the task's own.
+std::string NamedStep(double frequency, const std::string &base, const std::string &smatrix)
+{
+    std::string step = GuideStep(frequency, 0.1, 1, base);
+    step.replace(step.find("SMATRIX sm;"), 11, "SMATRIX " + smatrix + ";");
+    return step;
+}
+
+// Steps writing bases[i].*, all with the S-matrix file smatrix.s.
+std::string NamedSteps(const std::vector<std::string> &bases, const std::string &smatrix, bool withEnd = true)
+{
+    std::string text = "! guide\n";
+    double frequency = 20;
+    for (const std::string &base : bases)
+        text += NamedStep(frequency++, base, smatrix);
+    return withEnd ? text + "#EOF\n" : text;
+}
+
+// Rows of a port-signal file after its header; -1 without the file.
+int SignalRowCount(const std::string &path)
+{
+    std::ifstream in(path);
+    if (!in)
+        return -1;
+    std::string line;
+    int rows = 0;
+    while (std::getline(in, line))
+        if (!line.empty() && line[0] != '!' && line[0] != '#')
+            ++rows;
+    return rows;
+}
+
+// Multi-step tasks whose later steps write a file another task writes: a run
+// claims the files of every step it will calculate, so the second run of the
+// pair is refused before it writes, naming the window and the file as its
+// own task names it; a run that will not reach the shared step is not.
+TEST_F(RunAllStepsTest, ARunIsRefusedWhenALaterStepWritesAFileOfAnotherWindowsRun)
+{
+    m_folder.Write("long.tpl", NamedSteps({"long0", "long1", "long2", "long3"}, "sm_long"));
+    m_folder.Write("other.tpl", NamedSteps({"long3"}, "sm_other"));
+    m_folder.Write("second.tpl", NamedSteps({"own0", "long1"}, "sm_second"));
+    m_folder.Write("apart.tpl", NamedSteps({"apart0", "apart1"}, "sm_apart"));
+    std::filesystem::create_directories(m_folder.Path() + "/sub");
+    m_folder.Write("sub/below.tpl", NamedSteps({"own", "../long3"}, "sm_below"));
+    const struct
+    {
+        const char *name;
+        const char *first;  // runs first, from firstStep, all steps or the loaded one
+        int firstStep;
+        bool firstAll;
+        const char *second;  // then asks to run all its steps
+        const char *refusal;  // null: it may run
+    } cases[] = {
+        {"the four-step task runs, the one-step task writes its last file", "long.tpl", 1, true, "other.tpl",
+         "Not started: the window long.tpl is writing the same result file long3.t"},
+        {"the one-step task runs, the four-step task would write its file in step 4", "other.tpl", 1, true,
+         "long.tpl", "Not started: the window other.tpl is writing the same result file long3.t"},
+        {"the second step of one task, the second of another", "long.tpl", 1, true, "second.tpl",
+         "Not started: the window long.tpl is writing the same result file long1.t"},
+        {"a run from step 3 leaves the files of step 2 free", "long.tpl", 3, true, "second.tpl", nullptr},
+        {"Run Step of step 1 holds step 1 only", "long.tpl", 1, false, "other.tpl", nullptr},
+        {"the file named from another folder, as that task names it", "long.tpl", 1, true, "sub/below.tpl",
+         "Not started: the window long.tpl is writing the same result file ../long3.t"},
+        {"the task of a running window, named from another folder", "sub/below.tpl", 1, true, "long.tpl",
+         "Not started: the window below.tpl is writing the same result file long3.t"},
+        {"no shared file", "long.tpl", 1, true, "apart.tpl", nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        CPlavo_HDoc first, second;
+        first.m_strPathName = m_folder.Path() + "/" + c.first;
+        first.m_strTitle = std::filesystem::path(c.first).filename().string();
+        second.m_strPathName = m_folder.Path() + "/" + c.second;
+        second.m_strTitle = std::filesystem::path(c.second).filename().string();
+        for (int i = 1; i < c.firstStep; ++i)
+            first.NextStep();
+        first.LoadCurrentStep();
+        second.LoadCurrentStep();
+        ASSERT_TRUE(first.BeginRun(nullptr, c.firstAll));
+        EXPECT_EQ(first.GetRunFirstStep(), c.firstStep);
+        const int steps = std::string(c.first) == "long.tpl" ? 4 : std::string(c.first) == "other.tpl" ? 1 : 2;
+        EXPECT_EQ(first.GetRunLastStep(), c.firstAll ? steps : c.firstStep);
+        std::string refusal;
+        const bool began = second.BeginRun(&refusal);
+        EXPECT_EQ(began, c.refusal == nullptr) << refusal;
+        if (c.refusal) {
+            EXPECT_EQ(refusal, c.refusal);
+            EXPECT_EQ(second.RunRefusal(), refusal);
+        } else {
+            second.AbandonRun();
+        }
+        first.AbandonRun();
+        // Given back, every run may start.
+        EXPECT_EQ(second.RunRefusal(), "");
+    }
+}
+
+// A step whose files another window's run holds when the step is read (the
+// task was changed after its run began) is not calculated: the run says so
+// and goes on; the other window's file is not touched; the end names the
+// steps calculated and not.
+TEST_F(RunAllStepsTest, AStepWhoseFileAnotherWindowWritesIsNotCalculatedAndTheEndSaysWhich)
+{
+    const std::string task = m_folder.Write("long.tpl", NamedSteps({"long0", "long1", "long2", "long3"}, "sm_long"));
+    m_folder.Write("other.tpl", NamedSteps({"long3"}, "sm_other"));
+    const std::string held = m_folder.Path() + "/long3.t";
+    std::ofstream(held) << "another window's rows\n";
+    CPlavo_HDoc holding;
+    holding.m_strPathName = m_folder.Path() + "/other.tpl";
+    holding.m_strTitle = "other.tpl";
+    holding.LoadCurrentStep();
+    ASSERT_TRUE(holding.BeginRun(nullptr));
+
+    CPlavo_HDoc doc;
+    const std::vector<std::string> lines = Run(doc, task);
+    holding.AbandonRun();
+    const std::string refused = "Step 4 is not calculated: the window other.tpl is writing the same result file long3.t";
+    std::vector<std::string> expected;
+    for (const std::string &line :
+         {std::string("Steps: 4"), std::string("Step 1 of 4: start"), std::string("Step 1 of 4: done"),
+          std::string("Step 2 of 4: start"), std::string("Step 2 of 4: done"), std::string("Step 3 of 4: start"),
+          std::string("Step 3 of 4: done"), "ERROR in calculation (step 4 of 4): " + refused,
+          std::string("Steps calculated: 1-3; not calculated: 4"), std::string("RESULT 2: ERROR during calculation")})
+        expected.push_back(Prefixed(line));
+    EXPECT_EQ(lines, expected);
+    EXPECT_EQ(doc.GetRunResult(), UMX_EXIT_CALCULATED_WITH_ERRORS);
+    EXPECT_EQ(doc.GetRunSummary(), "Steps calculated: 1-3; not calculated: 4");
+    EXPECT_EQ(doc.GetRunFailure(), refused);
+    ASSERT_FALSE(g_messages.empty());
+    EXPECT_EQ(g_messages.back(), "Steps calculated: 1-3; not calculated: 4");
+    EXPECT_NE(std::find(g_messages.begin(), g_messages.end(), refused), g_messages.end());
+    EXPECT_EQ(std::find(g_messages.begin(), g_messages.end(), "Start step 4"), g_messages.end());
+    for (const char *base : {"long0", "long1", "long2"})
+        EXPECT_GT(SignalRowCount(m_folder.Path() + "/" + base + ".t"), 10) << base;
+    std::ifstream in(held);
+    std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(content, "another window's rows\n");
+}
+
+// The end of a run that stops short names the steps calculated and those
+// not, whatever stopped it; a task whose first step does not read says only
+// why.
+TEST_F(RunAllStepsTest, TheEndOfARunNamesTheStepsCalculatedAndNot)
+{
+    // A step without its #OUTPUT section does not read.
+    std::string noOutput = NamedStep(21, "broken", "sm_b");
+    noOutput.erase(noOutput.find("#OUTPUT"), noOutput.find("#END_STEP") - noOutput.find("#OUTPUT"));
+    const struct
+    {
+        const char *name;
+        std::string text;
+        int exitCode;
+        const char *summary;  // empty: every step calculated, or none read
+        bool failure;         // a reason is kept
+        std::vector<int> whole;  // steps (1-based) whose signal file is whole
+    } cases[] = {
+        {"the second of two steps does not read", NamedStep(20, "s1", "sm_a") + noOutput + "#EOF\n", 1,
+         "Steps calculated: 1; not calculated: 2", true, {1}},
+        {"the second of three does not read", NamedStep(20, "s1", "sm_a") + noOutput + NamedStep(22, "s3", "sm_a") + "#EOF\n",
+         1, "Steps calculated: 1; not calculated: 2, 3", true, {1}},
+        {"the first step does not read", noOutput + NamedStep(20, "s2", "sm_a") + "#EOF\n", 1, "", true, {}},
+        {"a step fails, one does not read",
+         NamedStep(20, "s1", "sm_a") + NamedStep(10, "s2", "sm_a") + noOutput + "#EOF\n", 1,
+         "Steps calculated: 1; not calculated: 2, 3", true, {1}},
+        {"every step calculated", NamedStep(20, "s1", "sm_a") + NamedStep(22, "s2", "sm_a") + "#EOF\n", 0, "", false,
+         {1, 2}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        const std::string task = folder.Write("task.tpl", c.text);
+        CPlavo_HDoc doc;
+        g_messages.clear();
+        Run(doc, task);
+        EXPECT_EQ(doc.GetRunResult(), c.exitCode);
+        EXPECT_EQ(doc.GetRunSummary(), c.summary);
+        EXPECT_EQ(!doc.GetRunFailure().empty(), c.failure) << doc.GetRunFailure();
+        if (*c.summary) {
+            ASSERT_FALSE(g_messages.empty());
+            EXPECT_EQ(g_messages.back(), c.summary);
+        }
+        for (int step : c.whole)
+            EXPECT_GT(SignalRowCount(folder.Path() + "/s" + std::to_string(step) + ".t"), 10) << "step " << step;
+    }
+}
+
+// The warning a run ends with is its own: another window's run warning on
+// its thread meanwhile is not this window's.
+TEST_F(RunAllStepsTest, ARunEndsWithItsOwnWarningNotAnotherWindows)
+{
+    const std::string task = m_folder.Write("warned.tpl", NamedSteps({"w0", "w1"}, "sm_w"));
+    const struct
+    {
+        const char *name;
+        bool ownWarning;  // the run's own thread warns in step 1
+        bool otherWarning;  // another thread warns while the run calculates
+    } cases[] = {
+        {"another window warns", false, true},
+        {"this window warns", true, false},
+        {"both warn", true, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        CPlavo_HDoc doc;
+        g_messages.clear();
+        static bool s_own, s_other;
+        s_own = c.ownWarning;
+        s_other = c.otherWarning;
+        SetStatusPaneHook([](int pane, const char *text) {
+            RecordStatus(pane, text);
+            if (pane != 0 || std::string(text) != "Start step 1")
+                return;
+            if (s_own)
+                SetLastWarning("WARNING: this window");
+            if (s_other)
+                std::thread([] { SetLastWarning("WARNING: another window"); }).join();
+        });
+        CWinThread *thread = AfxBeginThread(&CPlavo_HDoc::CalcAllStepsThreadProc, &doc, 0, 0, CREATE_SUSPENDED);
+        ASSERT_NE(thread, nullptr);
+        doc.m_strPathName = task;
+        doc.SetThread(thread);
+        thread->ResumeThread();
+        while (doc.IsCalcThreadAlive())
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        SetStatusPaneHook(&RecordStatus);
+        EXPECT_EQ(doc.GetRunResult(), UMX_EXIT_CALCULATED);
+        EXPECT_EQ(doc.GetRunWarning(), c.ownWarning ? "WARNING: this window" : "");
+        ASSERT_FALSE(g_messages.empty());
+        if (c.ownWarning)
+            EXPECT_EQ(g_messages.back(), "WARNING: this window");
+        else
+            EXPECT_EQ(g_messages.back(), "Finish step 2");
+    }
 }
 
 }  // namespace

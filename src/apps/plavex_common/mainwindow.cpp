@@ -128,6 +128,7 @@ void MainWindow::buildStatusBar()
     bar->addWidget(m_progressBar);
     bar->addWidget(m_stageLabel);
     addStatusMessagePane();
+    m_messagePane = bar->findChild<UmxStatusMessageLabel *>(QStringLiteral("umxStatusMessage"));
     m_dataLabel = new UmxStatusMessageLabel(QString(), bar, UmxStatusMessageLabel::Room::ItsText);
     m_outputLabel = new UmxStatusMessageLabel(QString(), bar, UmxStatusMessageLabel::Room::ItsText);
     m_computeLabel = new UmxStatusMessageLabel(umxcompute::statusText(), bar, UmxStatusMessageLabel::Room::ItsText);
@@ -139,8 +140,9 @@ void MainWindow::buildStatusBar()
 
 int MainWindow::progressBarWidth() const
 {
-    // A narrow window keeps its room for the texts of the panes.
-    return std::clamp(width() / 5, 80, 220);
+    // A narrow window keeps its room for the texts of the panes, the
+    // message pane's step and elapsed time among them.
+    return std::clamp(width() / 8, 80, 160);
 }
 
 void MainWindow::resizeEvent(QResizeEvent *event)
@@ -202,23 +204,16 @@ void MainWindow::dispatchCommand(int id)
     if (runPrintCommand(id))
         return;
     DocumentEntry *entry = activeDocument();
-    switch (id) {
-    case ID_RUN_RUN:
-    case ID_RUN_STARTSTEP:
-        // A run that another window's run stands in the way of is refused
-        // by the view; it starts no progress and reads nothing.
-        if (entry && entry->document->RunRefusal().empty())
-            beginRunProgress(id);
-        break;
-    case ID_EDIT_EDIT:
-        if (entry && editInDesigner(entry))
-            return;
-        break;
-    default:
-        break;
-    }
+    if (id == ID_EDIT_EDIT && entry && editInDesigner(entry))
+        return;
+    // A run that another window's run stands in the way of is refused by
+    // the view; only a run that began has a progress.
+    const int runs = entry ? entry->document->GetRunSerial() : 0;
     if (!runViewCommand(id))
         runWindowCommand(id);
+    if ((id == ID_RUN_RUN || id == ID_RUN_STARTSTEP) && entry && documents().contains(entry) &&
+        entry->document->GetRunSerial() != runs)
+        beginRunProgress(entry, id);
 }
 
 bool MainWindow::editInDesigner(const DocumentEntry *entry)
@@ -368,17 +363,11 @@ DocumentEntry *MainWindow::entryOf(const CPlavo_HDoc *document) const
     return document ? nullptr : activeDocument();
 }
 
-void MainWindow::beginRunProgress(int id)
+void MainWindow::beginRunProgress(DocumentEntry *entry, int id)
 {
-    DocumentEntry *entry = activeDocument();
-    if (!entry || !entry->document->IsIdle())
-        return;
-    const int first = std::max(1, entry->document->GetStep());
-    int last = first;
-    if (id == ID_RUN_RUN) {
-        const std::string path = entry->document->m_strPathName;
-        last = std::max(first, entry->document->GetComputation()->LoadTask(path.c_str()));
-    }
+    // The steps the run planned as it began: its thread may have moved on.
+    const int first = std::max(1, entry->document->GetRunFirstStep());
+    const int last = std::max(first, entry->document->GetRunLastStep());
     entry->progress.begin(first, last, id == ID_RUN_RUN, true);
 }
 
@@ -407,23 +396,33 @@ void MainWindow::followRun(DocumentEntry *entry)
                                 ? result == UMX_EXIT_CALCULATED_WITH_ERRORS || result == UMX_EXIT_TASK_ERROR
                                 : document->GetComputation()->IsError();
         const bool completed = progress.wholeTask && result == UMX_EXIT_CALCULATED;
-        const UmxProgress::End end = progress.finish(failed, GetLastWarning() && *GetLastWarning(), completed);
+        // This task's own warnings, not the last of the program.
+        const UmxProgress::End end = progress.finish(failed, !document->GetRunWarning().empty(), completed);
         const QString failure = QString::fromLocal8Bit(document->GetRunFailure().c_str());
+        const QString summary =
+            progress.wholeTask ? QString::fromLocal8Bit(document->GetRunSummary().c_str()) : QString();
+        // A step that did not read or was refused is told in a box; failed
+        // calculations are told in the pane.
         if (progress.userStarted && end == UmxProgress::kDoneWithErrors && !failure.isEmpty()) {
             // Told after the panes are drawn, not from inside this update.
             QPointer<MainWindow> self(this);
             QMetaObject::invokeMethod(
-                this, [self, failure] { if (self) self->tellRunFailure(failure); }, Qt::QueuedConnection);
+                this, [self, failure, summary] { if (self) self->tellRunEnd(summary, failure); }, Qt::QueuedConnection);
         }
         progress.userStarted = false;
     }
 }
 
-void MainWindow::tellRunFailure(const QString &reason)
+void MainWindow::tellRunEnd(const QString &summary, const QString &reason)
 {
-    QMessageBox box(QMessageBox::Warning, windowTitle(),
-                    umxi18n::translate(QStringLiteral("The task is not calculated: %1").arg(umxi18n::translate(reason))),
-                    QMessageBox::Ok, this);
+    // Which steps are calculated and which not, then why the first was not;
+    // a task that calculated nothing says only why.
+    QString text = umxi18n::translate(summary);
+    if (summary.isEmpty())
+        text = umxi18n::translate(QStringLiteral("The task is not calculated: %1").arg(umxi18n::translate(reason)));
+    else if (!reason.isEmpty())
+        text += QLatin1Char('\n') + umxi18n::translate(reason);
+    QMessageBox box(QMessageBox::Warning, windowTitle(), text, QMessageBox::Ok, this);
     box.exec();
 }
 
@@ -441,8 +440,16 @@ void MainWindow::updateProgress()
         m_stageLabel->show();
         setStageState("run");
         // While a run counts, the counter keeps the room of its longest
-        // text, so the panes stand still.
+        // text, so the panes stand still; the message pane keeps the room
+        // of its step and elapsed time in the interface's language, which
+        // the panes beside give up first.
         m_dataLabel->setReserve(QStringLiteral("nT:1000000;Time:1000.00ns"));
+        if (m_messagePane) {
+            const QString longest = umxi18n::translate(QStringLiteral("Run Step 10  ElapsTime: 10:59:59"));
+            const QMargins margins = m_messagePane->contentsMargins();
+            m_messagePane->setMinimumWidth(m_messagePane->fontMetrics().horizontalAdvance(longest) + margins.left() +
+                                           margins.right() + 2 * m_messagePane->margin());
+        }
         m_stageLabel->setMessage(entry->progress.runningText(entry->progress.step));
         m_progressBar->setRange(0, 100);
         m_progressBar->setValue(std::max(0, entry->progress.highestPercent));
@@ -450,6 +457,8 @@ void MainWindow::updateProgress()
         return;
     }
     m_dataLabel->setReserve(QString());
+    if (m_messagePane)
+        m_messagePane->setMinimumWidth(0);
     switch (entry ? entry->progress.end : UmxProgress::kNoEnd) {
     case UmxProgress::kDoneWithErrors:
         m_stageLabel->setMessage(umxi18n::tr("Готово с ошибками", "Done with errors"));

@@ -43,7 +43,8 @@ public:
     void updateIndicators();
 
     void updateProgress();
-    void beginRunProgress(int id);
+    // The progress of a run the task's view has just begun.
+    void beginRunProgress(DocumentEntry *entry, int id);
     // A status text to the panes and the progress of the task that sent it
     // (null: not known, see entryOf); a closed task's text is dropped.
     void setStatusPaneOf(const CPlavo_HDoc *document, int pane, const QString &text);
@@ -86,8 +87,9 @@ private:
     // The sub-window title of a task: its file name, numbered from 2 while
     // the task is open in another window too.
     QString windowTitleFor(const QString &path, const QString &fileName) const;
-    // A box that says why the run the user started calculated nothing.
-    void tellRunFailure(const QString &reason);
+    // A box that says how the run the user started ended short: the steps
+    // calculated and not (summary), and why the first was not.
+    void tellRunEnd(const QString &summary, const QString &reason);
     int progressBarWidth() const;
     // The task a text belongs to: the document named, else the first that
     // calculates, else the active one.
@@ -96,6 +98,7 @@ private:
     // ended ended.
     void followRun(DocumentEntry *entry);
 
+    UmxStatusMessageLabel *m_messagePane = nullptr;
     UmxStatusMessageLabel *m_dataLabel = nullptr;
     UmxStatusMessageLabel *m_outputLabel = nullptr;
     CMainFrame *m_mainFrame = nullptr;

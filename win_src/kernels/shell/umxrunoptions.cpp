@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <string>
 #include <strings.h>
 #include <unistd.h>
 
@@ -23,6 +24,9 @@ std::atomic<int> g_resultPrinted{0};
 
 std::mutex g_warningLock;
 char g_lastWarning[1024];
+// Each calculation thread's own latest warning: the window of a run tells
+// its own, whatever another window's run warned since.
+thread_local std::string t_threadWarning;
 
 std::atomic<void *> g_mainWindow{nullptr};
 std::atomic<UmxFieldDisplayStarter> g_fieldStarter{nullptr};
@@ -126,12 +130,16 @@ void SetLastWarning(const char *text)
     std::lock_guard<std::mutex> lock(g_warningLock);
     if (!text) {
         g_lastWarning[0] = '\0';
+        t_threadWarning.clear();
         return;
     }
     const size_t length = strnlen(text, sizeof g_lastWarning - 1);
     std::memcpy(g_lastWarning, text, length);
     g_lastWarning[length] = '\0';
+    t_threadWarning.assign(text, length);
 }
+
+std::string GetThreadWarning() { return t_threadWarning; }
 
 const char *GetLastWarning() { return g_lastWarning; }
 

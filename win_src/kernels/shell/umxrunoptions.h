@@ -3,6 +3,8 @@
 // runs. Callable from the GUI and the calculation thread.
 #pragma once
 
+#include <string>
+
 class CPlavo_HView;
 
 // Exit codes of the kernel programs.
@@ -40,6 +42,9 @@ int GetExitCode();
 // At most 1023 characters are kept; null empties the text.
 void SetLastWarning(const char *text);
 const char *GetLastWarning();
+// The latest warning set on the calling thread (cut as above); emptied with
+// the last warning by that thread.
+std::string GetThreadWarning();
 
 // One line "[profile name] text" CR LF on standard output, only in
 // unattended runs.

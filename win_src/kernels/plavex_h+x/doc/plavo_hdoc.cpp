@@ -6,9 +6,11 @@
 #include "umxcalctimereport.h"
 #include "umxliberror.h"
 #include "umxrunclaims.h"
+#include "umxrunfiles.h"
 #include "umxrunoptions.h"
 #include "umxstatustext.h"
 
+#include <algorithm>
 #include <new>
 
 namespace {
@@ -18,6 +20,24 @@ constexpr DWORD kAllInput = 0x04FF;
 constexpr UINT kRemoveMessage = 1;
 
 thread_local CPlavo_HDoc *t_calculating = nullptr;
+
+// Steps as a short list: "1-3, 5".
+std::string StepListText(const std::vector<int> &steps)
+{
+    std::string text;
+    for (size_t i = 0; i < steps.size();) {
+        size_t j = i;
+        while (j + 1 < steps.size() && steps[j + 1] == steps[j] + 1)
+            ++j;
+        if (!text.empty())
+            text += ", ";
+        text += std::to_string(steps[i]);
+        if (j > i)
+            text += (j == i + 1 ? ", " : "-") + std::to_string(steps[j]);
+        i = j + 1;
+    }
+    return text;
+}
 
 // The document of the calculation thread for as long as its body runs; the
 // run's claim on its files ends with the thread.
@@ -69,34 +89,93 @@ std::string CPlavo_HDoc::GetRunFailure() const
     return m_sRunFailure;
 }
 
-std::vector<std::string> CPlavo_HDoc::ResultFiles() const
+void CPlavo_HDoc::SetRunEnd(const std::string &summary, const std::string &warning)
 {
-    std::vector<std::string> files = m_OutputFiles;
-    files.insert(files.begin(), m_strPathName);
+    std::lock_guard<std::mutex> lock(m_FailureLock);
+    m_sRunSummary = summary;
+    m_sRunWarning = warning;
+}
+
+std::string CPlavo_HDoc::GetRunSummary() const
+{
+    std::lock_guard<std::mutex> lock(m_FailureLock);
+    return m_sRunSummary;
+}
+
+std::string CPlavo_HDoc::GetRunWarning() const
+{
+    std::lock_guard<std::mutex> lock(m_FailureLock);
+    return m_sRunWarning;
+}
+
+sRunFile CPlavo_HDoc::TaskFile() const
+{
+    return sRunFile{m_strPathName, m_strTitle.empty() ? m_strPathName : m_strTitle};
+}
+
+std::vector<sRunFile> CPlavo_HDoc::LoadedStepFiles()
+{
+    if (m_Node.IsError())
+        return {};
+    return StepResultFiles(*m_Node.GetIndanOutput(), m_Node.GetTaskFolder());
+}
+
+std::vector<sRunFile> CPlavo_HDoc::PlannedFiles(bool allSteps, int *steps) const
+{
+    // A run of all steps reads them again from the file; Run Step runs the
+    // step read before.
+    std::vector<sRunFile> files = m_StepFiles;
+    int count = 0;
+    if (allSteps) {
+        const sTaskRunFiles task = ReadTaskRunFiles(m_strPathName, m_nStep, -1);
+        count = task.steps;
+        for (const sRunFile &file : task.files)
+            if (std::none_of(files.begin(), files.end(), [&file](const sRunFile &f) { return f.path == file.path; }))
+                files.push_back(file);
+    }
+    files.insert(files.begin(), TaskFile());
+    if (steps)
+        *steps = count;
     return files;
 }
 
-std::string CPlavo_HDoc::RunRefusal() const
+std::string CPlavo_HDoc::RefusalText(const sRunClaimHolder &holder) const
 {
-    sRunClaimHolder holder;
-    if (!FindRunFilesHolder(this, ResultFiles(), &holder))
-        return std::string();
-    if (holder.file == m_strPathName || RunClaimKey(holder.file) == RunClaimKey(m_strPathName))
+    if (RunClaimKey(holder.path) == RunClaimKey(m_strPathName))
         return FormatText("Not started: this task is being calculated in the window %s", holder.window.c_str());
     return FormatText("Not started: the window %s is writing the same result file %s", holder.window.c_str(),
                       holder.file.c_str());
 }
 
-bool CPlavo_HDoc::BeginRun(std::string *refusal)
+std::string CPlavo_HDoc::RunRefusal(bool allSteps) const
 {
-    if (!ClaimRunFiles(this, GetWindowName(), ResultFiles(), nullptr)) {
-        const std::string text = RunRefusal();
+    sRunClaimHolder holder;
+    // The task first: its files are not read while another window's run
+    // reads the task.
+    if (FindRunFilesHolder(this, {TaskFile()}, &holder) ||
+        FindRunFilesHolder(this, PlannedFiles(allSteps, nullptr), &holder))
+        return RefusalText(holder);
+    return std::string();
+}
+
+bool CPlavo_HDoc::BeginRun(std::string *refusal, bool allSteps)
+{
+    sRunClaimHolder holder;
+    bool free = !FindRunFilesHolder(this, {TaskFile()}, &holder);
+    int steps = 0;
+    if (free)
+        free = ClaimRunFiles(this, GetWindowName(), PlannedFiles(allSteps, &steps), &holder);
+    if (!free) {
         if (refusal)
-            *refusal = text;
+            *refusal = RefusalText(holder);
         return false;
     }
     m_Node.ForgetStop();
     SetRunFailure(std::string());
+    SetRunEnd(std::string(), std::string());
+    ++m_nRunSerial;
+    m_nRunFirst = m_nStep.load();
+    m_nRunLast = allSteps ? std::max(m_nRunFirst, steps) : m_nRunFirst;
     return true;
 }
 
@@ -133,13 +212,7 @@ void CPlavo_HDoc::LoadCurrentStep()
         return;
     ShowStatusMessage("Read Data");
     m_Node.LoadStep(m_strPathName.c_str(), m_nStep);
-    m_OutputFiles.clear();
-    if (!m_Node.IsError()) {
-        const CUmxQZH_IndanOutput *output = m_Node.GetIndanOutput();
-        m_OutputFiles = {output->GetSignalName(), output->GetSMatrixName()};
-        if (output->GetFieldIntegrated().IsActive())
-            m_OutputFiles.push_back(output->GetFieldIntegrated().GetDatFileName());
-    }
+    m_StepFiles = LoadedStepFiles();
     ClearRun();
 }
 
@@ -196,6 +269,8 @@ void CPlavo_HDoc::CalcOneStep()
         PutStatusMessage(FormatText("Finish step %d", step).c_str());
     else
         PutStatusMessage(FormatText("User cancel run step %d thread", step).c_str());
+    // A thread of its own: its warnings are this step's.
+    SetRunEnd(std::string(), GetThreadWarning());
     ClearRun();
 }
 
@@ -250,6 +325,8 @@ void CPlavo_HDoc::CalcAllSteps()
     if (m_bRun.exchange(1))
         return;
     SetLastWarning("");
+    SetRunFailure(std::string());
+    SetRunEnd(std::string(), std::string());
     const int64_t loadStart = UmxMonotonicNs();
     const int steps = m_Node.LoadTask(m_strPathName.c_str());
     m_Node.AddLoadTime(UmxMonotonicNs() - loadStart);
@@ -276,11 +353,26 @@ void CPlavo_HDoc::CalcAllSteps()
     int errors = 0;
     std::string firstError;
     std::string failedSteps;
+    // What the end tells: the steps whose files are written, and those that
+    // are not (failed, refused, or never read).
+    std::vector<int> calculated;
+    std::vector<int> notCalculated;
+    bool onlyCalculationErrors = true;
+    bool readFailed = false;
+    bool refused = false;
     const auto stopped = [this, steps](int step) {
         PutStatusMessage(FormatText("User cancel run step %d thread", step).c_str());
         ConsoleLog("STOPPED at step %d of %d", step, steps);
         SetResult(UMX_EXIT_STOPPED);
         ClearRun();
+    };
+    // Steps from `from` on are not calculated; the end says which were.
+    const auto endShort = [&](int from, const std::string &reason) {
+        for (int s = from; s <= steps; ++s)
+            notCalculated.push_back(s);
+        onlyCalculationErrors = false;
+        if (GetRunFailure().empty())
+            SetRunFailure(reason);
     };
     for (int s = m_nStep; s <= steps; ++s) {
         m_nStep = s;
@@ -294,10 +386,25 @@ void CPlavo_HDoc::CalcAllSteps()
         m_Node.LoadStep(m_strPathName.c_str(), s);
         if (m_Node.IsError()) {
             ConsoleLog("ERROR in .tpl (step %d of %d): %s", s, steps, m_Node.GetError());
-            SetRunFailure(m_Node.GetError());
-            SetResult(UMX_EXIT_TASK_ERROR);
-            ClearRun();
-            return;
+            endShort(s, m_Node.GetError());
+            readFailed = true;
+            break;
+        }
+        // The step's files as it names them now; a window that writes one of
+        // them keeps it, and this step is not calculated.
+        sRunClaimHolder holder;
+        if (!ExtendRunClaim(this, LoadedStepFiles(), &holder)) {
+            const std::string refusal =
+                FormatText("Step %d is not calculated: the window %s is writing the same result file %s", s,
+                           holder.window.c_str(), holder.file.c_str());
+            ConsoleLog("ERROR in calculation (step %d of %d): %s", s, steps, refusal.c_str());
+            PutStatusMessage(refusal.c_str());
+            notCalculated.push_back(s);
+            onlyCalculationErrors = false;
+            refused = true;
+            if (GetRunFailure().empty())
+                SetRunFailure(refusal);
+            continue;
         }
         PutStatusMessage(FormatText("Start step %d", s).c_str());
         ConsoleLog("Step %d of %d: start", s, steps);
@@ -315,6 +422,7 @@ void CPlavo_HDoc::CalcAllSteps()
             }
             PutStatusMessage(FormatText("Finish step %d", s).c_str());
             ConsoleLog("Step %d of %d: done", s, steps);
+            calculated.push_back(s);
             continue;
         }
 
@@ -339,18 +447,41 @@ void CPlavo_HDoc::CalcAllSteps()
             return;
         }
         ++errors;
+        notCalculated.push_back(s);
     }
 
+    const std::string warning = GetThreadWarning();
+    std::string summary;
+    // The console keeps its lines for a step that does not read: the run
+    // ended there.
     if (errors) {
-        const std::string summary =
-            FormatText("Calculated with errors at %d step(s): %s%s - the S-matrix there is zeros. First: %s", errors,
-                       failedSteps.c_str(), errors > 10 ? ", ..." : "", firstError.c_str());
-        ConsoleLog("%s", summary.c_str());
+        summary = FormatText("Calculated with errors at %d step(s): %s%s - the S-matrix there is zeros. First: %s",
+                             errors, failedSteps.c_str(), errors > 10 ? ", ..." : "", firstError.c_str());
+        if (!readFailed)
+            ConsoleLog("%s", summary.c_str());
+    }
+    // A task whose first step does not read says so on its own.
+    if (!onlyCalculationErrors && (!calculated.empty() || errors || refused)) {
+        std::sort(notCalculated.begin(), notCalculated.end());
+        summary = calculated.empty()
+                      ? FormatText("No step is calculated; not calculated: %s", StepListText(notCalculated).c_str())
+                      : FormatText("Steps calculated: %s; not calculated: %s", StepListText(calculated).c_str(),
+                                   StepListText(notCalculated).c_str());
+        if (!readFailed)
+            ConsoleLog("%s", summary.c_str());
+    }
+    if (!summary.empty())
         PutStatusMessage(summary.c_str());
+    SetRunEnd(summary, warning);
+    if (readFailed) {
+        // A step that does not read keeps the code of an error in the task.
+        SetResult(UMX_EXIT_TASK_ERROR);
+    } else if (!notCalculated.empty()) {
         SetResult(UMX_EXIT_CALCULATED_WITH_ERRORS);
     } else {
-        if (*GetLastWarning())
-            ShowStatusMessage(GetLastWarning());
+        // This run's own warning: another window's run may have warned since.
+        if (!warning.empty())
+            ShowStatusMessage(warning.c_str());
         SetResult(UMX_EXIT_CALCULATED);
     }
     ClearRun();

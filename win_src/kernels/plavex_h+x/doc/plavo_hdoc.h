@@ -6,6 +6,7 @@
 
 #include "umxplavodocument.h"
 #include "umxqzhrunnode.h"
+#include "umxrunclaims.h"
 
 #include <atomic>
 #include <mutex>
@@ -111,21 +112,34 @@ public:
     // until the main window names it.
     void SetWindowName(std::string name) { m_sWindowName = std::move(name); }
     std::string GetWindowName() const { return m_sWindowName.empty() ? m_strTitle : m_sWindowName; }
-    // Why a run of this task cannot start now: another window's run writes
-    // its task's result files. Empty when it can.
-    std::string RunRefusal() const;
-    // GUI thread, before a run's thread is made: the run claims the result
-    // files and the stop of an earlier run is forgotten. False, with the
-    // refusal, while another window writes them; nothing is written then.
-    bool BeginRun(std::string *refusal);
+    // Why a run of this task (all steps from the current one, or the loaded
+    // step) cannot start now: another window's run writes the task or one of
+    // the files its steps name. Empty when it can.
+    std::string RunRefusal(bool allSteps = true) const;
+    // GUI thread, before a run's thread is made: the run claims the task and
+    // the result files of every step it will calculate, and the stop of an
+    // earlier run is forgotten. False, with the refusal, while another
+    // window writes one of them; nothing is written then.
+    bool BeginRun(std::string *refusal, bool allSteps = true);
     // The run begun could not start its thread.
     void AbandonRun();
+    // Counts the runs begun; the steps the last of them is to calculate.
+    int GetRunSerial() const { return m_nRunSerial; }
+    int GetRunFirstStep() const { return m_nRunFirst; }
+    int GetRunLastStep() const { return m_nRunLast; }
     // Exit code of this task's last run of all steps; -1 before any. The
     // program's exit code is that of whichever run ended last.
     int GetRunResult() const { return m_nRunResult.load(); }
-    // Why the last run calculated nothing (the task or its step could not be
-    // read); empty when it did calculate.
+    // Why the last run left its first uncalculated step so (the task or the
+    // step could not be read, another window writes its file); empty when it
+    // did calculate.
     std::string GetRunFailure() const;
+    // The end of the last run of all steps that left steps uncalculated:
+    // which were calculated and which were not. Empty when all were, and
+    // when the task did not load at all.
+    std::string GetRunSummary() const;
+    // The latest warning of this task's last run; empty without one.
+    std::string GetRunWarning() const;
 
 private:
     void ClearRun() { m_bRun = 0; }
@@ -134,8 +148,16 @@ private:
     bool StopWanted() const;
     void SetResult(int code);
     void SetRunFailure(const std::string &text);
-    // The files a run of the task writes, as its last step read named them.
-    std::vector<std::string> ResultFiles() const;
+    void SetRunEnd(const std::string &summary, const std::string &warning);
+    // The text of a refusal by the holder of a file.
+    std::string RefusalText(const sRunClaimHolder &holder) const;
+    // The task file itself, as the claims hold it.
+    sRunFile TaskFile() const;
+    // The files of the step the calculation object holds.
+    std::vector<sRunFile> LoadedStepFiles();
+    // The files the planned run writes: all steps from the current one, or
+    // the loaded step; the steps of the task in *steps.
+    std::vector<sRunFile> PlannedFiles(bool allSteps, int *steps) const;
     // The step failed: zero S-matrix columns; > 0 written, 0 none asked, < 0 failed.
     int WriteZeroColumns();
     std::string ReportFileName();
@@ -153,8 +175,13 @@ private:
     std::string m_sEditor = "winword.exe";
     std::string m_sWindowName;
     // Result files of the last step read on the GUI thread.
-    std::vector<std::string> m_OutputFiles;
+    std::vector<sRunFile> m_StepFiles;
+    int m_nRunSerial = 0;
+    int m_nRunFirst = 1;
+    int m_nRunLast = 1;
     std::atomic<int> m_nRunResult{-1};
     mutable std::mutex m_FailureLock;
     std::string m_sRunFailure;
+    std::string m_sRunSummary;
+    std::string m_sRunWarning;
 };

@@ -31,6 +31,9 @@ public:
     void ForgetStop() { m_bStopAsked = 0; }
     int IsStopAsked() const override { return m_bStopAsked.load(); }
 
+    // The folder the reader puts before the task's relative result names.
+    const char *GetTaskFolder() const { return m_Indan.GetTaskFolder(); }
+
     sRunTiming GetRunTiming();
     // Everything the report needs, copied under the timing lock.
     sCalcTimeData GetCalcTimeData();

@@ -7,43 +7,60 @@
 
 namespace {
 
+struct sKeyedFile
+{
+    std::string key;
+    sRunFile file;
+};
+
 struct sClaim
 {
     const void *owner;
     std::string window;
-    // Pairs of key and the name the run gave.
-    std::vector<std::pair<std::string, std::string>> files;
+    std::vector<sKeyedFile> files;
     int count;
 };
 
 std::mutex g_claimLock;
 std::vector<sClaim> g_claims;
 
-std::vector<std::pair<std::string, std::string>> Keyed(const std::vector<std::string> &files)
+std::vector<sKeyedFile> Keyed(const std::vector<sRunFile> &files)
 {
-    std::vector<std::pair<std::string, std::string>> keyed;
-    for (const std::string &file : files)
-        if (!file.empty())
-            keyed.emplace_back(RunClaimKey(file), file);
+    std::vector<sKeyedFile> keyed;
+    for (const sRunFile &file : files)
+        if (!file.path.empty())
+            keyed.push_back(sKeyedFile{RunClaimKey(file.path), file});
     return keyed;
 }
 
 // Under the lock.
-bool FindHolder(const void *owner, const std::vector<std::pair<std::string, std::string>> &keyed,
-                sRunClaimHolder *holder)
+bool FindHolder(const void *owner, const std::vector<sKeyedFile> &keyed, sRunClaimHolder *holder)
 {
     for (const sClaim &claim : g_claims) {
         if (claim.owner == owner)
             continue;
-        for (const auto &held : claim.files)
-            for (const auto &wanted : keyed)
-                if (held.first == wanted.first) {
+        for (const sKeyedFile &held : claim.files)
+            for (const sKeyedFile &wanted : keyed)
+                if (held.key == wanted.key) {
                     if (holder)
-                        *holder = sRunClaimHolder{claim.window, held.second};
+                        *holder = sRunClaimHolder{claim.window, wanted.file.shown, wanted.file.path};
                     return true;
                 }
     }
     return false;
+}
+
+std::vector<sClaim>::iterator OwnClaim(const void *owner)
+{
+    return std::find_if(g_claims.begin(), g_claims.end(), [owner](const sClaim &c) { return c.owner == owner; });
+}
+
+void AddFiles(sClaim &claim, const std::vector<sKeyedFile> &keyed)
+{
+    for (const sKeyedFile &file : keyed)
+        if (std::none_of(claim.files.begin(), claim.files.end(),
+                         [&file](const sKeyedFile &held) { return held.key == file.key; }))
+            claim.files.push_back(file);
 }
 
 }  // namespace
@@ -61,28 +78,37 @@ std::string RunClaimKey(const std::string &path)
     return key;
 }
 
-bool ClaimRunFiles(const void *owner, const std::string &window, const std::vector<std::string> &files,
+bool ClaimRunFiles(const void *owner, const std::string &window, const std::vector<sRunFile> &files,
                    sRunClaimHolder *holder)
 {
     const auto keyed = Keyed(files);
     std::lock_guard<std::mutex> lock(g_claimLock);
     if (FindHolder(owner, keyed, holder))
         return false;
-    const auto own = std::find_if(g_claims.begin(), g_claims.end(), [owner](const sClaim &c) { return c.owner == owner; });
+    const auto own = OwnClaim(owner);
     if (own == g_claims.end()) {
         g_claims.push_back(sClaim{owner, window, keyed, 1});
         return true;
     }
     ++own->count;
     own->window = window;
-    for (const auto &file : keyed)
-        if (std::none_of(own->files.begin(), own->files.end(),
-                         [&file](const auto &held) { return held.first == file.first; }))
-            own->files.push_back(file);
+    AddFiles(*own, keyed);
     return true;
 }
 
-bool FindRunFilesHolder(const void *owner, const std::vector<std::string> &files, sRunClaimHolder *holder)
+bool ExtendRunClaim(const void *owner, const std::vector<sRunFile> &files, sRunClaimHolder *holder)
+{
+    const auto keyed = Keyed(files);
+    std::lock_guard<std::mutex> lock(g_claimLock);
+    if (FindHolder(owner, keyed, holder))
+        return false;
+    const auto own = OwnClaim(owner);
+    if (own != g_claims.end())
+        AddFiles(*own, keyed);
+    return true;
+}
+
+bool FindRunFilesHolder(const void *owner, const std::vector<sRunFile> &files, sRunClaimHolder *holder)
 {
     const auto keyed = Keyed(files);
     std::lock_guard<std::mutex> lock(g_claimLock);
@@ -92,7 +118,7 @@ bool FindRunFilesHolder(const void *owner, const std::vector<std::string> &files
 void ReleaseRunFiles(const void *owner)
 {
     std::lock_guard<std::mutex> lock(g_claimLock);
-    const auto own = std::find_if(g_claims.begin(), g_claims.end(), [owner](const sClaim &c) { return c.owner == owner; });
+    const auto own = OwnClaim(owner);
     if (own != g_claims.end() && --own->count <= 0)
         g_claims.erase(own);
 }

@@ -278,12 +278,13 @@ void CPlavo_HView::StartRun(bool allSteps, bool userStarted)
         return;
     m_bBusy = 1;
     std::string refusal;
-    if (!doc->BeginRun(&refusal)) {
-        // Refused before anything is written; the user who asked is told.
+    if (!doc->BeginRun(&refusal, allSteps)) {
+        // Refused before anything is written; the user who asked is told,
+        // in a box of the program as its other messages.
         ConsoleLog("ERROR: %s", refusal.c_str());
         ShowStatusMessage(refusal.c_str());
         if (userStarted)
-            MessageBox(refusal.c_str());
+            ShowKernelMessage(refusal.c_str());
         m_bBusy = 0;
         return;
     }
@@ -345,7 +346,7 @@ void CPlavo_HView::OnRunRestartStep()
 void CPlavo_HView::OnViewTopology()
 {
     if (GetDocument()->IsBusy()) {
-        MessageBox("The topology file is written when the calculation is stopped or finished.");
+        ShowKernelMessage("The topology file is written when the calculation is stopped or finished.");
         return;
     }
     GetDocument()->SwitchTopology();
@@ -456,8 +457,10 @@ int CPlavo_HView::ShowStatistics()
 void CPlavo_HView::OnViewStatistics()
 {
     CPlavo_HDoc *doc = GetDocument();
-    if (doc->IsBusy()) {
-        MessageBox("Statistics is shown when the calculation is stopped or finished.");
+    // Between two steps of a run its thread reads the next step into what
+    // the statistics would copy.
+    if (!doc->IsIdle() || doc->IsCalcThreadAlive()) {
+        ShowKernelMessage("Statistics is shown when the calculation is stopped or finished.");
         return;
     }
     int direction = ShowStatistics();
