@@ -77,10 +77,31 @@ FieldHistoryKeys::Command FieldHistoryKeys::commandOf(const QKeyEvent *key)
 
 void FieldHistoryKeys::startEdit(QLineEdit *edit)
 {
-    // What the field shows now is finished: a change starts from here.
-    edit->setModified(false);
-    if (undoneIn == edit)
-        undoneIn = nullptr;
+    if (field != edit) {
+        QObject::disconnect(edits);
+        field = edit;
+        edits = connect(edit, &QLineEdit::textEdited, this, [this] { pending = true; });
+    }
+    startText = edit->text();
+    pending = false;
+    undone = false;
+    // The field's own undo never walks back into typing that the task's
+    // history already holds. Setting the same text empties the field's undo
+    // list and changes nothing else but the caret and selection, put back.
+    if (edit->isUndoAvailable() || edit->isRedoAvailable()) {
+        const int cursor = edit->cursorPosition();
+        const int selectionStart = edit->selectionStart();
+        const int selectionLength = edit->selectionLength();
+        edit->setText(startText);
+        if (selectionStart >= 0 && selectionLength > 0) {
+            if (cursor == selectionStart)
+                edit->setSelection(selectionStart + selectionLength, -selectionLength);
+            else
+                edit->setSelection(selectionStart, selectionLength);
+        } else {
+            edit->setCursorPosition(cursor);
+        }
+    }
 }
 
 bool FieldHistoryKeys::eventFilter(QObject *watched, QEvent *event)
@@ -97,17 +118,27 @@ bool FieldHistoryKeys::eventFilter(QObject *watched, QEvent *event)
     if (!edit)
         return false;
     if (type == QEvent::FocusIn) {
-        startEdit(edit);
+        // Back from the field's own menu the change goes on; any other way
+        // in, the field finished its change when it lost the focus.
+        if (static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason || field != edit)
+            startEdit(edit);
         return false;
     }
+    if (field != edit)
+        startEdit(edit);
     auto *key = static_cast<QKeyEvent *>(event);
-    if (type == QEvent::KeyPress && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
-        startEdit(edit);
+    const Command command = commandOf(key);
+    if (command == Command::None) {
+        if (type == QEvent::KeyPress) {
+            if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+                startEdit(edit);
+            else if (!pending)
+                // The text this key may change is where the change begins;
+                // what the program wrote since the change began is in it.
+                startText = edit->text();
+        }
         return false;
     }
-    const Command command = commandOf(key);
-    if (command == Command::None)
-        return false;
     // Taken from the shortcuts: the key comes to the field, and this filter
     // decides there whose history it walks.
     event->accept();
@@ -116,22 +147,38 @@ bool FieldHistoryKeys::eventFilter(QObject *watched, QEvent *event)
     return true;
 }
 
+void FieldHistoryKeys::undoTyping(QLineEdit *edit)
+{
+    // A spin box that rewrites or refuses what is typed empties the field's
+    // own undo list on the way: the start of the change is then restored
+    // whole.
+    if (edit->isUndoAvailable())
+        edit->undo();
+    if (!edit->isUndoAvailable() && edit->text() != startText)
+        edit->setText(startText);
+    pending = edit->text() != startText;
+    undone = true;
+}
+
 void FieldHistoryKeys::run(QLineEdit *edit, Command command)
 {
-    // isModified compares the field's undo position with where its change
-    // started, so undoing the typing back to the start ends the change.
+    const QPointer<QLineEdit> alive(edit);
     if (command == Command::Undo) {
-        if (edit->isModified()) {
-            edit->undo();
-            undoneIn = edit;
-        } else {
-            emit undoRequested();
+        if (pending) {
+            undoTyping(edit);
+            return;
         }
-        return;
-    }
-    const bool fieldsOwn = edit->isModified() || undoneIn == edit;
-    if (fieldsOwn && edit->isRedoAvailable())
+        emit undoRequested();
+    } else if ((pending || undone) && edit->isRedoAvailable()) {
         edit->redo();
-    else if (!edit->isModified())
+        pending = true;
+        return;
+    } else if (pending) {
+        return;
+    } else {
         emit redoRequested();
+    }
+    // The task's history wrote the field anew.
+    if (alive)
+        startEdit(alive);
 }

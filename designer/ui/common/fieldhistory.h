@@ -29,13 +29,21 @@ signals:
 private:
     enum class Command { None, Undo, Redo };
     static Command commandOf(const QKeyEvent *key);
+    // What the field shows now is finished; a change starts from here.
     void startEdit(QLineEdit *edit);
     void run(QLineEdit *edit, Command command);
+    void undoTyping(QLineEdit *edit);
 
     QWidget *scope;
-    // The field whose own undo was used since its last finished change:
-    // its redo is the field's too, although what it shows is finished.
-    QPointer<QLineEdit> undoneIn;
+    // The field being typed in, what it showed when the change began, and
+    // whether the user has changed it since.
+    QPointer<QLineEdit> field;
+    QString startText;
+    bool pending = false;
+    // The field's own undo was used since its change began: its redo is the
+    // field's too, although what it shows is finished.
+    bool undone = false;
+    QMetaObject::Connection edits;
 };
 
 // The line edit the user types into in a typed field (a line edit or a spin

@@ -276,10 +276,10 @@ void MainWindow::setProject(const tpl::Project &p)
         project.frequencies = {4.0};
     undoStack.clear();
     redoStack.clear();
+    markRecorded();
     pushToForm();
     showProjectInWidgets();
     refresh();
-    markRecorded();
     geometryView->fitToDomain();
 }
 
@@ -364,10 +364,13 @@ void MainWindow::restoreSnapshot(QList<tpl::Project> &from, QList<tpl::Project> 
         return;
     to.append(project);
     project = from.takeLast();
+    // Where the history stands before the form shows it: a focused field
+    // that the form disables finishes its edit then, and must find nothing
+    // to record.
+    markRecorded();
     pushToForm();
     showProjectInWidgets();
     refresh();
-    markRecorded();
 }
 
 void MainWindow::undo()
