@@ -14,8 +14,10 @@
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionSpinBox>
+#include <QWheelEvent>
 #include <qpa/qwindowsysteminterface.h>
 
 namespace {
@@ -405,6 +407,35 @@ TEST_F(TypedFields, UndoAndRedoWhileTypingFirstMakeTheTypedValueAStep)
     }
 }
 
+// An Undo that brings back a form in which the focused field is disabled:
+// the field loses the focus and finishes its edit then, which must record
+// nothing, or the step just undone could never be redone.
+TEST_F(TypedFields, UndoThatDisablesTheFocusedFieldKeepsRedo)
+{
+    createTask();
+    clickSection(MainWindow::Calculation);
+    CalculationPage *calc = wizard()->calculationPage();
+    const QString single = project();
+    clickBox(calc->freqRangeRadio);
+    const QString ranged = project();
+    ASSERT_NE(ranged, single);
+    for (const bool viaKey : {true, false}) {
+        SCOPED_TRACE(viaKey ? "Ctrl+Z in the field" : "the Undo command");
+        QTest::mouseClick(lineEditOf(calc->freqStepSpin), Qt::LeftButton);
+        ASSERT_TRUE(calc->freqStepSpin->hasFocus());
+        if (viaKey)
+            pressKey(Qt::CTRL | Qt::Key_Z);
+        else
+            wizard()->undoCommand()->trigger();
+        EXPECT_EQ(project(), single);
+        EXPECT_FALSE(calc->freqStepSpin->isEnabled());
+        EXPECT_EQ(wizard()->undoCount(), 0);
+        EXPECT_EQ(wizard()->redoCount(), 1);
+        wizard()->redoCommand()->trigger();
+        EXPECT_EQ(project(), ranged);
+    }
+}
+
 // The grid step's arrows, its arrow keys and the wheel on a clicked field
 // keep its scale: a step down never takes it below a tenth of what it was,
 // a step up never above ten times; every step is the task's grid step.
@@ -476,6 +507,74 @@ TEST_F(TypedFields, GridStepArrowsAndWheelKeepItsScale)
     ways[0].step(false);
     EXPECT_GE(wizard()->currentProject().delta, 0.1);
     EXPECT_EQ(steps, 48);
+}
+
+} // namespace
+
+namespace {
+
+// On a display of its own, with pictures for a person to look at
+// (UMX_SCREENSHOT_DIR): the Output section after the run time was typed
+// down to 50 ns with the pattern on, in both languages, and the Calculation
+// section with the grid step one step below 1 mm. No window manager
+// makes the window active there: keys go to the field clicked into.
+using TypedFieldsOnScreen = WizardHands<DesignerOnScreenTest>;
+
+TEST_F(TypedFieldsOnScreen, TheOutputSectionSaysWhichWindowsTheRunTimeNarrowed)
+{
+    installWheelGuard();
+    createTask();
+    const struct
+    {
+        const char *language;
+        const char *recording;
+        const char *accumulation;
+    } languages[] = {
+        {"English", "The recording window was fitted to the run time of 50 ns: it was 100…110 ns, it is now 37.5…50 ns.",
+         "The accumulation window was fitted to the run time of 50 ns: it was 100…110 ns, it is now 37.5…49.74 ns."},
+        {"Русский", "Окно снятия подогнано под время счёта 50 нс: было 100…110 нс, стало 37.5…50 нс.",
+         "Окно накопления подогнано под время счёта 50 нс: было 100…110 нс, стало 37.5…49.74 нс."},
+    };
+    for (const auto &l : languages) {
+        SCOPED_TRACE(l.language);
+        useLanguage(l.language);
+        wizard()->newTask();
+        clickSection(MainWindow::Output);
+        clickBox(wizard()->outputPage()->patternCheck);
+        clickSection(MainWindow::Calculation);
+        QLineEdit *time = lineEditOf(wizard()->calculationPage()->timeSpin);
+        QTest::mouseClick(time, Qt::LeftButton);
+        QTest::keyClick(time, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(time, Qt::Key_5);
+        EXPECT_EQ(wizard()->currentProject().sMatrixTo, 110) << "a digit on the way fitted the windows";
+        QTest::keyClick(time, Qt::Key_0);
+        QTest::keyClick(time, Qt::Key_Return);
+        ASSERT_EQ(wizard()->currentProject().runTime, 50);
+
+        // The grid step, one step down from 1 mm by its arrow key (the wheel
+        // goes to a field of the active window only).
+        QDoubleSpinBox *delta = wizard()->calculationPage()->deltaSpin;
+        QTest::mouseClick(lineEditOf(delta), Qt::LeftButton);
+        QTest::keyClick(delta, Qt::Key_Down);
+        EXPECT_GE(wizard()->currentProject().delta, 0.1);
+        EXPECT_LT(wizard()->currentProject().delta, 1);
+        picture(QStringLiteral("grid_step_notch"));
+
+        clickSection(MainWindow::Output);
+        OutputPage *out = wizard()->outputPage();
+        auto *recording = out->findChild<QLabel *>(QStringLiteral("sMatrixFitNote"));
+        auto *accumulation = out->findChild<QLabel *>(QStringLiteral("patternFitNote"));
+        ASSERT_TRUE(recording && accumulation);
+        EXPECT_EQ(recording->text(), QString::fromUtf8(l.recording));
+        EXPECT_EQ(accumulation->text(), QString::fromUtf8(l.accumulation));
+        EXPECT_TRUE(recording->isVisible());
+        EXPECT_TRUE(accumulation->isVisible());
+        // The recording window's note in view, as the user scrolls to it.
+        out->ensureWidgetVisible(recording);
+        picture(QStringLiteral("output_windows_fitted"));
+        out->ensureWidgetVisible(accumulation);
+        picture(QStringLiteral("output_pattern_fitted"));
+    }
 }
 
 } // namespace
