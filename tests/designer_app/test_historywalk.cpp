@@ -5,6 +5,7 @@
 // switch) records nothing and keeps Redo.
 #include "calculationpage.h"
 #include "modalwatch.h"
+#include "outputwindows.h"
 #include "outputpage.h"
 #include "runplanpage.h"
 #include "wizardhands.h"
@@ -488,6 +489,191 @@ TEST_F(UndoHistory, RandomWalksKeepOneHistoryOfEveryChange)
     EXPECT_GT(redone, 10);
     EXPECT_GT(keptRedo, 3) << "no click on a shape while something could be redone";
     EXPECT_GT(panelEdits, 3);
+}
+
+// Seeded random walks of a hand typing numbers into the form: the run time,
+// the grid step, the frequencies and the output windows, each selected by a
+// click and Ctrl+A, by Tab from the field before or by a double click, typed
+// key by key and then left by Tab, confirmed by Enter, or met by an undo key
+// or the Undo or Redo command while the value is still being typed; between
+// them canvas drawings, the pattern switched, the frequency mode, Undo and
+// Redo and other sections. After every key only the field being typed
+// differs from the task before it; a finished value changes its field and
+// the windows fitted to it from where they stood, nothing else; an undo key
+// while typing takes back the typing alone; the commands make the typed
+// value a step of its own first. The history after every step is the one
+// the steps made.
+TEST_F(UndoHistory, TypingWalksChangeOnlyTheFieldAndWhatDerivesFromIt)
+{
+    enum Finish { Tab, Enter, UndoKey, RedoKeyY, RedoKeyShiftZ, UndoCommand, RedoCommand, FinishCount };
+    const TypedField typedFields[] = {TypedField::RunTime,       TypedField::GridStep,      TypedField::Frequency,
+                                      TypedField::FrequencyFrom, TypedField::FrequencyTo,   TypedField::FrequencyStep,
+                                      TypedField::RecordingFrom, TypedField::RecordingTo,   TypedField::AccumulationTo};
+    const auto valuesFor = [](TypedField f) -> QStringList {
+        switch (f) {
+        case TypedField::RunTime: return {"150", "115", "50", "200", "12", "1000", "110", "75"};
+        case TypedField::GridStep: return {"1", "0.5", "2", "0.25", "1.5"};
+        case TypedField::Frequency: return {"4", "4.5", "12", "0.8", "6"};
+        case TypedField::FrequencyFrom: return {"3", "2", "3.5"};
+        case TypedField::FrequencyTo: return {"5", "6", "4.5"};
+        case TypedField::FrequencyStep: return {"0.1", "0.5", "0.25"};
+        case TypedField::RecordingFrom: return {"90", "100", "20"};
+        case TypedField::RecordingTo: return {"110", "60", "120"};
+        default: return {"110", "60", "105"};
+        }
+    };
+    createTask();
+    int commits = 0, fieldUndos = 0, commandsWhileTyping = 0, fits = 0, steps = 0;
+    for (const quint32 seed : {11u, 2024u, 90210u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        QRandomGenerator random(seed);
+        wizard()->newTask();
+        History h;
+        h.current = project();
+        for (int step = 0; step < 150; ++step, ++steps) {
+            const int action = random.bounded(12);
+            SCOPED_TRACE("step " + std::to_string(step) + " action " + std::to_string(action));
+            std::string typing;
+            switch (action) {
+            case 8: { // a rectangle drawn on the canvas
+                showSectionByClick(MainWindow::Geometry);
+                const QRectF shown = shownDomain().adjusted(4, 4, -4, -4);
+                if (shown.width() < 12 || shown.height() < 12)
+                    break;
+                const QPointF from(shown.left() + random.bounded(shown.width() - 10),
+                                   shown.top() + random.bounded(shown.height() - 10));
+                drawRectangle(from, from + QPointF(6 + random.bounded(4), 6 + random.bounded(4)));
+                h.after(project());
+                break;
+            }
+            case 9: // the pattern switched, or the other frequency mode picked
+                if (random.bounded(2) == 0) {
+                    showSectionByClick(MainWindow::Output);
+                    clickBox(wizard()->outputPage()->patternCheck);
+                } else {
+                    showSectionByClick(MainWindow::Calculation);
+                    CalculationPage *calc = wizard()->calculationPage();
+                    clickBox(calc->singleFreqRadio->isChecked() ? calc->freqRangeRadio : calc->singleFreqRadio);
+                }
+                h.after(project());
+                break;
+            case 10: { // Undo or Redo, by a key where the user is or by the button
+                const bool isUndo = random.bounded(3) != 0;
+                if (random.bounded(2) == 0)
+                    undoKey(isUndo, random.bounded(2) == 0, random.bounded(2) == 0);
+                else
+                    undoButton(isUndo);
+                h.step(isUndo);
+                break;
+            }
+            case 11: // another section
+                clickSection(random.bounded(int(MainWindow::SectionCount)));
+                break;
+            default: { // a number typed into a field of the form
+                QList<TypedField> open;
+                for (const TypedField f : typedFields)
+                    if (typedFieldSpin(wizard(), f)->isEnabled())
+                        open << f;
+                ASSERT_FALSE(open.isEmpty());
+                const TypedField f = open.at(random.bounded(int(open.size())));
+                const QStringList values = valuesFor(f);
+                const QString value = values.at(random.bounded(int(values.size())));
+                QDoubleSpinBox *spin = typedFieldSpin(wizard(), f);
+                QDoubleSpinBox *before = typedFieldBefore(wizard(), f);
+                Selecting how = Selecting(random.bounded(3));
+                if (how == Selecting::TabIn && !(before && before->isEnabled()))
+                    how = Selecting::CtrlA;
+                const Finish finish = Finish(random.bounded(int(FinishCount)));
+                typing = std::string(typedFieldName(f)) + " " + value.toStdString() + ", " + selectingName(how)
+                         + ", finish " + std::to_string(finish);
+                SCOPED_TRACE(typing);
+                showSectionByClick(typedFieldSection(f));
+                selectInField(spin, how, before);
+                const tpl::Project start = wizard()->currentProject();
+                const QString shown = spin->text();
+                typeKeys(value, [&] {
+                    const tpl::Project &now = wizard()->currentProject();
+                    EXPECT_EQ(project(), projecttext::projectText(withTypedField(start, f, now)))
+                        << "a key changed another field; the field shows " << spin->text().toStdString();
+                });
+                // The value as it would be finished: the field's, with the
+                // windows fitted to it from where they stood.
+                tpl::Project finished = withTypedField(start, f, wizard()->currentProject());
+                if (fitOutputWindows(finished).sMatrix || finished.patternTo != start.patternTo)
+                    ++fits;
+                const QString finishedText = projecttext::projectText(finished);
+                switch (finish) {
+                case Tab:
+                case Enter:
+                    pressKey(finish == Tab ? QKeyCombination(Qt::Key_Tab) : QKeyCombination(Qt::Key_Return));
+                    EXPECT_EQ(project(), finishedText);
+                    h.after(finishedText);
+                    ++commits;
+                    break;
+                case UndoKey:
+                    // The typing goes, and the task is as it was.
+                    pressKey(Qt::CTRL | Qt::Key_Z);
+                    EXPECT_EQ(spin->text(), shown);
+                    EXPECT_EQ(project(), projecttext::projectText(start));
+                    ++fieldUndos;
+                    if (random.bounded(2) == 0) {
+                        // Nothing typed is left: the next is the task's.
+                        pressKey(Qt::CTRL | Qt::Key_Z);
+                        h.step(true);
+                    }
+                    break;
+                case RedoKeyY:
+                case RedoKeyShiftZ:
+                    // The field has nothing to redo; the typing stays, to be finished.
+                    pressKey(finish == RedoKeyY ? (Qt::CTRL | Qt::Key_Y) : (Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
+                    EXPECT_EQ(wizard()->redoCount(), h.redo.size());
+                    pressKey(Qt::Key_Tab);
+                    EXPECT_EQ(project(), finishedText);
+                    h.after(finishedText);
+                    ++commits;
+                    break;
+                case UndoCommand:
+                case RedoCommand: {
+                    // As a menu runs it: only when enabled. Undo is while a
+                    // typed value changed the task.
+                    QAction *command = finish == UndoCommand ? wizard()->undoCommand() : wizard()->redoCommand();
+                    const bool typedChange = project() != projecttext::projectText(start);
+                    EXPECT_EQ(command->isEnabled(),
+                              finish == UndoCommand ? !h.undo.isEmpty() || typedChange : !h.redo.isEmpty());
+                    if (command->isEnabled()) {
+                        command->trigger();
+                        h.after(finishedText);
+                        h.step(finish == UndoCommand);
+                        ++commandsWhileTyping;
+                    } else {
+                        pressKey(Qt::Key_Return);
+                        h.after(finishedText);
+                    }
+                    break;
+                }
+                default:
+                    break;
+                }
+                // The form shows the finished value of every window.
+                const tpl::Project &p = wizard()->currentProject();
+                EXPECT_DOUBLE_EQ(wizard()->outputPage()->sFromSpin->value(), p.sMatrixFrom);
+                EXPECT_DOUBLE_EQ(wizard()->outputPage()->sToSpin->value(), p.sMatrixTo);
+                EXPECT_DOUBLE_EQ(wizard()->outputPage()->patternToSpin->value(), p.patternTo);
+                break;
+            }
+            }
+            SCOPED_TRACE(typing);
+            expectHistory(h);
+            if (HasFailure())
+                return;
+        }
+    }
+    // The walks reached what they are for.
+    EXPECT_EQ(steps, 450);
+    EXPECT_GT(commits, 60);
+    EXPECT_GT(fieldUndos, 10);
+    EXPECT_GT(commandsWhileTyping, 10);
+    EXPECT_GT(fits, 5);
 }
 
 // The sequence on a display of its own, with pictures for a person

@@ -3,13 +3,16 @@
 // tool bar's buttons.
 #pragma once
 
+#include "calculationpage.h"
 #include "designerwindowfixture.h"
 #include "geometryview.h"
+#include "outputpage.h"
 #include "projecttext.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -122,6 +125,68 @@ protected:
         QTest::keyClick(edit, tab ? Qt::Key_Tab : Qt::Key_Return);
     }
 
+    // How a hand puts a field's value under the keys to type over it.
+    enum class Selecting { CtrlA, TabIn, DoubleClick };
+
+    static QLineEdit *lineEditOf(QWidget *field)
+    {
+        if (qobject_cast<QAbstractSpinBox *>(field))
+            return field->template findChild<QLineEdit *>();
+        return qobject_cast<QLineEdit *>(field);
+    }
+
+    static const char *selectingName(Selecting how)
+    {
+        switch (how) {
+        case Selecting::CtrlA: return "click, Ctrl+A";
+        case Selecting::TabIn: return "Tab from the field before";
+        case Selecting::DoubleClick: return "double click on the number";
+        }
+        return "";
+    }
+
+    // Selects what a field shows: a click and Ctrl+A, Tab from the field
+    // before it (a spin box then selects its number), or a double click on
+    // the number's first digit.
+    void selectInField(QWidget *field, Selecting how, QWidget *before = nullptr)
+    {
+        QLineEdit *edit = lineEditOf(field);
+        ASSERT_NE(edit, nullptr);
+        switch (how) {
+        case Selecting::CtrlA:
+            QTest::mouseClick(edit, Qt::LeftButton);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+            break;
+        case Selecting::TabIn:
+            ASSERT_NE(before, nullptr);
+            QTest::mouseClick(lineEditOf(before), Qt::LeftButton);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            break;
+        case Selecting::DoubleClick:
+            QTest::mouseDClick(edit, Qt::LeftButton, {}, QPoint(edit->contentsRect().left() + 4, edit->height() / 2));
+            break;
+        }
+        ASSERT_TRUE(QApplication::focusWidget() == field || field->isAncestorOf(QApplication::focusWidget()))
+            << selectingName(how);
+        ASSERT_TRUE(edit->hasSelectedText()) << selectingName(how);
+    }
+
+    // Types key by key where the focus is, running a check after each key.
+    template <class Check>
+    void typeKeys(const QString &text, Check afterKey)
+    {
+        for (const QChar c : text) {
+            QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+            afterKey();
+        }
+    }
+
+    // A key with modifiers where the focus is, as the keyboard sends it.
+    static void pressKey(QKeyCombination key)
+    {
+        QTest::keyClick(QApplication::focusWidget(), key.key(), key.keyboardModifiers());
+    }
+
     // Clicks a check box or radio button on its box, as a user does.
     void clickBox(QAbstractButton *button)
     {
@@ -138,6 +203,87 @@ protected:
     }
 };
 
+
+// The wizard's typed number fields that tests type into, with what each
+// sets in the task.
+enum class TypedField { RunTime, GridStep, Frequency, FrequencyFrom, FrequencyTo, FrequencyStep,
+                        RecordingFrom, RecordingTo, AccumulationFrom, AccumulationTo };
+
+inline const char *typedFieldName(TypedField f)
+{
+    switch (f) {
+    case TypedField::RunTime: return "run time";
+    case TypedField::GridStep: return "grid step";
+    case TypedField::Frequency: return "frequency";
+    case TypedField::FrequencyFrom: return "frequency from";
+    case TypedField::FrequencyTo: return "frequency to";
+    case TypedField::FrequencyStep: return "frequency step";
+    case TypedField::RecordingFrom: return "recording window from";
+    case TypedField::RecordingTo: return "recording window to";
+    case TypedField::AccumulationFrom: return "accumulation window from";
+    case TypedField::AccumulationTo: return "accumulation window to";
+    }
+    return "";
+}
+
+inline int typedFieldSection(TypedField f)
+{
+    return f >= TypedField::RecordingFrom ? MainWindow::Output : MainWindow::Calculation;
+}
+
+inline QDoubleSpinBox *typedFieldSpin(MainWindow *wizard, TypedField f)
+{
+    CalculationPage *calc = wizard->calculationPage();
+    OutputPage *out = wizard->outputPage();
+    switch (f) {
+    case TypedField::RunTime: return calc->timeSpin;
+    case TypedField::GridStep: return calc->deltaSpin;
+    case TypedField::Frequency: return calc->freqSpin;
+    case TypedField::FrequencyFrom: return calc->freqStartSpin;
+    case TypedField::FrequencyTo: return calc->freqEndSpin;
+    case TypedField::FrequencyStep: return calc->freqStepSpin;
+    case TypedField::RecordingFrom: return out->sFromSpin;
+    case TypedField::RecordingTo: return out->sToSpin;
+    case TypedField::AccumulationFrom: return out->patternFromSpin;
+    case TypedField::AccumulationTo: return out->patternToSpin;
+    }
+    return nullptr;
+}
+
+// The field before it in the page's Tab order, for a hand that tabs in.
+inline QDoubleSpinBox *typedFieldBefore(MainWindow *wizard, TypedField f)
+{
+    CalculationPage *calc = wizard->calculationPage();
+    OutputPage *out = wizard->outputPage();
+    switch (f) {
+    case TypedField::RunTime: return calc->deltaSpin;
+    case TypedField::GridStep: return calc->yMaxSpin;
+    case TypedField::FrequencyTo: return calc->freqStartSpin;
+    case TypedField::FrequencyStep: return calc->freqEndSpin;
+    case TypedField::RecordingTo: return out->sFromSpin;
+    case TypedField::AccumulationTo: return out->patternFromSpin;
+    default: return nullptr;
+    }
+}
+
+// The task `before` with what the field sets taken from `after`: the
+// frequency fields set the whole list.
+inline tpl::Project withTypedField(tpl::Project before, TypedField f, const tpl::Project &after)
+{
+    switch (f) {
+    case TypedField::RunTime: before.runTime = after.runTime; break;
+    case TypedField::GridStep: before.delta = after.delta; break;
+    case TypedField::Frequency:
+    case TypedField::FrequencyFrom:
+    case TypedField::FrequencyTo:
+    case TypedField::FrequencyStep: before.frequencies = after.frequencies; break;
+    case TypedField::RecordingFrom: before.sMatrixFrom = after.sMatrixFrom; break;
+    case TypedField::RecordingTo: before.sMatrixTo = after.sMatrixTo; break;
+    case TypedField::AccumulationFrom: before.patternFrom = after.patternFrom; break;
+    case TypedField::AccumulationTo: before.patternTo = after.patternTo; break;
+    }
+    return before;
+}
 
 // The window active: Undo and Redo are window shortcuts.
 class ActiveWizardTest : public WizardHands<DesignerWindowTest>

@@ -73,6 +73,12 @@ QDoubleSpinBox *makeDoubleSpin(const QString &suffix, double value, double min, 
     return spin;
 }
 
+bool isBeingEdited(const QWidget *field)
+{
+    const QWidget *focus = field->window()->focusWidget();
+    return focus && (focus == field || field->isAncestorOf(focus));
+}
+
 void setUpSectionScrollArea(QScrollArea *area, QWidget *page)
 {
     area->setWidget(page);

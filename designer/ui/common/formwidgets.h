@@ -3,6 +3,7 @@
 // Small makers shared by the designer's forms (the property panel and the
 // shape and port dialogs).
 
+#include <QObject>
 #include <QString>
 
 class QCheckBox;
@@ -24,6 +25,24 @@ QDoubleSpinBox *formSpin(double min, double max, int decimals, const QString &su
 // the locale, and a value reported at every keystroke, so the wizard follows
 // the typing.
 QDoubleSpinBox *makeDoubleSpin(const QString &suffix, double value, double min, double max);
+// The field has the keyboard focus of its window: what changes it now is
+// the user's typing or stepping, finished only by Enter or by leaving it.
+bool isBeingEdited(const QWidget *field);
+// Connects a typed field (a line edit or a spin box) of a page to the page's
+// two signals: `edited` at every change, `committed` once the change is
+// finished, by Enter or by leaving the field, or at once for a change that
+// did not come from the user in the field.
+template <class Page, class Field, class Changed>
+void connectTypedField(Page *page, Field *field, Changed changed, void (Page::*edited)(),
+                       void (Page::*committed)())
+{
+    QObject::connect(field, changed, page, [page, field, edited, committed] {
+        emit(page->*edited)();
+        if (!isBeingEdited(field))
+            emit(page->*committed)();
+    });
+    QObject::connect(field, &Field::editingFinished, page, committed);
+}
 // The wizard's section pages: a page without margins that a frameless
 // scroll area holds and resizes. The first gives the page's layout.
 QVBoxLayout *setUpSectionPage(QScrollArea *area);

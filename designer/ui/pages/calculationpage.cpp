@@ -87,6 +87,9 @@ CalculationPage::CalculationPage(QWidget *parent) : QScrollArea(parent)
     yMaxSpin->setObjectName(QStringLiteral("boxYMax"));
     deltaSpin = makeDoubleSpin(mm, 1, 0.001, 1000);
     deltaSpin->setObjectName(QStringLiteral("delta"));
+    // Steps of a tenth of the value's order: an arrow or a wheel notch never
+    // turns a 1 mm grid into a thousand times finer one.
+    deltaSpin->setStepType(QAbstractSpinBox::AdaptiveDecimalStepType);
     timeSpin = makeDoubleSpin(::tr(" нс", " ns"), 115, 0.001, 1000000);
     timeSpin->setObjectName(QStringLiteral("timeMax"));
 
@@ -120,6 +123,7 @@ CalculationPage::CalculationPage(QWidget *parent) : QScrollArea(parent)
     freqEndSpin->setObjectName(QStringLiteral("freqEnd"));
     freqStepSpin = makeDoubleSpin(ghz, 0.1, 0.0001, 100000);
     freqStepSpin->setObjectName(QStringLiteral("freqStep"));
+    freqStepSpin->setStepType(QAbstractSpinBox::AdaptiveDecimalStepType);
     freqInfoLabel = muteLabel();
     freqInfoLabel->setTextFormat(Qt::RichText);
     freqInfoLabel->setObjectName(QStringLiteral("freqInfo"));
@@ -145,17 +149,16 @@ CalculationPage::CalculationPage(QWidget *parent) : QScrollArea(parent)
 
     // Typed fields change the task as they are typed in and complete the
     // change when left; a choice is complete at once.
-    connect(taskNameEdit, &QLineEdit::textChanged, this, &CalculationPage::edited);
-    connect(taskNameEdit, &QLineEdit::editingFinished, this, &CalculationPage::committed);
+    connectTypedField(this, taskNameEdit, &QLineEdit::textChanged, &CalculationPage::edited,
+                      &CalculationPage::committed);
     for (QComboBox *combo : {kernelCombo, unitCombo}) {
         connect(combo, &QComboBox::currentIndexChanged, this, &CalculationPage::edited);
         connect(combo, &QComboBox::currentIndexChanged, this, &CalculationPage::committed);
     }
     for (QDoubleSpinBox *spin : {xMinSpin, xMaxSpin, yMinSpin, yMaxSpin, deltaSpin, timeSpin,
-                                 freqSpin, freqStartSpin, freqEndSpin, freqStepSpin}) {
-        connect(spin, &QDoubleSpinBox::valueChanged, this, &CalculationPage::edited);
-        connect(spin, &QDoubleSpinBox::editingFinished, this, &CalculationPage::committed);
-    }
+                                 freqSpin, freqStartSpin, freqEndSpin, freqStepSpin})
+        connectTypedField(this, spin, &QDoubleSpinBox::valueChanged, &CalculationPage::edited,
+                          &CalculationPage::committed);
     // The buttons are exclusive: every change toggles the first or the list
     // one (or both, which reads the same form twice).
     for (QAbstractButton *button : std::initializer_list<QAbstractButton *>{singleFreqRadio, freqListRadio,
@@ -163,8 +166,8 @@ CalculationPage::CalculationPage(QWidget *parent) : QScrollArea(parent)
         connect(button, &QAbstractButton::toggled, this, &CalculationPage::edited);
         connect(button, &QAbstractButton::toggled, this, &CalculationPage::committed);
     }
-    connect(perTaskSpin, &QSpinBox::valueChanged, this, &CalculationPage::edited);
-    connect(perTaskSpin, &QSpinBox::editingFinished, this, &CalculationPage::committed);
+    connectTypedField(this, perTaskSpin, &QSpinBox::valueChanged, &CalculationPage::edited,
+                      &CalculationPage::committed);
     connect(freqInfoLabel, &QLabel::linkActivated, this, &CalculationPage::onFrequencyInfoLink);
 }
 

@@ -68,7 +68,9 @@ signals:
     // Any field changed, also while it is being typed in.
     void edited();
     // A change is complete: a field left or confirmed with Enter, a choice
-    // picked. Raised after `edited`.
+    // picked, a value set from elsewhere. Raised after `edited`. What derives
+    // from a field follows only this: the digits on the way to a value
+    // change nothing else.
     void committed();
 
 protected:

@@ -3,6 +3,7 @@
 #include "formwidgets.h"
 #include "language.h"
 #include "memoryestimate.h"
+#include "tplnumbers.h"
 #include "outputwindows.h"
 #include "tplproject.h"
 #include "waveform.h"
@@ -37,7 +38,42 @@ void showQuietly(QDoubleSpinBox *spin, double value, double &loaded)
     remember(spin);
 }
 
+// Says under a window that the fit to the run time changed it.
+QLabel *fitNoteLabel(const QString &name)
+{
+    auto *label = new QLabel;
+    label->setObjectName(name);
+    label->setWordWrap(true);
+    label->setTextFormat(Qt::PlainText);
+    label->setStyleSheet(QStringLiteral("color:#e3b341;"));
+    label->setVisible(false);
+    return label;
+}
+
+QString windowText(double from, double to)
+{
+    return QStringLiteral("%1…%2").arg(tpl::formatNumber(from), tpl::formatNumber(to));
+}
+
 } // namespace
+
+void OutputPage::FitNote::clear()
+{
+    shown = false;
+}
+
+void OutputPage::FitNote::note(double wasFrom, double wasTo, double nowFrom, double nowTo, double run)
+{
+    // Fitted again: the window to tell of is still the one the user set.
+    if (!shown) {
+        userFrom = wasFrom;
+        userTo = wasTo;
+    }
+    shown = nowFrom != userFrom || nowTo != userTo;
+    from = nowFrom;
+    to = nowTo;
+    runTime = run;
+}
 
 OutputPage::OutputPage(QWidget *parent) : QScrollArea(parent)
 {
@@ -109,6 +145,8 @@ OutputPage::OutputPage(QWidget *parent) : QScrollArea(parent)
     sMatrixForm->addRow(limitWindowCheck);
     sMatrixForm->addRow(::tr("Окно снятия от:", "Recording window from:"), sFromSpin);
     sMatrixForm->addRow(::tr("Окно снятия до:", "Recording window to:"), sToSpin);
+    sMatrixFitNote = fitNoteLabel(QStringLiteral("sMatrixFitNote"));
+    sMatrixForm->addRow(sMatrixFitNote);
     sMatrixForm->addRow(muteLabel(::tr(
         "Файл .s ДОПИСЫВАЕТСЯ, а не перезаписывается — удаляйте его перед прогоном.",
         "The .s file is APPENDED, not overwritten — delete it before the run.")));
@@ -128,6 +166,8 @@ OutputPage::OutputPage(QWidget *parent) : QScrollArea(parent)
     patternForm->addRow(fileName, patternFileEdit);
     patternForm->addRow(::tr("Окно накопления от:", "Accumulation window from:"), patternFromSpin);
     patternForm->addRow(::tr("Окно накопления до:", "Accumulation window to:"), patternToSpin);
+    patternFitNote = fitNoteLabel(QStringLiteral("patternFitNote"));
+    patternForm->addRow(patternFitNote);
     QLabel *produces = muteLabel(::tr("Даёт файлы .AMP, .FAZ и .DAT.", "Produces .AMP, .FAZ and .DAT files."));
     produces->setWordWrap(false);
     patternForm->addRow(produces);
@@ -153,20 +193,22 @@ OutputPage::OutputPage(QWidget *parent) : QScrollArea(parent)
 
     // Typed fields change the task as they are typed in and complete the
     // change when left; a box is complete at once.
-    for (QLineEdit *edit : {signalFileEdit, sMatrixFileEdit, patternFileEdit}) {
-        connect(edit, &QLineEdit::textChanged, this, &OutputPage::edited);
-        connect(edit, &QLineEdit::editingFinished, this, &OutputPage::committed);
-    }
+    for (QLineEdit *edit : {signalFileEdit, sMatrixFileEdit, patternFileEdit})
+        connectTypedField(this, edit, &QLineEdit::textChanged, &OutputPage::edited, &OutputPage::committed);
     for (QAbstractButton *box : std::initializer_list<QAbstractButton *>{
              topologyCheck, sMatrixCheck, limitWindowCheck, patternCheck, timingCheck, fieldsCheck,
              fieldsFirstRadio}) {
         connect(box, &QAbstractButton::toggled, this, &OutputPage::edited);
         connect(box, &QAbstractButton::toggled, this, &OutputPage::committed);
     }
-    for (QDoubleSpinBox *spin : {sFromSpin, sToSpin, patternFromSpin, patternToSpin}) {
-        connect(spin, &QDoubleSpinBox::valueChanged, this, &OutputPage::edited);
-        connect(spin, &QDoubleSpinBox::editingFinished, this, &OutputPage::committed);
-    }
+    for (QDoubleSpinBox *spin : {sFromSpin, sToSpin, patternFromSpin, patternToSpin})
+        connectTypedField(this, spin, &QDoubleSpinBox::valueChanged, &OutputPage::edited,
+                          &OutputPage::committed);
+    // A window the user sets anew is theirs: the note on an earlier fit goes.
+    for (QDoubleSpinBox *spin : {sFromSpin, sToSpin})
+        connect(spin, &QDoubleSpinBox::valueChanged, this, [this] { sMatrixFit.clear(); showFitNotes(); });
+    for (QDoubleSpinBox *spin : {patternFromSpin, patternToSpin})
+        connect(spin, &QDoubleSpinBox::valueChanged, this, [this] { patternFit.clear(); showFitNotes(); });
 }
 
 void OutputPage::readInto(tpl::Project &project) const
@@ -208,6 +250,10 @@ void OutputPage::loadFrom(const tpl::Project &project)
     loaded_ = {project.sMatrixFrom, project.sMatrixTo, project.patternFrom, project.patternTo};
     for (QDoubleSpinBox *spin : {sFromSpin, sToSpin, patternFromSpin, patternToSpin})
         remember(spin);
+    // Another task, or another step of the history: no fit of this one to tell of.
+    sMatrixFit.clear();
+    patternFit.clear();
+    showFitNotes();
 }
 
 void OutputPage::updateEnabledStates(const tpl::Project &project)
@@ -232,16 +278,46 @@ void OutputPage::updateEnabledStates(const tpl::Project &project)
     patternToSpin->setEnabled(pattern);
 }
 
-void OutputPage::fitWindows(tpl::Project &project)
+bool OutputPage::fitWindows(tpl::Project &project)
 {
+    const Windows before{project.sMatrixFrom, project.sMatrixTo, project.patternFrom, project.patternTo};
     const OutputWindowsFit fit = fitOutputWindows(project);
     if (fit.sMatrix) {
         showQuietly(sFromSpin, project.sMatrixFrom, loaded_.sFrom);
         showQuietly(sToSpin, project.sMatrixTo, loaded_.sTo);
+        sMatrixFit.note(before.sFrom, before.sTo, project.sMatrixFrom, project.sMatrixTo,
+                        project.runTime);
     }
     if (fit.pattern) {
         showQuietly(patternFromSpin, project.patternFrom, loaded_.patternFrom);
         showQuietly(patternToSpin, project.patternTo, loaded_.patternTo);
+        patternFit.note(before.patternFrom, before.patternTo, project.patternFrom, project.patternTo,
+                        project.runTime);
+    }
+    showFitNotes();
+    return fit.sMatrix || fit.pattern;
+}
+
+void OutputPage::showFitNotes()
+{
+    if (sMatrixFit.shown)
+        sMatrixFitNote->setText(::tr("Окно снятия подогнано под время счёта %1 нс: было %2 нс, стало %3 нс.",
+                                     "The recording window was fitted to the run time of %1 ns: it was %2 ns, "
+                                     "it is now %3 ns.")
+                                    .arg(tpl::formatNumber(sMatrixFit.runTime),
+                                         windowText(sMatrixFit.userFrom, sMatrixFit.userTo),
+                                         windowText(sMatrixFit.from, sMatrixFit.to)));
+    if (patternFit.shown)
+        patternFitNote->setText(::tr("Окно накопления подогнано под время счёта %1 нс: было %2 нс, стало %3 нс.",
+                                     "The accumulation window was fitted to the run time of %1 ns: it was %2 "
+                                     "ns, it is now %3 ns.")
+                                    .arg(tpl::formatNumber(patternFit.runTime),
+                                         windowText(patternFit.userFrom, patternFit.userTo),
+                                         windowText(patternFit.from, patternFit.to)));
+    for (auto [label, note] : {std::pair{sMatrixFitNote, &sMatrixFit}, std::pair{patternFitNote, &patternFit}}) {
+        if (!note->shown)
+            label->clear();
+        label->setVisible(note->shown);
     }
 }
 

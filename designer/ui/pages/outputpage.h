@@ -25,8 +25,9 @@ public:
     // The project into the fields, without announcing edits.
     void loadFrom(const tpl::Project &project);
     void updateEnabledStates(const tpl::Project &project);
-    // Fits the project's windows to its run time and shows what changed.
-    void fitWindows(tpl::Project &project);
+    // Fits the project's windows to its run time and shows what changed,
+    // with a note under a window the fit changed. True when it changed any.
+    bool fitWindows(tpl::Project &project);
     void showPatternAdvice(const tpl::Project &project);
     void showFieldAdvice(const tpl::Project &project);
 
@@ -46,6 +47,9 @@ public:
     QDoubleSpinBox *patternFromSpin = nullptr;
     QDoubleSpinBox *patternToSpin = nullptr;
     QLabel *patternInfoLabel = nullptr;
+    // Say that the fit to the run time changed a window, from what to what.
+    QLabel *sMatrixFitNote = nullptr;
+    QLabel *patternFitNote = nullptr;
     QCheckBox *timingCheck = nullptr;
 
 signals:
@@ -63,4 +67,16 @@ private:
         double sFrom = 0, sTo = 0, patternFrom = 0, patternTo = 0;
     };
     Windows loaded_;
+
+    // A window the fit changed: as the user had it and as it is now.
+    struct FitNote
+    {
+        bool shown = false;
+        double userFrom = 0, userTo = 0, from = 0, to = 0, runTime = 0;
+        void clear();
+        void note(double wasFrom, double wasTo, double nowFrom, double nowTo, double run);
+    };
+    void showFitNotes();
+    FitNote sMatrixFit;
+    FitNote patternFit;
 };

@@ -3,6 +3,7 @@
 #include "calculationpage.h"
 #include "calculatordialog.h"
 #include "checkpage.h"
+#include "fieldhistory.h"
 #include "formwidgets.h"
 #include "geometryview.h"
 #include "language.h"
@@ -121,10 +122,13 @@ MainWindow::MainWindow(QWidget *parent) : QWidget(parent)
             });
 
     // The tool bar's Undo and Redo answer their keys in every section, not
-    // only where the tool bar is on show; a text field with the focus keeps
-    // its own Ctrl+Z.
+    // only where the tool bar is on show; in a typed field the keys walk the
+    // field's own typing while it lasts, then the task's history.
     addAction(undoAction);
     addAction(redoAction);
+    auto *fieldKeys = new FieldHistoryKeys(this);
+    connect(fieldKeys, &FieldHistoryKeys::undoRequested, this, &MainWindow::undo);
+    connect(fieldKeys, &FieldHistoryKeys::redoRequested, this, &MainWindow::redo);
 
     setProject(tpl::Project());
     sectionList->setCurrentItem(sectionList->topLevelItem(0));
@@ -136,7 +140,7 @@ QWidget *MainWindow::buildCalculationPage()
 {
     calculation = new CalculationPage;
     connect(calculation, &CalculationPage::edited, this, &MainWindow::pullFromForm);
-    connect(calculation, &CalculationPage::committed, this, &MainWindow::recordChange);
+    connect(calculation, &CalculationPage::committed, this, &MainWindow::commitForm);
     return calculation;
 }
 
@@ -155,7 +159,7 @@ QWidget *MainWindow::buildOutputPage()
 {
     output = new OutputPage;
     connect(output, &OutputPage::edited, this, &MainWindow::pullFromForm);
-    connect(output, &OutputPage::committed, this, &MainWindow::recordChange);
+    connect(output, &OutputPage::committed, this, &MainWindow::commitForm);
     return output;
 }
 
@@ -220,9 +224,21 @@ void MainWindow::pullFromForm()
         return;
     calculation->readInto(project);
     output->readInto(project);
-    fitOutputWindows();
+    // The windows are fitted to a finished value only (commitForm): a run
+    // time typed digit by digit passes through values they must not follow.
     updateEnabledStates();
     refresh();
+}
+
+void MainWindow::commitForm()
+{
+    if (loading || project == recorded)
+        return;
+    // From the windows as they stood before the edit began, which the
+    // typing left alone.
+    if (fitOutputWindows())
+        refresh();
+    recordChange();
 }
 
 void MainWindow::pushToForm()
@@ -240,9 +256,9 @@ void MainWindow::updateEnabledStates()
     output->updateEnabledStates(project);
 }
 
-void MainWindow::fitOutputWindows()
+bool MainWindow::fitOutputWindows()
 {
-    output->fitWindows(project);
+    return output->fitWindows(project);
 }
 
 void MainWindow::setProject(const tpl::Project &p)
@@ -260,10 +276,10 @@ void MainWindow::setProject(const tpl::Project &p)
         project.frequencies = {4.0};
     undoStack.clear();
     redoStack.clear();
+    markRecorded();
     pushToForm();
     showProjectInWidgets();
     refresh();
-    markRecorded();
     geometryView->fitToDomain();
 }
 
@@ -348,18 +364,23 @@ void MainWindow::restoreSnapshot(QList<tpl::Project> &from, QList<tpl::Project> 
         return;
     to.append(project);
     project = from.takeLast();
+    // Where the history stands before the form shows it: a focused field
+    // that the form disables finishes its edit then, and must find nothing
+    // to record.
+    markRecorded();
     pushToForm();
     showProjectInWidgets();
     refresh();
-    markRecorded();
 }
 
 void MainWindow::undo()
 {
+    finishTyping(this);
     restoreSnapshot(undoStack, redoStack);
 }
 
 void MainWindow::redo()
 {
+    finishTyping(this);
     restoreSnapshot(redoStack, undoStack);
 }

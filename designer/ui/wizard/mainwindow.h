@@ -136,7 +136,11 @@ public slots:
     void onSectionChanged(int index);
     void onNext();
     void onBack();
+    // Copies the form into the task as it is typed.
     void pullFromForm();
+    // A form change is finished: what derives from it follows its final
+    // value, and it becomes one step of the history.
+    void commitForm();
     // Makes what changed in the task since the last step one undo step; a
     // task that did not change records nothing and keeps the redo list.
     void recordChange();
@@ -175,7 +179,8 @@ private:
     // The canvas, the property panel and the run plan show `project`.
     void showProjectInWidgets();
     void updateEnabledStates();
-    void fitOutputWindows();
+    // True when it changed a window.
+    bool fitOutputWindows();
     void restoreSnapshot(QList<tpl::Project> &from, QList<tpl::Project> &to);
     // The task on show is where the history stands.
     void markRecorded();

@@ -1,5 +1,6 @@
 #include "mainwindow.h"
 
+#include "fieldhistory.h"
 #include "issuedialog.h"
 #include "language.h"
 #include "projectexport.h"
@@ -31,6 +32,7 @@ QString proposedTitle(const tpl::Project &project)
 
 void MainWindow::onSaveAsSample()
 {
+    finishTyping(this);
     pullFromForm();
     const tpl::Issues issues = tpl::checkProject(project);
     if (!issues.errors.isEmpty()) {

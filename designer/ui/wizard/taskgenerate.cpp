@@ -1,6 +1,7 @@
 #include "mainwindow.h"
 
 #include "appsettings.h"
+#include "fieldhistory.h"
 #include "issuedialog.h"
 #include "language.h"
 #include "projectexport.h"
@@ -63,6 +64,9 @@ QString generateReport(const tpl::Project &project, const QString &folder,
 
 void MainWindow::onGenerate()
 {
+    // The file holds the value still being typed, finished as leaving its
+    // field would finish it.
+    finishTyping(this);
     const tpl::Issues issues = tpl::checkProject(project);
     if (!issues.errors.isEmpty()) {
         IssueDialog::run(this, ::tr("Нельзя создать файл", "Cannot create the file"),

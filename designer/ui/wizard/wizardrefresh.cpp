@@ -16,6 +16,7 @@
 #include "outputpage.h"
 #include "projectvalidator.h"
 #include "propertypanel.h"
+#include "sametask.h"
 #include "taskfiles.h"
 #include "taskpreview.h"
 #include "tasksummary.h"
@@ -114,8 +115,9 @@ void MainWindow::showIssues(const tpl::Issues &issues)
 
 void MainWindow::updateUndoActions()
 {
+    // A value still being typed is a step Undo can take back.
     if (undoAction)
-        undoAction->setEnabled(!undoStack.isEmpty());
+        undoAction->setEnabled(!undoStack.isEmpty() || project != recorded);
     if (redoAction)
         redoAction->setEnabled(!redoStack.isEmpty());
 }

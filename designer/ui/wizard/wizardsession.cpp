@@ -4,6 +4,7 @@
 
 #include "mainwindow.h"
 
+#include "outputwindows.h"
 #include "sametask.h"
 
 #include <QShowEvent>
@@ -15,8 +16,10 @@ MainWindow::Session MainWindow::session() const
     s.project = project;
     s.undoStack = undoStack;
     s.redoStack = redoStack;
-    // A change still being typed goes over as the history's last step.
+    // A change still being typed goes over as the history's last step,
+    // finished: the windows fitted to it.
     if (project != recorded) {
+        ::fitOutputWindows(s.project);
         appendUndoStep(s.undoStack, recorded);
         s.redoStack.clear();
     }
