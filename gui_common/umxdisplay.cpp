@@ -6,13 +6,16 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QTimer>
 
 #include <xcb/xcb.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <sys/socket.h>
 #include <sys/un.h>
+#include <thread>
 #include <unistd.h>
 
 namespace umxdisplay {
@@ -40,14 +43,71 @@ Need needOf(const QByteArray &entry)
     return Need::Nothing;
 }
 
+// The check's connection, held until the toolkit has connected: an X
+// server started without -noreset resets when its last client leaves, and a
+// reset drops every client still in its handshake. Closed just before the
+// toolkit connects, the check's own connection could be that last client.
+struct HeldConnection
+{
+    xcb_connection_t *connection = nullptr;
+    ~HeldConnection() { release(); }
+    void hold(xcb_connection_t *opened)
+    {
+        release();
+        connection = opened;
+    }
+    void release()
+    {
+        if (connection)
+            xcb_disconnect(connection);
+        connection = nullptr;
+    }
+};
+
+HeldConnection &heldConnection()
+{
+    static HeldConnection held;
+    return held;
+}
+
+// Once the application exists its platform has connected, or connects
+// before its first event is handled.
+void releaseOnceTheToolkitHasConnected()
+{
+    if (!heldConnection().connection)
+        return;
+    if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()) && !QGuiApplication::platformName().isEmpty()) {
+        heldConnection().release();
+        return;
+    }
+    QTimer::singleShot(0, QCoreApplication::instance(), [] { heldConnection().release(); });
+}
+
+// A handshake that another client's leaving cut short by a reset fails as
+// a missing server does; a server that is there answers one of the next
+// tries. A display that is really missing costs these pauses once.
+constexpr int kXTries = 8;
+constexpr int kXPauseMs = 25;
+
 // The connection the X platform makes, with its authorisation: a server
 // that refuses this user is as good as none.
 bool xDisplayOpens(const QByteArray &name)
 {
-    xcb_connection_t *connection = xcb_connect(name.constData(), nullptr);
-    const bool opened = xcb_connection_has_error(connection) == 0;
-    xcb_disconnect(connection);
-    return opened;
+    for (int attempt = 1;; ++attempt) {
+        xcb_connection_t *connection = xcb_connect(name.constData(), nullptr);
+        if (xcb_connection_has_error(connection) == 0) {
+            // With an application the toolkit is connected already.
+            if (QCoreApplication::instance())
+                xcb_disconnect(connection);
+            else
+                heldConnection().hold(connection);
+            return true;
+        }
+        xcb_disconnect(connection);
+        if (attempt == kXTries)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(kXPauseMs));
+    }
 }
 
 bool waylandDisplayOpens(const QByteArray &name)
@@ -187,3 +247,14 @@ bool storesScreenSettings()
 }
 
 }  // namespace umxdisplay
+
+namespace {
+
+void releaseDisplayCheckConnection()
+{
+    umxdisplay::releaseOnceTheToolkitHasConnected();
+}
+
+}  // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(releaseDisplayCheckConnection)
