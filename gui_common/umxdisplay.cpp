@@ -11,8 +11,11 @@
 #include <xcb/xcb.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <pthread.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <thread>
@@ -84,15 +87,60 @@ void releaseOnceTheToolkitHasConnected()
 }
 
 // A handshake that another client's leaving cut short by a reset fails as
-// a missing server does; a server that is there answers one of the next
-// tries. A display that is really missing costs these pauses once.
-constexpr int kXTries = 8;
-constexpr int kXPauseMs = 25;
+// a missing server does. A server is surely there when the socket of a
+// display on this machine exists: it is tried again for a while, however
+// busy the others keep it. Otherwise a few tries, so that a display that is
+// really gone (a stale DISPLAY of an ended remote session) costs little.
+constexpr int kXPauseMs = 20;
+constexpr int kXTriesUnsure = 8;
+constexpr int kXTriesListening = 100;
+
+bool localSocketExists(const QByteArray &name)
+{
+    char *host = nullptr;
+    int display = 0;
+    if (!xcb_parse_display(name.constData(), &host, &display, nullptr))
+        return false;
+    const bool local = !host || !*host || std::strcmp(host, "unix") == 0;
+    std::free(host);
+    return local && QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(display));
+}
+
+// A server that drops a connection while its first request is being
+// written raises SIGPIPE, which would end the program: the signal is held
+// back during the check, and one raised meanwhile taken back unseen.
+class PipeSignalHeldBack
+{
+public:
+    PipeSignalHeldBack()
+    {
+        sigemptyset(&m_pipe);
+        sigaddset(&m_pipe, SIGPIPE);
+        pthread_sigmask(SIG_BLOCK, &m_pipe, &m_before);
+    }
+    ~PipeSignalHeldBack()
+    {
+        if (!sigismember(&m_before, SIGPIPE)) {
+            const timespec none = {};
+            while (sigtimedwait(&m_pipe, nullptr, &none) == SIGPIPE) {
+            }
+        }
+        pthread_sigmask(SIG_SETMASK, &m_before, nullptr);
+    }
+    PipeSignalHeldBack(const PipeSignalHeldBack &) = delete;
+    PipeSignalHeldBack &operator=(const PipeSignalHeldBack &) = delete;
+
+private:
+    sigset_t m_pipe;
+    sigset_t m_before;
+};
 
 // The connection the X platform makes, with its authorisation: a server
 // that refuses this user is as good as none.
 bool xDisplayOpens(const QByteArray &name)
 {
+    const PipeSignalHeldBack pipeSignal;
+    const int tries = localSocketExists(name) ? kXTriesListening : kXTriesUnsure;
     for (int attempt = 1;; ++attempt) {
         xcb_connection_t *connection = xcb_connect(name.constData(), nullptr);
         if (xcb_connection_has_error(connection) == 0) {
@@ -104,9 +152,11 @@ bool xDisplayOpens(const QByteArray &name)
             return true;
         }
         xcb_disconnect(connection);
-        if (attempt == kXTries)
+        if (attempt == tries)
             return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(kXPauseMs));
+        // Pauses of differing length, so that the tries do not keep step
+        // with a client that comes and goes at a steady beat.
+        std::this_thread::sleep_for(std::chrono::milliseconds(kXPauseMs / 2 + (attempt * 7) % kXPauseMs));
     }
 }
 

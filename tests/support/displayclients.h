@@ -9,9 +9,11 @@
 
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <pthread.h>
 #include <random>
 #include <string>
 #include <sys/types.h>
@@ -100,6 +102,12 @@ public:
 private:
     void run()
     {
+        // A visit the server drops while it writes would end the test
+        // process with SIGPIPE; in this thread it stays pending, unseen.
+        sigset_t pipe;
+        sigemptyset(&pipe);
+        sigaddset(&pipe, SIGPIPE);
+        pthread_sigmask(SIG_BLOCK, &pipe, nullptr);
         static const char kMark[] = "UMX_TEST_VISITED";
         bool marked = false;
         std::uniform_int_distribution<int> pause(0, m_longestPauseMs);
