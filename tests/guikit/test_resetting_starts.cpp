@@ -72,6 +72,8 @@ TEST_P(StartsOnResettingScreen, EveryStartShowsItsWindow)
     const std::vector<std::string> environment = {
         "HOME=" + home.path().toStdString(),
         "XDG_CONFIG_HOME=" + home.filePath(QStringLiteral(".config")).toStdString(),
+        // Private to this user, as the toolkit wants it.
+        "XDG_RUNTIME_DIR=" + home.path().toStdString(),
         "QT_QPA_PLATFORM=xcb",
     };
     displayclients::ComingAndGoingClient visitor(display.toStdString(), seed, kLongestPauseMs);
