@@ -6,13 +6,19 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QTimer>
 
 #include <xcb/xcb.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <pthread.h>
 #include <sys/socket.h>
 #include <sys/un.h>
+#include <thread>
 #include <unistd.h>
 
 namespace umxdisplay {
@@ -40,14 +46,118 @@ Need needOf(const QByteArray &entry)
     return Need::Nothing;
 }
 
+// The check's connection, held until the toolkit has connected: an X
+// server started without -noreset resets when its last client leaves, and a
+// reset drops every client still in its handshake. Closed just before the
+// toolkit connects, the check's own connection could be that last client.
+struct HeldConnection
+{
+    xcb_connection_t *connection = nullptr;
+    ~HeldConnection() { release(); }
+    void hold(xcb_connection_t *opened)
+    {
+        release();
+        connection = opened;
+    }
+    void release()
+    {
+        if (connection)
+            xcb_disconnect(connection);
+        connection = nullptr;
+    }
+};
+
+HeldConnection &heldConnection()
+{
+    static HeldConnection held;
+    return held;
+}
+
+// Once the application exists its platform has connected, or connects
+// before its first event is handled.
+void releaseOnceTheToolkitHasConnected()
+{
+    if (!heldConnection().connection)
+        return;
+    if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()) && !QGuiApplication::platformName().isEmpty()) {
+        heldConnection().release();
+        return;
+    }
+    QTimer::singleShot(0, QCoreApplication::instance(), [] { heldConnection().release(); });
+}
+
+// A handshake that another client's leaving cut short by a reset fails as
+// a missing server does. A server is surely there when the socket of a
+// display on this machine exists: it is tried again for a while, however
+// busy the others keep it. Otherwise a few tries, so that a display that is
+// really gone (a stale DISPLAY of an ended remote session) costs little.
+constexpr int kXPauseMs = 20;
+constexpr int kXTriesUnsure = 8;
+constexpr int kXTriesListening = 100;
+
+bool localSocketExists(const QByteArray &name)
+{
+    char *host = nullptr;
+    int display = 0;
+    if (!xcb_parse_display(name.constData(), &host, &display, nullptr))
+        return false;
+    const bool local = !host || !*host || std::strcmp(host, "unix") == 0;
+    std::free(host);
+    return local && QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(display));
+}
+
+// A server that drops a connection while its first request is being
+// written raises SIGPIPE, which would end the program: the signal is held
+// back during the check, and one raised meanwhile taken back unseen.
+class PipeSignalHeldBack
+{
+public:
+    PipeSignalHeldBack()
+    {
+        sigemptyset(&m_pipe);
+        sigaddset(&m_pipe, SIGPIPE);
+        pthread_sigmask(SIG_BLOCK, &m_pipe, &m_before);
+    }
+    ~PipeSignalHeldBack()
+    {
+        if (!sigismember(&m_before, SIGPIPE)) {
+            const timespec none = {};
+            while (sigtimedwait(&m_pipe, nullptr, &none) == SIGPIPE) {
+            }
+        }
+        pthread_sigmask(SIG_SETMASK, &m_before, nullptr);
+    }
+    PipeSignalHeldBack(const PipeSignalHeldBack &) = delete;
+    PipeSignalHeldBack &operator=(const PipeSignalHeldBack &) = delete;
+
+private:
+    sigset_t m_pipe;
+    sigset_t m_before;
+};
+
 // The connection the X platform makes, with its authorisation: a server
 // that refuses this user is as good as none.
 bool xDisplayOpens(const QByteArray &name)
 {
-    xcb_connection_t *connection = xcb_connect(name.constData(), nullptr);
-    const bool opened = xcb_connection_has_error(connection) == 0;
-    xcb_disconnect(connection);
-    return opened;
+    const PipeSignalHeldBack pipeSignal;
+    const int tries = localSocketExists(name) ? kXTriesListening : kXTriesUnsure;
+    for (int attempt = 1;; ++attempt) {
+        xcb_connection_t *connection = xcb_connect(name.constData(), nullptr);
+        if (xcb_connection_has_error(connection) == 0) {
+            // With an application the toolkit is connected already.
+            if (QCoreApplication::instance())
+                xcb_disconnect(connection);
+            else
+                heldConnection().hold(connection);
+            return true;
+        }
+        xcb_disconnect(connection);
+        if (attempt == tries)
+            return false;
+        // Pauses of differing length, so that the tries do not keep step
+        // with a client that comes and goes at a steady beat.
+        std::this_thread::sleep_for(std::chrono::milliseconds(kXPauseMs / 2 + (attempt * 7) % kXPauseMs));
+    }
 }
 
 bool waylandDisplayOpens(const QByteArray &name)
@@ -187,3 +297,14 @@ bool storesScreenSettings()
 }
 
 }  // namespace umxdisplay
+
+namespace {
+
+void releaseDisplayCheckConnection()
+{
+    umxdisplay::releaseOnceTheToolkitHasConnected();
+}
+
+}  // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(releaseDisplayCheckConnection)

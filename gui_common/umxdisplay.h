@@ -25,7 +25,10 @@ struct DisplayCheck
 };
 
 // Looks at -platform, QT_QPA_PLATFORM, DISPLAY and WAYLAND_DISPLAY and
-// opens each display the platform may use. Call before the application.
+// opens each display the platform may use. Call before the application:
+// an X connection that opens stays open until the application's platform
+// has connected, so that a server that resets when its last client leaves
+// cannot reset in between.
 DisplayCheck checkDisplay(int argc, char **argv);
 
 // That the program's window needs a display and why it has none, in the

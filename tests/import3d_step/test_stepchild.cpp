@@ -2,6 +2,7 @@
 // good file is what the reader gives in this process, bit for bit; a file
 // that crashes or hangs OpenCASCADE ends only the program.
 #include "heldprogram.h"
+#include "qstringprint.h"
 #include "languageguard.h"
 #include "modelhandoff.h"
 #include "stepchild.h"
@@ -10,10 +11,14 @@
 #include "stepreader.h"
 
 #include <QDir>
+#include <QFile>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <csignal>
+#include <cstdio>
 #include <functional>
+#include <sys/resource.h>
 #include <sys/wait.h>
 
 using namespace import3d;
@@ -103,6 +108,106 @@ TEST_F(StepChildFiles, DamagedFilesGiveTheMessageInsteadOfTakingTheCallerDown)
             EXPECT_TRUE(m.mesh.bodies.empty());
         }
     }
+}
+
+namespace {
+
+// The core files a folder holds ("core", "core.1234", ...).
+QStringList coresIn(const QString &folder)
+{
+    return QDir(folder).entryList({QStringLiteral("core*")}, QDir::Files | QDir::Hidden);
+}
+
+bool coresGoToAPipe()
+{
+    QFile pattern(QStringLiteral("/proc/sys/kernel/core_pattern"));
+    return pattern.open(QIODevice::ReadOnly) && pattern.readAll().startsWith('|');
+}
+
+// Started in the folder with cores on as far as the hard limit lets them
+// (`ulimit -c unlimited` where it is unlimited).
+int runWithCores(const QString &folder, const std::vector<std::string> &command)
+{
+    std::vector<std::string> words = {"/bin/sh", "-c", "cd \"$0\" && ulimit -c \"$(ulimit -H -c)\" && exec \"$@\"",
+                                      folder.toStdString()};
+    words.insert(words.end(), command.begin(), command.end());
+    heldprogram::HeldProgram shell(words);
+    return shell.wait(kCrashLimitMs);
+}
+
+// This process's core limit raised as far as it goes and its working folder
+// changed, for one scope: what a reader it starts inherits.
+class CoresOnIn
+{
+public:
+    explicit CoresOnIn(const QString &folder) : m_folder(QDir::currentPath())
+    {
+        getrlimit(RLIMIT_CORE, &m_saved);
+        struct rlimit raised = m_saved;
+        raised.rlim_cur = raised.rlim_max;
+        setrlimit(RLIMIT_CORE, &raised);
+        QDir::setCurrent(folder);
+    }
+    ~CoresOnIn()
+    {
+        QDir::setCurrent(m_folder);
+        setrlimit(RLIMIT_CORE, &m_saved);
+    }
+    CoresOnIn(const CoresOnIn &) = delete;
+    CoresOnIn &operator=(const CoresOnIn &) = delete;
+
+private:
+    const QString m_folder;
+    struct rlimit m_saved = {};
+};
+
+} // namespace
+
+// A file that crashes the reader with cores on (its working folder is the
+// designer's): the crash is reported as before and no core file is left.
+// A crashing shell in the same place shows that cores would be written.
+TEST_F(StepChildFiles, ACrashingReaderLeavesNoCoreFile)
+{
+    QTemporaryDir work;
+    ASSERT_TRUE(work.isValid());
+    const int control = runWithCores(work.path(), {"/bin/sh", "-c", "kill -SEGV $$"});
+    ASSERT_TRUE(WIFSIGNALED(control) && WTERMSIG(control) == SIGSEGV) << control;
+    const bool coresWritten = !coresIn(work.path()).isEmpty();
+    if (!coresWritten)
+        std::printf("no core file of the crashing shell here: the check below proves less\n");
+    for (const QString &core : coresIn(work.path()))
+        QFile::remove(QDir(work.path()).filePath(core));
+
+    const stepfixtures::TimeLimitGuard limit(kCrashLimitMs);
+    int crashes = 0;
+    for (const stepfixtures::DamagedFile &file : stepfixtures::damagedFiles()) {
+        if (file.hangs)
+            continue;
+        SCOPED_TRACE(file.name);
+        ASSERT_TRUE(stepfixtures::damagedBox(path(file.name), file.damage));
+        const QString handoff = QDir(work.path()).filePath(QStringLiteral("model.umxmesh"));
+        const int status = runWithCores(
+            work.path(), {STEP_READER_PATH, path(file.name).toStdString(), handoff.toStdString(), "en"});
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the reader did not crash: " << status;
+        ++crashes;
+        if (!coresGoToAPipe()) {
+            EXPECT_FALSE(WCOREDUMP(status));
+        }
+        EXPECT_FALSE(QFile::exists(handoff));
+        EXPECT_EQ(coresIn(work.path()), QStringList());
+
+        // Through the designer's own call, started from that folder.
+        LanguageGuard english(true);
+        LoadedModel m;
+        {
+            const CoresOnIn cores(work.path());
+            m = readStepInChild(path(file.name));
+        }
+        EXPECT_EQ(m.error, damagedText(true));
+        EXPECT_TRUE(m.mesh.bodies.empty());
+        EXPECT_EQ(coresIn(work.path()), QStringList());
+    }
+    EXPECT_GT(crashes, 0);
 }
 
 TEST(StepTimeLimit, TheMessageNamesTheLimitInBothLanguages)

@@ -1,17 +1,22 @@
 #!/bin/sh
 # Runs a test program on a private Xvfb display with the xcb platform:
-#   run_under_xvfb.sh [--screen WxH] [--offscreen] program [arguments...]
+#   run_under_xvfb.sh [--screen WxH] [--offscreen] [--resetting] program [arguments...]
 # The screen is 1280x1024 unless given. With --offscreen the program keeps
 # the offscreen platform while DISPLAY names the live Xvfb, as for a program
-# started offscreen from a desktop terminal. Nothing of the desktop session
-# the script was started from reaches the program (desktop-variables.txt).
+# started offscreen from a desktop terminal. With --resetting the server
+# resets whenever its last client leaves, as a batch job's Xvfb does, and
+# UMX_TEST_DISPLAY_RESETS=1 tells the program so. Nothing of the desktop
+# session the script was started from reaches the program
+# (desktop-variables.txt).
 # Exit 77 (skipped) only when Xvfb itself is not installed.
 screen=1280x1024
 platform=xcb
+resetting=
 while :; do
     case "$1" in
     --screen) screen=$2; shift 2 ;;
     --offscreen) platform=offscreen; shift ;;
+    --resetting) resetting=1; shift ;;
     *) break ;;
     esac
 done
@@ -26,10 +31,15 @@ done
 dir=$(mktemp -d) || exit 1
 # -displayfd picks a free display number and reports it when ready, so
 # parallel runs never race for one. -noreset: by default the server resets
-# whenever its last client leaves and drops a client that connects during
-# the reset, so a program connecting just as a short-lived one (xwininfo,
-# a program's own display check) leaves would find no display.
-Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp -noreset 3>"$dir/display" 2>"$dir/log" &
+# whenever its last client leaves and drops a client still in its handshake,
+# and a test's own short-lived clients (xwininfo) would be dropped now and
+# then; only the test of the programs' starts on such a server wants it.
+noreset=-noreset
+if [ -n "$resetting" ]; then
+    noreset=
+    export UMX_TEST_DISPLAY_RESETS=1
+fi
+Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp $noreset 3>"$dir/display" 2>"$dir/log" &
 server=$!
 cleanup() { kill "$server" 2>/dev/null; wait "$server" 2>/dev/null; rm -rf "$dir"; }
 trap cleanup EXIT INT TERM

@@ -9,7 +9,7 @@
 // when the handoff file could not be written. The time limit is the
 // designer's (its own by default); past the processor time a read may take
 // within it the program is killed, so a read that loops never outlives a
-// designer that can no longer end it.
+// designer that can no longer end it. A crash leaves no core file.
 
 #include "language.h"
 #include "modelhandoff.h"
@@ -63,10 +63,20 @@ bool boundProcessorTime(int timeLimitMs)
     return setrlimit(RLIMIT_CPU, &limit) == 0;
 }
 
+// A file that crashes the library ends this program by its signal, which
+// the designer reports; a core of the library's state would only fill the
+// designer's working folder, a few megabytes a crash.
+void refuseCoreFiles()
+{
+    const struct rlimit none = {0, 0};
+    setrlimit(RLIMIT_CORE, &none);
+}
+
 }  // namespace
 
 int main(int argc, char **argv)
 {
+    refuseCoreFiles();
     int timeLimitMs = import3d::stepTimeLimitMs();
     if ((argc != 4 && argc != 5) || (std::strcmp(argv[3], "en") != 0 && std::strcmp(argv[3], "ru") != 0)
         || (argc == 5 && !readTimeLimit(argv[4], &timeLimitMs))) {
