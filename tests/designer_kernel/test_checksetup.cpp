@@ -11,7 +11,11 @@
 #include <cmath>
 #include <functional>
 #include <iostream>
+#include <map>
 #include <random>
+#include <string>
+#include <utility>
+#include <vector>
 
 using namespace checkkernel;
 
@@ -215,12 +219,47 @@ tpl::Project randomSetUpTask(std::mt19937 &rng)
     return p;
 }
 
+// The kind of stop the kernel's console names, or of error the Check
+// gives: counted per shard, so the set shows it reaches each of them.
+std::string kindOf(const std::string &text, const std::vector<std::pair<const char *, const char *>> &kinds)
+{
+    for (const auto &[part, kind] : kinds) {
+        if (text.find(part) != std::string::npos)
+            return kind;
+    }
+    return "other";
+}
+
+const std::vector<std::pair<const char *, const char *>> kKernelStops = {
+    {"in #LINK_LIST section", "port refused"},
+    {"need at least 3", "port of 1-2 nodes"},
+    {"must be >= 2*delta", "absorber too thin"},
+    {"must be >= delta", "wall too thin"},
+    {"or the rectangular is behind", "dielectric off the grid"},
+    {"<= Xmin for block", "absorber off the grid"},
+    {"<= Ymin for block", "absorber off the grid"},
+    {"< Xmin for block", "limits crossed"},
+    {"< Ymin for block", "limits crossed"},
+    {"nNumNode", "no node"},
+};
+
+const std::vector<std::pair<const char *, const char *>> kCheckErrors = {
+    {"the kernel will refuse to place it", "port refused"},
+    {"need at least 3", "port of 1-2 nodes"},
+    {"leaves no node on the kernel's grid", "port without a node"},
+    {"too thin along", "too thin"},
+    {"does not reach the kernel's grid", "off the grid"},
+    {"covers no node", "no node"},
+};
+
 TEST_P(RandomSetUp, CheckErrsExactlyWhereTheKernelDoesNotCalculate)
 {
     const unsigned seed = 20261216u + unsigned(GetParam());
     std::mt19937 rng(seed);
-    int stopped = 0;
-    int taken = 0;
+    std::map<std::string, int> stops;
+    std::map<std::string, int> said;
+    std::map<int, int> exits;
+    int warned = 0;
     for (int i = 0; i < 64; ++i) {
         const tpl::Project project = randomSetUpTask(rng);
         const tpl::Shape &s = project.shapes.first();
@@ -234,15 +273,32 @@ TEST_P(RandomSetUp, CheckErrsExactlyWhereTheKernelDoesNotCalculate)
                                   + tpl::formatReal(b.yTo).toStdString() + ", port b "
                                   + tpl::formatReal(project.ports[1].apertureFrom).toStdString() + "..."
                                   + tpl::formatReal(project.ports[1].apertureTo).toStdString();
-        const std::string errors = errorsOf(project);
+        const tpl::Issues issues = tpl::checkProject(project);
+        const std::string errors = issues.errors.join('\n').toStdString();
         QTemporaryDir folder;
         const KernelRun run = exportAndRun(folder, project);
         ASSERT_TRUE(run.finished) << context;
         EXPECT_EQ(errors.empty(), run.exitCode == 0)
             << context << "\nCheck errors:\n" << errors << "\nkernel " << run.exitCode << ":\n" << run.console;
-        (run.exitCode == 0 ? taken : stopped) += 1;
+        exits[run.exitCode] += 1;
+        if (run.exitCode != 0)
+            stops[kindOf(run.console, kKernelStops)] += 1;
+        for (const QString &e : issues.errors)
+            said[kindOf(e.toStdString(), kCheckErrors)] += 1;
+        for (const QString &w : issues.warnings)
+            warned += w.contains(QLatin1String("entirely outside")) || w.contains(QLatin1String("half-way")) ? 1 : 0;
     }
-    std::cout << "seed " << seed << ": " << stopped << " stopped, " << taken << " calculated" << std::endl;
+    std::string text = "seed " + std::to_string(seed) + ": exit codes";
+    for (const auto &[code, count] : exits)
+        text += " " + std::to_string(code) + ":" + std::to_string(count);
+    text += "; kernel stops";
+    for (const auto &[kind, count] : stops)
+        text += " [" + kind + "] " + std::to_string(count);
+    text += "; Check errors";
+    for (const auto &[kind, count] : said)
+        text += " [" + kind + "] " + std::to_string(count);
+    text += "; left-out or merged-node warnings " + std::to_string(warned);
+    std::cout << text << std::endl;
 }
 
 INSTANTIATE_TEST_SUITE_P(Shards, RandomSetUp, ::testing::Range(0, 10));
