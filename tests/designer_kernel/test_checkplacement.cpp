@@ -5,6 +5,7 @@
 // port signals show whether a part of a shape or a port's drawn place
 // entered the computation.
 #include "checkkernelhelpers.h"
+#include "kerneltopology.h"
 #include "taskfiles.h"
 #include "tplnumbers.h"
 
@@ -18,7 +19,6 @@
 #include <map>
 #include <random>
 #include <set>
-#include <sstream>
 
 using namespace checkkernel;
 
@@ -59,58 +59,13 @@ PortClaims portClaims(const tpl::Issues &issues, const QString &name)
     return c;
 }
 
-// One port block as the kernel's topology file records it.
-struct KernelPort
-{
-    int type = 0;            // 102 left, 103 right, 104 top, 105 bottom
-    long long memory = -1;   // bytes of its node set
-};
-
-int borderType(int side)
-{
-    switch (side) {
-    case 1: return 103;
-    case 2: return 104;
-    case 3: return 105;
-    default: return 102;
-    }
-}
-
-std::map<int, KernelPort> topologyPorts(const QString &path)
-{
-    std::map<int, KernelPort> ports;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return ports;
-    const QByteArray text = file.readAll();
-    const qsizetype end = text.indexOf("#BlockListEnd");
-    const QList<QByteArray> lines = text.left(end < 0 ? 0 : end).split('\n');
-    // A block: its keyword, material, signal, phase and eps lines, then its
-    // numbers.
-    for (qsizetype i = 0; i + 5 < lines.size(); ++i) {
-        if (!lines[i].startsWith("INPUT_X ") && !lines[i].startsWith("INPUT_Y "))
-            continue;
-        std::istringstream numbers(lines[i + 5].toStdString());
-        double skipped = 0;
-        for (int k = 0; k < 6; ++k)
-            numbers >> skipped;
-        int number = 0;
-        int points = 0;
-        KernelPort port;
-        numbers >> number >> port.memory >> port.type >> points;
-        if (numbers)
-            ports[number] = port;
-    }
-    return ports;
-}
-
 // What the kernel did with a task.
 struct KernelOutcome
 {
     KernelRun run;
     std::set<int> refused;                // links refused, by block
     std::set<QString> stops;              // port set-ups stopped for want of a node
-    std::map<int, KernelPort> ports;      // from the first step's topology file
+    std::map<int, KernelTopologyPort> ports; // from the first step's topology file
     QByteArray portSignalText;            // the port signals, without the file's own path
 };
 
@@ -145,7 +100,7 @@ KernelOutcome runKernel(const tpl::Project &project)
         out.stops.insert(it.next().captured(0));
     const QList<tpl::TaskFile> tasks = tpl::buildTaskFiles(project);
     if (!tasks.isEmpty() && !tasks.first().topologyFiles.isEmpty())
-        out.ports = topologyPorts(folder.filePath(tasks.first().topologyFiles.first() + QStringLiteral(".tt")));
+        out.ports = readTopologyPorts(folder.filePath(tasks.first().topologyFiles.first() + QStringLiteral(".tt")));
     const QStringList t = QDir(folder.path()).entryList({QStringLiteral("*.t")}, QDir::Files, QDir::Name);
     if (!t.isEmpty())
         out.portSignalText = portSignalsOf(folder.filePath(t.first()));
@@ -270,9 +225,9 @@ void expectPortClaimsHold(const tpl::Project &project, Tally &tally)
     for (const tpl::Port &port : project.ports) {
         SCOPED_TRACE(port.name.toStdString());
         const PortClaims c = portClaims(issues, port.name);
-        const KernelPort &placed = outcome.ports.at(port.id);
+        const KernelTopologyPort &placed = outcome.ports.at(port.id);
         tally.ports += 1;
-        EXPECT_EQ(c.reversed, placed.type != borderType(port.side)) << placed.type << "\n" << context;
+        EXPECT_EQ(c.reversed, placed.type != kernelBorderType(port.side)) << placed.type << "\n" << context;
         tally.count("reversed", c.reversed);
         const long long nodes = bytes.nodes(placed.memory);
         EXPECT_EQ(c.shrunk, nodes < drawnNodes(project, port))

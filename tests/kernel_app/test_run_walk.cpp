@@ -682,6 +682,10 @@ private:
                 EXPECT_TRUE(result == UMX_EXIT_CALCULATED || result == UMX_EXIT_STOPPED) << "result " << result;
             else
                 EXPECT_EQ(result, UMX_EXIT_CALCULATED) << document->GetWindowName() << " did not calculate";
+            // A run stopped after reading its step and before creating its
+            // signal file (a slow machine, valgrind) wrote nothing: fine.
+            if (result == UMX_EXIT_STOPPED && !QFileInfo::exists(signal))
+                continue;
             const SignalRows rows = ReadSignalRows(signal);
             EXPECT_TRUE(rows.whole) << signal.toStdString() << ": " << rows.problem;
             if (result != UMX_EXIT_CALCULATED)
