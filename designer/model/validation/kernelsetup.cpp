@@ -240,7 +240,6 @@ KernelSetUp readSetUp(const Project &project, const TaskFile &task)
             outcome.ownerId = owners.value(outcome.block, outcome.block);
             outcome.placement = placed.result;
             outcome.tooBig = placed.tooBig;
-            outcome.portNodes = placed.portNodes;
             outcome.dropsOutside = placed.dropsOutside;
             setUp.blocks.append(outcome);
         }

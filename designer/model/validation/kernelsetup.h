@@ -20,7 +20,6 @@ struct KernelBlockOutcome
     int ownerId = 0;     // the shape or port that gave it
     int placement = 0;   // umxsetup::ePlacement
     const char *tooBig = nullptr;
-    int64_t portNodes = 0;
     bool dropsOutside = false;
 };
 

@@ -132,8 +132,6 @@ sBlockPlacement PlaceBlock(const CUmxQZH_BlockList &block, const CUmxQZH_IndanPa
                            || block.GetType() == CUmxQZH_BlockList::TYPE_INPUT_X_RIGHT;
         umxport::PortLine line;
         placed.result = PortLine(block, param, linkX, linkY, vertical, line, placed.tooBig);
-        if (placed.result == PLACE_OK)
-            placed.portNodes = umxport::PortNodeCount(line);
         return placed;
     }
     default:

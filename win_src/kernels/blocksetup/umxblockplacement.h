@@ -17,8 +17,6 @@ struct sBlockPlacement
     ePlacement result = PLACE_OK;
     // The message of a too big position (one %d for the block number).
     const char *tooBig = nullptr;
-    // A port: the nodes of its line, repeats not yet dropped.
-    int64_t portNodes = 0;
     // A metal, wall or absorber contour of a polygon or ring sector: the
     // set-up drops its points beyond the grid one by one instead of
     // stopping.
