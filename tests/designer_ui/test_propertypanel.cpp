@@ -3,7 +3,9 @@
 #include "formtesting.h"
 #include "guitestenvironment.h"
 #include "language.h"
+#include "panelreading.h"
 #include "propertypanel.h"
+#include "qstringprint.h"
 #include "tplproject.h"
 
 #include <QCheckBox>
@@ -39,18 +41,21 @@ protected:
 
     void show(CanvasSelection s)
     {
+        shown = s;
         panel->setProject(&project);
         panel->setSelection(s);
         aboutToEdit->clear();
         edited->clear();
     }
-    // One edit leaves exactly one undo snapshot and one refresh.
+    // One edit leaves exactly one undo snapshot and one refresh, and the
+    // panel showing the task as the edit left it.
     void expectOneEdit()
     {
         EXPECT_EQ(aboutToEdit->count(), 1);
         EXPECT_EQ(edited->count(), 1);
         aboutToEdit->clear();
         edited->clear();
+        EXPECT_EQ(staleInPanel(*panel, &project, shown), "");
     }
     template <typename T>
     T *field(const char *label)
@@ -62,6 +67,7 @@ protected:
     QString note(const char *name) { return panel->findChild<QLabel *>(QLatin1String(name))->text(); }
 
     tpl::Project project;
+    CanvasSelection shown;
     std::unique_ptr<PropertyPanel> panel;
     std::unique_ptr<QSignalSpy> aboutToEdit;
     std::unique_ptr<QSignalSpy> edited;
