@@ -260,7 +260,7 @@ protected:
     }
     std::string panelAgainstTask() const
     {
-        return staleInPanel(*panel(), const_cast<tpl::Project *>(&project()), canvas()->currentSelection());
+        return staleInPanel(*panel(), project(), canvas()->currentSelection());
     }
 
     QList<CanvasSelection> objects() const

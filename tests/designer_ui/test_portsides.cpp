@@ -200,7 +200,7 @@ TEST_F(PortPanel, PickedDirectionHoldsWhereTheKernelRunsThePortSo)
         EXPECT_FALSE(checkSaysOtherHalf(project));
         // The list shows the direction the port holds, not a refused pick.
         EXPECT_EQ(direction()->currentData().toInt(), c.held);
-        EXPECT_EQ(staleInPanel(*panel, &project, {SelectionKind::Port, 1, -1}), "");
+        EXPECT_EQ(staleInPanel(*panel, project, {SelectionKind::Port, 1, -1}), "");
     }
 }
 
@@ -226,19 +226,17 @@ TEST_F(PortPanel, TypedPlaneTakesTheKernelsSide)
     ASSERT_NE(plane, nullptr);
     for (const auto &s : steps) {
         SCOPED_TRACE(s.typed);
-        plane->setFocus();
-        plane->findChild<QLineEdit *>()->selectAll();
-        for (const QChar key : QString::fromLatin1(s.typed))
-            QTest::keyClick(plane, key.toLatin1());
-        // Nothing is written while the value is typed.
-        EXPECT_NE(project.ports[0].planePos, QString::fromLatin1(s.typed).toDouble());
-        QTest::keyClick(plane, s.tab ? Qt::Key_Tab : Qt::Key_Return);
+        const double before = project.ports[0].planePos;
+        typeByHand(plane, QString::fromLatin1(s.typed), s.tab ? Qt::Key_Tab : Qt::Key_Return, [&] {
+            // Nothing is written while the value is typed.
+            EXPECT_EQ(project.ports[0].planePos, before);
+        });
         EXPECT_EQ(project.ports[0].planePos, QString::fromLatin1(s.typed).toDouble());
         EXPECT_EQ(project.ports[0].side, s.side);
         EXPECT_FALSE(checkSaysOtherHalf(project));
         EXPECT_EQ(direction()->currentText(), QString::fromLatin1(s.direction));
         EXPECT_EQ(plane->text(), QString::fromLatin1(s.typed) + QStringLiteral(" mm"));
-        EXPECT_EQ(staleInPanel(*panel, &project, {SelectionKind::Port, 1, -1}), "");
+        EXPECT_EQ(staleInPanel(*panel, project, {SelectionKind::Port, 1, -1}), "");
     }
 }
 
@@ -298,7 +296,7 @@ protected:
     }
     std::string panelAgainstTask()
     {
-        return staleInPanel(*window->geometryPanel(), const_cast<tpl::Project *>(&project()),
+        return staleInPanel(*window->geometryPanel(), project(),
                             {SelectionKind::Port, 1, -1});
     }
 };
@@ -338,20 +336,15 @@ TEST_F(PortInTheWizard, PanelShowsThePortAfterTypingDragsUndoAndRedo)
         const QString shownDirection = directionField()->currentText();
         switch (step.act) {
         case Act::Type:
-        case Act::TypeThenTab: {
-            QLineEdit *edit = planeField()->findChild<QLineEdit *>();
-            QTest::mouseClick(edit, Qt::LeftButton);
-            QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
-            for (const QChar key : QString::fromLatin1(step.typed)) {
-                QTest::keyClick(QApplication::focusWidget(), key.toLatin1());
-                // Only the field being typed in changes meanwhile.
-                ASSERT_EQ(projecttext::projectText(project()), before);
-                ASSERT_EQ(directionField()->currentText(), shownDirection);
-            }
-            QTest::keyClick(QApplication::focusWidget(), step.act == Act::Type ? Qt::Key_Return : Qt::Key_Tab);
+        case Act::TypeThenTab:
+            typeByHand(planeField(), QString::fromLatin1(step.typed),
+                       step.act == Act::Type ? Qt::Key_Return : Qt::Key_Tab, [&] {
+                           // Only the field being typed in changes meanwhile.
+                           EXPECT_EQ(projecttext::projectText(project()), before);
+                           EXPECT_EQ(directionField()->currentText(), shownDirection);
+                       });
             EXPECT_EQ(project().ports[0].planePos, QString::fromLatin1(step.typed).toDouble());
             break;
-        }
         case Act::Drag: {
             const double plane = project().ports[0].planePos;
             const QPoint from = at(portCentre());

@@ -2,11 +2,12 @@
 
 // What the property panel shows, as a person reads it: the text of every
 // name and number field, the entry of every list, the tick of every box,
-// every label, in the rows that are shown. A panel that shows the
-// task as it is reads the same as a panel just opened on that task.
+// every label, in the rows that are shown. A panel that shows the task as
+// it is reads the same as a panel just opened on that task.
 
 #include "propertypanel.h"
 #include "textdifference.h"
+#include "tplproject.h"
 
 #include <QAbstractSpinBox>
 #include <QCheckBox>
@@ -36,7 +37,9 @@ inline QString panelReading(const PropertyPanel &panel)
         else
             continue;
         // What a hidden row holds is nobody's to read.
-        lines << (w->isVisibleTo(&panel) ? reading : QStringLiteral("hidden ") + reading.section(QLatin1Char(' '), 0, 0));
+        if (!w->isVisibleTo(&panel))
+            reading = QStringLiteral("hidden ") + reading.section(QLatin1Char(' '), 0, 0);
+        lines << reading;
     }
     return lines.join(QLatin1Char('\n'));
 }
@@ -44,10 +47,11 @@ inline QString panelReading(const PropertyPanel &panel)
 // Where the panel's reading ("written") parts from that of a panel opened
 // afresh on the same task and selection ("again"); empty when the two read
 // the same.
-inline std::string staleInPanel(const PropertyPanel &panel, tpl::Project *project, CanvasSelection selection)
+inline std::string staleInPanel(const PropertyPanel &panel, const tpl::Project &project, CanvasSelection selection)
 {
+    tpl::Project task = project;
     PropertyPanel fresh;
-    fresh.setProject(project);
+    fresh.setProject(&task);
     fresh.setSelection(selection);
     return firstDifference(panelReading(panel), panelReading(fresh)).toStdString();
 }
