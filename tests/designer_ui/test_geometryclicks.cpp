@@ -839,4 +839,42 @@ TEST_F(GeometryClickScreens, RingAroundAConductorZoomedIn)
     }
 }
 
+// The plate picked in the Task objects list and dragged from the stub on
+// it, in both languages: the plate has moved, the stub not, and the panel
+// shows the plate where it now is.
+TEST_F(GeometryClickScreens, PlateDraggedFromTheStubLyingOnIt)
+{
+    for (const bool english : {false, true}) {
+        LanguageGuard language(english);
+        MainWindow window;
+        window.setProject(plateTask());
+        window.resize(1280, 860);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        window.showSection(MainWindow::Geometry);
+        QApplication::processEvents();
+        QListWidget *list = window.taskObjects();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualItemRect(list->item(0)).center());
+        GeometryView *view = window.canvas();
+        ASSERT_EQ(view->selectedIds(), QList<int>{1});
+        QWidget *surface = view->viewport();
+        const QPoint from = view->viewportTransform().map(QPointF(55, 30)).toPoint();
+        const QPoint to = view->viewportTransform().map(QPointF(65, 34)).toPoint();
+        QTest::mousePress(surface, Qt::LeftButton, Qt::NoModifier, from);
+        QTest::mouseMove(surface, (from + to) / 2);
+        QTest::mouseMove(surface, to);
+        QTest::mouseRelease(surface, Qt::LeftButton, Qt::NoModifier, to);
+        QApplication::processEvents();
+        const tpl::Shape &plate = window.currentProject().shapes[0];
+        EXPECT_EQ(QRectF(QPointF(plate.x1, plate.y1), QPointF(plate.x2, plate.y2)), QRectF(30, 14, 200, 60));
+        EXPECT_EQ(window.currentProject().shapes[1].x1, 40);
+        EXPECT_EQ(fieldByLabel<QDoubleSpinBox>(window.geometryPanel(), english ? QStringLiteral("X from:")
+                                                                                : QString::fromUtf8("X от:"))
+                      ->value(),
+                  30);
+        saveScreenshot(&window, english ? QStringLiteral("geometry_plate_dragged_en.png")
+                                        : QStringLiteral("geometry_plate_dragged_ru.png"));
+    }
+}
+
 } // namespace

@@ -455,6 +455,19 @@ TEST(PortSideWindows, TaskWithItsInPortBetweenTheMiddlesOpensWithNoError)
         EXPECT_EQ(direction->currentData().toInt(), 0);
         saveScreenshot(&window, english ? QStringLiteral("port_middle_geometry_en.png")
                                         : QStringLiteral("port_middle_geometry_ru.png"));
+
+        // The plane typed past the kernel's middle: the port turns, and the
+        // panel says so at once.
+        QApplication::setActiveWindow(&window);
+        auto *plane = fieldByLabel<QDoubleSpinBox>(
+            window.geometryPanel(), english ? QStringLiteral("Port plane:") : QString::fromUtf8("Плоскость входа:"));
+        ASSERT_NE(plane, nullptr);
+        typeByHand(plane, QStringLiteral("40.6"), Qt::Key_Tab);
+        QApplication::processEvents();
+        EXPECT_EQ(window.currentProject().ports[0].side, 1);
+        EXPECT_EQ(direction->currentData().toInt(), 1);
+        saveScreenshot(&window, english ? QStringLiteral("port_plane_typed_geometry_en.png")
+                                        : QStringLiteral("port_plane_typed_geometry_ru.png"));
     }
     qApp->setStyleSheet(QString());
 }
