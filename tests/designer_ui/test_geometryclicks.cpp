@@ -13,6 +13,7 @@
 #include "languageguard.h"
 #include "modalwatch.h"
 #include "panelreading.h"
+#include "pointerdrag.h"
 #include "projecttext.h"
 #include "propertypanel.h"
 #include "wizardfixture.h"
@@ -243,19 +244,9 @@ protected:
         }
         QApplication::processEvents();
     }
-    // Presses, moves the pointer half way and on to the end, lets go.
     void dragCanvas(QPointF from, QPointF to)
     {
-        QWidget *surface = canvas()->viewport();
-        const QPoint a = at(from);
-        const QPoint b = at(to);
-        QTest::mousePress(surface, Qt::LeftButton, Qt::NoModifier, a);
-        for (const QPoint q : {(a + b) / 2, b}) {
-            QMouseEvent move(QEvent::MouseMove, QPointF(q), surface->mapToGlobal(QPointF(q)), Qt::NoButton,
-                             Qt::LeftButton, Qt::NoModifier);
-            QCoreApplication::sendEvent(surface, &move);
-        }
-        QTest::mouseRelease(surface, Qt::LeftButton, Qt::NoModifier, b);
+        dragPointer(canvas()->viewport(), at(from), at(to));
         QApplication::processEvents();
     }
     std::string panelAgainstTask() const
@@ -857,13 +848,8 @@ TEST_F(GeometryClickScreens, PlateDraggedFromTheStubLyingOnIt)
         QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualItemRect(list->item(0)).center());
         GeometryView *view = window.canvas();
         ASSERT_EQ(view->selectedIds(), QList<int>{1});
-        QWidget *surface = view->viewport();
-        const QPoint from = view->viewportTransform().map(QPointF(55, 30)).toPoint();
-        const QPoint to = view->viewportTransform().map(QPointF(65, 34)).toPoint();
-        QTest::mousePress(surface, Qt::LeftButton, Qt::NoModifier, from);
-        QTest::mouseMove(surface, (from + to) / 2);
-        QTest::mouseMove(surface, to);
-        QTest::mouseRelease(surface, Qt::LeftButton, Qt::NoModifier, to);
+        dragPointer(view->viewport(), view->viewportTransform().map(QPointF(55, 30)).toPoint(),
+                    view->viewportTransform().map(QPointF(65, 34)).toPoint());
         QApplication::processEvents();
         const tpl::Shape &plate = window.currentProject().shapes[0];
         EXPECT_EQ(QRectF(QPointF(plate.x1, plate.y1), QPointF(plate.x2, plate.y2)), QRectF(30, 14, 200, 60));

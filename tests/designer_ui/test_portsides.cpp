@@ -12,6 +12,7 @@
 #include "modalwatch.h"
 #include "projecttext.h"
 #include "panelreading.h"
+#include "pointerdrag.h"
 #include "projectexport.h"
 #include "qstringprint.h"
 #include "projectvalidator.h"
@@ -348,12 +349,7 @@ TEST_F(PortInTheWizard, PanelShowsThePortAfterTypingDragsUndoAndRedo)
         case Act::Drag: {
             const double plane = project().ports[0].planePos;
             const QPoint from = at(portCentre());
-            const QPoint to = from + QPoint(qRound(step.dx * 10), 0);
-            QWidget *surface = canvas()->viewport();
-            QTest::mousePress(surface, Qt::LeftButton, Qt::NoModifier, from);
-            QTest::mouseMove(surface, (from + to) / 2);
-            QTest::mouseMove(surface, to);
-            QTest::mouseRelease(surface, Qt::LeftButton, Qt::NoModifier, to);
+            dragPointer(canvas()->viewport(), from, from + QPoint(qRound(step.dx * 10), 0));
             EXPECT_NEAR(project().ports[0].planePos, plane + step.dx, 1e-9);
             break;
         }
