@@ -845,7 +845,8 @@ TEST_F(GeometryClickScreens, PlateDraggedFromTheStubLyingOnIt)
         window.showSection(MainWindow::Geometry);
         QApplication::processEvents();
         QListWidget *list = window.taskObjects();
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualItemRect(list->item(0)).center());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          list->visualItemRect(list->item(0)).center());
         GeometryView *view = window.canvas();
         ASSERT_EQ(view->selectedIds(), QList<int>{1});
         dragPointer(view->viewport(), view->viewportTransform().map(QPointF(55, 30)).toPoint(),

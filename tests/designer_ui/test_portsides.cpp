@@ -10,13 +10,13 @@
 #include "language.h"
 #include "languageguard.h"
 #include "modalwatch.h"
-#include "projecttext.h"
 #include "panelreading.h"
 #include "pointerdrag.h"
 #include "projectexport.h"
-#include "qstringprint.h"
+#include "projecttext.h"
 #include "projectvalidator.h"
 #include "propertypanel.h"
+#include "qstringprint.h"
 #include "tplproject.h"
 #include "wizardfixture.h"
 
@@ -27,8 +27,8 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QToolButton>
 #include <QTest>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -241,13 +241,13 @@ TEST_F(PortPanel, TypedPlaneTakesTheKernelsSide)
     }
 }
 
-// The port of the report in the wizard, on 0...80 x 0...40 at DELTA 1 with
-// its plane at 40.25: the plane typed key by key across the kernel's middle
-// (40.5) and left by Tab or Return, the port dragged over the middle on the
-// canvas, Undo and Redo from the tool bar. While a value is typed only its
-// field changes; after every step the panel shows the port as the task
-// holds it, "Wave travels" included, and the task and its history are what
-// the steps made them.
+// A port in the wizard on 0...80 x 0...40 at DELTA 1, its plane at 40.25
+// between the drawn domain's middle and the kernel's: the plane typed key by
+// key across the kernel's middle (40.5) and left by Tab or Return, the port
+// dragged over the middle on the canvas, Undo and Redo from the tool bar.
+// While a value is typed only its field changes; after every step the panel
+// shows the port as the task holds it, "Wave travels" included, and the
+// task and its history are what the steps made them.
 class PortInTheWizard : public WizardTest
 {
 protected:
@@ -297,8 +297,7 @@ protected:
     }
     std::string panelAgainstTask()
     {
-        return staleInPanel(*window->geometryPanel(), project(),
-                            {SelectionKind::Port, 1, -1});
+        return staleInPanel(*window->geometryPanel(), project(), {SelectionKind::Port, 1, -1});
     }
 };
 

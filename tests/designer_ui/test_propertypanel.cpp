@@ -17,8 +17,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <functional>
 #include <cstring>
+#include <functional>
 
 namespace {
 
@@ -360,7 +360,8 @@ TEST_F(PanelInTheWizard, TextsConfirmedByReturnOrLeftByTabAreWritten)
         {"Density N, m^-3", "2e+18", [](const tpl::Shape &s) { return QString::number(s.nValue); }},
         {"Magnetization B, T", "0.5*x", [](const tpl::Shape &s) { return s.bFormula; }},
         {"Losses: conductivity σ, S/m", "3", [](const tpl::Shape &s) { return QString::number(s.sigmaValue); }},
-        {"Parameter Y (grid quantity — for experts)", "0.1", [](const tpl::Shape &s) { return QString::number(s.yValue); }},
+        {"Parameter Y (grid quantity — for experts)", "0.1",
+         [](const tpl::Shape &s) { return QString::number(s.yValue); }},
         {"N from file:", "density", [](const tpl::Shape &s) { return s.nFile; }},
         {"B from file:", "field", [](const tpl::Shape &s) { return s.bFile; }},
         {"Y from file:", "losses", [](const tpl::Shape &s) { return s.yFile; }},
@@ -370,7 +371,8 @@ TEST_F(PanelInTheWizard, TextsConfirmedByReturnOrLeftByTabAreWritten)
         for (const Qt::Key finish : {Qt::Key_Return, Qt::Key_Tab}) {
             SCOPED_TRACE(std::string(f.label) + (finish == Qt::Key_Tab ? ", Tab" : ", Return"));
             // A text of its own for each ending, so each is a change.
-            const QString typed = QString::fromUtf8(f.typed) + (finish == Qt::Key_Tab ? QStringLiteral("2") : QString());
+            const QString typed =
+                QString::fromUtf8(f.typed) + (finish == Qt::Key_Tab ? QStringLiteral("2") : QString());
             auto *field = fieldByLabel<QLineEdit>(window->geometryPanel(), QString::fromUtf8(f.label));
             ASSERT_NE(field, nullptr);
             ASSERT_TRUE(field->isVisible() && field->isEnabled());
