@@ -232,8 +232,8 @@ protected:
     // left it since: until it does, the press is a click and edits nothing.
     QPoint pressPos;
     bool gestureMoved = false;
-    // What a press on the selection picks if it ends as a click: a smaller
-    // shape lying there. None when the press decided at once.
+    // What a press on the selection picks if it ends as a click: another
+    // shape lying there on it. None when the press decided at once.
     CanvasSelection clickPick;
     QList<QPointF> points;
     QPointF sectorCentre;

@@ -157,9 +157,9 @@ void GeometryView::pressSelect(QMouseEvent *event, QPointF p)
     }
     const bool onShape = hit.kind == SelectionKind::Shape || hit.kind == SelectionKind::Side;
     if (onShape && !selectedIds().contains(hit.id) && liesOnSelection(pressPos)) {
-        // A smaller shape lying on the selected one: a drag moves the
-        // selection, a click picks the smaller shape. Which it is, the
-        // pointer tells once it moves on or is let go.
+        // Another shape lies here on the selection: a drag moves the
+        // selection, a click picks that shape. Which it is, the pointer
+        // tells once it moves on or is let go.
         clickPick = hit;
         moving = true;
         editedId = selection.id;
