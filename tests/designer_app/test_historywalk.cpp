@@ -7,6 +7,7 @@
 #include "modalwatch.h"
 #include "outputwindows.h"
 #include "outputpage.h"
+#include "panelreading.h"
 #include "runplanpage.h"
 #include "wizardhands.h"
 
@@ -139,6 +140,8 @@ protected:
         EXPECT_DOUBLE_EQ(calc->timeSpin->value(), p.runTime);
         EXPECT_EQ(wizard()->outputPage()->signalFileEdit->text(), p.signalFile);
         EXPECT_EQ(wizard()->outputPage()->topologyCheck->isChecked(), p.topology);
+        // So does the property panel, for what the canvas has selected.
+        EXPECT_EQ(staleInPanel(*wizard()->geometryPanel(), p, canvas()->currentSelection()), "");
     }
 
     template <class W>

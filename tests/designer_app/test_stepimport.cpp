@@ -10,6 +10,7 @@
 #include "import3ddialog.h"
 #include "modalwatch.h"
 #include "modelbytes.h"
+#include "pointerdrag.h"
 #include "propertypanel.h"
 #include "stepfixtures.h"
 
@@ -153,14 +154,7 @@ TEST_F(ModelImportOnScreen, AnStlSectionAppliedLeavesAWorkingWindowWithTheShapeI
     const auto at = [canvas](QPointF mm) { return canvas->viewportTransform().map(mm).toPoint(); };
     const double middle = (task.yMin + task.yMax) / 2, reach = (task.yMax - task.yMin) / 4;
     QWidget *surface = canvas->viewport();
-    const QPoint from = at({task.xMin, middle - reach}), to = at({task.xMin, middle + reach});
-    QTest::mousePress(surface, Qt::LeftButton, Qt::NoModifier, from);
-    for (const QPoint p : {(from + to) / 2, to}) {
-        QMouseEvent move(QEvent::MouseMove, QPointF(p), surface->mapToGlobal(QPointF(p)), Qt::NoButton,
-                         Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(surface, &move);
-    }
-    QTest::mouseRelease(surface, Qt::LeftButton, Qt::NoModifier, to);
+    dragPointer(surface, at({task.xMin, middle - reach}), at({task.xMin, middle + reach}));
     settle();
     ASSERT_EQ(wizard()->currentProject().ports.size(), 1);
 

@@ -3,6 +3,7 @@
 // Driving form widgets as a user does, for the dialog and panel tests.
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -23,6 +24,27 @@ inline void typeInto(QLineEdit *edit, const QString &text)
     edit->selectAll();
     QTest::keyClicks(edit, text);
     QTest::keyClick(edit, Qt::Key_Return);
+}
+
+// As a hand types: a click into the field, Ctrl+A, the text key by key
+// (afterKey runs after each), then the key that finishes it, Return or Tab.
+template <class AfterKey>
+void typeByHand(QWidget *field, const QString &text, Qt::Key finish, AfterKey afterKey)
+{
+    QLineEdit *edit = qobject_cast<QAbstractSpinBox *>(field) ? field->findChild<QLineEdit *>()
+                                                              : qobject_cast<QLineEdit *>(field);
+    QTest::mouseClick(edit, Qt::LeftButton);
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    for (const QChar key : text) {
+        QTest::keyClicks(QApplication::focusWidget(), QString(key));
+        afterKey();
+    }
+    QTest::keyClick(QApplication::focusWidget(), finish);
+}
+
+inline void typeByHand(QWidget *field, const QString &text, Qt::Key finish)
+{
+    typeByHand(field, text, finish, [] {});
 }
 
 // The text of a label-column widget: a label or a check box.

@@ -2,7 +2,8 @@
 // property panel, not the focus passing on, not a plain click on a shape
 // or one of its grips, whatever state the Check would call wrong (reversed,
 // zero or negative extents). And a click picks the innermost shape under
-// the pointer.
+// the pointer, while a drag started on the selected shape moves it, wherever
+// smaller shapes lie on it.
 #include "canvasfixtures.h"
 #include "canvasgeometry.h"
 #include "designerscreens.h"
@@ -11,6 +12,8 @@
 #include "guitestenvironment.h"
 #include "languageguard.h"
 #include "modalwatch.h"
+#include "panelreading.h"
+#include "pointerdrag.h"
 #include "projecttext.h"
 #include "propertypanel.h"
 #include "wizardfixture.h"
@@ -19,13 +22,16 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMouseEvent>
 #include <QTest>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 #include <random>
 
 namespace {
@@ -75,6 +81,44 @@ tpl::Project degenerateTask()
     outside.ownPlanePos = true;
     outside.planePos = 250;
     p.ports = {reversed, zero, outside};
+    return p;
+}
+
+// A plate with a stub and a rod lying on it, and a cover reaching over its
+// corner, on the default 240 x 80 mm domain at DELTA 1. The points pressed
+// lie far enough from every corner, side and centre that the press takes
+// the grid node under it, not a point of a shape.
+tpl::Project plateTask()
+{
+    tpl::Project p;
+    p.shapes = {rectShape(1, QStringLiteral("Plate"), 20, 10, 220, 70),
+                rectShape(2, QStringLiteral("Stub"), 40, 18, 100, 62),
+                circleShape(3, QStringLiteral("Rod"), {165, 40}, 22),
+                rectShape(4, QStringLiteral("Cover"), 196, 50, 238, 78)};
+    return p;
+}
+
+// The task after the shapes moved by d as the canvas moves them: one shape
+// by what places its kind, a group by every coordinate it holds.
+tpl::Project moved(tpl::Project p, const QList<int> &ids, QPointF d)
+{
+    for (tpl::Shape &s : p.shapes) {
+        if (!ids.contains(s.id))
+            continue;
+        const bool group = ids.size() >= 2;
+        if (group || s.kind == 0) {
+            s.x1 += d.x();
+            s.x2 += d.x();
+            s.y1 += d.y();
+            s.y2 += d.y();
+        }
+        if (group || s.kind == 1)
+            s.centre += d;
+        if (group || s.kind >= 2) {
+            for (QPointF &v : s.vertices)
+                v += d;
+        }
+    }
     return p;
 }
 
@@ -179,6 +223,37 @@ protected:
         QTest::mouseRelease(surface, Qt::LeftButton, Qt::NoModifier, release);
         QApplication::processEvents();
     }
+    // Picks shapes in the Task objects list as a hand does: a click on the
+    // first row, Ctrl+clicks on the others; none is Esc on the canvas.
+    void pickInList(const QList<int> &ids)
+    {
+        if (ids.isEmpty()) {
+            canvas()->setFocus();
+            QTest::keyClick(canvas(), Qt::Key_Escape);
+            return;
+        }
+        QListWidget *list = window->taskObjects();
+        for (qsizetype i = 0; i < ids.size(); ++i) {
+            for (int row = 0; row < list->count(); ++row) {
+                if (list->item(row)->data(Qt::UserRole).toInt() != ids[i])
+                    continue;
+                QTest::mouseClick(list->viewport(), Qt::LeftButton,
+                                  i == 0 ? Qt::NoModifier : Qt::ControlModifier,
+                                  list->visualItemRect(list->item(row)).center());
+            }
+        }
+        QApplication::processEvents();
+    }
+    void dragCanvas(QPointF from, QPointF to)
+    {
+        dragPointer(canvas()->viewport(), at(from), at(to));
+        QApplication::processEvents();
+    }
+    std::string panelAgainstTask() const
+    {
+        return staleInPanel(*panel(), project(), canvas()->currentSelection());
+    }
+
     QList<CanvasSelection> objects() const
     {
         QList<CanvasSelection> all;
@@ -302,6 +377,75 @@ TEST_F(GeometryClicks, AClickOnTheConductorInARingsHoleSelectsTheConductor)
         clickCanvas(c.click, false);
         EXPECT_EQ(canvas()->currentSelection().id, c.picked);
         expectUnchanged(c.what);
+    }
+}
+
+// The plate picked in the Task objects list, covered by smaller shapes: a
+// press anywhere on it and a drag move the plate, also where the stub or
+// the rod lies on it; a click there without a drag (still, or wobbling a
+// pixel) picks the stub or the rod. A press off the selection decides at
+// once, as before. After every row the whole task, the history and the
+// panel are what the row made them.
+TEST_F(GeometryClicks, ADragFromTheSelectedShapeMovesItAClickOnASmallerOnePicksThatOne)
+{
+    showGeometry(plateTask());
+    const QPointF onStub(55, 30), onRod(155, 48), onPlate(120, 25), underCover(208, 60), empty(232, 25);
+    const struct
+    {
+        const char *what;
+        QList<int> picked; // in the list, in this order
+        QPointF from;
+        QPointF by;        // mm; none for a click
+        bool wobble;       // a click moving a pixel
+        QList<int> moves;  // the shapes the row moves
+        QList<int> after;  // the selection after it
+    } rows[] = {
+        {"plate picked, drag from the stub", {1}, onStub, {6, 3}, false, {1}, {1}},
+        {"plate picked, click on the stub", {1}, onStub, {}, false, {}, {2}},
+        {"plate picked, wobbling click on the stub", {1}, onStub, {}, true, {}, {2}},
+        {"plate picked, drag from the rod", {1}, onRod, {-6, 0}, false, {1}, {1}},
+        {"plate picked, click on the rod", {1}, onRod, {}, false, {}, {3}},
+        {"plate picked, drag from its bare part", {1}, onPlate, {4, 2}, false, {1}, {1}},
+        {"plate picked, click on its bare part", {1}, onPlate, {}, false, {}, {1}},
+        {"plate picked, drag from under the cover", {1}, underCover, {-5, 0}, false, {1}, {1}},
+        {"plate picked, click under the cover", {1}, underCover, {}, true, {}, {1}},
+        {"stub picked, drag from the stub", {2}, onStub, {4, 0}, false, {2}, {2}},
+        {"stub picked, drag from the bare plate", {2}, onPlate, {4, 0}, false, {1}, {1}},
+        {"rod picked, click on the stub", {3}, onStub, {}, false, {}, {2}},
+        {"nothing picked, drag from the stub", {}, onStub, {0, 5}, false, {2}, {2}},
+        {"nothing picked, click on the plate", {}, onPlate, {}, false, {}, {1}},
+        {"plate and rod picked, drag from the stub", {1, 3}, onStub, {3, 3}, false, {1, 3}, {1, 3}},
+        {"plate and rod picked, click on the stub", {1, 3}, onStub, {}, false, {}, {2}},
+        {"plate and rod picked, drag from the rod", {1, 3}, onRod, {-3, 0}, false, {1, 3}, {1, 3}},
+        {"cover picked, click on empty space", {4}, empty, {}, false, {}, {}},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.what);
+        // Each row starts from the task as it was shown.
+        window->setProject(plateTask());
+        QApplication::processEvents();
+        const tpl::Project shown = project();
+        baseline = projecttext::projectText(shown);
+        steps = window->undoCount();
+        pickInList(row.picked);
+        ASSERT_EQ(canvas()->selectedIds(), row.picked);
+        const bool drag = !row.by.isNull();
+        if (drag) {
+            dragCanvas(row.from, row.from + row.by);
+        } else {
+            clickCanvas(row.from, row.wobble);
+        }
+        EXPECT_EQ(projecttext::projectText(project()).toStdString(),
+                  projecttext::projectText(moved(shown, row.moves, row.by)).toStdString());
+        EXPECT_EQ(window->undoCount(), steps + (row.moves.isEmpty() ? 0 : 1));
+        EXPECT_EQ(canvas()->selectedIds(), row.after);
+        EXPECT_EQ(panelAgainstTask(), "");
+        if (!row.moves.isEmpty()) {
+            // The drag is one step: Undo takes back exactly it.
+            QTest::keyClick(canvas(), Qt::Key_Z, Qt::ControlModifier);
+            expectUnchanged("undone");
+            EXPECT_EQ(panelAgainstTask(), "");
+        }
     }
 }
 
@@ -498,6 +642,162 @@ TEST_F(GeometryClicks, RandomClicksAndFocusChangesLeaveTheTaskAndTheHistory)
     }
 }
 
+// Seeded walks over the plate and the shapes on it: picks in the Task
+// objects list (a shape, or a second one by Ctrl+click), drags and clicks
+// from points all over the domain and inside each shape, Undo and Redo by
+// the keys. A press on a selected shape where another shape lies drags the
+// selection, and as a click picks the shape the pointer is on; a press off
+// the selection picks at once. After every step the whole task, the undo
+// and redo counts, the selection and the panel are what the steps made
+// them.
+TEST_F(GeometryClicks, RandomDragsAndClicksOverCoveredShapesKeepTheTaskAndTheHistory)
+{
+    int selectionDrags = 0, smallerPicks = 0;
+    for (const unsigned seed : {7u, 4242u, 31337u}) {
+        showGeometry(plateTask());
+        std::mt19937 random(seed);
+        const auto pick = [&random](int from, int to) { return std::uniform_int_distribution<int>(from, to)(random); };
+        // Every task the window went through, and where the history stands.
+        QStringList tasks{projecttext::projectText(project())};
+        int now = 0;
+        // A grid node a press takes as it is: clear of the shapes' snap
+        // points and lines, of the grips, inside the domain; half of them
+        // within a shape that is not selected, which may lie on one that is.
+        const auto pressPoint = [&]() -> std::optional<QPointF> {
+            QList<const tpl::Shape *> others;
+            for (const tpl::Shape &shape : project().shapes) {
+                if (!canvas()->selectedIds().contains(shape.id))
+                    others << &shape;
+            }
+            for (int attempt = 0; attempt < 200; ++attempt) {
+                QRectF area(2, 2, 236, 76);
+                if (pick(0, 1) == 1 && !others.isEmpty()) {
+                    const tpl::Box b = others[pick(0, int(others.size()) - 1)]->box();
+                    area = area.intersected(QRectF(QPointF(b.xFrom, b.yFrom), QPointF(b.xTo, b.yTo)));
+                }
+                if (area.width() < 1 || area.height() < 1)
+                    continue;
+                const QPointF p(pick(int(std::ceil(area.left())), int(std::floor(area.right()))),
+                                pick(int(std::ceil(area.top())), int(std::floor(area.bottom()))));
+                bool clear = canvas()->handleAt(at(p)) < 0;
+                for (const QPointF d : {QPointF(0, 0), QPointF(0.5, 0.5), QPointF(-0.5, 0.5), QPointF(0.5, -0.5),
+                                        QPointF(-0.5, -0.5)})
+                    clear = clear && !canvas()->snap(p + d, true).snapped;
+                if (clear)
+                    return p;
+            }
+            return std::nullopt;
+        };
+        for (int step = 0; step < 120; ++step) {
+            std::string what = "seed " + std::to_string(seed) + " step " + std::to_string(step) + ": ";
+            const QList<int> selected = canvas()->selectedIds();
+            QList<int> expectedSelection = selected;
+            bool checkSelection = false;
+            switch (pick(0, 6)) {
+            case 0: {
+                // The plate, which the others lie on, as often as the rest.
+                const int id = pick(0, 1) == 1 ? 1 : project().shapes[pick(0, int(project().shapes.size()) - 1)].id;
+                what += "pick " + std::to_string(id) + " in the list";
+                pickInList({id});
+                expectedSelection = {id};
+                checkSelection = true;
+                break;
+            }
+            case 1: {
+                if (selected.size() != 1)
+                    continue;
+                const int id = project().shapes[pick(0, int(project().shapes.size()) - 1)].id;
+                if (id == selected[0])
+                    continue;
+                what += "Ctrl+click " + std::to_string(id) + " in the list";
+                pickInList({selected[0], id});
+                expectedSelection = {selected[0], id};
+                checkSelection = true;
+                break;
+            }
+            case 2:
+            case 3:
+            case 4: {
+                const std::optional<QPointF> from = pressPoint();
+                if (!from)
+                    continue;
+                const QPoint q = at(*from);
+                const CanvasSelection hit = canvas()->pickAt(q);
+                const bool shapeHit = hit.kind == SelectionKind::Shape || hit.kind == SelectionKind::Side;
+                const bool onSelection = std::any_of(selected.cbegin(), selected.cend(), [&](int id) {
+                    const tpl::Shape *s = canvas()->findShape(id);
+                    return s && canvas()->hitTestShape(*s, q).kind != SelectionKind::None;
+                });
+                const bool covered = shapeHit && !selected.contains(hit.id) && onSelection;
+                const bool inGroup = selected.size() >= 2 && selected.contains(hit.id);
+                checkSelection = true;
+                if (pick(0, 1) == 1) {
+                    QPointF by(pick(-6, 6), pick(-6, 6));
+                    if (std::abs(by.x()) + std::abs(by.y()) < 3)
+                        by.setX(by.x() < 0 ? -4 : 4);
+                    what += "drag from " + projecttext::point(*from).toStdString() + " by "
+                            + projecttext::point(by).toStdString();
+                    QList<int> moves;
+                    if (covered || inGroup) {
+                        moves = selected;
+                        selectionDrags += covered;
+                    } else if (shapeHit) {
+                        moves = {hit.id};
+                    }
+                    expectedSelection = moves;
+                    const tpl::Project before = project();
+                    dragCanvas(*from, *from + by);
+                    if (!moves.isEmpty()) {
+                        tasks.erase(tasks.begin() + now + 1, tasks.end());
+                        tasks << projecttext::projectText(moved(before, moves, by));
+                        ++now;
+                    }
+                } else {
+                    const bool wobble = pick(0, 1) == 1;
+                    what += std::string(wobble ? "wobbling click" : "click") + " at "
+                            + projecttext::point(*from).toStdString();
+                    expectedSelection = !shapeHit ? QList<int>{} : inGroup ? selected : QList<int>{hit.id};
+                    smallerPicks += covered;
+                    clickCanvas(*from, wobble);
+                }
+                break;
+            }
+            case 5:
+                if (now == 0)
+                    continue;
+                what += "Ctrl+Z";
+                QTest::keyClick(canvas(), Qt::Key_Z, Qt::ControlModifier);
+                --now;
+                break;
+            default:
+                if (now + 1 >= tasks.size())
+                    continue;
+                what += "Ctrl+Y";
+                QTest::keyClick(canvas(), Qt::Key_Y, Qt::ControlModifier);
+                ++now;
+                break;
+            }
+            QApplication::processEvents();
+            EXPECT_EQ(projecttext::projectText(project()).toStdString(), tasks[now].toStdString()) << what;
+            EXPECT_EQ(window->undoCount(), now) << what;
+            EXPECT_EQ(window->redoCount(), tasks.size() - 1 - now) << what;
+            if (checkSelection) {
+                // A group lists its shapes in the list's order.
+                QList<int> ids = canvas()->selectedIds();
+                std::sort(ids.begin(), ids.end());
+                std::sort(expectedSelection.begin(), expectedSelection.end());
+                EXPECT_EQ(ids, expectedSelection) << what;
+            }
+            EXPECT_EQ(panelAgainstTask(), "") << what;
+            if (::testing::Test::HasFailure())
+                return;
+        }
+    }
+    // The walks came upon both meanings of a press on a covered selection.
+    EXPECT_GT(selectionDrags, 5);
+    EXPECT_GT(smallerPicks, 5);
+}
+
 // The ring of the report on screen, zoomed in, in both languages: its
 // radius stands beside it, not in the conductor.
 using GeometryClickScreens = DesignerScreens;
@@ -527,6 +827,40 @@ TEST_F(GeometryClickScreens, RingAroundAConductorZoomedIn)
         EXPECT_FALSE(conductor.intersects(labels[0].box));
         saveScreenshot(&window, english ? QStringLiteral("geometry_ring_label_en.png")
                                         : QStringLiteral("geometry_ring_label_ru.png"));
+    }
+}
+
+// The plate picked in the Task objects list and dragged from the stub on
+// it, in both languages: the plate has moved, the stub not, and the panel
+// shows the plate where it now is.
+TEST_F(GeometryClickScreens, PlateDraggedFromTheStubLyingOnIt)
+{
+    for (const bool english : {false, true}) {
+        LanguageGuard language(english);
+        MainWindow window;
+        window.setProject(plateTask());
+        window.resize(1280, 860);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        window.showSection(MainWindow::Geometry);
+        QApplication::processEvents();
+        QListWidget *list = window.taskObjects();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          list->visualItemRect(list->item(0)).center());
+        GeometryView *view = window.canvas();
+        ASSERT_EQ(view->selectedIds(), QList<int>{1});
+        dragPointer(view->viewport(), view->viewportTransform().map(QPointF(55, 30)).toPoint(),
+                    view->viewportTransform().map(QPointF(65, 34)).toPoint());
+        QApplication::processEvents();
+        const tpl::Shape &plate = window.currentProject().shapes[0];
+        EXPECT_EQ(QRectF(QPointF(plate.x1, plate.y1), QPointF(plate.x2, plate.y2)), QRectF(30, 14, 200, 60));
+        EXPECT_EQ(window.currentProject().shapes[1].x1, 40);
+        EXPECT_EQ(fieldByLabel<QDoubleSpinBox>(window.geometryPanel(), english ? QStringLiteral("X from:")
+                                                                                : QString::fromUtf8("X от:"))
+                      ->value(),
+                  30);
+        saveScreenshot(&window, english ? QStringLiteral("geometry_plate_dragged_en.png")
+                                        : QStringLiteral("geometry_plate_dragged_ru.png"));
     }
 }
 

@@ -10,12 +10,17 @@
 #include "language.h"
 #include "languageguard.h"
 #include "modalwatch.h"
+#include "panelreading.h"
+#include "pointerdrag.h"
 #include "projectexport.h"
+#include "projecttext.h"
 #include "projectvalidator.h"
 #include "propertypanel.h"
+#include "qstringprint.h"
 #include "tplproject.h"
 #include "wizardfixture.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QListWidget>
@@ -23,10 +28,12 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -119,6 +126,7 @@ protected:
         project.yMax = 60;
         panel = std::make_unique<PropertyPanel>();
         panel->show();
+        QApplication::setActiveWindow(panel.get());
     }
     void TearDown() override { setEnglish(false); }
 
@@ -140,15 +148,16 @@ protected:
     }
     QComboBox *direction() { return fieldByLabel<QComboBox>(panel.get(), QStringLiteral("Wave travels:")); }
 
-    // One key press at a time, as a hand moves through the list.
+    // One key press an entry between, as a hand moves through the list.
     void pick(const QString &entry)
     {
         QComboBox *combo = direction();
         const int target = combo->findText(entry);
         ASSERT_GE(target, 0) << entry.toStdString();
         combo->setFocus();
-        while (combo->currentIndex() != target)
-            QTest::keyClick(combo, combo->currentIndex() < target ? Qt::Key_Down : Qt::Key_Up);
+        const bool up = target < combo->currentIndex();
+        for (int keys = std::abs(target - combo->currentIndex()); keys > 0; --keys)
+            QTest::keyClick(combo, up ? Qt::Key_Up : Qt::Key_Down);
     }
 
     tpl::Project project;
@@ -190,24 +199,187 @@ TEST_F(PortPanel, PickedDirectionHoldsWhereTheKernelRunsThePortSo)
         EXPECT_EQ(p.apertureFrom, 10);
         EXPECT_EQ(p.apertureTo, 30);
         EXPECT_FALSE(checkSaysOtherHalf(project));
+        // The list shows the direction the port holds, not a refused pick.
+        EXPECT_EQ(direction()->currentData().toInt(), c.held);
+        EXPECT_EQ(staleInPanel(*panel, project, {SelectionKind::Port, 1, -1}), "");
     }
 }
 
+// Each plane typed key by key and left by Tab, or confirmed by Return: the
+// port takes the kernel's side, and the whole panel shows it so at once,
+// the direction included, while the field the typing went to keeps it.
 TEST_F(PortPanel, TypedPlaneTakesTheKernelsSide)
 {
     showPort(1, 60);
     const struct
     {
         const char *typed;
+        bool tab; // else Return
         int side;
-    } steps[] = {{"40.25", 0}, {"40.75", 1}, {"40.5", 0}, {"39", 0}, {"79.5", 1}};
+        const char *direction;
+    } steps[] = {
+        {"40.25", true, 0, "Left to right (along X)"}, {"40.75", true, 1, "Right to left (along X)"},
+        {"40.5", false, 0, "Left to right (along X)"}, {"39", true, 0, "Left to right (along X)"},
+        {"79.5", false, 1, "Right to left (along X)"}, {"40.6", true, 1, "Right to left (along X)"},
+        {"40.25", true, 0, "Left to right (along X)"},
+    };
+    auto *plane = fieldByLabel<QDoubleSpinBox>(panel.get(), QStringLiteral("Port plane:"));
+    ASSERT_NE(plane, nullptr);
     for (const auto &s : steps) {
         SCOPED_TRACE(s.typed);
-        typeInto(fieldByLabel<QDoubleSpinBox>(panel.get(), QStringLiteral("Port plane:")),
-                 QString::fromLatin1(s.typed));
+        const double before = project.ports[0].planePos;
+        typeByHand(plane, QString::fromLatin1(s.typed), s.tab ? Qt::Key_Tab : Qt::Key_Return, [&] {
+            // Nothing is written while the value is typed.
+            EXPECT_EQ(project.ports[0].planePos, before);
+        });
         EXPECT_EQ(project.ports[0].planePos, QString::fromLatin1(s.typed).toDouble());
         EXPECT_EQ(project.ports[0].side, s.side);
         EXPECT_FALSE(checkSaysOtherHalf(project));
+        EXPECT_EQ(direction()->currentText(), QString::fromLatin1(s.direction));
+        EXPECT_EQ(plane->text(), QString::fromLatin1(s.typed) + QStringLiteral(" mm"));
+        EXPECT_EQ(staleInPanel(*panel, project, {SelectionKind::Port, 1, -1}), "");
+    }
+}
+
+// A port in the wizard on 0...80 x 0...40 at DELTA 1, its plane at 40.25
+// between the drawn domain's middle and the kernel's: the plane typed key by
+// key across the kernel's middle (40.5) and left by Tab or Return, the port
+// dragged over the middle on the canvas, Undo and Redo from the tool bar.
+// While a value is typed only its field changes; after every step the panel
+// shows the port as the task holds it, "Wave travels" included, and the
+// task and its history are what the steps made them.
+class PortInTheWizard : public WizardTest
+{
+protected:
+    void SetUp() override
+    {
+        WizardTest::SetUp();
+        tpl::Project task = portedTask();
+        task.xMax = 80;
+        task.yMax = 40;
+        tpl::Port &in = task.ports[0];
+        in.apertureFrom = 10;
+        in.apertureTo = 30;
+        in.ownPlanePos = true;
+        in.planePos = 40.25;
+        in.side = 0;
+        window->setProject(task);
+        window->resize(1280, 860);
+        window->show();
+        QApplication::setActiveWindow(window.get());
+        window->showSection(MainWindow::Geometry);
+        QApplication::processEvents();
+        canvas()->setSnapEnabled(false);
+        canvas()->setTransform(QTransform::fromScale(10, -10));
+        canvas()->centerOn(40, 20);
+        QTest::mouseClick(canvas()->viewport(), Qt::LeftButton, Qt::NoModifier, at(portCentre()));
+        ASSERT_EQ(canvas()->currentSelection(), (CanvasSelection{SelectionKind::Port, 1, -1}));
+    }
+
+    GeometryView *canvas() const { return window->canvas(); }
+    QPoint at(QPointF mm) const { return canvas()->viewportTransform().map(mm).toPoint(); }
+    QPointF portCentre() const { return canvas()->portCentre(project().ports[0]); }
+    QDoubleSpinBox *planeField() const
+    {
+        return fieldByLabel<QDoubleSpinBox>(window->geometryPanel(), QStringLiteral("Port plane:"));
+    }
+    QComboBox *directionField() const
+    {
+        return fieldByLabel<QComboBox>(window->geometryPanel(), QStringLiteral("Wave travels:"));
+    }
+    QToolButton *commandButton(QAction *action) const
+    {
+        for (QToolButton *button : window->findChildren<QToolButton *>()) {
+            if (button->defaultAction() == action)
+                return button;
+        }
+        return nullptr;
+    }
+    std::string panelAgainstTask()
+    {
+        return staleInPanel(*window->geometryPanel(), project(), {SelectionKind::Port, 1, -1});
+    }
+};
+
+TEST_F(PortInTheWizard, PanelShowsThePortAfterTypingDragsUndoAndRedo)
+{
+    enum class Act { Type, TypeThenTab, Drag, Undo, Redo };
+    const struct
+    {
+        const char *what;
+        Act act;
+        const char *typed; // the plane, for the typing rows
+        double dx;         // mm, for the drags
+        int side;          // the port's side after the step
+    } steps[] = {
+        {"40.6 typed, Tab", Act::TypeThenTab, "40.6", 0, 1},
+        {"Undo", Act::Undo, nullptr, 0, 0},
+        {"Redo", Act::Redo, nullptr, 0, 1},
+        {"40.25 typed, Return", Act::Type, "40.25", 0, 0},
+        {"dragged half a millimetre right", Act::Drag, nullptr, 0.5, 1},
+        {"Undo", Act::Undo, nullptr, 0, 0},
+        {"Undo", Act::Undo, nullptr, 0, 1},
+        {"Redo", Act::Redo, nullptr, 0, 0},
+        {"Redo", Act::Redo, nullptr, 0, 1},
+        {"dragged a millimetre left", Act::Drag, nullptr, -1, 0},
+        {"40.5 typed, Tab", Act::TypeThenTab, "40.5", 0, 0},
+        {"40.51 typed, Tab", Act::TypeThenTab, "40.51", 0, 1},
+        {"Undo", Act::Undo, nullptr, 0, 0},
+    };
+    // The history as the steps make it: every task the window went through
+    // and where it stands.
+    QStringList tasks{projecttext::projectText(project())};
+    int now = 0;
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.what);
+        const QString before = projecttext::projectText(project());
+        const QString shownDirection = directionField()->currentText();
+        switch (step.act) {
+        case Act::Type:
+        case Act::TypeThenTab:
+            typeByHand(planeField(), QString::fromLatin1(step.typed),
+                       step.act == Act::Type ? Qt::Key_Return : Qt::Key_Tab, [&] {
+                           // Only the field being typed in changes meanwhile.
+                           EXPECT_EQ(projecttext::projectText(project()), before);
+                           EXPECT_EQ(directionField()->currentText(), shownDirection);
+                       });
+            EXPECT_EQ(project().ports[0].planePos, QString::fromLatin1(step.typed).toDouble());
+            break;
+        case Act::Drag: {
+            const double plane = project().ports[0].planePos;
+            const QPoint from = at(portCentre());
+            dragPointer(canvas()->viewport(), from, from + QPoint(qRound(step.dx * 10), 0));
+            EXPECT_NEAR(project().ports[0].planePos, plane + step.dx, 1e-9);
+            break;
+        }
+        case Act::Undo:
+        case Act::Redo:
+            QTest::mouseClick(commandButton(step.act == Act::Undo ? window->undoCommand() : window->redoCommand()),
+                              Qt::LeftButton);
+            break;
+        }
+        QApplication::processEvents();
+        if (step.act == Act::Undo) {
+            --now;
+        } else if (step.act == Act::Redo) {
+            ++now;
+        } else {
+            tasks.erase(tasks.begin() + now + 1, tasks.end());
+            tasks << projecttext::projectText(project());
+            ++now;
+        }
+        ASSERT_GE(now, 0);
+        ASSERT_LT(now, tasks.size());
+        EXPECT_EQ(projecttext::projectText(project()), tasks[now]);
+        EXPECT_EQ(window->undoCount(), now);
+        EXPECT_EQ(window->redoCount(), tasks.size() - 1 - now);
+        const tpl::Port &port = project().ports[0];
+        EXPECT_EQ(port.side, step.side);
+        EXPECT_FALSE(checkSaysOtherHalf(project()));
+        EXPECT_EQ(directionField()->currentData().toInt(), port.side);
+        EXPECT_NEAR(planeField()->value(), port.planePos, 1e-6); // the field shows six decimals
+        EXPECT_EQ(panelAgainstTask(), "");
+        EXPECT_EQ(canvas()->currentSelection(), (CanvasSelection{SelectionKind::Port, 1, -1}));
     }
 }
 
@@ -278,6 +450,19 @@ TEST(PortSideWindows, TaskWithItsInPortBetweenTheMiddlesOpensWithNoError)
         EXPECT_EQ(direction->currentData().toInt(), 0);
         saveScreenshot(&window, english ? QStringLiteral("port_middle_geometry_en.png")
                                         : QStringLiteral("port_middle_geometry_ru.png"));
+
+        // The plane typed past the kernel's middle: the port turns, and the
+        // panel says so at once.
+        QApplication::setActiveWindow(&window);
+        auto *plane = fieldByLabel<QDoubleSpinBox>(
+            window.geometryPanel(), english ? QStringLiteral("Port plane:") : QString::fromUtf8("Плоскость входа:"));
+        ASSERT_NE(plane, nullptr);
+        typeByHand(plane, QStringLiteral("40.6"), Qt::Key_Tab);
+        QApplication::processEvents();
+        EXPECT_EQ(window.currentProject().ports[0].side, 1);
+        EXPECT_EQ(direction->currentData().toInt(), 1);
+        saveScreenshot(&window, english ? QStringLiteral("port_plane_typed_geometry_en.png")
+                                        : QStringLiteral("port_plane_typed_geometry_ru.png"));
     }
     qApp->setStyleSheet(QString());
 }

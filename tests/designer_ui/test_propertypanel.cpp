@@ -3,8 +3,11 @@
 #include "formtesting.h"
 #include "guitestenvironment.h"
 #include "language.h"
+#include "panelreading.h"
 #include "propertypanel.h"
+#include "qstringprint.h"
 #include "tplproject.h"
+#include "wizardfixture.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -15,6 +18,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 
 namespace {
 
@@ -39,18 +43,21 @@ protected:
 
     void show(CanvasSelection s)
     {
+        shown = s;
         panel->setProject(&project);
         panel->setSelection(s);
         aboutToEdit->clear();
         edited->clear();
     }
-    // One edit leaves exactly one undo snapshot and one refresh.
+    // One edit leaves exactly one undo snapshot and one refresh, and the
+    // panel showing the task as the edit left it.
     void expectOneEdit()
     {
         EXPECT_EQ(aboutToEdit->count(), 1);
         EXPECT_EQ(edited->count(), 1);
         aboutToEdit->clear();
         edited->clear();
+        EXPECT_EQ(staleInPanel(*panel, project, shown), "");
     }
     template <typename T>
     T *field(const char *label)
@@ -62,6 +69,7 @@ protected:
     QString note(const char *name) { return panel->findChild<QLabel *>(QLatin1String(name))->text(); }
 
     tpl::Project project;
+    CanvasSelection shown;
     std::unique_ptr<PropertyPanel> panel;
     std::unique_ptr<QSignalSpy> aboutToEdit;
     std::unique_ptr<QSignalSpy> edited;
@@ -312,6 +320,71 @@ TEST_F(Panel, NothingSelectedKeepsTheActionsForAMissingId)
     all->click();
     ASSERT_EQ(full.count(), 1);
     EXPECT_EQ(full.at(0).at(0).toInt(), 99);
+}
+
+// The panel in the wizard, whose undo keys watch every typed field: a text
+// typed key by key into each text field of a plasma rectangle's panel and
+// confirmed by Return, or left by Tab, is written as one step, and the
+// panel shows the task so.
+class PanelInTheWizard : public WizardTest
+{
+protected:
+    void SetUp() override
+    {
+        WizardTest::SetUp();
+        tpl::Project task;
+        task.kernel = 1;
+        tpl::Shape s = rectShape(1, "plasma", 40, 20, 120, 60);
+        s.nOn = s.bOn = s.sigmaOn = s.yOn = true;
+        task.shapes << s;
+        window->setProject(task);
+        window->resize(1280, 860);
+        window->show();
+        QApplication::setActiveWindow(window.get());
+        window->showSection(MainWindow::Geometry);
+        window->canvas()->setSelection({SelectionKind::Shape, 1, -1});
+        QApplication::processEvents();
+    }
+    const tpl::Shape &shape() const { return window->currentProject().shapes[0]; }
+};
+
+TEST_F(PanelInTheWizard, TextsConfirmedByReturnOrLeftByTabAreWritten)
+{
+    const struct
+    {
+        const char *label;
+        const char *typed;
+        std::function<QString(const tpl::Shape &)> written;
+    } fields[] = {
+        {"Name:", "iris", [](const tpl::Shape &s) { return s.name; }},
+        {"Density N, m^-3", "2e+18", [](const tpl::Shape &s) { return QString::number(s.nValue); }},
+        {"Magnetization B, T", "0.5*x", [](const tpl::Shape &s) { return s.bFormula; }},
+        {"Losses: conductivity σ, S/m", "3", [](const tpl::Shape &s) { return QString::number(s.sigmaValue); }},
+        {"Parameter Y (grid quantity — for experts)", "0.1",
+         [](const tpl::Shape &s) { return QString::number(s.yValue); }},
+        {"N from file:", "density", [](const tpl::Shape &s) { return s.nFile; }},
+        {"B from file:", "field", [](const tpl::Shape &s) { return s.bFile; }},
+        {"Y from file:", "losses", [](const tpl::Shape &s) { return s.yFile; }},
+    };
+    // The file names last: a file takes its value field's place.
+    for (const auto &f : fields) {
+        for (const Qt::Key finish : {Qt::Key_Return, Qt::Key_Tab}) {
+            SCOPED_TRACE(std::string(f.label) + (finish == Qt::Key_Tab ? ", Tab" : ", Return"));
+            // A text of its own for each ending, so each is a change.
+            const QString typed =
+                QString::fromUtf8(f.typed) + (finish == Qt::Key_Tab ? QStringLiteral("2") : QString());
+            auto *field = fieldByLabel<QLineEdit>(window->geometryPanel(), QString::fromUtf8(f.label));
+            ASSERT_NE(field, nullptr);
+            ASSERT_TRUE(field->isVisible() && field->isEnabled());
+            const int steps = window->undoCount();
+            typeByHand(field, typed, finish);
+            QApplication::processEvents();
+            EXPECT_EQ(f.written(shape()).toStdString(), typed.toStdString());
+            EXPECT_EQ(window->undoCount(), steps + 1);
+            EXPECT_EQ(staleInPanel(*window->geometryPanel(), window->currentProject(), {SelectionKind::Shape, 1, -1}),
+                      "");
+        }
+    }
 }
 
 using PanelScreens = DesignerScreens;

@@ -87,12 +87,16 @@ void FieldHistoryKeys::startEdit(QLineEdit *edit)
     undone = false;
     // The field's own undo never walks back into typing that the task's
     // history already holds. Setting the same text empties the field's undo
-    // list and changes nothing else but the caret and selection, put back.
+    // list and changes nothing else but the caret, the selection and the
+    // modified flag, put back: a Return still finishes a changed text, and
+    // a form that writes only changed texts still writes it.
     if (edit->isUndoAvailable() || edit->isRedoAvailable()) {
         const int cursor = edit->cursorPosition();
         const int selectionStart = edit->selectionStart();
         const int selectionLength = edit->selectionLength();
+        const bool modified = edit->isModified();
         edit->setText(startText);
+        edit->setModified(modified);
         if (selectionStart >= 0 && selectionLength > 0) {
             if (cursor == selectionStart)
                 edit->setSelection(selectionStart + selectionLength, -selectionLength);

@@ -202,6 +202,9 @@ void GeometryView::updateSceneRect()
 
 void GeometryView::setSelection(CanvasSelection s)
 {
+    // A selection made while a press waits to be a click or a drag (Esc)
+    // is not undone by the click.
+    clickPick = {};
     const bool hadMulti = !multiSelection.isEmpty();
     multiSelection.clear();
     if (s == selection && !hadMulti)
@@ -240,6 +243,7 @@ void GeometryView::cancelDrawing()
     sectorSpanPhase = false;
     activeHandle = -1;
     moving = false;
+    clickPick = {};
     editedId = -1;
     notice.clear();
     updateHint();

@@ -192,6 +192,8 @@ protected:
     void paintColorBar(QPainter *painter);
     void paintRulers(QPainter *painter);
     void pressSelect(QMouseEvent *event, QPointF p);
+    // The widget position lies on a selected shape (any of a group).
+    bool liesOnSelection(QPoint viewPos) const;
     void releaseDrag();
     // A short remark in the cursor tip until the pointer moves on, and its
     // whole sentence in the hint line.
@@ -230,6 +232,9 @@ protected:
     // left it since: until it does, the press is a click and edits nothing.
     QPoint pressPos;
     bool gestureMoved = false;
+    // What a press on the selection picks if it ends as a click: another
+    // shape lying there on it. None when the press decided at once.
+    CanvasSelection clickPick;
     QList<QPointF> points;
     QPointF sectorCentre;
     double sectorRadius = 0.0;

@@ -9,8 +9,10 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -126,6 +128,7 @@ void GeometryView::pressSelect(QMouseEvent *event, QPointF p)
 {
     pressPos = roundedPos(event);
     gestureMoved = false;
+    clickPick = {};
     const int c = handleAt(roundedPos(event));
     if (c >= 0) {
         activeHandle = c;
@@ -152,6 +155,18 @@ void GeometryView::pressSelect(QMouseEvent *event, QPointF p)
         }
         return;
     }
+    const bool onShape = hit.kind == SelectionKind::Shape || hit.kind == SelectionKind::Side;
+    if (onShape && !selectedIds().contains(hit.id) && liesOnSelection(pressPos)) {
+        // Another shape lies here on the selection: a drag moves the
+        // selection, a click picks that shape. Which it is, the pointer
+        // tells once it moves on or is let go.
+        clickPick = hit;
+        moving = true;
+        editedId = selection.id;
+        moveAnchor = p;
+        emit aboutToEdit();
+        return;
+    }
     if (multiSelection.size() >= 2 && hit.kind != SelectionKind::None && multiSelection.contains(hit.id)) {
         selection = hit;
         emit selectionChanged();
@@ -164,6 +179,15 @@ void GeometryView::pressSelect(QMouseEvent *event, QPointF p)
         moveAnchor = p;
         emit aboutToEdit();
     }
+}
+
+bool GeometryView::liesOnSelection(QPoint viewPos) const
+{
+    const QList<int> ids = selectedIds();
+    return std::any_of(ids.cbegin(), ids.cend(), [&](int id) {
+        const tpl::Shape *shape = findShape(id);
+        return shape && hitTestShape(*shape, viewPos).kind != SelectionKind::None;
+    });
 }
 
 void GeometryView::mouseMoveEvent(QMouseEvent *event)
@@ -205,6 +229,7 @@ void GeometryView::mouseMoveEvent(QMouseEvent *event)
             return;
         }
         gestureMoved = true;
+        clickPick = {};
     }
     if (activeHandle == 300) {
         rotateTo(cursorPoint);
@@ -268,6 +293,8 @@ void GeometryView::mouseReleaseEvent(QMouseEvent *event)
         moving = false;
         editedId = -1;
         notifyEdited();
+        if (clickPick.kind != SelectionKind::None)
+            setSelection(std::exchange(clickPick, CanvasSelection{}));
     } else if (dragging) {
         releaseDrag();
     } else {

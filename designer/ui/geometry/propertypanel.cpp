@@ -559,22 +559,14 @@ void PropertyPanel::pushToProject()
         writeShape(*s, selection.kind == SelectionKind::Side && selection.part >= 0 && selection.part < 4);
     else if (tpl::Port *p = currentPort())
         writePort(*p);
-    const bool turned = changed(direction);
     dirty.clear();
     emit edited();
     pushing = false;
-    if (turned) {
-        // The plane and the aperture may have moved: show where they are
-        // now, the chosen direction stays.
-        if (const tpl::Port *p = currentPort()) {
-            loading = true;
-            plane->setValue(p->planePosition(project->xMin, project->xMax, project->yMin, project->yMax));
-            apertureFrom->setValue(p->apertureFrom);
-            apertureTo->setValue(p->apertureTo);
-            loading = false;
-        }
-    }
-    refreshRows();
+    // A write may move more than the field it came from (a plane typed into
+    // the other half turns the port, a turn swaps plane and aperture, a
+    // fill closes a line): the whole form shows the task as it now is. The
+    // field just finished shows what it wrote.
+    loadValues();
 }
 
 void PropertyPanel::writeShape(tpl::Shape &s, bool sideMode)
