@@ -81,6 +81,44 @@ TEST(TaskReader, ThreeStepTaskLoadsWithEachStepsGrid)
     EXPECT_STREQ(reader.GetParam().GetTimeUnitName(), "ns");
 }
 
+// The designer reads its own tasks from memory: each step must read as the
+// kernel reads the file, with the included file found by its name in the
+// task's folder, and nothing written anywhere.
+TEST(TaskReader, TaskFromItsTextReadsAsFromItsFile)
+{
+    TempFolder folder;
+    const std::string task = CopyThreeStepTask(folder);
+    const std::string text = ReadWholeFile(task);
+    const std::string units = ReadWholeFile(folder.File("three_steps/parts/units.h"));
+    // Named in a folder that cannot exist, for the superuser either: below
+    // a regular file.
+    const std::string nowhere = task + "/sub/task.tpl";
+    CUmxQZH_Indan reader;
+    reader.LoadTaskText(nowhere.c_str(), text, {{"parts/units.h", units}});
+    ASSERT_EQ(reader.RecountSteps(), 3) << reader.GetErrorText();
+    EXPECT_EQ(std::string(reader.GetTaskFolder()), task + "/sub");
+    for (int step = 1; step <= 3; ++step) {
+        SCOPED_TRACE(step);
+        const StepGrid &g = kThreeSteps[step - 1];
+        reader.SetStep(step);
+        reader.ReadParm();
+        ASSERT_FALSE(reader.IsError()) << reader.GetErrorText();
+        int nX = 0, nY = 0;
+        reader.GetGridSize(nX, nY);
+        EXPECT_EQ(nX, g.nX);
+        EXPECT_EQ(nY, g.nY);
+        EXPECT_EQ(reader.GetnTmax(), g.nTmax);
+    }
+    reader.UnLoad();
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.File("three_steps")), {}), 2);
+
+    CUmxQZH_Indan missing;
+    missing.LoadTaskText(task.c_str(), text, {});
+    EXPECT_EQ(missing.RecountSteps(), 0);
+    EXPECT_EQ(std::string(missing.GetErrorText()),
+              "can't open include file " + folder.File("three_steps") + "/parts/units.h");
+}
+
 TEST(TaskReader, TaskWithCrLfLinesReadsTheSame)
 {
     TempFolder folder;

@@ -176,6 +176,13 @@ TEST(ReaderSections, EverySectionErrorStopsTheStepWithItsText)
             EXPECT_STREQ(reader.GetErrorText(), c.error);
         else
             EXPECT_FALSE(reader.IsError()) << reader.GetErrorText();
+
+        // The same text read from memory stops with the same words.
+        CUmxQZH_Indan fromText;
+        fromText.LoadTaskText(task.c_str(), TaskText(c), {});
+        ASSERT_EQ(fromText.RecountSteps(), 1) << fromText.GetErrorText();
+        ReadStep(fromText, 1);
+        EXPECT_STREQ(fromText.GetErrorText(), reader.GetErrorText());
     }
 }
 

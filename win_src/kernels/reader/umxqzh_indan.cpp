@@ -6,6 +6,7 @@
 #include "umxstatustext.h"
 #include "umxtaskfield.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdarg>
 #include <cstdlib>
@@ -116,6 +117,8 @@ void CUmxQZH_Indan::UnLoad()
     }
     m_sTaskPath.clear();
     m_sPreprPath.clear();
+    m_sPreprText.clear();
+    m_bPreprInMemory = false;
     m_sTaskFolder.clear();
     ShowStatusMessage("UnLoad prepr.");
 }
@@ -140,6 +143,21 @@ void CUmxQZH_Indan::LoadTask(const char *taskPath)
     ShowStatusMessage("Load prepr.");
     RunTaskPreprocessor(m_sPreprPath.c_str(), m_sTaskPath.c_str(), m_sTaskFolder.c_str(), m_Error);
     ShowStatusMessage("UnLoad prepr.");
+}
+
+void CUmxQZH_Indan::LoadTaskText(const char *taskPath, const std::string &taskText,
+                                 const std::map<std::string, std::string> &folderTexts)
+{
+    UnLoad();
+    m_sTaskPath = taskPath ? taskPath : "";
+    SetTaskFolder();
+    m_bPreprInMemory = true;
+    if (m_Error.IsError())
+        return;
+    std::vector<char> message(kPreprocessorMessageSize);
+    TaskPreprocessTexts(taskText, folderTexts, m_sTaskFolder.c_str(), m_sPreprText, message.data());
+    if (message[0] != '\0')
+        m_Error.SetErrorText(message.data());
 }
 
 void CUmxQZH_Indan::LoadTaskFormatted(const char *format, ...)
@@ -168,7 +186,8 @@ int CUmxQZH_Indan::RecountSteps()
 
 void CUmxQZH_Indan::Preprocess()
 {
-    if (m_Error.IsError())
+    // A copy made from texts in memory has nothing on disk to be made again from.
+    if (m_Error.IsError() || m_bPreprInMemory)
         return;
     ShowStatusMessage("Load prepr.");
     RunTaskPreprocessor(m_sPreprPath.c_str(), m_sTaskPath.c_str(), m_sTaskFolder.c_str(), m_Error);
@@ -221,6 +240,13 @@ void CUmxQZH_Indan::OpenPrepr()
     if (m_Error.IsError() || m_pFile)
         return;
     ShowStatusMessage("Load prepr.");
+    if (m_bPreprInMemory) {
+        FILE *memory = fmemopen(m_sPreprText.data(), m_sPreprText.size(), "rb");
+        m_pFile = memory ? OpenTextModeStream(memory, "r") : nullptr;
+        if (!m_pFile)
+            m_Error.SetError(FormatText("Can't open prepr text: %s", SystemErrorText(errno).c_str()));
+        return;
+    }
     if (m_sPreprPath.empty()) {
         m_Error.SetErrorText("You foget set tpl file name");
         return;

@@ -1,7 +1,8 @@
 // Reader of one kernel task file. The task is preprocessed into a temporary
 // copy beside it ("~$Prepr$~" and the process id after the task name), which
 // every section search reads again from its start; the copy is removed by
-// the next load, UnLoad or the destructor.
+// the next load, UnLoad or the destructor. A task loaded from its text keeps
+// that copy in memory instead.
 #pragma once
 
 #include "umxliberror.h"
@@ -10,6 +11,7 @@
 #include "umxqzh_indantopology.h"
 
 #include <cstdio>
+#include <map>
 #include <string>
 
 class CUmxQZH_Indan
@@ -23,6 +25,11 @@ public:
     void UnLoad();
     void LoadTask(const char *taskPath);
     void LoadTaskFormatted(const char *format, ...) __attribute__((format(printf, 2, 3)));
+    // Loads the task as LoadTask would from `taskPath`, but from its text,
+    // with the files it includes taken from `folderTexts` by their names in
+    // the task's folder: nothing is read or written on disk.
+    void LoadTaskText(const char *taskPath, const std::string &taskText,
+                      const std::map<std::string, std::string> &folderTexts);
     // Loads and counts the steps; 0 on error.
     int LoadTaskAndCountSteps(const char *taskPath);
     int RecountSteps();
@@ -97,4 +104,6 @@ private:
     std::string m_sTaskFolder;
     std::string m_sTaskPath;
     std::string m_sPreprPath;
+    std::string m_sPreprText;
+    bool m_bPreprInMemory = false;
 };
