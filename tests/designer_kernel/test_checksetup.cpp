@@ -21,37 +21,6 @@ using namespace checkkernel;
 
 namespace {
 
-// A guide 60 x 30 mm at DELTA 1 between two flat ports over its width.
-tpl::Project guideWith(int kernel, const std::function<void(tpl::Project &)> &change)
-{
-    tpl::Project p = tinyTask(kernel, 60, 30);
-    p.ports.append(flatPort(1, "a", 0, 0, 2, 28));
-    p.ports.append(flatPort(2, "b", 1, 60, 2, 28));
-    change(p);
-    return p;
-}
-
-tpl::Shape piece(int kind, int material)
-{
-    tpl::Shape s;
-    s.id = 5;
-    s.name = QStringLiteral("piece");
-    s.kind = kind;
-    s.material = material;
-    s.eps = 4;
-    return s;
-}
-
-tpl::Shape rectShape(int material, double x1, double y1, double x2, double y2)
-{
-    tpl::Shape s = piece(0, material);
-    s.x1 = x1;
-    s.y1 = y1;
-    s.x2 = x2;
-    s.y2 = y2;
-    return s;
-}
-
 tpl::Shape ringShape(int material, double cx, double cy, double inner, double outer)
 {
     tpl::Shape s = piece(1, material);

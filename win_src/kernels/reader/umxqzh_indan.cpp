@@ -7,6 +7,7 @@
 #include "umxtaskfield.h"
 
 #include <cerrno>
+#include <climits>
 #include <cmath>
 #include <cstdarg>
 #include <cstdlib>
@@ -63,6 +64,16 @@ bool IsPlainNumber(const std::string &text)
     return i == text.size();
 }
 
+// The number after the keyword of a block text ("BLOCK n;") or link line
+// ("T n; ..."); 0 when there is none.
+int NumberAfterKeyword(const std::string &text, size_t keywordLength)
+{
+    if (text.size() <= keywordLength)
+        return 0;
+    const long number = std::strtol(text.c_str() + keywordLength, nullptr, 10);
+    return number > 0 && number <= INT_MAX ? static_cast<int>(number) : 0;
+}
+
 std::string DropSMatrixBlanks(const char *text, size_t length)
 {
     std::string out;
@@ -106,6 +117,7 @@ void CUmxQZH_Indan::UnLoad()
     m_Output.Clear();
     m_Param.Reset();
     m_nStep = 0;
+    m_nRefusedBlock = 0;
     m_Error.Reset();
     if (m_pFile) {
         std::fclose(m_pFile);
@@ -468,6 +480,7 @@ void CUmxQZH_Indan::ReadTopology()
 {
     if (m_Error.IsError())
         return;
+    m_nRefusedBlock = 0;
     m_Topology.Clear();
     m_Topology.SetParam(&m_Param);
     FindStep(m_nStep);
@@ -478,8 +491,10 @@ void CUmxQZH_Indan::ReadTopology()
         std::string text;
         while (ReadBlockText(text) == 0) {
             m_Topology.AddBlock(text.c_str(), m_Error);
-            if (m_Error.IsError())
+            if (m_Error.IsError()) {
+                m_nRefusedBlock = NumberAfterKeyword(text, 6);
                 break;
+            }
         }
         if (!m_Error.IsError()) {
             m_Topology.CheckDublicated(m_Error);
@@ -495,6 +510,7 @@ void CUmxQZH_Indan::ReadLinkList()
 {
     if (m_Error.IsError())
         return;
+    m_nRefusedBlock = 0;
     m_Topology.SetParam(&m_Param);
     FindStep(m_nStep);
     if (FindSectionNamed("#LINK_LIST", "#END_LINK") != 0) {
@@ -502,8 +518,11 @@ void CUmxQZH_Indan::ReadLinkList()
             m_Error.SetError(FormatText("Missing section %s in %d step", "#LINK_LIST", m_nStep));
     } else {
         std::string line;
-        while (!m_Error.IsError() && ReadSectionLine(line) == 0)
+        while (!m_Error.IsError() && ReadSectionLine(line) == 0) {
             m_Topology.ReadLinkLine(line.c_str(), m_Error);
+            if (m_Error.IsError())
+                m_nRefusedBlock = NumberAfterKeyword(line, 2);
+        }
         if (!m_Error.IsError())
             m_Topology.CheckLinked(m_Error);
     }

@@ -79,6 +79,9 @@ public:
     void GetBox(double &xMin, double &xMax, double &yMin, double &yMax) const;
     void GetGridSize(int &nX, int &nY) const;
     int GetBlockCount() const { return m_Topology.GetBlockCount(); }
+    // The number of the block whose text or #LINK_LIST line the reading of
+    // the step's topology or links stopped on; 0 when it stopped on none.
+    int GetRefusedBlock() const { return m_nRefusedBlock; }
     bool HasBlockList() const { return m_Topology.HasBlockList(); }
     const char *GetTaskFolder() const { return m_sTaskFolder.c_str(); }
     int IsError() const { return m_Error.IsError(); }
@@ -97,6 +100,7 @@ private:
     std::string m_sSectionEnd;
     std::string m_sSectionStart;
     int m_nStep = 0;
+    int m_nRefusedBlock = 0;
     FILE *m_pFile = nullptr;
     CUmxQZH_IndanParam m_Param;
     CUmxQZH_IndanOutput m_Output;
