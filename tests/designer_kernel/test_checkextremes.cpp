@@ -94,6 +94,39 @@ const tpl::Shape kTopStrip = withId(rectShape(2, 10, 27.5, 50, 30), 5, "top");
 const tpl::Shape kRightStrip = withId(rectShape(2, 57.5, 5, 60, 25), 6, "right");
 const tpl::Shape kFar = withId(rectShape(0, 10, 5, 1e40, 10), 7, "far");
 
+// Blocks the writer derives from what is drawn: a sector turned past 2*pi by
+// the rotation sweep, and the window of a rectangular pulse of no length.
+Task turnedSector()
+{
+    return [](int kernel) {
+        tpl::Project p = guideWith(kernel, [](tpl::Project &q) {
+            tpl::Shape s = piece(1, 3);
+            s.centre = QPointF(30, 15);
+            s.innerRadius = 0;
+            s.outerRadius = 5;
+            s.startAngle = 0;
+            s.endAngle = 1.5;
+            q.shapes = {s};
+        });
+        p.rotationOn = true;
+        p.rotatedShapes = {5};
+        p.angles = {0, 300};
+        p.referenceStep = false;
+        return p;
+    };
+}
+
+Task pulseOfNoLength()
+{
+    return [](int kernel) {
+        return guideWith(kernel, [](tpl::Project &p) {
+            p.ports[0].pulse = 2;
+            p.ports[0].pulseCentre = 0.005;
+            p.ports[0].pulseDuration = 0;
+        });
+    };
+}
+
 const ExtremeRow kRows[] = {
     // The kernel holds 1e35 mm and computes the part on its grid.
     {"a metal rectangle reaching 1e35 mm", guideWithShape(rectShape(0, 10, 5, 1e35, 10)), {0, 1}, 0, {}, {}},
@@ -120,6 +153,10 @@ const ExtremeRow kRows[] = {
     {"a magnetised plasma across the bottom edge", magnetisedPlasma(10, -5, 20, 5), {1}, 0, {}, {}},
     {"a magnetised plasma across the left edge", magnetisedPlasma(-5, 5, 5, 15), {1}, 0, {}, {}},
     {"a magnetised plasma across the right edge", magnetisedPlasma(35, 5, 45, 15), {1}, 0, {}, {}},
+    {"a sector the rotation turns past 2*pi", turnedSector(), {0, 1}, 1, {"ERROR in .tpl (step 2 of 2)", "> 2*PI"},
+     {"'piece' at a rotation by 300 deg. gets the sector angles"}},
+    {"a rectangular pulse of no length", pulseOfNoLength(), {0, 1}, 1, {"Tmin(0.005) >= Tmax(0.005)"},
+     {"port 'a' has a rectangular pulse of zero duration"}},
     {"a sweep: two steps the set-up stops, then one the reader refuses",
      sweepOf({kTopStrip, kRightStrip, kFar}, {"top", "right", "far"}), {0, 1}, 1,
      {"ERROR in calculation (step 1 of 3", "ERROR in calculation (step 2 of 3", "ERROR in .tpl (step 3 of 3)"},

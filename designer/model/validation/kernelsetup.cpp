@@ -308,6 +308,10 @@ void reportRefusals(const Project &project, const KernelSetUp &setUp, Issues &is
         if (reported.contains(key))
             continue;
         reported.insert(key);
+        // The reader quotes a task line with its line end; the error is one line.
+        QString reason = refusal.reason;
+        reason.remove(QLatin1Char('\r'));
+        reason.remove(QLatin1Char('\n'));
         const QString place = refusal.step >= 1 && refusal.step <= places.size() ? places.at(refusal.step - 1)
                                                                                   : QString();
         const auto shape = std::find_if(project.shapes.cbegin(), project.shapes.cend(),
@@ -323,7 +327,7 @@ void reportRefusals(const Project &project, const KernelSetUp &setUp, Issues &is
                      "Проверьте координаты и размеры фигуры",
                      "'%1': the kernel cannot read the block of this shape%2 and stops the run at "
                      "that step: \"%3\". Check the shape's coordinates and sizes"),
-                {name, place, refusal.reason}));
+                {name, place, reason}));
         } else if (refusal.ownerId > 0 && port != project.ports.cend()) {
             if (namedIn(said, port->name))
                 continue;
@@ -332,12 +336,12 @@ void reportRefusals(const Project &project, const KernelSetUp &setUp, Issues &is
                      "Проверьте положение, апертуру и сигнал порта",
                      "%1: the kernel cannot read the block of this port%2 and stops the run at "
                      "that step: \"%3\". Check the port's position, aperture and signal"),
-                {check::portNominative(*port), place, refusal.reason}));
+                {check::portNominative(*port), place, reason}));
         } else if (!alreadyErring) {
             issues.errors.append(fill(
                 ::tr("ядро не прочтёт задание%1 и на этом шаге остановит расчёт: «%2»",
                      "the kernel cannot read the task%1 and stops the run at that step: \"%2\""),
-                {place, refusal.reason}));
+                {place, reason}));
         }
     }
 }
