@@ -1,11 +1,11 @@
 #include "kernelsetup.h"
 
 #include "checktext.h"
+#include "cp1251.h"
 #include "issues.h"
 #include "kernelgrid.h"
 #include "language.h"
 #include "modelnames.h"
-#include "cp1251.h"
 #include "taskfiles.h"
 #include "textfiles.h"
 #include "topologywriter.h"
@@ -65,8 +65,8 @@ std::string geometryKey(const CUmxQZH_IndanParam &param, const CUmxQZH_BlockList
     return key;
 }
 
-// Where a step of the task as the Check reads it stands in the user's sweep,
-// one text per step, each to follow a verb: empty for a task of one step.
+// Where each step of the task as the Check reads it stands in the user's
+// sweep, as words to follow a verb: none without variants or a rotation.
 QStringList stepPlaces(const Project &project)
 {
     QStringList places;
@@ -251,13 +251,11 @@ KernelSetUp readSetUp(const Project &project, const TaskFile &task)
         else
             reader.ReadParmOfStep(step);
         reload = false;
-        const bool parmRefused = reader.IsError();
         reader.ReadTopology();
         reader.ReadLinkList();
         if (reader.IsError()) {
             KernelReadRefusal refusal;
             refusal.step = step;
-            refusal.parm = parmRefused;
             refusal.block = reader.GetRefusedBlock();
             refusal.ownerId = refusal.block > 0 ? owners.value(refusal.block, 0) : 0;
             refusal.reason = fromCp1251(reader.GetErrorText());

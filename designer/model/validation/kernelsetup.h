@@ -28,7 +28,6 @@ struct KernelBlockOutcome
 struct KernelReadRefusal
 {
     int step = 0;        // 1-based; 0 when the task as a whole is refused
-    bool parm = false;   // in the step's #PARM section
     int block = 0;       // the block it stopped on; 0 for none
     int ownerId = 0;     // the shape or port that gave that block; 0 for none
     QString reason;      // the reader's own text
