@@ -291,34 +291,40 @@ struct Tally
     }
 };
 
-TEST_P(RandomSetUp, CheckErrsExactlyWhereTheKernelDoesNotCalculate)
+// What a task of the sweep set holds, for the tally.
+QStringList featuresOf(const tpl::Project &p);
+
+// A shard of seeded random tasks, each written, checked and run: the kernel
+// ends with exit code 0 exactly when the Check finds no error. The shard's
+// tally is printed.
+void runShard(unsigned seed, int count, tpl::Project (*generate)(std::mt19937 &), bool withFeatures)
 {
-    const unsigned seed = 20261216u + unsigned(GetParam());
     std::mt19937 rng(seed);
     Tally tally;
-    for (int i = 0; i < 64; ++i) {
-        const tpl::Project project = randomSetUpTask(rng);
-        const tpl::Shape &s = project.shapes.first();
-        const tpl::Box b = s.box();
-        const std::string context = "seed " + std::to_string(seed) + ", task " + std::to_string(i) + ", "
-                                  + (project.kernel == 1 ? "X" : "H") + " mode, domain "
-                                  + tpl::formatReal(project.xMax).toStdString() + " x 20, kind "
-                                  + std::to_string(s.kind) + " material " + std::to_string(s.material) + " box "
-                                  + tpl::formatReal(b.xFrom).toStdString() + "..." + tpl::formatReal(b.xTo).toStdString()
-                                  + " x " + tpl::formatReal(b.yFrom).toStdString() + "..."
-                                  + tpl::formatReal(b.yTo).toStdString() + ", port b "
-                                  + tpl::formatReal(project.ports[1].apertureFrom).toStdString() + "..."
-                                  + tpl::formatReal(project.ports[1].apertureTo).toStdString();
+    for (int i = 0; i < count; ++i) {
+        const tpl::Project project = generate(rng);
         const tpl::Issues issues = tpl::checkProject(project);
         const std::string errors = issues.errors.join('\n').toStdString();
         QTemporaryDir folder;
         const KernelRun run = exportAndRun(folder, project);
-        ASSERT_TRUE(run.finished) << context;
+        ASSERT_TRUE(run.finished) << "seed " << seed << ", task " << i;
+        QFile task(folder.filePath(project.name + QStringLiteral(".tpl")));
+        const std::string text = task.open(QIODevice::ReadOnly) ? task.readAll().toStdString() : std::string();
         EXPECT_EQ(errors.empty(), run.exitCode == 0)
-            << context << "\nCheck errors:\n" << errors << "\nkernel " << run.exitCode << ":\n" << run.console;
+            << "seed " << seed << ", task " << i << "\nCheck errors:\n" << errors << "\nkernel " << run.exitCode
+            << ":\n" << run.console << "\ntask:\n" << text;
+        if (withFeatures) {
+            for (const QString &feature : featuresOf(project))
+                tally.features[feature.toStdString()] += 1;
+        }
         tally.add(run, issues);
     }
     std::cout << tally.text(seed) << std::endl;
+}
+
+TEST_P(RandomSetUp, CheckErrsExactlyWhereTheKernelDoesNotCalculate)
+{
+    runShard(20261216u + unsigned(GetParam()), 64, randomSetUpTask, false);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shards, RandomSetUp, ::testing::Range(0, 10));
@@ -426,7 +432,6 @@ tpl::Project randomSweepTask(std::mt19937 &rng)
     return p;
 }
 
-// What a task of the sweep set holds, for the tally.
 QStringList featuresOf(const tpl::Project &p)
 {
     QStringList features;
@@ -461,26 +466,7 @@ QStringList featuresOf(const tpl::Project &p)
 
 TEST_P(RandomSweepSetUp, CheckErrsExactlyWhereTheKernelDoesNotCalculate)
 {
-    const unsigned seed = 20270301u + unsigned(GetParam());
-    std::mt19937 rng(seed);
-    Tally tally;
-    for (int i = 0; i < 60; ++i) {
-        const tpl::Project project = randomSweepTask(rng);
-        const tpl::Issues issues = tpl::checkProject(project);
-        const std::string errors = issues.errors.join('\n').toStdString();
-        QTemporaryDir folder;
-        const KernelRun run = exportAndRun(folder, project);
-        ASSERT_TRUE(run.finished) << "seed " << seed << ", task " << i;
-        QFile task(folder.filePath(project.name + QStringLiteral(".tpl")));
-        const std::string text = task.open(QIODevice::ReadOnly) ? task.readAll().toStdString() : std::string();
-        EXPECT_EQ(errors.empty(), run.exitCode == 0)
-            << "seed " << seed << ", task " << i << "\nCheck errors:\n" << errors << "\nkernel " << run.exitCode
-            << ":\n" << run.console << "\ntask:\n" << text;
-        for (const QString &feature : featuresOf(project))
-            tally.features[feature.toStdString()] += 1;
-        tally.add(run, issues);
-    }
-    std::cout << tally.text(seed) << std::endl;
+    runShard(20270301u + unsigned(GetParam()), 60, randomSweepTask, true);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shards, RandomSweepSetUp, ::testing::Range(0, 8));

@@ -48,14 +48,9 @@ const StepGrid kThreeSteps[] = {
     {24, 11, -0.01, 0.013, 0.0, 0.01, 0.001, 2.358654336633344e-12, 0.0, 211},
 };
 
-TEST(TaskReader, ThreeStepTaskLoadsWithEachStepsGrid)
+// Each step's #PARM read over the ones before it.
+void ExpectEachStepsGrid(CUmxQZH_Indan &reader)
 {
-    TempFolder folder;
-    const std::string task = CopyThreeStepTask(folder);
-    CUmxQZH_Indan reader;
-    ASSERT_EQ(reader.LoadTaskAndCountSteps(task.c_str()), 3) << reader.GetErrorText();
-    EXPECT_EQ(std::string(reader.GetTaskFolder()), folder.File("three_steps"));
-
     for (int step = 1; step <= 3; ++step) {
         SCOPED_TRACE(step);
         const StepGrid &g = kThreeSteps[step - 1];
@@ -81,6 +76,16 @@ TEST(TaskReader, ThreeStepTaskLoadsWithEachStepsGrid)
     EXPECT_STREQ(reader.GetParam().GetTimeUnitName(), "ns");
 }
 
+TEST(TaskReader, ThreeStepTaskLoadsWithEachStepsGrid)
+{
+    TempFolder folder;
+    const std::string task = CopyThreeStepTask(folder);
+    CUmxQZH_Indan reader;
+    ASSERT_EQ(reader.LoadTaskAndCountSteps(task.c_str()), 3) << reader.GetErrorText();
+    EXPECT_EQ(std::string(reader.GetTaskFolder()), folder.File("three_steps"));
+    ExpectEachStepsGrid(reader);
+}
+
 // The designer reads its own tasks from memory: each step must read as the
 // kernel reads the file, with the included file found by its name in the
 // task's folder, and nothing written anywhere.
@@ -97,18 +102,7 @@ TEST(TaskReader, TaskFromItsTextReadsAsFromItsFile)
     reader.LoadTaskText(nowhere.c_str(), text, {{"parts/units.h", units}});
     ASSERT_EQ(reader.RecountSteps(), 3) << reader.GetErrorText();
     EXPECT_EQ(std::string(reader.GetTaskFolder()), task + "/sub");
-    for (int step = 1; step <= 3; ++step) {
-        SCOPED_TRACE(step);
-        const StepGrid &g = kThreeSteps[step - 1];
-        reader.SetStep(step);
-        reader.ReadParm();
-        ASSERT_FALSE(reader.IsError()) << reader.GetErrorText();
-        int nX = 0, nY = 0;
-        reader.GetGridSize(nX, nY);
-        EXPECT_EQ(nX, g.nX);
-        EXPECT_EQ(nY, g.nY);
-        EXPECT_EQ(reader.GetnTmax(), g.nTmax);
-    }
+    ExpectEachStepsGrid(reader);
     reader.UnLoad();
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.File("three_steps")), {}), 2);
 
