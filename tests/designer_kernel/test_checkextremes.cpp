@@ -153,6 +153,11 @@ const ExtremeRow kRows[] = {
     {"a magnetised plasma across the bottom edge", magnetisedPlasma(10, -5, 20, 5), {1}, 0, {}, {}},
     {"a magnetised plasma across the left edge", magnetisedPlasma(-5, 5, 5, 15), {1}, 0, {}, {}},
     {"a magnetised plasma across the right edge", magnetisedPlasma(35, 5, 45, 15), {1}, 0, {}, {}},
+    // The reader stops at the far block; the strip's fault in the same step
+    // is found all the same.
+    {"a rectangle reaching 1e40 mm beside the thin strip on the top edge", guideWithShapes({kFar, kTopStrip}), {0, 1},
+     1, {"ERROR in .tpl (step 1 of 1)", "abnormal function"},
+     {"'far': the kernel cannot read the block of this shape", "'top' is too thin along Y"}},
     {"a sector the rotation turns past 2*pi", turnedSector(), {0, 1}, 1, {"ERROR in .tpl (step 2 of 2)", "> 2*PI"},
      {"'piece' at a rotation by 300 deg. gets the sector angles"}},
     {"a rectangular pulse of no length", pulseOfNoLength(), {0, 1}, 1, {"Tmin(0.005) >= Tmax(0.005)"},

@@ -172,6 +172,7 @@ bool liesWhollyOffGrid(const Project &project, const Shape &shape)
 namespace {
 
 KernelSetUp readSetUp(const Project &project, const TaskFile &task);
+KernelSetUp readPastRefusedBlocks(const Project &geometry, const TaskFile &task);
 
 } // namespace
 
@@ -204,7 +205,7 @@ KernelSetUp kernelSetUp(const Project &project)
         if (text == lastText)
             return lastSetUp;
     }
-    const KernelSetUp setUp = readSetUp(project, tasks.first());
+    const KernelSetUp setUp = readPastRefusedBlocks(geometry, tasks.first());
     QMutexLocker lock(&lastLock);
     lastText = text;
     lastSetUp = setUp;
@@ -280,6 +281,44 @@ KernelSetUp readSetUp(const Project &project, const TaskFile &task)
             outcome.tooBig = placed.tooBig;
             outcome.dropsOutside = placed.dropsOutside;
             setUp.blocks.append(outcome);
+        }
+    }
+    return setUp;
+}
+
+// The blocks of a step the reader refuses are never placed: they are read
+// again from the task written without the shapes and ports refused so far,
+// until no more are refused, so that every fault of that step is found at
+// once. Taking them out must leave the steps as they were.
+KernelSetUp readPastRefusedBlocks(const Project &geometry, const TaskFile &task)
+{
+    KernelSetUp setUp = readSetUp(geometry, task);
+    Project rest = geometry;
+    QSet<int> refusedSteps;
+    for (qsizetype seen = 0; seen < setUp.refusals.size();) {
+        QSet<int> owners;
+        for (; seen < setUp.refusals.size(); ++seen) {
+            const KernelReadRefusal &refusal = setUp.refusals.at(seen);
+            refusedSteps.insert(refusal.step);
+            if (refusal.ownerId > 0)
+                owners.insert(refusal.ownerId);
+        }
+        const qsizetype before = rest.shapes.size() + rest.ports.size();
+        rest.shapes.removeIf([&owners](const Shape &s) { return owners.contains(s.id); });
+        rest.ports.removeIf([&owners](const Port &p) { return owners.contains(p.id); });
+        if (rest.shapes.size() + rest.ports.size() == before || rest.stepCount() != geometry.stepCount())
+            break;
+        const QList<TaskFile> tasks = buildTaskFiles(rest);
+        if (tasks.isEmpty())
+            break;
+        const KernelSetUp again = readSetUp(rest, tasks.first());
+        for (const KernelBlockOutcome &outcome : again.blocks) {
+            if (refusedSteps.contains(outcome.step))
+                setUp.blocks.append(outcome);
+        }
+        for (const KernelReadRefusal &refusal : again.refusals) {
+            if (refusedSteps.contains(refusal.step) && refusal.ownerId > 0)
+                setUp.refusals.append(refusal);
         }
     }
     return setUp;
