@@ -8,6 +8,7 @@
 #include "canvastexts.h"
 #include "geometryview.h"
 #include "modalwatch.h"
+#include "shapebuilders.h"
 
 #include <QLabel>
 #include <QListWidget>
@@ -86,22 +87,9 @@ TEST_F(DesignerOnScreen, CheckSectionShowsTheKernelsRefusalsInBothLanguages)
     port.amp = 1;
     port.waveType = 1;
     p.ports = {port};
-    tpl::Shape far;
-    far.id = 5;
-    far.name = QStringLiteral("far");
-    far.material = 0;
-    far.x1 = 10;
-    far.x2 = 1e40;
-    far.y1 = 5;
-    far.y2 = 10;
-    tpl::Shape plasma;
-    plasma.id = 6;
-    plasma.name = QStringLiteral("cloud");
+    const tpl::Shape far = rectShape(5, QStringLiteral("far"), 10, 5, 1e40, 10);
+    tpl::Shape plasma = rectShape(6, QStringLiteral("cloud"), 10, 23, 20, 25);
     plasma.material = 3;
-    plasma.x1 = 10;
-    plasma.x2 = 20;
-    plasma.y1 = 23;
-    plasma.y2 = 25;
     plasma.nOn = plasma.bOn = true;
     plasma.nValue = 1e17;
     plasma.bValue = 0.1;
