@@ -266,3 +266,14 @@ FILE *OpenInputFileNoCase(const char *path, const char *mode, bool *notRegular)
     }
     return WrapTextStream(file, mode, size);
 }
+
+FILE *OpenTextModeStream(FILE *stream, const char *mode)
+{
+    if (!stream || !mode || (mode[0] != 'r' && mode[0] != 'w') || std::strchr(mode, '+') || std::strchr(mode, 'b')) {
+        if (stream)
+            fclose(stream);
+        errno = EINVAL;
+        return nullptr;
+    }
+    return WrapTextStream(stream, mode, -1);
+}

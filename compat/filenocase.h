@@ -20,3 +20,8 @@ std::string ResolvePathNoCase(const char *path);
 // OpenRegularFileDescriptor opens it: *notRegular is set for a FIFO, device
 // or folder, and the stream ends at the size the file had at the open.
 FILE *OpenInputFileNoCase(const char *path, const char *mode, bool *notRegular);
+
+// The text mode of the two above over a stream already open for reading
+// ("r") or writing ("w"), such as a text in memory. Takes the stream; it is
+// closed on failure.
+FILE *OpenTextModeStream(FILE *stream, const char *mode);

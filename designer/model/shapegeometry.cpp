@@ -352,13 +352,16 @@ Box magnetisationBox(const Project &project, const Shape &shape, bool *widened)
         return true;
     };
 
+    // A side only ever moves out, and stops at the domain's edge; one that
+    // already lies on or past that edge stays where the plasma ends, so a
+    // plasma drawn past an edge keeps an ordered box over itself.
     for (int side = 0; side < 4; ++side) {
         Box c = box;
         switch (side) {
-        case 0: c.xFrom = std::max(project.xMin, c.xFrom - 2 * delta); break;
-        case 1: c.xTo = std::min(project.xMax, c.xTo + 2 * delta); break;
-        case 2: c.yFrom = std::max(project.yMin, c.yFrom - 2 * delta); break;
-        default: c.yTo = std::min(project.yMax, c.yTo + 2 * delta); break;
+        case 0: c.xFrom = std::min(c.xFrom, std::max(project.xMin, c.xFrom - 2 * delta)); break;
+        case 1: c.xTo = std::max(c.xTo, std::min(project.xMax, c.xTo + 2 * delta)); break;
+        case 2: c.yFrom = std::min(c.yFrom, std::max(project.yMin, c.yFrom - 2 * delta)); break;
+        default: c.yTo = std::max(c.yTo, std::min(project.yMax, c.yTo + 2 * delta)); break;
         }
         if (std::fabs(c.xFrom - box.xFrom) <= 1e-12 && std::fabs(c.xTo - box.xTo) <= 1e-12
             && std::fabs(c.yFrom - box.yFrom) <= 1e-12 && std::fabs(c.yTo - box.yTo) <= 1e-12)

@@ -77,12 +77,17 @@ bool readTextFile(const QString &path, QString *text, QString *error, bool *wasU
     return true;
 }
 
-bool writeCp1251File(const QString &path, const QString &text, QString *error, bool *lossy)
+QByteArray cp1251FileBytes(const QString &text, bool *lossy)
 {
     QString crlf = text;
     crlf.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     crlf.replace(QLatin1String("\n"), QLatin1String("\r\n"));
-    return writeCp1251FileKeepingLineEnds(path, crlf, error, lossy);
+    return toCp1251(crlf, lossy);
+}
+
+bool writeCp1251File(const QString &path, const QString &text, QString *error, bool *lossy)
+{
+    return writeFileBytes(path, cp1251FileBytes(text, lossy), error);
 }
 
 bool writeCp1251FileKeepingLineEnds(const QString &path, const QString &text, QString *error,

@@ -15,6 +15,9 @@ QString notRegularFileText(const QString &path);
 bool readTextFile(const QString &path, QString *text = nullptr, QString *error = nullptr,
                   bool *wasUtf8 = nullptr);
 
+// The bytes writeCp1251File writes for the text: CP1251, CR LF line ends.
+QByteArray cp1251FileBytes(const QString &text, bool *lossy = nullptr);
+
 // Writes the text as CP1251 with CR LF line ends through a save-then-commit
 // file: on failure the old file stays as it was, and `error` begins with the
 // path. *lossy is reported even when the write succeeds.

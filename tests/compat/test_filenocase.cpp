@@ -118,6 +118,31 @@ TEST_F(OpenFileNoCaseTest, ExistingCrLfIsWrittenAsCrCrLfAndReadWithoutAnyCr)
     fclose(f);
 }
 
+// A text held in memory goes through the same text mode as a file: the
+// bytes written and the text read back are those of the file above.
+TEST_F(OpenFileNoCaseTest, TextModeOverAStreamInMemoryActsAsOnAFile)
+{
+    char *bytes = nullptr;
+    size_t size = 0;
+    FILE *f = OpenTextModeStream(open_memstream(&bytes, &size), "w");
+    ASSERT_NE(f, nullptr);
+    fputs("a\r\nb\n\nlast", f);
+    ASSERT_EQ(fclose(f), 0);
+    const std::string written(bytes, size);
+    std::free(bytes);
+    EXPECT_EQ(written, "a\r\r\nb\r\n\r\nlast");
+
+    f = OpenTextModeStream(fmemopen(const_cast<char *>(written.data()), written.size(), "rb"), "r");
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(readAll(f), "a\nb\n\nlast");
+    fclose(f);
+
+    errno = 0;
+    EXPECT_EQ(OpenTextModeStream(nullptr, "r"), nullptr);
+    EXPECT_EQ(OpenTextModeStream(fmemopen(const_cast<char *>(written.data()), written.size(), "rb"), "r+"), nullptr);
+    EXPECT_EQ(errno, EINVAL);
+}
+
 TEST_F(OpenFileNoCaseTest, LargeTextCrossesTheBufferBoundary)
 {
     std::string text;

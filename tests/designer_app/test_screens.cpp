@@ -8,8 +8,10 @@
 #include "canvastexts.h"
 #include "geometryview.h"
 #include "modalwatch.h"
+#include "shapebuilders.h"
 
 #include <QLabel>
+#include <QListWidget>
 #include <QMouseEvent>
 
 #include <QGuiApplication>
@@ -60,6 +62,61 @@ TEST_F(DesignerOnScreen, StartPageGeometryWithASampleAndCheckInBothLanguages)
             about->trigger();
         }
         EXPECT_TRUE(aboutTitle.contains(QStringLiteral("UMX Draft")));
+    }
+}
+
+// The Check section of a task whose one variant the kernel's reader refuses
+// (a rectangle reaching 1e40 mm) and whose magnetised plasma lies wholly
+// above the domain: both errors stand in the issues list, in the window's
+// language.
+TEST_F(DesignerOnScreen, CheckSectionShowsTheKernelsRefusalsInBothLanguages)
+{
+    tpl::Project p;
+    p.name = QStringLiteral("extreme");
+    p.kernel = 1;
+    p.xMax = 40;
+    p.yMax = 20;
+    p.frequencies = {10};
+    p.signalFile = p.sMatrixFile = p.name;
+    tpl::Port port;
+    port.id = 1;
+    port.name = QStringLiteral("in");
+    port.apertureFrom = 2;
+    port.apertureTo = 18;
+    port.active = true;
+    port.amp = 1;
+    port.waveType = 1;
+    p.ports = {port};
+    const tpl::Shape far = rectShape(5, QStringLiteral("far"), 10, 5, 1e40, 10);
+    tpl::Shape plasma = rectShape(6, QStringLiteral("cloud"), 10, 23, 20, 25);
+    plasma.material = 3;
+    plasma.nOn = plasma.bOn = true;
+    plasma.nValue = 1e17;
+    plasma.bValue = 0.1;
+    p.shapes = {far, plasma};
+    p.variants = {tpl::Variant{QStringLiteral("long"), QStringLiteral("l"), {}}};
+    for (const char *language : {"English", "Русский"}) {
+        SCOPED_TRACE(language);
+        useLanguage(language);
+        stack->setCurrentIndex(WizardPageIndex);
+        pages.wizard->setProject(p);
+        showSection(MainWindow::Check);
+        QStringList rows;
+        for (const QListWidget *list : pages.wizard->findChildren<QListWidget *>()) {
+            for (int i = 0; i < list->count(); ++i)
+                rows << list->item(i)->text();
+        }
+        const QString shown = rows.join(QLatin1Char('\n'));
+        const bool english = isEnglish();
+        EXPECT_TRUE(shown.contains(english ? QStringLiteral("Error: 'far': the kernel cannot read the block of this "
+                                                            "shape in variant 'long'")
+                                           : QStringLiteral("Ошибка: «far»: ядро не прочтёт блок этой фигуры в "
+                                                            "варианте «long»")))
+            << shown.toStdString();
+        EXPECT_TRUE(shown.contains(english ? QStringLiteral("Error: 'cloud' does not reach the kernel's grid")
+                                           : QStringLiteral("Ошибка: «cloud» не попадает на сетку ядра")))
+            << shown.toStdString();
+        picture(QStringLiteral("check_refusals"));
     }
 }
 

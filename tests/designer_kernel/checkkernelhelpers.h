@@ -12,6 +12,7 @@
 
 #include <QTemporaryDir>
 
+#include <functional>
 #include <string>
 
 namespace checkkernel {
@@ -76,6 +77,37 @@ inline tpl::Project tinyTask(int kernel, double xMax, double yMax)
     p.topology = true;
     p.ports.clear();
     return p;
+}
+
+// A guide 60 x 30 mm at DELTA 1 between two flat ports over its width.
+inline tpl::Project guideWith(int kernel, const std::function<void(tpl::Project &)> &change)
+{
+    tpl::Project p = tinyTask(kernel, 60, 30);
+    p.ports.append(flatPort(1, "a", 0, 0, 2, 28));
+    p.ports.append(flatPort(2, "b", 1, 60, 2, 28));
+    change(p);
+    return p;
+}
+
+inline tpl::Shape piece(int kind, int material)
+{
+    tpl::Shape s;
+    s.id = 5;
+    s.name = QStringLiteral("piece");
+    s.kind = kind;
+    s.material = material;
+    s.eps = 4;
+    return s;
+}
+
+inline tpl::Shape rectShape(int material, double x1, double y1, double x2, double y2)
+{
+    tpl::Shape s = piece(0, material);
+    s.x1 = x1;
+    s.y1 = y1;
+    s.x2 = x2;
+    s.y2 = y2;
+    return s;
 }
 
 inline const char *program(const tpl::Project &project)

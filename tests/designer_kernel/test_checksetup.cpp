@@ -1,11 +1,14 @@
 // The Check against the kernel's block set-up: every way the set-up ends a
 // step on a block's place, each on a small task where the Check errs and the
 // kernel stops, beside its nearest neighbour that both take; then seeded
-// random tasks of every block kind across and beyond every edge, where the
+// random tasks of every block kind across and beyond every edge, and random
+// sweeps of several shapes, plasma and ports on all four sides, where the
 // Check errs exactly where the kernel does not calculate a step.
 #include "checkkernelhelpers.h"
 #include "tplnumbers.h"
 
+#include <QFile>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <cmath>
@@ -20,37 +23,6 @@
 using namespace checkkernel;
 
 namespace {
-
-// A guide 60 x 30 mm at DELTA 1 between two flat ports over its width.
-tpl::Project guideWith(int kernel, const std::function<void(tpl::Project &)> &change)
-{
-    tpl::Project p = tinyTask(kernel, 60, 30);
-    p.ports.append(flatPort(1, "a", 0, 0, 2, 28));
-    p.ports.append(flatPort(2, "b", 1, 60, 2, 28));
-    change(p);
-    return p;
-}
-
-tpl::Shape piece(int kind, int material)
-{
-    tpl::Shape s;
-    s.id = 5;
-    s.name = QStringLiteral("piece");
-    s.kind = kind;
-    s.material = material;
-    s.eps = 4;
-    return s;
-}
-
-tpl::Shape rectShape(int material, double x1, double y1, double x2, double y2)
-{
-    tpl::Shape s = piece(0, material);
-    s.x1 = x1;
-    s.y1 = y1;
-    s.x2 = x2;
-    s.y2 = y2;
-    return s;
-}
 
 tpl::Shape ringShape(int material, double cx, double cy, double inner, double outer)
 {
@@ -146,6 +118,77 @@ TEST_P(CheckSetUp, CheckErrsExactlyWhereTheSetUpStops)
 
 INSTANTIATE_TEST_SUITE_P(Stops, CheckSetUp, ::testing::Range(size_t(0), std::size(kRows)));
 
+// Dice of the random tasks: whole numbers, and tenths and quarters of a
+// millimetre about a point (on, between and half-way between grid lines).
+struct Dice
+{
+    std::mt19937 &rng;
+    int pick(int from, int to) { return std::uniform_int_distribution<int>(from, to)(rng); }
+    double near(double at, double spread)
+    {
+        return at + (pick(0, 1) ? pick(-int(spread * 10), int(spread * 10)) / 10.0
+                                : pick(-int(spread * 4), int(spread * 4)) / 4.0);
+    }
+};
+
+// A flat port on a side of the domain: over its width, or a tiny aperture or
+// one with half-way ends.
+tpl::Port randomPort(Dice &d, int id, const char *name, int side, double length, double width)
+{
+    const double span = tpl::isLeftOrRight(side) ? width : length;
+    double from = 2;
+    double to = span - 2;
+    if (d.pick(0, 2) == 0) {
+        from = d.near(d.pick(3, int(span) - 5), 1);
+        to = from + d.pick(0, 1) * 0.5 + d.pick(0, 4) * 0.25 + d.pick(0, 3);
+        if (to - from < 0.25)
+            to = from + 0.25;
+    }
+    const double plane = side == 1 ? length : side == 2 ? width : 0;
+    return flatPort(id, name, side, plane, from, to);
+}
+
+// A shape of any kind at an edge of the domain or a point inside, across or
+// beyond it, with a thickness below four steps or a wide one.
+void placeNearAnEdge(Dice &d, tpl::Shape &s, double length, double width)
+{
+    const double xEdge = d.pick(0, 2) == 0 ? 0 : (d.pick(0, 1) ? length : d.pick(5, int(length) - 5));
+    const double yEdge = d.pick(0, 2) == 0 ? 0 : (d.pick(0, 1) ? width : d.pick(5, int(width) - 5));
+    const double thin = d.pick(0, 15) / 4.0 + 0.25;
+    switch (d.pick(0, 2)) {
+    case 0: {
+        s.kind = 0;
+        const double x = d.near(xEdge, 4);
+        const double y = d.near(yEdge, 4);
+        const bool alongX = d.pick(0, 1) == 1;
+        s.x1 = x;
+        s.y1 = y;
+        s.x2 = x + (alongX ? d.pick(2, 20) : thin);
+        s.y2 = y + (alongX ? thin : d.pick(2, 12));
+        break;
+    }
+    case 1: {
+        s.kind = 1;
+        s.centre = QPointF(d.near(xEdge, 5), d.near(yEdge, 5));
+        s.innerRadius = d.pick(0, 1) ? 0 : d.pick(0, 8) / 4.0;
+        s.outerRadius = s.innerRadius + thin;
+        s.startAngle = 0;
+        s.endAngle = d.pick(0, 1) ? 6.28 : 3.14;
+        break;
+    }
+    default: {
+        // A convex quadrilateral: filled polygons need four vertices.
+        s.kind = 2;
+        const double x = d.near(xEdge, 5);
+        const double y = d.near(yEdge, 5);
+        const double w = thin + d.pick(0, 1) * d.pick(1, 6);
+        const double h = thin + d.pick(0, 1) * d.pick(1, 6);
+        s.vertices = {QPointF(x, y), QPointF(x + w, y), QPointF(x + w, y + h), QPointF(x, y + h)};
+        break;
+    }
+    }
+}
+
 // Seeded random tasks: one shape of any kind and material across or beyond
 // any edge, strips and walls thinner than four steps, and a second port
 // with a tiny aperture or half-way ends.
@@ -155,66 +198,15 @@ class RandomSetUp : public CheckAgainstKernel, public ::testing::WithParamInterf
 
 tpl::Project randomSetUpTask(std::mt19937 &rng)
 {
-    const auto pick = [&rng](int from, int to) { return std::uniform_int_distribution<int>(from, to)(rng); };
-    // Tenths and quarters of a millimetre: on, between and half-way between
-    // grid lines.
-    const auto near = [&](double at, double spread) {
-        return at + (pick(0, 1) ? pick(-int(spread * 10), int(spread * 10)) / 10.0
-                                : pick(-int(spread * 4), int(spread * 4)) / 4.0);
-    };
-    const int kernel = pick(0, 1);
-    const double length = 40 + pick(0, 2) * 0.5;
+    Dice d{rng};
+    const int kernel = d.pick(0, 1);
+    const double length = 40 + d.pick(0, 2) * 0.5;
     const double width = 20;
     tpl::Project p = tinyTask(kernel, length, width);
     p.ports.append(flatPort(1, "a", 0, 0, 2, width - 2));
-    double from = 2;
-    double to = width - 2;
-    if (pick(0, 2) == 0) {
-        from = near(pick(3, 15), 1);
-        to = from + pick(0, 1) * 0.5 + pick(0, 4) * 0.25 + pick(0, 3);
-        if (to - from < 0.25)
-            to = from + 0.25;
-    }
-    p.ports.append(flatPort(2, "b", 1, length, from, to));
-
-    tpl::Shape s = piece(0, pick(0, 3));
-    // An edge of the domain or a point inside, and a thickness below four
-    // steps or a wide one.
-    const double xEdge = pick(0, 2) == 0 ? 0 : (pick(0, 1) ? length : pick(5, int(length) - 5));
-    const double yEdge = pick(0, 2) == 0 ? 0 : (pick(0, 1) ? width : pick(5, int(width) - 5));
-    const double thin = pick(0, 15) / 4.0 + 0.25;
-    switch (pick(0, 2)) {
-    case 0: {
-        s.kind = 0;
-        const double x = near(xEdge, 4);
-        const double y = near(yEdge, 4);
-        const bool alongX = pick(0, 1) == 1;
-        s.x1 = x;
-        s.y1 = y;
-        s.x2 = x + (alongX ? pick(2, 20) : thin);
-        s.y2 = y + (alongX ? thin : pick(2, 12));
-        break;
-    }
-    case 1: {
-        s.kind = 1;
-        s.centre = QPointF(near(xEdge, 5), near(yEdge, 5));
-        s.innerRadius = pick(0, 1) ? 0 : pick(0, 8) / 4.0;
-        s.outerRadius = s.innerRadius + thin;
-        s.startAngle = 0;
-        s.endAngle = pick(0, 1) ? 6.28 : 3.14;
-        break;
-    }
-    default: {
-        // A convex quadrilateral: filled polygons need four vertices.
-        s.kind = 2;
-        const double x = near(xEdge, 5);
-        const double y = near(yEdge, 5);
-        const double w = thin + pick(0, 1) * pick(1, 6);
-        const double h = thin + pick(0, 1) * pick(1, 6);
-        s.vertices = {QPointF(x, y), QPointF(x + w, y), QPointF(x + w, y + h), QPointF(x, y + h)};
-        break;
-    }
-    }
+    p.ports.append(randomPort(d, 2, "b", 1, length, width));
+    tpl::Shape s = piece(0, d.pick(0, 3));
+    placeNearAnEdge(d, s, length, width);
     p.shapes = {s};
     return p;
 }
@@ -231,6 +223,7 @@ std::string kindOf(const std::string &text, const std::vector<std::pair<const ch
 }
 
 const std::vector<std::pair<const char *, const char *>> kKernelStops = {
+    {"ERROR in .tpl", "reader refused"},
     {"in #LINK_LIST section", "port refused"},
     {"need at least 3", "port of 1-2 nodes"},
     {"must be >= 2*delta", "absorber too thin"},
@@ -241,45 +234,33 @@ const std::vector<std::pair<const char *, const char *>> kKernelStops = {
     {"< Xmin for block", "limits crossed"},
     {"< Ymin for block", "limits crossed"},
     {"nNumNode", "no node"},
+    {"Very big", "too far to place"},
 };
 
 const std::vector<std::pair<const char *, const char *>> kCheckErrors = {
+    {"the kernel cannot read", "reader refuses"},
     {"the kernel will refuse to place it", "port refused"},
     {"need at least 3", "port of 1-2 nodes"},
     {"leaves no node on the kernel's grid", "port without a node"},
     {"too thin along", "too thin"},
     {"does not reach the kernel's grid", "off the grid"},
     {"covers no node", "no node"},
+    {"lies so far from the kernel's grid", "too far to place"},
+    {"gets the sector angles", "rotated sector past 2*pi"},
 };
 
-TEST_P(RandomSetUp, CheckErrsExactlyWhereTheKernelDoesNotCalculate)
+// Exit codes, kernel stops and Check errors by kind over a shard: printed, so
+// that the set shows it reaches each of them.
+struct Tally
 {
-    const unsigned seed = 20261216u + unsigned(GetParam());
-    std::mt19937 rng(seed);
     std::map<std::string, int> stops;
     std::map<std::string, int> said;
     std::map<int, int> exits;
+    std::map<std::string, int> features;  // of the tasks drawn
     int warned = 0;
-    for (int i = 0; i < 64; ++i) {
-        const tpl::Project project = randomSetUpTask(rng);
-        const tpl::Shape &s = project.shapes.first();
-        const tpl::Box b = s.box();
-        const std::string context = "seed " + std::to_string(seed) + ", task " + std::to_string(i) + ", "
-                                  + (project.kernel == 1 ? "X" : "H") + " mode, domain "
-                                  + tpl::formatReal(project.xMax).toStdString() + " x 20, kind "
-                                  + std::to_string(s.kind) + " material " + std::to_string(s.material) + " box "
-                                  + tpl::formatReal(b.xFrom).toStdString() + "..." + tpl::formatReal(b.xTo).toStdString()
-                                  + " x " + tpl::formatReal(b.yFrom).toStdString() + "..."
-                                  + tpl::formatReal(b.yTo).toStdString() + ", port b "
-                                  + tpl::formatReal(project.ports[1].apertureFrom).toStdString() + "..."
-                                  + tpl::formatReal(project.ports[1].apertureTo).toStdString();
-        const tpl::Issues issues = tpl::checkProject(project);
-        const std::string errors = issues.errors.join('\n').toStdString();
-        QTemporaryDir folder;
-        const KernelRun run = exportAndRun(folder, project);
-        ASSERT_TRUE(run.finished) << context;
-        EXPECT_EQ(errors.empty(), run.exitCode == 0)
-            << context << "\nCheck errors:\n" << errors << "\nkernel " << run.exitCode << ":\n" << run.console;
+
+    void add(const KernelRun &run, const tpl::Issues &issues)
+    {
         exits[run.exitCode] += 1;
         if (run.exitCode != 0)
             stops[kindOf(run.console, kKernelStops)] += 1;
@@ -288,19 +269,206 @@ TEST_P(RandomSetUp, CheckErrsExactlyWhereTheKernelDoesNotCalculate)
         for (const QString &w : issues.warnings)
             warned += w.contains(QLatin1String("entirely outside")) || w.contains(QLatin1String("half-way")) ? 1 : 0;
     }
-    std::string text = "seed " + std::to_string(seed) + ": exit codes";
-    for (const auto &[code, count] : exits)
-        text += " " + std::to_string(code) + ":" + std::to_string(count);
-    text += "; kernel stops";
-    for (const auto &[kind, count] : stops)
-        text += " [" + kind + "] " + std::to_string(count);
-    text += "; Check errors";
-    for (const auto &[kind, count] : said)
-        text += " [" + kind + "] " + std::to_string(count);
-    text += "; left-out or merged-node warnings " + std::to_string(warned);
-    std::cout << text << std::endl;
+
+    std::string text(unsigned seed) const
+    {
+        std::string text = "seed " + std::to_string(seed) + ": exit codes";
+        for (const auto &[code, count] : exits)
+            text += " " + std::to_string(code) + ":" + std::to_string(count);
+        text += "; kernel stops";
+        for (const auto &[kind, count] : stops)
+            text += " [" + kind + "] " + std::to_string(count);
+        text += "; Check errors";
+        for (const auto &[kind, count] : said)
+            text += " [" + kind + "] " + std::to_string(count);
+        text += "; left-out or merged-node warnings " + std::to_string(warned);
+        if (!features.empty()) {
+            text += "; tasks with";
+            for (const auto &[feature, count] : features)
+                text += " [" + feature + "] " + std::to_string(count);
+        }
+        return text;
+    }
+};
+
+// What a task of the sweep set holds, for the tally.
+QStringList featuresOf(const tpl::Project &p);
+
+// A shard of seeded random tasks, each written, checked and run: the kernel
+// ends with exit code 0 exactly when the Check finds no error. The shard's
+// tally is printed.
+void runShard(unsigned seed, int count, tpl::Project (*generate)(std::mt19937 &), bool withFeatures)
+{
+    std::mt19937 rng(seed);
+    Tally tally;
+    for (int i = 0; i < count; ++i) {
+        const tpl::Project project = generate(rng);
+        const tpl::Issues issues = tpl::checkProject(project);
+        const std::string errors = issues.errors.join('\n').toStdString();
+        QTemporaryDir folder;
+        const KernelRun run = exportAndRun(folder, project);
+        ASSERT_TRUE(run.finished) << "seed " << seed << ", task " << i;
+        QFile task(folder.filePath(project.name + QStringLiteral(".tpl")));
+        const std::string text = task.open(QIODevice::ReadOnly) ? task.readAll().toStdString() : std::string();
+        EXPECT_EQ(errors.empty(), run.exitCode == 0)
+            << "seed " << seed << ", task " << i << "\nCheck errors:\n" << errors << "\nkernel " << run.exitCode
+            << ":\n" << run.console << "\ntask:\n" << text;
+        if (withFeatures) {
+            for (const QString &feature : featuresOf(project))
+                tally.features[feature.toStdString()] += 1;
+        }
+        tally.add(run, issues);
+    }
+    std::cout << tally.text(seed) << std::endl;
+}
+
+TEST_P(RandomSetUp, CheckErrsExactlyWhereTheKernelDoesNotCalculate)
+{
+    runShard(20261216u + unsigned(GetParam()), 64, randomSetUpTask, false);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shards, RandomSetUp, ::testing::Range(0, 10));
+
+// Seeded random tasks as users draw them: one to three shapes of every kind
+// and material, plasma and magnetised plasma in X mode (some drawn wholly or
+// partly past an edge), flat ports on all four sides, and sweeps over
+// frequencies, variants, excited ports or a rotation. Every task, whatever
+// its steps, ends with exit code 0 exactly when the Check finds no error.
+class RandomSweepSetUp : public CheckAgainstKernel, public ::testing::WithParamInterface<int>
+{
+};
+
+// A magnetised plasma rectangle wholly past an edge (by up to five steps) or
+// across it.
+void placePastAnEdge(Dice &d, tpl::Shape &s, double length, double width)
+{
+    const double gap = d.pick(0, 1) ? d.pick(0, 5) + d.pick(0, 3) * 0.25 : -d.pick(1, 4);
+    const double size = d.pick(1, 4) + d.pick(0, 3) * 0.25;
+    const double x = d.pick(3, int(length) - 10);
+    const double y = d.pick(3, int(width) - 8);
+    s.kind = 0;
+    s.x1 = x;
+    s.x2 = x + size + 4;
+    s.y1 = y;
+    s.y2 = y + size + 2;
+    switch (d.pick(0, 3)) {
+    case 0: s.x1 = -gap - size, s.x2 = -gap; break;
+    case 1: s.x1 = length + gap, s.x2 = length + gap + size; break;
+    case 2: s.y1 = -gap - size, s.y2 = -gap; break;
+    default: s.y1 = width + gap, s.y2 = width + gap + size; break;
+    }
+}
+
+tpl::Project randomSweepTask(std::mt19937 &rng)
+{
+    Dice d{rng};
+    const int kernel = d.pick(0, 1);
+    const double length = 40 + d.pick(0, 2) * 0.5;
+    const double width = 20 + d.pick(0, 1) * 0.5;
+    tpl::Project p = tinyTask(kernel, length, width);
+    p.ports.append(flatPort(1, "a", 0, 0, 2, width - 2));
+    const char *const names[] = {"b", "c", "d"};
+    for (const int side : {1, 2, 3}) {
+        if (d.pick(0, 2) != 0)
+            p.ports.append(randomPort(d, int(p.ports.size()) + 1, names[side - 1], side, length, width));
+    }
+    const int count = d.pick(1, 3);
+    for (int i = 0; i < count; ++i) {
+        tpl::Shape s = piece(0, d.pick(0, 3));
+        s.id = 10 + i;
+        s.name = QStringLiteral("s%1").arg(i);
+        if (kernel == 1 && d.pick(0, 2) == 0) {
+            s.material = 3;
+            s.nOn = true;
+            s.nValue = 1e17;
+            s.bOn = d.pick(0, 1) == 1;
+            s.bValue = 0.1;
+        }
+        if (s.bOn && d.pick(0, 1) == 1)
+            placePastAnEdge(d, s, length, width);
+        else
+            placeNearAnEdge(d, s, length, width);
+        // Now and then a rectangle reaching further than the kernel can hold
+        // (1e40 mm) or than its grid can index (1e35 mm).
+        if (d.pick(0, 11) == 0) {
+            s.kind = 0;
+            s.x1 = d.pick(2, 30);
+            s.x2 = d.pick(0, 1) ? 1e40 : 1e35;
+            s.y1 = d.pick(2, 10);
+            s.y2 = s.y1 + d.pick(2, 5);
+        }
+        p.shapes.append(s);
+    }
+    switch (d.pick(0, 4)) {
+    case 1:
+        p.frequencies = {10, 11};
+        break;
+    case 2:
+        for (const char *name : {"u", "v"}) {
+            tpl::Variant v;
+            v.name = v.suffix = QString::fromUtf8(name);
+            for (const tpl::Shape &s : p.shapes) {
+                if (d.pick(0, 1) == 1)
+                    v.disabledShapes.append(s.id);
+            }
+            p.variants.append(v);
+        }
+        break;
+    case 3:
+        if (p.ports.size() > 1)
+            p.excitedPorts = {1, 2};
+        break;
+    case 4:
+        if (!p.shapes.first().nOn) {
+            p.rotationOn = true;
+            p.rotatedShapes = {p.shapes.first().id};
+            p.angles = {0, double(d.pick(1, 3) * 30)};
+            p.referenceStep = d.pick(0, 1) == 1;
+        }
+        break;
+    default:
+        break;
+    }
+    return p;
+}
+
+QStringList featuresOf(const tpl::Project &p)
+{
+    QStringList features;
+    QSet<int> sides;
+    for (const tpl::Port &port : p.ports)
+        sides.insert(port.side);
+    features << QStringLiteral("ports on %1 sides").arg(sides.size());
+    features << QStringLiteral("%1 shapes").arg(p.shapes.size());
+    for (const tpl::Shape &s : p.shapes) {
+        const tpl::Box b = s.box();
+        if (s.bOn) {
+            features << QStringLiteral("magnetised plasma");
+            if (b.xTo < p.xMin || b.xFrom > p.xMax || b.yTo < p.yMin || b.yFrom > p.yMax)
+                features << QStringLiteral("magnetised plasma wholly past an edge");
+        } else if (s.nOn) {
+            features << QStringLiteral("plasma");
+        }
+        if (b.xTo >= 1e35)
+            features << QStringLiteral("a shape reaching 1e35 mm or more");
+    }
+    if (p.frequencies.size() > 1)
+        features << QStringLiteral("frequency sweep");
+    if (!p.variants.isEmpty())
+        features << QStringLiteral("variants");
+    if (!p.excitedPorts.isEmpty())
+        features << QStringLiteral("ports excited in turn");
+    if (p.isRotationSweep())
+        features << QStringLiteral("rotation");
+    features.removeDuplicates();
+    return features;
+}
+
+TEST_P(RandomSweepSetUp, CheckErrsExactlyWhereTheKernelDoesNotCalculate)
+{
+    runShard(20270301u + unsigned(GetParam()), 60, randomSweepTask, true);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shards, RandomSweepSetUp, ::testing::Range(0, 8));
 
 } // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <map>
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -40,6 +41,26 @@ struct FileCase
     const char *text;
 };
 
+// The same task from texts in memory, named as if it lay in the folder: the
+// folder itself is never looked at.
+PreprocessRun PreprocessTexts(const std::string &folder, const std::vector<FileCase> &files,
+                              const std::string &task, std::string &copy)
+{
+    std::map<std::string, std::string> texts;
+    for (const FileCase &file : files)
+        texts[file.name] = file.text;
+    std::vector<char> message(kPreprocessorMessageSize, 'x');
+    copy = "stale";
+    TaskPreprocessTexts(task, texts, folder.c_str(), copy, message.data());
+    PreprocessRun run;
+    run.message = message.data();
+    run.written = !copy.empty();
+    for (char c : copy)
+        if (c != '\r')
+            run.output += c;
+    return run;
+}
+
 struct TextCase
 {
     const char *what;
@@ -61,6 +82,13 @@ TEST_P(PreprocessorOutput, GivesTheExpandedText)
     const PreprocessRun run = Preprocess(folder, c.task);
     EXPECT_EQ(run.message, "") << c.what;
     EXPECT_EQ(run.output, c.expected) << c.what;
+
+    // From memory, byte for byte the copy the file run wrote, with a folder
+    // that does not exist.
+    std::string copy;
+    const PreprocessRun fromTexts = PreprocessTexts(folder.File("absent"), c.files, c.task, copy);
+    EXPECT_EQ(fromTexts.message, "") << c.what;
+    EXPECT_EQ(copy, ReadWholeFile(folder.File("task.tpl~out"))) << c.what;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -128,6 +156,11 @@ TEST_P(PreprocessorErrors, FailWithTheExactTextAndNoOutput)
     const PreprocessRun run = Preprocess(folder, c.task);
     EXPECT_EQ(run.message, expected) << c.what;
     EXPECT_FALSE(run.written) << c.what;
+
+    std::string copy;
+    const PreprocessRun fromTexts = PreprocessTexts(folder.Path(), c.files, c.task, copy);
+    EXPECT_EQ(fromTexts.message, expected) << c.what;
+    EXPECT_FALSE(fromTexts.written) << c.what;
 }
 
 const std::string kSixtyParameters = [] {
@@ -233,6 +266,27 @@ TEST(Preprocessor, LongLineIsWrittenWhole)
     EXPECT_EQ(run.output, line + "#EOF\n");
 }
 
+
+// A run from memory touches nothing in the folder it names: no copy, no
+// define list removed, even where the folder cannot be written.
+TEST(Preprocessor, TextsInMemoryLeaveTheFolderAlone)
+{
+    TempFolder folder;
+    const std::string defineList = folder.Write(DefineFileName(), "kept");
+    const std::string before = ReadWholeFile(defineList);
+    std::string copy;
+    const PreprocessRun run =
+        PreprocessTexts(folder.Path(), {{"Steps.h", "#define A @ 1\n"}}, "#include steps.h\nA;\n#EOF\n", copy);
+    EXPECT_EQ(run.message, "");
+    EXPECT_EQ(copy, " 1;\r\n#EOF\r\n");
+    EXPECT_EQ(ReadWholeFile(defineList), before);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 1);
+
+    // A folder below a regular file cannot exist, for the superuser either.
+    const PreprocessRun nowhere = PreprocessTexts(defineList + "/sub", {}, "X;\n#EOF\n", copy);
+    EXPECT_EQ(nowhere.message, "");
+    EXPECT_EQ(copy, "X;\r\n#EOF\r\n");
+}
 
 // An include that is a FIFO or an endless device would hang the kernel or
 // read without end.

@@ -48,14 +48,9 @@ const StepGrid kThreeSteps[] = {
     {24, 11, -0.01, 0.013, 0.0, 0.01, 0.001, 2.358654336633344e-12, 0.0, 211},
 };
 
-TEST(TaskReader, ThreeStepTaskLoadsWithEachStepsGrid)
+// Each step's #PARM read over the ones before it.
+void ExpectEachStepsGrid(CUmxQZH_Indan &reader)
 {
-    TempFolder folder;
-    const std::string task = CopyThreeStepTask(folder);
-    CUmxQZH_Indan reader;
-    ASSERT_EQ(reader.LoadTaskAndCountSteps(task.c_str()), 3) << reader.GetErrorText();
-    EXPECT_EQ(std::string(reader.GetTaskFolder()), folder.File("three_steps"));
-
     for (int step = 1; step <= 3; ++step) {
         SCOPED_TRACE(step);
         const StepGrid &g = kThreeSteps[step - 1];
@@ -79,6 +74,43 @@ TEST(TaskReader, ThreeStepTaskLoadsWithEachStepsGrid)
     }
     EXPECT_STREQ(reader.GetParam().GetLongUnitName(), "cm");
     EXPECT_STREQ(reader.GetParam().GetTimeUnitName(), "ns");
+}
+
+TEST(TaskReader, ThreeStepTaskLoadsWithEachStepsGrid)
+{
+    TempFolder folder;
+    const std::string task = CopyThreeStepTask(folder);
+    CUmxQZH_Indan reader;
+    ASSERT_EQ(reader.LoadTaskAndCountSteps(task.c_str()), 3) << reader.GetErrorText();
+    EXPECT_EQ(std::string(reader.GetTaskFolder()), folder.File("three_steps"));
+    ExpectEachStepsGrid(reader);
+}
+
+// The designer reads its own tasks from memory: each step must read as the
+// kernel reads the file, with the included file found by its name in the
+// task's folder, and nothing written anywhere.
+TEST(TaskReader, TaskFromItsTextReadsAsFromItsFile)
+{
+    TempFolder folder;
+    const std::string task = CopyThreeStepTask(folder);
+    const std::string text = ReadWholeFile(task);
+    const std::string units = ReadWholeFile(folder.File("three_steps/parts/units.h"));
+    // Named in a folder that cannot exist, for the superuser either: below
+    // a regular file.
+    const std::string nowhere = task + "/sub/task.tpl";
+    CUmxQZH_Indan reader;
+    reader.LoadTaskText(nowhere.c_str(), text, {{"parts/units.h", units}});
+    ASSERT_EQ(reader.RecountSteps(), 3) << reader.GetErrorText();
+    EXPECT_EQ(std::string(reader.GetTaskFolder()), task + "/sub");
+    ExpectEachStepsGrid(reader);
+    reader.UnLoad();
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.File("three_steps")), {}), 2);
+
+    CUmxQZH_Indan missing;
+    missing.LoadTaskText(task.c_str(), text, {});
+    EXPECT_EQ(missing.RecountSteps(), 0);
+    EXPECT_EQ(std::string(missing.GetErrorText()),
+              "can't open include file " + folder.File("three_steps") + "/parts/units.h");
 }
 
 TEST(TaskReader, TaskWithCrLfLinesReadsTheSame)

@@ -119,6 +119,7 @@ struct TaskCase
     const char *fault;
     const char *topology, *links, *output;
     const char *error;
+    int refusedBlock = 0;  // the block whose text or link line it stopped on
 };
 
 const TaskCase kTaskCases[] = {
@@ -133,7 +134,13 @@ const TaskCase kTaskCases[] = {
      "Missing  END_B"},
     {"block error reaches the reader",
      "#TOPOLOGY\nBLOCK 1;\nRECT_STAT METAL; 0; 10; 5; 5;\nEND_B\n#END_TOPOLOGY\n", kLinks, kOutput,
-     "In{BLOCK 1;} Ymin(5) >= Ymax(5)"},
+     "In{BLOCK 1;} Ymin(5) >= Ymax(5)", 1},
+    {"block field that does not evaluate, after a good block",
+     "#TOPOLOGY\nBLOCK 1;\nRECT_STAT METAL; 0; 240; 0; 1;\nEND_B\nBLOCK 2;\nRECT_STAT METAL; 0; foo; 0; 1;\nEND_B\n"
+     "#END_TOPOLOGY\n",
+     kLinks, kOutput, "In{RECT_STAT METAL;0;foo;0;1;}abnormal function{foo}", 2},
+    {"link point that does not evaluate", kTopology, "#LINK_LIST\nT 1; 0; 0;\nT 2; foo; 0;\n#END_LINK\n", kOutput,
+     "In{T 2; foo; 0;\n}{foo}abnormal function", 2},
     {"duplicated block",
      "#TOPOLOGY\nBLOCK 1;\nRECT_STAT METAL; 0; 1; 0; 1;\nEND_B\nBLOCK 1;\nRECT_STAT 2; 0; 1; 0; 1;\nEND_B\n"
      "#END_TOPOLOGY\n",
@@ -141,7 +148,7 @@ const TaskCase kTaskCases[] = {
     {"block without link", kTopology, "#LINK_LIST\nT 1; 0; 0;\n#END_LINK\n", kOutput,
      "BLOCK  2 is absent in #LINK_LIST section"},
     {"link of a block that does not exist", kTopology, "#LINK_LIST\nT 1; 0; 0;\nT 2; 0; 0;\nT 3; 0; 0;\n#END_LINK\n",
-     kOutput, "BLOCK  3 is absent in #TOPOLOGY section"},
+     kOutput, "BLOCK  3 is absent in #TOPOLOGY section", 3},
     {"outputs without a base name", kTopology, kLinks, "#OUTPUT\nTOPOLOGY\n#END_OUTPUT\n",
      "Section #OUTPUT output file name is absent"},
     {"one-frequency S-matrix without window", kTopology, kLinks, "#OUTPUT\nFILE res;\nSMATRIX sm; 30;\n#END_OUTPUT\n",
@@ -176,6 +183,15 @@ TEST(ReaderSections, EverySectionErrorStopsTheStepWithItsText)
             EXPECT_STREQ(reader.GetErrorText(), c.error);
         else
             EXPECT_FALSE(reader.IsError()) << reader.GetErrorText();
+        EXPECT_EQ(reader.GetRefusedBlock(), c.refusedBlock);
+
+        // The same text read from memory stops with the same words.
+        CUmxQZH_Indan fromText;
+        fromText.LoadTaskText(task.c_str(), TaskText(c), {});
+        ASSERT_EQ(fromText.RecountSteps(), 1) << fromText.GetErrorText();
+        ReadStep(fromText, 1);
+        EXPECT_STREQ(fromText.GetErrorText(), reader.GetErrorText());
+        EXPECT_EQ(fromText.GetRefusedBlock(), c.refusedBlock);
     }
 }
 

@@ -527,6 +527,51 @@ TEST(MagnetisationBox, WidensByTwoStepsWhereNothingStopsIt)
     EXPECT_EQ(b.yTo, 21.0);
 }
 
+// A plasma drawn wholly or partly past an edge of a 0...40 x 0...20 domain at
+// DELTA 1: a side inside the domain moves out by two steps, no further than
+// the edge; a side on or past the edge stays where the plasma ends. The box
+// never crosses.
+TEST(MagnetisationBox, StaysOrderedForAPlasmaPastAnyEdge)
+{
+    const struct
+    {
+        const char *where;
+        tpl::Box plasma;
+        tpl::Box expected;
+    } rows[] = {
+        {"wholly above the top edge", {10, 20, 23, 25}, {8, 22, 21, 25}},
+        {"wholly below the bottom edge", {10, 20, -5, -3}, {8, 22, -5, -1}},
+        {"wholly left of the left edge", {-5, -3, 5, 10}, {-5, -1, 3, 12}},
+        {"wholly right of the right edge", {43, 45, 5, 10}, {41, 45, 3, 12}},
+        {"far above the top edge", {10, 20, 100, 101}, {8, 22, 98, 101}},
+        {"across the top edge", {10, 20, 19, 25}, {8, 22, 17, 25}},
+        {"across the left edge", {-5, 3, 5, 10}, {-5, 5, 3, 12}},
+        {"touching the right edge from inside", {30, 40, 5, 10}, {28, 40, 3, 12}},
+        {"one step short of the bottom edge", {10, 20, 1, 5}, {8, 22, 0, 7}},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.where);
+        tpl::Project p;
+        p.xMax = 40;
+        p.yMax = 20;
+        p.delta = 1;
+        tpl::Shape s = rect(1, row.plasma.xFrom, row.plasma.yFrom, row.plasma.xTo, row.plasma.yTo);
+        s.nOn = true;
+        s.nValue = 1e17;
+        s.bOn = true;
+        p.shapes = {s};
+        bool widened = false;
+        const tpl::Box b = tpl::magnetisationBox(p, s, &widened);
+        EXPECT_TRUE(widened);
+        EXPECT_EQ(b.xFrom, row.expected.xFrom);
+        EXPECT_EQ(b.xTo, row.expected.xTo);
+        EXPECT_EQ(b.yFrom, row.expected.yFrom);
+        EXPECT_EQ(b.yTo, row.expected.yTo);
+        EXPECT_LT(b.xFrom, b.xTo);
+        EXPECT_LT(b.yFrom, b.yTo);
+    }
+}
+
 // ---- ports --------------------------------------------------------------------
 
 TEST(PortQueries, PlanesSidesAndExcitationWindows)

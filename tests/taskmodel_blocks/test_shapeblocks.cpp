@@ -313,6 +313,17 @@ TEST(ShapeBlocks, BodiesCommentsAndLinksAreWrittenExactly)
          " END_B\n"
          " T 6; 0.0; 0.0;\n"
          " T 21; 0.0; 0.0;\n"},
+        // Above a domain 80 mm high: the top side stays where the plasma ends.
+        {"magnetised plasma wholly above the domain",
+         fieldB(densityN(rect(6, "plasma", 3, 10, 83, 30, 85), 1e6), 0.1), true, {},
+         " BLOCK 6;   ! plasma -- density N = 1000000 m^-3\n"
+         "  RECT_STAT_N 1000000.0; 10.0; 30.0; 83.0; 85.0;\n"
+         " END_B\n"
+         " BLOCK 21;   ! plasma -- magnetization B = 0.1 T, block wider than the plasma by 2 steps\n"
+         "  RECT_STAT_B 0.1; 8.0; 32.0; 81.0; 85.0;\n"
+         " END_B\n"
+         " T 6; 0.0; 0.0;\n"
+         " T 21; 0.0; 0.0;\n"},
         {"plasma from file, exact magnetisation, Russian",
          fieldB(densityN(plasmaRect(), 0, " plasma "), 0.25, true), false, {},
          " BLOCK 6;   ! plasma — концентрация N читается из файла plasma.eps\n"

@@ -15,11 +15,13 @@
 
 namespace {
 
-tpl::Project plasmaWithB()
+// A magnetised plasma on the default 240 x 80 domain; its magnetisation
+// block is widened by two steps (DELTA 1) wherever the domain allows.
+tpl::Project plasmaWithB(double x1 = 80, double y1 = 20, double x2 = 120, double y2 = 60)
 {
     tpl::Project p = fixture::guide("pls", {10});
     p.kernel = 1;
-    tpl::Shape s = fixture::wall(5, "plasma", 80, 20, 120, 60);
+    tpl::Shape s = fixture::wall(5, "plasma", x1, y1, x2, y2);
     s.material = 3;
     s.nOn = true;
     s.nValue = 1e18;
@@ -89,6 +91,12 @@ QList<Row> rows()
         {"rotation without reference about a fixed axis", rotationWithFields(1, false, true)},
         {"pipeline parts", fixture::pipeline()},
         {"plasma with magnetisation", plasmaWithB()},
+        {"magnetised plasma wholly above the top edge", plasmaWithB(80, 83, 120, 85)},
+        {"magnetised plasma wholly below the bottom edge", plasmaWithB(80, -5, 120, -3)},
+        {"magnetised plasma wholly left of the left edge", plasmaWithB(-5, 20, -3, 60)},
+        {"magnetised plasma wholly right of the right edge", plasmaWithB(243, 20, 245, 60)},
+        {"magnetised plasma across the top edge", plasmaWithB(80, 70, 120, 85)},
+        {"magnetised plasma across the left edge", plasmaWithB(-5, 20, 10, 60)},
         {"eps from a file, a formula and a constant", epsMaps()},
         {"a port fed from a signal file", sigPort()},
     };

@@ -3,9 +3,13 @@
 // wrong placeholder or a message sent to the wrong list shows up here.
 
 #include "kernelsetup.h"
+#include "projectvalidator.h"
 #include "validationfixtures.h"
 
 #include <gtest/gtest.h>
+
+#include <QRegularExpression>
+#include <QSet>
 
 namespace {
 
@@ -509,13 +513,68 @@ const Row kRows[] = {
      "the lower edges of its grid (an absorber two steps off the upper ones) and needs at least two "
      "steps (2*DELTA = 2.0 mm) between their edges; otherwise it stops the step. Make the shape "
      "thicker inside the domain or make DELTA smaller",
-     nullptr},
+     "«lens»: толщина по Y мала для ядра: ядро держит магнитную стенку и поглотитель на шаг от нижних "
+     "краёв своей сетки (поглотитель — на два шага от верхних) и требует, чтобы между их краями "
+     "оставалось не меньше двух шагов (2*DELTA = 2.0 мм); иначе оно остановит шаг. Сделайте фигуру "
+     "толще внутри области или уменьшите DELTA"},
     {"G14", kKernelGrid, [](Project &p) { p.shapes = {circle(1, 0.1, 0.3, 0, 6.28, 3)}; }, List::Errors,
      "'lens' covers no node of the kernel's grid (DELTA 1.0 mm): the kernel will stop the step. Make "
      "the shape larger than a grid step, move it into the domain or make DELTA smaller",
      "«lens» не накрывает ни одного узла сетки ядра (DELTA 1.0 мм): ядро остановит шаг. Увеличьте "
      "фигуру больше шага сетки, перенесите её в область или уменьшите DELTA"},
 
+    {"G15", kKernelGrid, [](Project &p) { p.shapes = {rect(1, 10, 10, 1e40, 20)}; }, List::Errors,
+     "'lens': the kernel cannot read the block of this shape and stops the run at that step: "
+     "\"In{RECT_STAT 1.0;10.0;10000000000000000000000000000000000000000"
+     ".0;10.0;20.0;}abnormal function{10000000000000000000000000000000000000000"
+     ".0}\". "
+     "Check the shape's coordinates and sizes",
+     "«lens»: ядро не прочтёт блок этой фигуры и на этом шаге остановит расчёт: "
+     "«In{RECT_STAT 1.0;10.0;10000000000000000000000000000000000000000"
+     ".0;10.0;20.0;}abnormal function{10000000000000000000000000000000000000000"
+     ".0}». "
+     "Проверьте координаты и размеры фигуры"},
+    {"G15 in a variant", kKernelGrid,
+     [](Project &p) {
+         p.shapes = {rect(1, 10, 10, 1e40, 20)};
+         p.variants = {tpl::Variant{QStringLiteral("wide"), QStringLiteral("w"), {}}};
+     },
+     List::Errors,
+     "'lens': the kernel cannot read the block of this shape in variant 'wide' and stops the run at that step: "
+     "\"In{RECT_STAT 1.0;10.0;10000000000000000000000000000000000000000"
+     ".0;10.0;20.0;}abnormal function{10000000000000000000000000000000000000000"
+     ".0}\". "
+     "Check the shape's coordinates and sizes",
+     "«lens»: ядро не прочтёт блок этой фигуры в варианте «wide» и на этом шаге остановит расчёт: "
+     "«In{RECT_STAT 1.0;10.0;10000000000000000000000000000000000000000"
+     ".0;10.0;20.0;}abnormal function{10000000000000000000000000000000000000000"
+     ".0}». "
+     "Проверьте координаты и размеры фигуры"},
+    {"G16", kKernelGrid,
+     [](Project &p) {
+         p.ports = {port(2)};
+         p.ports[0].amp = 1e40;
+     },
+     List::Errors,
+     "port 'in': the kernel cannot read the block of this port and stops the run at that step: "
+     "\"In{INPUT_X ;20.0;60.0;0;1;10000000000000000000000000000000000000000"
+     ";0;}abnormal function{10000000000000000000000000000000000000000"
+     "}\". Check the port's "
+     "position, aperture and signal",
+     "порт «in»: ядро не прочтёт блок этого порта и на этом шаге остановит расчёт: "
+     "«In{INPUT_X ;20.0;60.0;0;1;10000000000000000000000000000000000000000"
+     ";0;}abnormal function{10000000000000000000000000000000000000000"
+     "}». Проверьте положение, "
+     "апертуру и сигнал порта"},
+    {"G17", kKernelGrid, [](Project &p) { p.xMax = 1e40; }, List::Errors,
+     "the kernel cannot read the task and stops the run at that step: "
+     "\"In{X_MAX 10000000000000000000000000000000000000000"
+     ".0;}{10000000000000000000000000000000000000000"
+     ".0}abnormal function\"",
+     "ядро не прочтёт задание и на этом шаге остановит расчёт: "
+     "«In{X_MAX 10000000000000000000000000000000000000000"
+     ".0;}{10000000000000000000000000000000000000000"
+     ".0}abnormal function»"},
     // ---- ports ----------------------------------------------------------
     {"H1", kPorts,
      [](Project &p) {
@@ -1021,6 +1080,71 @@ TEST_P(Messages, TextIsExactInItsList)
         EXPECT_TRUE(list.contains(QString::fromUtf8(row.russian)))
             << row.id << " expected:\n  " << row.russian << "\ngot:\n  " << qPrintable(listText(list));
     }
+}
+
+// Latin words a Russian text of the Check keeps besides names, file names,
+// formulas and the kernel's own words (all quoted «so»): keywords and
+// extensions of the task files, the kernels' names and modes, the waveguide
+// modes, the quantities and the formula language.
+const QSet<QString> kKeptLatin = {
+    QStringLiteral("DELTA"), QStringLiteral("FREQ"), QStringLiteral("RECT_STAT"), QStringLiteral("RECT_MOVE_N"),
+    QStringLiteral("eps"), QStringLiteral("s"), QStringLiteral("sig"), QStringLiteral("S"),
+    QStringLiteral("umx_qzx"), QStringLiteral("X"), QStringLiteral("H"), QStringLiteral("H10"), QStringLiteral("H20"),
+    QStringLiteral("N"), QStringLiteral("B"), QStringLiteral("Y"), QStringLiteral("sigma"), QStringLiteral("NaN"),
+    QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("r"), QStringLiteral("f"), QStringLiteral("t"),
+    QStringLiteral("exp"), QStringLiteral("sqrt"), QStringLiteral("sin"), QStringLiteral("cos"),
+    QStringLiteral("abs"), QStringLiteral("log"),
+};
+
+// What the user named and wrote: shapes, ports, variants, files, formulas and
+// the task, each name as a whole word.
+QStringList namesOf(const Project &p)
+{
+    QStringList names = {p.name, p.signalFile, p.sMatrixFile, p.patternFile};
+    static const QRegularExpression identifier(QStringLiteral("[A-Za-z_][A-Za-z0-9_]*"));
+    for (const tpl::Shape &s : p.shapes) {
+        names << s.name << s.epsFile << s.nFile << s.bFile << s.yFile;
+        for (const QString &formula : {s.epsFormula, s.nFormula, s.bFormula, s.yFormula, s.sigmaFormula}) {
+            for (auto it = identifier.globalMatch(formula); it.hasNext();)
+                names << it.next().captured();
+        }
+    }
+    for (const tpl::Port &port : p.ports)
+        names << port.name;
+    for (const tpl::Variant &v : p.variants)
+        names << v.name << v.suffix;
+    names.removeAll(QString());
+    return names;
+}
+
+// Every row's project through the whole Check in Russian: the words left in
+// Latin letters outside what the user named and what is quoted.
+TEST(MessagesInRussian, KeepNoEnglishWordOutsideNamesKeywordsAndKernelTexts)
+{
+    Language russian(false);
+    static const QRegularExpression quoted(QStringLiteral("«[^»]*»"));
+    // File names the Check makes of the user's names: base.sig, f2p45 tags.
+    static const QRegularExpression fileName(QStringLiteral("\\b[\\w-]+\\.(sig|eps)\\b|\\bf\\d+(p\\d+)?\\b"));
+    static const QRegularExpression word(QStringLiteral("[A-Za-z][A-Za-z0-9_]*"));
+    QStringList found;
+    for (const Row &row : kRows) {
+        Project p = project();
+        row.setUp(p);
+        const QStringList names = namesOf(p);
+        const Issues issues = tpl::checkProject(p);
+        for (const QString &text : issues.errors + issues.warnings) {
+            QString rest = text;
+            rest.remove(quoted);
+            rest.remove(fileName);
+            for (auto it = word.globalMatch(rest); it.hasNext();) {
+                const QString w = it.next().captured();
+                if (!kKeptLatin.contains(w) && !names.contains(w))
+                    found << QStringLiteral("%1: %2 in: %3").arg(QString::fromUtf8(row.id), w, text);
+            }
+        }
+    }
+    found.removeDuplicates();
+    EXPECT_TRUE(found.isEmpty()) << qPrintable(found.join(QLatin1Char('\n')));
 }
 
 std::string rowName(const ::testing::TestParamInfo<Row> &info)

@@ -224,6 +224,56 @@ TEST(ProjectValidator, NegativeInnerRadiusReportedOnce)
                  {});
 }
 
+// A block the kernel's reader refuses is an error once, in the reader's
+// words, unless another check names the same shape or port for it (before
+// or after the kernel's pass): then that check alone speaks.
+TEST(ProjectValidator, ReaderRefusalIsSaidOnceAndNotBesideTheCheckThatNamesIt)
+{
+    const struct
+    {
+        const char *what;
+        std::function<void(Project &)> setUp;
+        const char *error;   // the one error expected
+    } cases[] = {
+        {"a rectangle of no width", [](Project &p) { p.shapes = {rect(2, 10, 10, 10, 20)}; },
+         "rectangle 'lens' has zero or negative size"},
+        {"a ring whose radii cross", [](Project &p) { p.shapes = {circle(2, 5, 3, 0, 6)}; },
+         "circle 'lens': the outer radius is not greater than the inner one"},
+        {"a rectangular pulse of no length",
+         [](Project &p) {
+             p.ports[0].pulse = 2;
+             p.ports[0].pulseCentre = 1;
+             p.ports[0].pulseDuration = 0;
+         },
+         "port 'in' has a rectangular pulse of zero duration"},
+        {"a sector the rotation turns past 2*pi",
+         [](Project &p) {
+             tpl::Shape s = circle(2, 0, 5, 0, 1.5, 3);
+             p.shapes = {s};
+             p.rotationOn = true;
+             p.rotatedShapes = {2};
+             p.angles = {300};
+         },
+         "'lens' at a rotation by 300 deg. gets the sector angles"},
+        {"a rectangle reaching 1e40 mm in each of three variants",
+         [](Project &p) {
+             p.shapes = {rect(2, 10, 10, 1e40, 20)};
+             for (const char *name : {"a", "b", "c"})
+                 p.variants.append(tpl::Variant{QString::fromUtf8(name), QString::fromUtf8(name), {}});
+         },
+         "'lens': the kernel cannot read the block of this shape in variant 'a'"},
+    };
+    Language english(true);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        Project p = valid();
+        c.setUp(p);
+        const QStringList errors = tpl::checkProject(p).errors;
+        EXPECT_EQ(errors.size(), 1) << qPrintable(joined(errors));
+        EXPECT_TRUE(errors.value(0).startsWith(QString::fromUtf8(c.error))) << qPrintable(joined(errors));
+    }
+}
+
 // ---- single findings -------------------------------------------------------
 
 enum class List { Errors, Warnings };

@@ -1,12 +1,13 @@
 #include "kernelsetup.h"
 
 #include "checktext.h"
+#include "cp1251.h"
 #include "issues.h"
 #include "kernelgrid.h"
 #include "language.h"
 #include "modelnames.h"
 #include "taskfiles.h"
-#include "cp1251.h"
+#include "textfiles.h"
 #include "topologywriter.h"
 #include "tplnumbers.h"
 #include "tplproject.h"
@@ -14,15 +15,14 @@
 #include "umxportgrid.h"
 #include "umxqzh_blocklist.h"
 #include "umxqzh_indan.h"
+#include "validatorgroups.h"
 
-#include <QDir>
-#include <QFile>
 #include <QHash>
 #include <QMutex>
 #include <QSet>
-#include <QTemporaryDir>
 
 #include <algorithm>
+#include <map>
 #include <string>
 
 namespace tpl {
@@ -65,19 +65,33 @@ std::string geometryKey(const CUmxQZH_IndanParam &param, const CUmxQZH_BlockList
     return key;
 }
 
-// A scratch copy read once: plain writes, no flush to the disk.
-bool writeScratchFile(const QString &path, const QString &text)
+// Where each step of the task as the Check reads it stands in the user's
+// sweep, as words to follow a verb: none without variants or a rotation.
+QStringList stepPlaces(const Project &project)
 {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(toCp1251(text)) >= 0;
+    QStringList places;
+    if (project.isRotationSweep()) {
+        if (project.referenceStep)
+            places.append(::tr(" в опорном шаге", " in the reference step"));
+        for (const double angle : project.angles) {
+            places.append(fill(::tr(" при повороте на %1 град.", " at a rotation by %1 deg."),
+                               {formatNumber(angle)}));
+        }
+    } else if (!project.variants.isEmpty()) {
+        for (const Variant &variant : project.variants)
+            places.append(fill(::tr(" в варианте «%1»", " in variant '%1'"), {variant.name}));
+    }
+    return places;
 }
 
-bool writeScratchTask(const QString &folder, const TaskFile &task, QString &path)
+// Whether an error already names the shape or port by this name.
+bool namedIn(const QStringList &errors, const QString &name)
 {
-    path = QDir(folder).filePath(task.name + QStringLiteral(".tpl"));
-    if (!writeScratchFile(path, task.taskText))
-        return false;
-    return task.stepFileName.isEmpty() || writeScratchFile(QDir(folder).filePath(task.stepFileName), task.stepText);
+    const QString russian = QStringLiteral("«%1»").arg(name);
+    const QString english = QStringLiteral("'%1'").arg(name);
+    return std::any_of(errors.cbegin(), errors.cend(), [&](const QString &e) {
+        return e.contains(russian) || e.contains(english);
+    });
 }
 
 QString shapeError(const Project &project, const Shape &shape, const KernelBlockOutcome &outcome)
@@ -101,7 +115,7 @@ QString shapeError(const Project &project, const Shape &shape, const KernelBlock
     case umxsetup::PLACE_X_THIN:
     case umxsetup::PLACE_Y_THIN: {
         const bool alongX = outcome.placement == umxsetup::PLACE_X_THIN;
-        return fill(::tr("«%1» слишком тонок по %2 для ядра: ядро держит магнитную стенку и "
+        return fill(::tr("«%1»: толщина по %2 мала для ядра: ядро держит магнитную стенку и "
                          "поглотитель на шаг от нижних краёв своей сетки (поглотитель — на два шага от "
                          "верхних) и требует, чтобы между их краями оставалось не меньше двух шагов "
                          "(2*DELTA = %3 мм); иначе оно остановит шаг. Сделайте фигуру толще внутри "
@@ -126,14 +140,14 @@ QString shapeError(const Project &project, const Shape &shape, const KernelBlock
                          "'%1' has fewer than three contour points: the kernel will stop the step"),
                     {name});
     case umxsetup::PLACE_TOO_MANY_NODES:
-        return fill(::tr("«%1» слишком велик для одного блока ядра: ядро остановит шаг. Уменьшите "
-                         "фигуру или увеличьте DELTA",
+        return fill(::tr("«%1»: размер фигуры слишком велик для одного блока ядра: ядро остановит "
+                         "шаг. Уменьшите фигуру или увеличьте DELTA",
                          "'%1' is too large for one kernel block: the kernel will stop the step. Make "
                          "the shape smaller or DELTA larger"),
                     {name});
     default:
-        return fill(::tr("«%1» лежит так далеко от сетки ядра (DELTA %2 мм), что ядро не сможет его "
-                         "разместить и остановит шаг. Перенесите фигуру ближе к области",
+        return fill(::tr("«%1» лежит так далеко от сетки ядра (DELTA %2 мм), что ядро не сможет "
+                         "разместить эту фигуру и остановит шаг. Перенесите фигуру ближе к области",
                          "'%1' lies so far from the kernel's grid (DELTA %2 mm) that the kernel cannot "
                          "place it and will stop the step. Move the shape closer to the domain"),
                     {name, delta});
@@ -158,6 +172,7 @@ bool liesWhollyOffGrid(const Project &project, const Shape &shape)
 namespace {
 
 KernelSetUp readSetUp(const Project &project, const TaskFile &task);
+KernelSetUp readPastRefusedBlocks(const Project &geometry, const TaskFile &task);
 
 } // namespace
 
@@ -190,7 +205,7 @@ KernelSetUp kernelSetUp(const Project &project)
         if (text == lastText)
             return lastSetUp;
     }
-    const KernelSetUp setUp = readSetUp(project, tasks.first());
+    const KernelSetUp setUp = readPastRefusedBlocks(geometry, tasks.first());
     QMutexLocker lock(&lastLock);
     lastText = text;
     lastSetUp = setUp;
@@ -199,31 +214,55 @@ KernelSetUp kernelSetUp(const Project &project)
 
 namespace {
 
+// The task is read from memory, byte for byte as it will be written: no
+// scratch folder, nothing on disk to fail.
 KernelSetUp readSetUp(const Project &project, const TaskFile &task)
 {
     KernelSetUp setUp;
-    QTemporaryDir scratch;
-    QString path;
-    if (!scratch.isValid() || !writeScratchTask(scratch.path(), task, path))
-        return setUp;
-    const QHash<int, int> owners = blockOwners(project);
-    const std::string taskPath = QFile::encodeName(path).toStdString();
+    const std::string taskPath = toCp1251(task.name + QStringLiteral(".tpl")).toStdString();
+    const std::string taskText = cp1251FileBytes(task.taskText).toStdString();
+    std::map<std::string, std::string> folder;
+    if (!task.stepFileName.isEmpty())
+        folder[toCp1251(task.stepFileName).toStdString()] = cp1251FileBytes(task.stepText).toStdString();
     CUmxQZH_Indan reader;
-    const int steps = reader.LoadTaskAndCountSteps(taskPath.c_str());
-    if (steps <= 0 || reader.IsError())
+    const auto load = [&] {
+        reader.LoadTaskText(taskPath.c_str(), taskText, folder);
+        return reader.RecountSteps();
+    };
+    const int steps = load();
+    if (reader.IsError()) {
+        KernelReadRefusal refusal;
+        refusal.reason = fromCp1251(reader.GetErrorText());
+        setUp.refusals.append(refusal);
         return setUp;
-    setUp.read = true;
+    }
+    const QHash<int, int> owners = blockOwners(project);
     QSet<QByteArray> seen;
+    bool reload = false;
     for (int step = 1; step <= steps; ++step) {
         // Steps in order: each #PARM goes over the previous ones as the
-        // kernel's ReadParm lays them one over another.
+        // kernel's ReadParm lays them one over another. A refused step is
+        // passed over with the reader loaded afresh, the following step then
+        // read as the kernel reads any step, from the first #PARM on.
+        if (reload)
+            load();
         reader.SetStep(step);
-        reader.ReadParmOfStep(step);
+        if (reload)
+            reader.ReadParm();
+        else
+            reader.ReadParmOfStep(step);
+        reload = false;
         reader.ReadTopology();
         reader.ReadLinkList();
         if (reader.IsError()) {
-            setUp.read = false;
-            return setUp;
+            KernelReadRefusal refusal;
+            refusal.step = step;
+            refusal.block = reader.GetRefusedBlock();
+            refusal.ownerId = refusal.block > 0 ? owners.value(refusal.block, 0) : 0;
+            refusal.reason = fromCp1251(reader.GetErrorText());
+            setUp.refusals.append(refusal);
+            reload = true;
+            continue;
         }
         const CUmxQZH_IndanParam &param = reader.GetParam();
         const CUmxQZH_BlockList *first = reader.GetTopology().GetBlockList();
@@ -247,13 +286,108 @@ KernelSetUp readSetUp(const Project &project, const TaskFile &task)
     return setUp;
 }
 
+// The blocks of a step the reader refuses are never placed: they are read
+// again from the task written without the shapes and ports refused so far,
+// until no more are refused, so that every fault of that step is found at
+// once. Taking them out must leave the steps as they were.
+KernelSetUp readPastRefusedBlocks(const Project &geometry, const TaskFile &task)
+{
+    KernelSetUp setUp = readSetUp(geometry, task);
+    Project rest = geometry;
+    QSet<int> refusedSteps;
+    for (qsizetype seen = 0; seen < setUp.refusals.size();) {
+        QSet<int> owners;
+        for (; seen < setUp.refusals.size(); ++seen) {
+            const KernelReadRefusal &refusal = setUp.refusals.at(seen);
+            refusedSteps.insert(refusal.step);
+            if (refusal.ownerId > 0)
+                owners.insert(refusal.ownerId);
+        }
+        const qsizetype before = rest.shapes.size() + rest.ports.size();
+        rest.shapes.removeIf([&owners](const Shape &s) { return owners.contains(s.id); });
+        rest.ports.removeIf([&owners](const Port &p) { return owners.contains(p.id); });
+        if (rest.shapes.size() + rest.ports.size() == before || rest.stepCount() != geometry.stepCount())
+            break;
+        const QList<TaskFile> tasks = buildTaskFiles(rest);
+        if (tasks.isEmpty())
+            break;
+        const KernelSetUp again = readSetUp(rest, tasks.first());
+        for (const KernelBlockOutcome &outcome : again.blocks) {
+            if (refusedSteps.contains(outcome.step))
+                setUp.blocks.append(outcome);
+        }
+        for (const KernelReadRefusal &refusal : again.refusals) {
+            if (refusedSteps.contains(refusal.step) && refusal.ownerId > 0)
+                setUp.refusals.append(refusal);
+        }
+    }
+    return setUp;
+}
+
+// The reader's refusals as errors, each once, in the user's language with
+// the reader's own words; one the other checks already name by its shape or
+// port (a rectangle of no size, a rotated sector beyond 2*pi, a port off the
+// domain) or, for the task as a whole, the grid checks before this one, is
+// left to them.
+void reportRefusals(const Project &project, const KernelSetUp &setUp, Issues &issues)
+{
+    if (setUp.refusals.isEmpty())
+        return;
+    Issues later;
+    checkPorts(project, later);
+    checkRotation(project, later);
+    const QStringList said = issues.errors + later.errors;
+    const bool alreadyErring = !issues.errors.isEmpty();
+    const QStringList places = stepPlaces(project);
+    QSet<QString> reported;
+    for (const KernelReadRefusal &refusal : setUp.refusals) {
+        const QString key = QString::number(refusal.ownerId) + QLatin1Char('\n') + refusal.reason;
+        if (reported.contains(key))
+            continue;
+        reported.insert(key);
+        // The reader quotes a task line with its line end; the error is one line.
+        QString reason = refusal.reason;
+        reason.remove(QLatin1Char('\r'));
+        reason.remove(QLatin1Char('\n'));
+        const QString place = refusal.step >= 1 && refusal.step <= places.size() ? places.at(refusal.step - 1)
+                                                                                  : QString();
+        const auto shape = std::find_if(project.shapes.cbegin(), project.shapes.cend(),
+                                        [&refusal](const Shape &s) { return s.id == refusal.ownerId; });
+        const auto port = std::find_if(project.ports.cbegin(), project.ports.cend(),
+                                       [&refusal](const Port &p) { return p.id == refusal.ownerId; });
+        if (refusal.ownerId > 0 && shape != project.shapes.cend()) {
+            const QString name = shapeDisplayName(*shape);
+            if (namedIn(said, name))
+                continue;
+            issues.errors.append(fill(
+                ::tr("«%1»: ядро не прочтёт блок этой фигуры%2 и на этом шаге остановит расчёт: «%3». "
+                     "Проверьте координаты и размеры фигуры",
+                     "'%1': the kernel cannot read the block of this shape%2 and stops the run at "
+                     "that step: \"%3\". Check the shape's coordinates and sizes"),
+                {name, place, reason}));
+        } else if (refusal.ownerId > 0 && port != project.ports.cend()) {
+            if (namedIn(said, port->name))
+                continue;
+            issues.errors.append(fill(
+                ::tr("%1: ядро не прочтёт блок этого порта%2 и на этом шаге остановит расчёт: «%3». "
+                     "Проверьте положение, апертуру и сигнал порта",
+                     "%1: the kernel cannot read the block of this port%2 and stops the run at "
+                     "that step: \"%3\". Check the port's position, aperture and signal"),
+                {check::portNominative(*port), place, reason}));
+        } else if (!alreadyErring) {
+            issues.errors.append(fill(
+                ::tr("ядро не прочтёт задание%1 и на этом шаге остановит расчёт: «%2»",
+                     "the kernel cannot read the task%1 and stops the run at that step: \"%2\""),
+                {place, reason}));
+        }
+    }
+}
+
 } // namespace
 
 void checkShapesOnKernelGrid(const Project &project, Issues &issues)
 {
     const KernelSetUp setUp = kernelSetUp(project);
-    if (!setUp.read)
-        return;
     QSet<int> stopped;
     QSet<int> placed;
     QList<const KernelBlockOutcome *> stops;
@@ -265,6 +399,7 @@ void checkShapesOnKernelGrid(const Project &project, Issues &issues)
             stops.append(&outcome);
         }
     }
+    reportRefusals(project, setUp, issues);
     for (const KernelBlockOutcome *outcome : stops) {
         for (const Shape &shape : project.shapes) {
             if (shape.id == outcome->ownerId) {

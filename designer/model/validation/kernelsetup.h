@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QString>
 
 #include <cstdint>
 
@@ -10,9 +11,9 @@ struct Issues;
 struct Project;
 
 // How the kernel's set-up places each shape block of every step of the
-// task as it will be written: the task is written into a scratch folder,
-// read back by the kernel's own reader and each block placed by the
-// kernel's own placement rules.
+// task as it will be written: the written text is read by the kernel's own
+// reader, from memory, and each block placed by the kernel's own placement
+// rules.
 struct KernelBlockOutcome
 {
     int step = 0;        // 1-based, in the first task file
@@ -23,16 +24,26 @@ struct KernelBlockOutcome
     bool dropsOutside = false;
 };
 
+// A step the kernel's reader refuses: the kernel ends the whole run there.
+struct KernelReadRefusal
+{
+    int step = 0;        // 1-based; 0 when the task as a whole is refused
+    int block = 0;       // the block it stopped on; 0 for none
+    int ownerId = 0;     // the shape or port that gave that block; 0 for none
+    QString reason;      // the reader's own text
+};
+
 struct KernelSetUp
 {
-    bool read = false;   // the kernel's reader took the task
-    QList<KernelBlockOutcome> blocks;
+    QList<KernelBlockOutcome> blocks;   // of every step the reader took
+    QList<KernelReadRefusal> refusals;  // in step order
 };
 
 KernelSetUp kernelSetUp(const Project &project);
 
-// Errors for every shape whose block the kernel's set-up stops a step on,
-// and the warning for a shape the kernel leaves out of the computation.
+// Errors for every shape whose block the kernel's set-up stops a step on and
+// for every refusal of the kernel's reader, and the warning for a shape the
+// kernel leaves out of the computation.
 void checkShapesOnKernelGrid(const Project &project, Issues &issues);
 
 } // namespace tpl

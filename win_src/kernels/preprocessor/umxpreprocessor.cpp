@@ -12,6 +12,7 @@
 #include <cstring>
 #include <mutex>
 #include <new>
+#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -89,6 +90,28 @@ bool IsFolder(const std::string &path)
     struct stat st;
     return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
+
+// A text in memory read as a task file is read: in text mode.
+FILE *OpenText(const std::string &text)
+{
+    FILE *stream = fmemopen(const_cast<char *>(text.data()), text.size(), "rb");
+    return stream ? OpenTextModeStream(stream, "r") : nullptr;
+}
+
+// A file of the folder given in memory, found as on disk: by its name, else
+// by a name that differs in letter case only.
+FILE *OpenFolderText(const std::string &name)
+{
+    const std::map<std::string, std::string> &texts = *Preprocessor().folderTexts;
+    auto found = texts.find(name);
+    if (found == texts.end())
+        found = std::find_if(texts.begin(), texts.end(), [&name](const auto &entry) {
+            return strcasecmp(entry.first.c_str(), name.c_str()) == 0;
+        });
+    return found == texts.end() ? nullptr : OpenText(found->second);
+}
+
+std::mutex g_oneRunAtATime;
 
 }  // namespace
 
@@ -243,7 +266,9 @@ int ExpandIncludes()
         }
         const std::string path = state.folder + "/" + name;
         bool special = false;
-        FILE *file = IsFolder(path) ? nullptr : OpenInputFileNoCase(path.c_str(), "r", &special);
+        FILE *file = state.folderTexts ? OpenFolderText(name)
+                     : IsFolder(path)  ? nullptr
+                                       : OpenInputFileNoCase(path.c_str(), "r", &special);
         if (!file) {
             SetPreprocessorMessage(special ? NotRegularFileText(path.c_str()).c_str()
                                            : FormatText("can't open include file %s", path.c_str()).c_str());
@@ -309,10 +334,11 @@ const char *PreprocessFile(const char *outputPath, const char *taskPath)
     sPreprocessorState &state = Preprocessor();
     sPreprocessorBuffer &store = state.store;
     state.message.clear();
-    std::remove(outputPath);
+    if (!state.copy)
+        std::remove(outputPath);
 
     bool special = false;
-    FILE *task = OpenInputFileNoCase(taskPath, "r", &special);
+    FILE *task = state.taskText ? OpenText(*state.taskText) : OpenInputFileNoCase(taskPath, "r", &special);
     if (!task) {
         SetPreprocessorMessage(special ? NotRegularFileText(taskPath).c_str()
                                        : FormatText("file %s isn't open", taskPath).c_str());
@@ -340,7 +366,13 @@ const char *PreprocessFile(const char *outputPath, const char *taskPath)
             return PreprocessorErrorText(rc);
     }
 
-    FILE *output = OpenFileNoCase(outputPath, "w");
+    char *copyText = nullptr;
+    size_t copySize = 0;
+    FILE *output = nullptr;
+    if (!state.copy)
+        output = OpenFileNoCase(outputPath, "w");
+    else if (FILE *memory = open_memstream(&copyText, &copySize))
+        output = OpenTextModeStream(memory, "w");
     if (!output) {
         const int error = errno;
         const bool access = error == EACCES || error == EPERM || error == EROFS;
@@ -367,9 +399,15 @@ const char *PreprocessFile(const char *outputPath, const char *taskPath)
     }
     failed(std::fflush(output) == 0);
     failed(std::fclose(output) == 0);
+    if (state.copy) {
+        if (error == 0)
+            state.copy->assign(copyText, copySize);
+        std::free(copyText);
+    }
     // A copy cut short would be read as a task that lost its end.
     if (error != 0) {
-        std::remove(outputPath);
+        if (!state.copy)
+            std::remove(outputPath);
         SetPreprocessorMessage(
             FormatText("can't write file %s: %s", outputPath, SystemErrorText(error).c_str())
                 .c_str());
@@ -377,10 +415,11 @@ const char *PreprocessFile(const char *outputPath, const char *taskPath)
     return state.message.c_str();
 }
 
-void TaskPreprocess(const char *outputPath, const char *taskPath, const char *taskFolder, char *message)
+namespace {
+
+// One run, under the lock of its caller.
+void RunPreprocessor(const char *outputPath, const char *taskPath, const char *taskFolder, char *message)
 {
-    static std::mutex oneRunAtATime;
-    std::lock_guard<std::mutex> lock(oneRunAtATime);
     if (!message)
         return;
     message[0] = '\0';
@@ -403,7 +442,31 @@ void TaskPreprocess(const char *outputPath, const char *taskPath, const char *ta
         CopyMessage(message, "Memory allocation");
     }
     FreePreprocessorBuffer(state.store);
-    RemoveDefineFile();
+    if (!state.copy)
+        RemoveDefineFile();
     state.message = std::string();
     state.folder = std::string();
+}
+
+}  // namespace
+
+void TaskPreprocess(const char *outputPath, const char *taskPath, const char *taskFolder, char *message)
+{
+    std::lock_guard<std::mutex> lock(g_oneRunAtATime);
+    RunPreprocessor(outputPath, taskPath, taskFolder, message);
+}
+
+void TaskPreprocessTexts(const std::string &taskText, const std::map<std::string, std::string> &folderTexts,
+                         const char *taskFolder, std::string &copy, char *message)
+{
+    std::lock_guard<std::mutex> lock(g_oneRunAtATime);
+    copy.clear();
+    sPreprocessorState &state = Preprocessor();
+    state.taskText = &taskText;
+    state.folderTexts = &folderTexts;
+    state.copy = &copy;
+    RunPreprocessor("", "", taskFolder, message);
+    state.taskText = nullptr;
+    state.folderTexts = nullptr;
+    state.copy = nullptr;
 }

@@ -4,12 +4,21 @@
 // macros expanded. Process-wide state: one run at a time.
 #pragma once
 
+#include <map>
+#include <string>
+
 // Size of the caller's message buffer.
 constexpr int kPreprocessorMessageSize = 500000;
 
 // On return `message` is empty on success, else the error text.
 void TaskPreprocess(const char *outputPath, const char *taskPath, const char *taskFolder,
                     char *message);
+
+// The same run over texts in memory, as if the task lay in `taskFolder` with
+// `folderTexts` (names relative to that folder) beside it: nothing on disk is
+// read, written or removed. `copy` gets the preprocessed text on success.
+void TaskPreprocessTexts(const std::string &taskText, const std::map<std::string, std::string> &folderTexts,
+                         const char *taskFolder, std::string &copy, char *message);
 
 // The stages on the current task folder; returns the message (empty: success).
 const char *PreprocessFile(const char *outputPath, const char *taskPath);

@@ -3,6 +3,7 @@
 
 #include "umxpreprocessorbuffer.h"
 
+#include <map>
 #include <string>
 
 struct sPreprocessorState
@@ -10,6 +11,11 @@ struct sPreprocessorState
     sPreprocessorBuffer store;
     std::string message;  // empty: no error
     std::string folder;
+    // Set while a task is preprocessed from texts in memory: the task, the
+    // files of its folder by their names there, and the copy being made.
+    const std::string *taskText = nullptr;
+    const std::map<std::string, std::string> *folderTexts = nullptr;
+    std::string *copy = nullptr;
 };
 
 sPreprocessorState &Preprocessor();

@@ -6,6 +6,8 @@
 #include "umxstatustext.h"
 #include "umxtaskfield.h"
 
+#include <cerrno>
+#include <climits>
 #include <cmath>
 #include <cstdarg>
 #include <cstdlib>
@@ -62,6 +64,16 @@ bool IsPlainNumber(const std::string &text)
     return i == text.size();
 }
 
+// The number after the keyword of a block text ("BLOCK n;") or link line
+// ("T n; ..."); 0 when there is none.
+int NumberAfterKeyword(const std::string &text, size_t keywordLength)
+{
+    if (text.size() <= keywordLength)
+        return 0;
+    const long number = std::strtol(text.c_str() + keywordLength, nullptr, 10);
+    return number > 0 && number <= INT_MAX ? static_cast<int>(number) : 0;
+}
+
 std::string DropSMatrixBlanks(const char *text, size_t length)
 {
     std::string out;
@@ -105,6 +117,7 @@ void CUmxQZH_Indan::UnLoad()
     m_Output.Clear();
     m_Param.Reset();
     m_nStep = 0;
+    m_nRefusedBlock = 0;
     m_Error.Reset();
     if (m_pFile) {
         std::fclose(m_pFile);
@@ -116,6 +129,8 @@ void CUmxQZH_Indan::UnLoad()
     }
     m_sTaskPath.clear();
     m_sPreprPath.clear();
+    m_sPreprText.clear();
+    m_bPreprInMemory = false;
     m_sTaskFolder.clear();
     ShowStatusMessage("UnLoad prepr.");
 }
@@ -140,6 +155,21 @@ void CUmxQZH_Indan::LoadTask(const char *taskPath)
     ShowStatusMessage("Load prepr.");
     RunTaskPreprocessor(m_sPreprPath.c_str(), m_sTaskPath.c_str(), m_sTaskFolder.c_str(), m_Error);
     ShowStatusMessage("UnLoad prepr.");
+}
+
+void CUmxQZH_Indan::LoadTaskText(const char *taskPath, const std::string &taskText,
+                                 const std::map<std::string, std::string> &folderTexts)
+{
+    UnLoad();
+    m_sTaskPath = taskPath ? taskPath : "";
+    SetTaskFolder();
+    m_bPreprInMemory = true;
+    if (m_Error.IsError())
+        return;
+    std::vector<char> message(kPreprocessorMessageSize);
+    TaskPreprocessTexts(taskText, folderTexts, m_sTaskFolder.c_str(), m_sPreprText, message.data());
+    if (message[0] != '\0')
+        m_Error.SetErrorText(message.data());
 }
 
 void CUmxQZH_Indan::LoadTaskFormatted(const char *format, ...)
@@ -168,7 +198,8 @@ int CUmxQZH_Indan::RecountSteps()
 
 void CUmxQZH_Indan::Preprocess()
 {
-    if (m_Error.IsError())
+    // A copy made from texts in memory has nothing on disk to be made again from.
+    if (m_Error.IsError() || m_bPreprInMemory)
         return;
     ShowStatusMessage("Load prepr.");
     RunTaskPreprocessor(m_sPreprPath.c_str(), m_sTaskPath.c_str(), m_sTaskFolder.c_str(), m_Error);
@@ -221,6 +252,13 @@ void CUmxQZH_Indan::OpenPrepr()
     if (m_Error.IsError() || m_pFile)
         return;
     ShowStatusMessage("Load prepr.");
+    if (m_bPreprInMemory) {
+        FILE *memory = fmemopen(m_sPreprText.data(), m_sPreprText.size(), "rb");
+        m_pFile = memory ? OpenTextModeStream(memory, "r") : nullptr;
+        if (!m_pFile)
+            m_Error.SetError(FormatText("Can't open prepr text: %s", SystemErrorText(errno).c_str()));
+        return;
+    }
     if (m_sPreprPath.empty()) {
         m_Error.SetErrorText("You foget set tpl file name");
         return;
@@ -442,6 +480,7 @@ void CUmxQZH_Indan::ReadTopology()
 {
     if (m_Error.IsError())
         return;
+    m_nRefusedBlock = 0;
     m_Topology.Clear();
     m_Topology.SetParam(&m_Param);
     FindStep(m_nStep);
@@ -452,8 +491,10 @@ void CUmxQZH_Indan::ReadTopology()
         std::string text;
         while (ReadBlockText(text) == 0) {
             m_Topology.AddBlock(text.c_str(), m_Error);
-            if (m_Error.IsError())
+            if (m_Error.IsError()) {
+                m_nRefusedBlock = NumberAfterKeyword(text, 6);
                 break;
+            }
         }
         if (!m_Error.IsError()) {
             m_Topology.CheckDublicated(m_Error);
@@ -469,6 +510,7 @@ void CUmxQZH_Indan::ReadLinkList()
 {
     if (m_Error.IsError())
         return;
+    m_nRefusedBlock = 0;
     m_Topology.SetParam(&m_Param);
     FindStep(m_nStep);
     if (FindSectionNamed("#LINK_LIST", "#END_LINK") != 0) {
@@ -476,8 +518,11 @@ void CUmxQZH_Indan::ReadLinkList()
             m_Error.SetError(FormatText("Missing section %s in %d step", "#LINK_LIST", m_nStep));
     } else {
         std::string line;
-        while (!m_Error.IsError() && ReadSectionLine(line) == 0)
+        while (!m_Error.IsError() && ReadSectionLine(line) == 0) {
             m_Topology.ReadLinkLine(line.c_str(), m_Error);
+            if (m_Error.IsError())
+                m_nRefusedBlock = NumberAfterKeyword(line, 2);
+        }
         if (!m_Error.IsError())
             m_Topology.CheckLinked(m_Error);
     }

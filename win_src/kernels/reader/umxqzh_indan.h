@@ -1,7 +1,8 @@
 // Reader of one kernel task file. The task is preprocessed into a temporary
 // copy beside it ("~$Prepr$~" and the process id after the task name), which
 // every section search reads again from its start; the copy is removed by
-// the next load, UnLoad or the destructor.
+// the next load, UnLoad or the destructor. A task loaded from its text keeps
+// that copy in memory instead.
 #pragma once
 
 #include "umxliberror.h"
@@ -10,6 +11,7 @@
 #include "umxqzh_indantopology.h"
 
 #include <cstdio>
+#include <map>
 #include <string>
 
 class CUmxQZH_Indan
@@ -23,6 +25,11 @@ public:
     void UnLoad();
     void LoadTask(const char *taskPath);
     void LoadTaskFormatted(const char *format, ...) __attribute__((format(printf, 2, 3)));
+    // Loads the task as LoadTask would from `taskPath`, but from its text,
+    // with the files it includes taken from `folderTexts` by their names in
+    // the task's folder: nothing is read or written on disk.
+    void LoadTaskText(const char *taskPath, const std::string &taskText,
+                      const std::map<std::string, std::string> &folderTexts);
     // Loads and counts the steps; 0 on error.
     int LoadTaskAndCountSteps(const char *taskPath);
     int RecountSteps();
@@ -72,6 +79,9 @@ public:
     void GetBox(double &xMin, double &xMax, double &yMin, double &yMax) const;
     void GetGridSize(int &nX, int &nY) const;
     int GetBlockCount() const { return m_Topology.GetBlockCount(); }
+    // The number of the block whose text or #LINK_LIST line the reading of
+    // the step's topology or links stopped on; 0 when it stopped on none.
+    int GetRefusedBlock() const { return m_nRefusedBlock; }
     bool HasBlockList() const { return m_Topology.HasBlockList(); }
     const char *GetTaskFolder() const { return m_sTaskFolder.c_str(); }
     int IsError() const { return m_Error.IsError(); }
@@ -90,6 +100,7 @@ private:
     std::string m_sSectionEnd;
     std::string m_sSectionStart;
     int m_nStep = 0;
+    int m_nRefusedBlock = 0;
     FILE *m_pFile = nullptr;
     CUmxQZH_IndanParam m_Param;
     CUmxQZH_IndanOutput m_Output;
@@ -97,4 +108,6 @@ private:
     std::string m_sTaskFolder;
     std::string m_sTaskPath;
     std::string m_sPreprPath;
+    std::string m_sPreprText;
+    bool m_bPreprInMemory = false;
 };

@@ -1,0 +1,213 @@
+// Extreme tasks beside the kernel programs: coordinates far beyond what the
+// kernel can hold, a Check that has no writable temporary folder, a
+// magnetised plasma drawn past each edge, and sweeps whose steps the
+// kernel's reader refuses or its set-up stops. Each row gives what the Check
+// must say and what the kernel does with the same task: its exit code and
+// its words.
+#include "checkkernelhelpers.h"
+#include "environmentguard.h"
+
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+using namespace checkkernel;
+
+namespace {
+
+using Task = std::function<tpl::Project(int kernel)>;
+
+struct ExtremeRow
+{
+    const char *what;
+    Task task;
+    std::vector<int> kernels;              // 0 H mode, 1 X mode
+    int exitCode;
+    std::vector<const char *> kernelSays;  // on its console
+    std::vector<const char *> checkSays;   // each in some error; none: no error at all
+    bool noTemporaryFolder = false;        // TMPDIR names a folder nobody can write in
+};
+
+Task guideWithShapes(const QList<tpl::Shape> &shapes)
+{
+    return [shapes](int kernel) { return guideWith(kernel, [&shapes](tpl::Project &p) { p.shapes = shapes; }); };
+}
+
+Task guideWithShape(const tpl::Shape &shape)
+{
+    return guideWithShapes({shape});
+}
+
+// A guide 40 x 20 mm at DELTA 1 between flat ports over its width.
+Task smallGuideWith(const tpl::Shape &shape)
+{
+    return [shape](int kernel) {
+        tpl::Project p = tinyTask(kernel, 40, 20);
+        p.ports.append(flatPort(1, "a", 0, 0, 2, 18));
+        p.ports.append(flatPort(2, "b", 1, 40, 2, 18));
+        p.shapes = {shape};
+        return p;
+    };
+}
+
+// A magnetised plasma on the 40 x 20 guide.
+Task magnetisedPlasma(double x1, double y1, double x2, double y2)
+{
+    tpl::Shape s = rectShape(3, x1, y1, x2, y2);
+    s.nOn = true;
+    s.nValue = 1e17;
+    s.bOn = true;
+    s.bValue = 0.1;
+    return smallGuideWith(s);
+}
+
+// Three shapes, each present in one variant only, in this order of steps.
+Task sweepOf(const QList<tpl::Shape> &shapes, const QStringList &names)
+{
+    return [shapes, names](int kernel) {
+        tpl::Project p = guideWith(kernel, [&shapes](tpl::Project &q) { q.shapes = shapes; });
+        for (int i = 0; i < shapes.size(); ++i) {
+            tpl::Variant v;
+            v.name = names.at(i);
+            v.suffix = names.at(i);
+            for (int j = 0; j < shapes.size(); ++j) {
+                if (j != i)
+                    v.disabledShapes.append(shapes.at(j).id);
+            }
+            p.variants.append(v);
+        }
+        return p;
+    };
+}
+
+tpl::Shape withId(tpl::Shape s, int id, const char *name)
+{
+    s.id = id;
+    s.name = QString::fromUtf8(name);
+    return s;
+}
+
+const tpl::Shape kTopStrip = withId(rectShape(2, 10, 27.5, 50, 30), 5, "top");
+const tpl::Shape kRightStrip = withId(rectShape(2, 57.5, 5, 60, 25), 6, "right");
+const tpl::Shape kFar = withId(rectShape(0, 10, 5, 1e40, 10), 7, "far");
+
+// Blocks the writer derives from what is drawn: a sector turned past 2*pi by
+// the rotation sweep, and the window of a rectangular pulse of no length.
+Task turnedSector()
+{
+    return [](int kernel) {
+        tpl::Project p = guideWith(kernel, [](tpl::Project &q) {
+            tpl::Shape s = piece(1, 3);
+            s.centre = QPointF(30, 15);
+            s.innerRadius = 0;
+            s.outerRadius = 5;
+            s.startAngle = 0;
+            s.endAngle = 1.5;
+            q.shapes = {s};
+        });
+        p.rotationOn = true;
+        p.rotatedShapes = {5};
+        p.angles = {0, 300};
+        p.referenceStep = false;
+        return p;
+    };
+}
+
+Task pulseOfNoLength()
+{
+    return [](int kernel) {
+        return guideWith(kernel, [](tpl::Project &p) {
+            p.ports[0].pulse = 2;
+            p.ports[0].pulseCentre = 0.005;
+            p.ports[0].pulseDuration = 0;
+        });
+    };
+}
+
+const ExtremeRow kRows[] = {
+    // The kernel holds 1e35 mm and computes the part on its grid.
+    {"a metal rectangle reaching 1e35 mm", guideWithShape(rectShape(0, 10, 5, 1e35, 10)), {0, 1}, 0, {}, {}},
+    {"a dielectric reaching 1e35 mm", guideWithShape(rectShape(3, 10, 5, 1e35, 10)), {0, 1}, 0, {}, {}},
+    {"a metal rectangle from 1e35 to 2e35 mm", guideWithShape(rectShape(0, 1e35, 5, 2e35, 10)), {0, 1}, 2,
+     {"Very big Xmin for block 5"}, {"'piece' lies so far from the kernel's grid"}},
+    {"a metal rectangle reaching 1e40 mm", guideWithShape(rectShape(0, 10, 5, 1e40, 10)), {0, 1}, 1,
+     {"abnormal function"}, {"'piece': the kernel cannot read the block of this shape", "abnormal function"}},
+    {"a dielectric from 1e40 mm on", guideWithShape(rectShape(3, 1e40, 5, 2e40, 10)), {0, 1}, 1,
+     {"abnormal function"}, {"'piece': the kernel cannot read the block of this shape"}},
+    {"the thin absorber strip on the top edge, no temporary folder", guideWithShape(rectShape(2, 10, 27.5, 50, 30)),
+     {0, 1}, 2, {"Ymax - Ymin for block 5 must be >= 2*delta"}, {"'piece' is too thin along Y"}, true},
+    {"the metal rectangle at 41.6...45 on X_MAX 40, no temporary folder", smallGuideWith(rectShape(0, 41.6, 0, 45, 6)),
+     {0, 1}, 2, {"Xmax < Xmin for block 5"}, {"'piece' does not reach the kernel's grid"}, true},
+    {"a magnetised plasma wholly above the top edge", magnetisedPlasma(10, 23, 20, 25), {1}, 2, {"Ymax < Ymin for block 5"},
+     {"'piece' does not reach the kernel's grid"}},
+    {"a magnetised plasma wholly below the bottom edge", magnetisedPlasma(10, -5, 20, -3), {1}, 2, {"Ymax < Ymin for block 5"},
+     {"'piece' does not reach the kernel's grid"}},
+    {"a magnetised plasma wholly left of the left edge", magnetisedPlasma(-5, 5, -3, 15), {1}, 2, {"Xmax < Xmin for block 5"},
+     {"'piece' does not reach the kernel's grid"}},
+    {"a magnetised plasma wholly right of the right edge", magnetisedPlasma(43, 5, 45, 15), {1}, 2, {"Xmax < Xmin for block 5"},
+     {"'piece' does not reach the kernel's grid"}},
+    {"a magnetised plasma across the top edge", magnetisedPlasma(10, 15, 20, 25), {1}, 0, {}, {}},
+    {"a magnetised plasma across the bottom edge", magnetisedPlasma(10, -5, 20, 5), {1}, 0, {}, {}},
+    {"a magnetised plasma across the left edge", magnetisedPlasma(-5, 5, 5, 15), {1}, 0, {}, {}},
+    {"a magnetised plasma across the right edge", magnetisedPlasma(35, 5, 45, 15), {1}, 0, {}, {}},
+    // The reader stops at the far block; the strip's fault in the same step
+    // is found all the same.
+    {"a rectangle reaching 1e40 mm beside the thin strip on the top edge", guideWithShapes({kFar, kTopStrip}), {0, 1},
+     1, {"ERROR in .tpl (step 1 of 1)", "abnormal function"},
+     {"'far': the kernel cannot read the block of this shape", "'top' is too thin along Y"}},
+    {"a sector the rotation turns past 2*pi", turnedSector(), {0, 1}, 1, {"ERROR in .tpl (step 2 of 2)", "> 2*PI"},
+     {"'piece' at a rotation by 300 deg. gets the sector angles"}},
+    {"a rectangular pulse of no length", pulseOfNoLength(), {0, 1}, 1, {"Tmin(0.005) >= Tmax(0.005)"},
+     {"port 'a' has a rectangular pulse of zero duration"}},
+    {"a sweep: two steps the set-up stops, then one the reader refuses",
+     sweepOf({kTopStrip, kRightStrip, kFar}, {"top", "right", "far"}), {0, 1}, 1,
+     {"ERROR in calculation (step 1 of 3", "ERROR in calculation (step 2 of 3", "ERROR in .tpl (step 3 of 3)"},
+     {"'top' is too thin along Y", "'right' is too thin along X", "'far': the kernel cannot read the block of "
+                                                                         "this shape in variant 'far'"}},
+    {"a sweep: the reader refuses the first step, the set-up stops the next",
+     sweepOf({kFar, kTopStrip}, {"far", "top"}), {0, 1}, 1, {"ERROR in .tpl (step 1 of 2)"},
+     {"'far': the kernel cannot read the block of this shape in variant 'far'", "'top' is too thin along Y"}},
+};
+
+class CheckExtremes : public CheckAgainstKernel, public ::testing::WithParamInterface<size_t>
+{
+};
+
+TEST_P(CheckExtremes, CheckErrsExactlyWhereTheKernelDoesNotCalculate)
+{
+    const ExtremeRow &row = kRows[GetParam()];
+    SCOPED_TRACE(row.what);
+    // A temporary folder nobody can write in, the superuser included: /proc
+    // takes no new files. (A TMPDIR that does not exist would not do: Qt then
+    // falls back to the root folder, which the superuser can write.)
+    ASSERT_TRUE(QFileInfo(QStringLiteral("/proc")).isDir());
+    for (const int kernel : row.kernels) {
+        SCOPED_TRACE(kernel == 1 ? "X mode" : "H mode");
+        const tpl::Project project = row.task(kernel);
+        QStringList errors;
+        {
+            EnvironmentGuard tmp("TMPDIR", row.noTemporaryFolder ? QByteArray("/proc") : qgetenv("TMPDIR"));
+            errors = tpl::checkProject(project).errors;
+        }
+        const std::string said = errors.join('\n').toStdString();
+        if (row.checkSays.empty()) {
+            EXPECT_EQ(said, "");
+        }
+        for (const char *part : row.checkSays)
+            EXPECT_NE(said.find(part), std::string::npos) << "no \"" << part << "\" in:\n" << said;
+
+        QTemporaryDir folder;
+        const KernelRun run = exportAndRun(folder, project);
+        ASSERT_TRUE(run.finished);
+        EXPECT_EQ(run.exitCode, row.exitCode) << run.console;
+        for (const char *part : row.kernelSays)
+            EXPECT_TRUE(consoleHas(run, part)) << "no \"" << part << "\" in:\n" << run.console;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, CheckExtremes, ::testing::Range(size_t(0), std::size(kRows)));
+
+} // namespace
