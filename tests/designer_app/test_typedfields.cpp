@@ -47,13 +47,7 @@ protected:
     }
 
     // The Output section's note under a window, as shown.
-    QString note(const char *name) const
-    {
-        auto *label = wizard()->outputPage()->findChild<QLabel *>(QLatin1String(name));
-        if (!label || !label->isVisibleTo(wizard()->outputPage()))
-            return QString();
-        return label->text();
-    }
+    QString note(const char *name) const { return fitNoteShown(wizard(), name); }
 
     QLineEdit *panelField(const char *name) const
     {
@@ -83,8 +77,10 @@ protected:
 // The run time typed over, as the issue tells it and around it: the
 // windows keep what fits the finished value, whatever the digits on the way
 // were; a value they must shrink for narrows them once and the Output
-// section says from what to what; a longer run after that never widens them
-// again, and the note still names the window the user had.
+// section says from what to what, for as long as that fit is the window's
+// last change: a longer run after it leaves the windows narrowed and takes
+// the note away, a shorter one fits them again and the note still names
+// the window the user had. Undo and Redo walk the notes with the steps.
 TEST_F(TypedFields, RunTimeTypedOverFitsTheWindowsToItsFinishedValueOnly)
 {
     const QString narrowed50 = QStringLiteral(
@@ -108,11 +104,20 @@ TEST_F(TypedFields, RunTimeTypedOverFitsTheWindowsToItsFinishedValueOnly)
         {"50 narrows both", Selecting::TabIn, {"50"}, true, false, 37.5, 50, 37.5, 50, narrowed50, true},
         {"50 with the pattern: whole periods", Selecting::CtrlA, {"50"}, false, true, 37.5, 50, 37.5, 49.74,
          narrowed50, true},
-        {"50, then 150 keeps them narrowed", Selecting::TabIn, {"50", "150"}, true, false, 37.5, 50, 37.5, 50,
-         narrowed50, true},
-        {"2, then 20: the note keeps the user's window", Selecting::CtrlA, {"2", "20"}, true, false, 0, 2, 0, 2,
+        {"50, then 150 keeps them narrowed without the note", Selecting::TabIn, {"50", "150"}, true, false, 37.5,
+         50, 37.5, 50, {}, false},
+        {"50, then 115 back: no note of 50 ns", Selecting::CtrlA, {"50", "115"}, false, true, 37.5, 50, 37.5,
+         49.74, {}, false},
+        {"2 starts them at 0", Selecting::CtrlA, {"2"}, true, false, 0, 2, 0, 2,
          QStringLiteral("The recording window was fitted to the run time of 2 ns: it was 100…110 ns, it is now "
                         "0…2 ns."),
+         true},
+        {"2, then 20 leaves them without the note", Selecting::DoubleClick, {"2", "20"}, true, false, 0, 2, 0, 2,
+         {}, false},
+        {"50, then 20: fitted again, the note keeps the user's window", Selecting::TabIn, {"50", "20"}, false,
+         false, 15, 20, 15, 20,
+         QStringLiteral("The recording window was fitted to the run time of 20 ns: it was 100…110 ns, it is now "
+                        "15…20 ns."),
          true},
         {"110 keeps a window that ends with the run", Selecting::DoubleClick, {"110"}, false, false, 100, 110,
          100, 110, {}, false},
@@ -126,6 +131,8 @@ TEST_F(TypedFields, RunTimeTypedOverFitsTheWindowsToItsFinishedValueOnly)
             clickBox(wizard()->outputPage()->patternCheck);
             ASSERT_TRUE(wizard()->currentProject().patternOn);
         }
+        // The notes each step of the history shows, from the first.
+        QList<QStringList> stepNotes{{note("sMatrixFitNote"), note("patternFitNote")}};
         for (const QString &value : c.typed) {
             const tpl::Project before = wizard()->currentProject();
             const int steps = wizard()->undoCount();
@@ -136,8 +143,10 @@ TEST_F(TypedFields, RunTimeTypedOverFitsTheWindowsToItsFinishedValueOnly)
             expected.runTime = value.toDouble();
             fitOutputWindows(expected);
             EXPECT_EQ(projectText(wizard()->currentProject()), projectText(expected)) << value.toStdString();
-            EXPECT_EQ(wizard()->undoCount(), steps + (projectText(expected) == projectText(before) ? 0 : 1))
-                << "one step per finished change";
+            const bool changed = projectText(expected) != projectText(before);
+            EXPECT_EQ(wizard()->undoCount(), steps + (changed ? 1 : 0)) << "one step per finished change";
+            if (changed)
+                stepNotes << QStringList{note("sMatrixFitNote"), note("patternFitNote")};
         }
         const tpl::Project &p = wizard()->currentProject();
         EXPECT_DOUBLE_EQ(p.sMatrixFrom, c.sFrom);
@@ -152,12 +161,21 @@ TEST_F(TypedFields, RunTimeTypedOverFitsTheWindowsToItsFinishedValueOnly)
         EXPECT_EQ(note("sMatrixFitNote"), c.sNote);
         EXPECT_EQ(!note("patternFitNote").isEmpty(), c.pNote);
 
-        // Undo takes the fit back with the value, and the note with it.
-        if (c.sNote.isEmpty())
-            continue;
+        // Undo takes each fit back with its value and its note, down to the
+        // first step; Redo brings them back, the note with the narrowing.
         clickSection(MainWindow::Geometry);
-        QTest::mouseClick(commandButton(wizard()->undoCommand()), Qt::LeftButton);
-        EXPECT_TRUE(note("sMatrixFitNote").isEmpty());
+        for (qsizetype i = stepNotes.size() - 2; i >= 0; --i) {
+            QTest::mouseClick(commandButton(wizard()->undoCommand()), Qt::LeftButton);
+            EXPECT_EQ((QStringList{note("sMatrixFitNote"), note("patternFitNote")}), stepNotes.at(i))
+                << "undone to step " << i;
+        }
+        for (qsizetype i = 1; i < stepNotes.size(); ++i) {
+            QTest::mouseClick(commandButton(wizard()->redoCommand()), Qt::LeftButton);
+            EXPECT_EQ((QStringList{note("sMatrixFitNote"), note("patternFitNote")}), stepNotes.at(i))
+                << "redone to step " << i;
+        }
+        if (HasFailure())
+            return;
     }
 }
 

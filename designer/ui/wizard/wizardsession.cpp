@@ -4,7 +4,6 @@
 
 #include "mainwindow.h"
 
-#include "outputwindows.h"
 #include "sametask.h"
 
 #include <QShowEvent>
@@ -14,13 +13,14 @@ MainWindow::Session MainWindow::session() const
 {
     Session s;
     s.project = project;
+    s.fitNotes = recordedNotes;
     s.undoStack = undoStack;
     s.redoStack = redoStack;
     // A change still being typed goes over as the history's last step,
-    // finished: the windows fitted to it.
+    // finished: the windows fitted to it, with their notes.
     if (project != recorded) {
-        ::fitOutputWindows(s.project);
-        appendUndoStep(s.undoStack, recorded);
+        fitOutputWindows(s.project, s.fitNotes);
+        appendUndoStep(s.undoStack, {recorded, recordedNotes});
         s.redoStack.clear();
     }
     s.files = taskFiles();
@@ -40,6 +40,8 @@ void MainWindow::resumeSession(const Session &s)
     // setProject starts a history of its own; this one goes on.
     undoStack = s.undoStack;
     redoStack = s.redoStack;
+    recordedNotes = s.fitNotes;
+    showFitNotes();
     setTaskFiles(s.files);
     geometryView->setTool(static_cast<GeometryView::Tool>(s.tool));
     if (s.selectedIds.size() > 1)
