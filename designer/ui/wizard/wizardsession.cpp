@@ -17,11 +17,16 @@ MainWindow::Session MainWindow::session() const
     s.undoStack = undoStack;
     s.redoStack = redoStack;
     // A change still being typed goes over as the history's last step,
-    // finished: the windows fitted to it, with their notes.
+    // finished: the windows fitted to it, with their notes. One the fit
+    // takes back whole is no step, as when the field is left.
     if (project != recorded) {
-        fitOutputWindows(s.project, s.fitNotes);
-        appendUndoStep(s.undoStack, {recorded, recordedNotes});
-        s.redoStack.clear();
+        OutputFitNotes notes;
+        fitOutputWindows(s.project, notes);
+        if (s.project != recorded) {
+            s.fitNotes = notes;
+            appendUndoStep(s.undoStack, {recorded, recordedNotes});
+            s.redoStack.clear();
+        }
     }
     s.files = taskFiles();
     s.section = currentSection();
