@@ -194,6 +194,77 @@ TEST_F(TypedFields, AWindowTypedAfterAFitDropsItsNote)
     EXPECT_FALSE(note("patternFitNote").isEmpty()) << "the other window's note stays";
 }
 
+// The notes through language switches, as the issue tells it: a run time
+// of 50 ns finished by the switch itself, or by Tab before it, narrows both
+// windows and the section built in the other language says so; Undo takes
+// the notes away with the narrowing and Redo brings both back, whatever the
+// language; the run time typed back to 115 takes them away and Undo brings
+// them back; a window typed over loses its own; a start typed past the end
+// that the fit takes back whole, finished by the switch, is no step.
+TEST_F(TypedFields, TheNotesGoWithTheStepOfTheirFitThroughLanguageSwitches)
+{
+    const QStringList english{
+        "The recording window was fitted to the run time of 50 ns: it was 100…110 ns, it is now 37.5…50 ns.",
+        "The accumulation window was fitted to the run time of 50 ns: it was 100…110 ns, it is now 37.5…49.74 ns."};
+    const QStringList russian{"Окно снятия подогнано под время счёта 50 нс: было 100…110 нс, стало 37.5…50 нс.",
+                              "Окно накопления подогнано под время счёта 50 нс: было 100…110 нс, стало 37.5…49.74 нс."};
+    const auto notes = [this] { return QStringList{note("sMatrixFitNote"), note("patternFitNote")}; };
+    const QStringList none{QString(), QString()};
+    const auto undoNow = [this](bool isUndo) {
+        clickSection(MainWindow::Geometry);
+        QTest::mouseClick(commandButton(isUndo ? wizard()->undoCommand() : wizard()->redoCommand()), Qt::LeftButton);
+    };
+    createTask();
+    for (const bool finishedFirst : {false, true}) {
+        SCOPED_TRACE(finishedFirst ? "50 and Tab, then the switch" : "50 finished by the switch");
+        useLanguage("English");
+        wizard()->newTask();
+        clickSection(MainWindow::Output);
+        clickBox(wizard()->outputPage()->patternCheck);
+        typeOver(TypedField::RunTime, Selecting::CtrlA, QStringLiteral("50"));
+        if (finishedFirst) {
+            pressKey(Qt::Key_Tab);
+            EXPECT_EQ(notes(), english);
+        }
+        chooseLanguage("Русский");
+        EXPECT_EQ(wizard()->currentProject().runTime, 50);
+        EXPECT_DOUBLE_EQ(wizard()->currentProject().sMatrixFrom, 37.5);
+        EXPECT_DOUBLE_EQ(wizard()->outputPage()->sFromSpin->value(), 37.5);
+        EXPECT_EQ(wizard()->undoCount(), 2);
+        EXPECT_EQ(notes(), russian);
+
+        undoNow(true);
+        EXPECT_EQ(wizard()->currentProject().runTime, 115);
+        EXPECT_EQ(notes(), none);
+        undoNow(false);
+        EXPECT_EQ(wizard()->currentProject().runTime, 50);
+        EXPECT_EQ(notes(), russian);
+        chooseLanguage("English");
+        EXPECT_EQ(notes(), english);
+
+        // The start typed past the end comes back as it was: nothing changed.
+        typeOver(TypedField::RecordingFrom, Selecting::CtrlA, QStringLiteral("90"));
+        EXPECT_EQ(note("sMatrixFitNote"), QString()) << "a window being typed over still shows its note";
+        chooseLanguage("Русский");
+        EXPECT_DOUBLE_EQ(wizard()->currentProject().sMatrixFrom, 37.5);
+        EXPECT_EQ(wizard()->undoCount(), 2);
+        EXPECT_EQ(notes(), russian);
+        chooseLanguage("English");
+
+        typeOver(TypedField::RunTime, Selecting::TabIn, QStringLiteral("115"));
+        pressKey(Qt::Key_Tab);
+        EXPECT_DOUBLE_EQ(wizard()->currentProject().sMatrixTo, 50);
+        EXPECT_EQ(notes(), none) << "a note of 50 ns on a run of 115 ns";
+        undoNow(true);
+        EXPECT_EQ(notes(), english);
+        typeOver(TypedField::RecordingFrom, Selecting::CtrlA, QStringLiteral("40"));
+        pressKey(Qt::Key_Return);
+        EXPECT_EQ(notes(), (QStringList{QString(), english.at(1)}));
+        if (HasFailure())
+            return;
+    }
+}
+
 // Ctrl+Z, Ctrl+Shift+Z and Ctrl+Y in every kind of field, in every state a
 // field is in: clicked into, reached by Tab, a change typed and not yet
 // finished, its typing undone, a value confirmed by Enter. Whose history the
