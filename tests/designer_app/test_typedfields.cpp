@@ -666,4 +666,50 @@ TEST_F(TypedFieldsOnScreen, TheOutputSectionSaysWhichWindowsTheRunTimeNarrowed)
     }
 }
 
+// The run time typed down to 50 ns with the pattern on and left unfinished,
+// then the language switched through the menu: the rebuilt Output section
+// shows both notes, in the new language, each under its window.
+TEST_F(TypedFieldsOnScreen, TheOutputSectionBuiltByALanguageSwitchSaysWhatTheRunTimeNarrowed)
+{
+    createTask();
+    const struct
+    {
+        const char *from;
+        const char *to;
+        const char *recording;
+    } switches[] = {
+        {"English", "Русский", "Окно снятия подогнано под время счёта 50 нс: было 100…110 нс, стало 37.5…50 нс."},
+        {"Русский", "English",
+         "The recording window was fitted to the run time of 50 ns: it was 100…110 ns, it is now 37.5…50 ns."},
+    };
+    for (const auto &s : switches) {
+        SCOPED_TRACE(std::string(s.from) + " to " + s.to);
+        useLanguage(s.from);
+        wizard()->newTask();
+        clickSection(MainWindow::Output);
+        clickBox(wizard()->outputPage()->patternCheck);
+        clickSection(MainWindow::Calculation);
+        QLineEdit *time = lineEditOf(wizard()->calculationPage()->timeSpin);
+        QTest::mouseClick(time, Qt::LeftButton);
+        QTest::keyClick(time, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(time, QStringLiteral("50"));
+        chooseLanguage(s.to);
+        ASSERT_EQ(wizard()->currentProject().runTime, 50);
+
+        clickSection(MainWindow::Output);
+        OutputPage *out = wizard()->outputPage();
+        auto *recording = out->findChild<QLabel *>(QStringLiteral("sMatrixFitNote"));
+        auto *accumulation = out->findChild<QLabel *>(QStringLiteral("patternFitNote"));
+        ASSERT_TRUE(recording && accumulation);
+        EXPECT_EQ(recording->text(), QString::fromUtf8(s.recording));
+        EXPECT_TRUE(recording->isVisible());
+        EXPECT_TRUE(accumulation->isVisible());
+        EXPECT_FALSE(accumulation->text().isEmpty());
+        out->ensureWidgetVisible(recording);
+        picture(QStringLiteral("output_fitted_by_language_switch"));
+        out->ensureWidgetVisible(accumulation);
+        picture(QStringLiteral("output_pattern_fitted_by_language_switch"));
+    }
+}
+
 } // namespace
