@@ -4,7 +4,8 @@
 // before the typing, and the Output section says when the fit narrowed one;
 // the undo keys walk a field's own typing while it lasts and the task's
 // history otherwise; Undo and Redo from the tool bar first make the typed
-// value a step of its own; the grid step's arrows and wheel keep its scale.
+// value a step of its own; the grid and frequency steps' arrows, wheel and
+// page keys keep their scale.
 #include "outputwindows.h"
 #include "propertypanel.h"
 #include "wheelguard.h"
@@ -525,77 +526,132 @@ TEST_F(TypedFields, UndoThatDisablesTheFocusedFieldKeepsRedo)
     }
 }
 
-// The grid step's arrows, its arrow keys and the wheel on a clicked field
-// keep its scale: a step down never takes it below a tenth of what it was,
-// a step up never above ten times; every step is the task's grid step.
-TEST_F(TypedFields, GridStepArrowsAndWheelKeepItsScale)
+// The grid step's and the frequency step's arrows, arrow keys and wheel on a
+// clicked field keep the value's scale: a step down never takes it below a
+// tenth of what it was, a step up never above ten times. Page Up, Page Down
+// and a notch with Ctrl held are ten such steps, each sized where it starts
+// (1.1 mm down a page is 0.91 mm, not 0.1 mm). Every step is the task's.
+TEST_F(TypedFields, StepFieldsKeepTheirScaleByArrowsWheelAndPages)
 {
     installWheelGuard();
     createTask();
-    clickSection(MainWindow::Calculation);
-    QDoubleSpinBox *delta = wizard()->calculationPage()->deltaSpin;
-    QLineEdit *edit = lineEditOf(delta);
-    const auto arrowButton = [delta](bool up) {
-        QStyleOptionSpinBox option;
-        option.initFrom(delta);
-        option.subControls = QStyle::SC_SpinBoxUp | QStyle::SC_SpinBoxDown;
-        option.frame = true;
-        return delta->style()
-            ->subControlRect(QStyle::CC_SpinBox, &option, up ? QStyle::SC_SpinBoxUp : QStyle::SC_SpinBoxDown, delta)
-            .center();
+    // A starting value and where a page takes it down and up.
+    struct Page
+    {
+        double start, down, up;
     };
     const struct
     {
         const char *name;
-        std::function<void(bool up)> step;
-    } ways[] = {
-        {"wheel notch",
-         [this, edit](bool up) {
-             // As the window system delivers it, to whatever is under the pointer.
-             static ulong time = 1000000;
-             time += 10000;
-             const QPoint at = edit->rect().center();
-             QWindowSystemInterface::handleWheelEvent(window.windowHandle(), time,
-                                                      QPointF(edit->mapTo(&window, at)),
-                                                      QPointF(edit->mapToGlobal(at)), QPoint(),
-                                                      QPoint(0, up ? 120 : -120));
-             QWindowSystemInterface::flushWindowSystemEvents();
-             QCoreApplication::processEvents();
-         }},
-        {"arrow key", [](bool up) { pressKey(QKeyCombination(up ? Qt::Key_Up : Qt::Key_Down)); }},
-        {"arrow button",
-         [delta, arrowButton](bool up) { QTest::mouseClick(delta, Qt::LeftButton, {}, arrowButton(up)); }},
+        TypedField field;
+        QList<Page> pages;
+    } fields[] = {
+        {"grid step", TypedField::GridStep,
+         {{1.0, 0.9, 2},
+          {0.1, 0.09, 0.2},
+          {2.5, 1.5, 3.5},
+          {0.5, 0.4, 0.6},
+          {10, 9, 20},
+          {0.001, 0.001, 0.002},
+          {1000, 900, 1000},
+          {0.25, 0.15, 0.35},
+          {1.1, 0.91, 2.1},
+          {9.95, 8.95, 19.05},
+          {1.05, 0.86, 2.05}}},
+        {"frequency step", TypedField::FrequencyStep,
+         {{0.1, 0.09, 0.2},
+          {1.1, 0.91, 2.1},
+          {0.0001, 0.0001, 0.0002},
+          {0.25, 0.15, 0.35},
+          {5, 4, 6},
+          {0.095, 0.085, 0.15},
+          {1000, 900, 2000}}},
     };
-    int steps = 0;
-    for (const double start : {1.0, 0.1, 2.5, 0.5, 10.0, 0.001, 1000.0, 0.25}) {
-        for (const auto &way : ways) {
-            for (const bool up : {false, true}) {
-                SCOPED_TRACE(std::to_string(start) + " mm, " + way.name + (up ? " up" : " down"));
-                selectInField(delta, Selecting::CtrlA);
-                typeKeys(QString::number(start), [] {});
-                pressKey(Qt::Key_Return);
-                ASSERT_DOUBLE_EQ(wizard()->currentProject().delta, start);
-                way.step(up);
-                const double now = delta->value();
-                if (up) {
-                    EXPECT_LE(now, start * 10);
-                    EXPECT_TRUE(now > start || start == delta->maximum()) << now;
-                } else {
-                    EXPECT_GE(now, start / 10);
-                    EXPECT_TRUE(now < start || start == delta->minimum()) << now;
+    // The task's value of the field: the step between its first two
+    // frequencies, from 3 GHz to ten steps of the row's value above it.
+    const auto taskValue = [this](TypedField f) {
+        const tpl::Project &p = wizard()->currentProject();
+        if (f == TypedField::GridStep)
+            return p.delta;
+        return p.frequencies.size() > 1 ? p.frequencies.at(1) - p.frequencies.at(0) : 0.0;
+    };
+    CalculationPage *calc = wizard()->calculationPage();
+    int steps = 0, pages = 0;
+    for (const auto &field : fields) {
+        QDoubleSpinBox *box = spin(field.field);
+        QLineEdit *edit = lineEditOf(box);
+        const auto arrowButton = [box](bool up) {
+            QStyleOptionSpinBox option;
+            option.initFrom(box);
+            option.subControls = QStyle::SC_SpinBoxUp | QStyle::SC_SpinBoxDown;
+            option.frame = true;
+            return box->style()
+                ->subControlRect(QStyle::CC_SpinBox, &option, up ? QStyle::SC_SpinBoxUp : QStyle::SC_SpinBoxDown, box)
+                .center();
+        };
+        // A notch as the window system delivers it, to whatever is under the pointer.
+        const auto notch = [this, edit](bool up, Qt::KeyboardModifiers held) {
+            static ulong time = 1000000;
+            time += 10000;
+            const QPoint at = edit->rect().center();
+            QWindowSystemInterface::handleWheelEvent(window.windowHandle(), time, QPointF(edit->mapTo(&window, at)),
+                                                     QPointF(edit->mapToGlobal(at)), QPoint(),
+                                                     QPoint(0, up ? 120 : -120), held);
+            QWindowSystemInterface::flushWindowSystemEvents();
+            QCoreApplication::processEvents();
+        };
+        const struct
+        {
+            const char *name;
+            bool page;
+            std::function<void(bool up)> step;
+        } ways[] = {
+            {"wheel notch", false, [notch](bool up) { notch(up, Qt::NoModifier); }},
+            {"arrow key", false, [](bool up) { pressKey(QKeyCombination(up ? Qt::Key_Up : Qt::Key_Down)); }},
+            {"arrow button", false,
+             [box, arrowButton](bool up) { QTest::mouseClick(box, Qt::LeftButton, {}, arrowButton(up)); }},
+            {"page key", true, [](bool up) { pressKey(QKeyCombination(up ? Qt::Key_PageUp : Qt::Key_PageDown)); }},
+            {"wheel notch with Ctrl", true, [notch](bool up) { notch(up, Qt::ControlModifier); }},
+        };
+        clickSection(MainWindow::Calculation);
+        if (field.field == TypedField::FrequencyStep)
+            clickBox(calc->freqRangeRadio);
+        ASSERT_TRUE(box->isEnabled());
+        for (const Page &page : field.pages) {
+            if (field.field == TypedField::FrequencyStep) {
+                typeInto(calc->freqStartSpin, QStringLiteral("3"), true);
+                typeInto(calc->freqEndSpin, QString::number(3 + 10 * page.start), true);
+            }
+            for (const auto &way : ways) {
+                for (const bool up : {false, true}) {
+                    const double start = page.start;
+                    SCOPED_TRACE(std::string(field.name) + " " + std::to_string(start) + ", " + way.name
+                                 + (up ? " up" : " down"));
+                    selectInField(box, Selecting::CtrlA);
+                    typeKeys(QString::number(start), [] {});
+                    pressKey(Qt::Key_Return);
+                    ASSERT_NEAR(taskValue(field.field), start, 1e-9);
+                    way.step(up);
+                    const double now = box->value();
+                    if (up) {
+                        EXPECT_LE(now, start * 10);
+                        EXPECT_TRUE(now > start || start == box->maximum()) << now;
+                    } else {
+                        EXPECT_GE(now, start / 10);
+                        EXPECT_TRUE(now < start || start == box->minimum()) << now;
+                    }
+                    if (way.page) {
+                        EXPECT_DOUBLE_EQ(now, up ? page.up : page.down);
+                        ++pages;
+                    }
+                    EXPECT_NEAR(taskValue(field.field), now, 1e-9);
+                    ++steps;
                 }
-                EXPECT_DOUBLE_EQ(wizard()->currentProject().delta, now);
-                ++steps;
             }
         }
     }
-    // The issue's own case: one notch down on a clicked 1 mm step.
-    selectInField(delta, Selecting::CtrlA);
-    typeKeys(QStringLiteral("1"), [] {});
-    pressKey(Qt::Key_Return);
-    ways[0].step(false);
-    EXPECT_GE(wizard()->currentProject().delta, 0.1);
-    EXPECT_EQ(steps, 48);
+    EXPECT_EQ(steps, 180);
+    EXPECT_EQ(pages, 72);
 }
 
 } // namespace
