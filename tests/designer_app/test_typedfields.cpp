@@ -195,7 +195,7 @@ TEST_F(TypedFields, AWindowTypedAfterAFitDropsItsNote)
     EXPECT_FALSE(note("patternFitNote").isEmpty()) << "the other window's note stays";
 }
 
-// The notes through language switches, as the issue tells it: a run time
+// The notes through language switches, as a user meets them: a run time
 // of 50 ns finished by the switch itself, or by Tab before it, narrows both
 // windows and the section built in the other language says so; Undo takes
 // the notes away with the narrowing and Redo brings both back, whatever the
