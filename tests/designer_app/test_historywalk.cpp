@@ -2,13 +2,16 @@
 // whatever section made it: a form field left or confirmed is one step as a
 // canvas edit is, Undo takes back exactly the last one, and what changes
 // nothing (a click on a shape, a selection, a section, a zoom, a language
-// switch) records nothing and keeps Redo.
+// switch) records nothing and keeps Redo. The Output section's note on a
+// window the fit to the run time changed goes with the step that made it.
 #include "calculationpage.h"
+#include "language.h"
 #include "modalwatch.h"
 #include "outputwindows.h"
 #include "outputpage.h"
 #include "panelreading.h"
 #include "runplanpage.h"
+#include "tplnumbers.h"
 #include "wizardhands.h"
 
 #include <QAbstractSpinBox>
@@ -22,37 +25,120 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 
 namespace {
+
+// What the Output section says under a window while a fit to the run time
+// is the last change to it: the window the user had and that run time.
+struct FitNote
+{
+    bool shown = false;
+    double userFrom = 0, userTo = 0, runTime = 0;
+};
+
+// One of the two windows of a task.
+struct WindowOf
+{
+    double tpl::Project::*from;
+    double tpl::Project::*to;
+    bool same(const tpl::Project &a, const tpl::Project &b) const { return a.*from == b.*from && a.*to == b.*to; }
+};
+constexpr WindowOf kRecording{&tpl::Project::sMatrixFrom, &tpl::Project::sMatrixTo};
+constexpr WindowOf kAccumulation{&tpl::Project::patternFrom, &tpl::Project::patternTo};
 
 // The history as the user's steps made it, followed beside the window.
 struct History
 {
-    QStringList undo;
-    QStringList redo;
-    QString current;
+    struct Step
+    {
+        QString text;
+        tpl::Project task;
+        FitNote recording, accumulation;
+    };
+    QList<Step> undo;
+    QList<Step> redo;
+    Step current;
+
+    void start(const tpl::Project &task) { current = {projecttext::projectText(task), task, {}, {}}; }
+
+    // The note of a window once `now` is on show. `edited` is `now` as the
+    // user's own change left it, before the wizard fitted the windows.
+    FitNote noteOf(const WindowOf &w, FitNote note, const tpl::Project &edited, const tpl::Project &now) const
+    {
+        const bool userSet = !w.same(edited, current.task);
+        if (!w.same(now, edited)) {
+            // Fitted: told against the window the user had before the first
+            // fit that nothing of theirs followed.
+            if (!note.shown || userSet) {
+                note.userFrom = edited.*w.from;
+                note.userTo = edited.*w.to;
+            }
+            note.runTime = now.runTime;
+            note.shown = now.*w.from != note.userFrom || now.*w.to != note.userTo;
+        } else if (userSet || now.runTime != current.task.runTime) {
+            note.shown = false;
+        }
+        return note;
+    }
+    // Both notes of `now`; without `edited`, the user's change set no window.
+    std::pair<FitNote, FitNote> notesOf(const tpl::Project &now, std::optional<tpl::Project> edited = {}) const
+    {
+        if (!edited) {
+            edited = now;
+            for (const WindowOf &w : {kRecording, kAccumulation}) {
+                *edited.*w.from = current.task.*w.from;
+                *edited.*w.to = current.task.*w.to;
+            }
+        }
+        return {noteOf(kRecording, current.recording, *edited, now),
+                noteOf(kAccumulation, current.accumulation, *edited, now)};
+    }
 
     // The task after a user's action: a change is one new step.
-    void after(const QString &now)
+    void after(const tpl::Project &now, std::optional<tpl::Project> edited = {})
     {
-        if (now == current)
+        const QString text = projecttext::projectText(now);
+        if (text == current.text)
             return;
+        const auto [recording, accumulation] = notesOf(now, edited);
         undo << current;
         if (undo.size() > MainWindow::kUndoLimit)
             undo.removeFirst();
         redo.clear();
-        current = now;
+        current = {text, now, recording, accumulation};
     }
     void step(bool isUndo)
     {
-        QStringList &from = isUndo ? undo : redo;
-        QStringList &to = isUndo ? redo : undo;
+        QList<Step> &from = isUndo ? undo : redo;
+        QList<Step> &to = isUndo ? redo : undo;
         if (from.isEmpty())
             return;
         to << current;
         current = from.takeLast();
     }
 };
+
+// The note under a window of `task`, in the language of the window.
+QString noteText(bool recording, const FitNote &note, const tpl::Project &task)
+{
+    if (!note.shown)
+        return QString();
+    const WindowOf w = recording ? kRecording : kAccumulation;
+    QString text;
+    if (isEnglish())
+        text = recording ? QStringLiteral("The recording window was fitted to the run time of %1 ns: it was %2…%3 "
+                                          "ns, it is now %4…%5 ns.")
+                         : QStringLiteral("The accumulation window was fitted to the run time of %1 ns: it was "
+                                          "%2…%3 ns, it is now %4…%5 ns.");
+    else
+        text = recording ? QStringLiteral("Окно снятия подогнано под время счёта %1 нс: было %2…%3 нс, стало "
+                                          "%4…%5 нс.")
+                         : QStringLiteral("Окно накопления подогнано под время счёта %1 нс: было %2…%3 нс, стало "
+                                          "%4…%5 нс.");
+    return text.arg(tpl::formatNumber(note.runTime), tpl::formatNumber(note.userFrom),
+                    tpl::formatNumber(note.userTo), tpl::formatNumber(task.*w.from), tpl::formatNumber(task.*w.to));
+}
 
 // The lines of two task texts that differ, for a failure to name the field.
 std::string difference(const QString &actual, const QString &expected)
@@ -124,9 +210,18 @@ protected:
         QTest::mouseClick(canvas()->viewport(), Qt::LeftButton, {}, onScreen(points[where % 5]));
     }
 
+    // The notes under the two windows are these.
+    void expectNotes(const std::pair<FitNote, FitNote> &notes)
+    {
+        const tpl::Project &p = wizard()->currentProject();
+        EXPECT_EQ(fitNoteShown(wizard(), "sMatrixFitNote"), noteText(true, notes.first, p));
+        EXPECT_EQ(fitNoteShown(wizard(), "patternFitNote"), noteText(false, notes.second, p));
+    }
+
     void expectHistory(const History &h)
     {
-        EXPECT_TRUE(project() == h.current) << difference(project(), h.current);
+        EXPECT_TRUE(project() == h.current.text) << difference(project(), h.current.text);
+        expectNotes({h.current.recording, h.current.accumulation});
         EXPECT_EQ(wizard()->undoCount(), h.undo.size());
         EXPECT_EQ(wizard()->redoCount(), h.redo.size());
         EXPECT_EQ(wizard()->undoCommand()->isEnabled(), !h.undo.isEmpty());
@@ -269,14 +364,14 @@ TEST_F(UndoHistory, RandomWalksKeepOneHistoryOfEveryChange)
         dialogs << QString::fromLatin1(dialog->metaObject()->className());
         dialog->reject();
     });
-    int undone = 0, redone = 0, keptRedo = 0, panelEdits = 0;
+    int undone = 0, redone = 0, keptRedo = 0, panelEdits = 0, notedSwitches = 0;
     for (const quint32 seed : {7u, 1234u, 20261215u}) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         QRandomGenerator random(seed);
         wizard()->newTask();
         clickSection(MainWindow::Geometry);
         History h;
-        h.current = project();
+        h.start(wizard()->currentProject());
         for (int step = 0; step < 200; ++step) {
             const int action = random.bounded(18);
             SCOPED_TRACE("step " + std::to_string(step) + " action " + std::to_string(action));
@@ -294,7 +389,7 @@ TEST_F(UndoHistory, RandomWalksKeepOneHistoryOfEveryChange)
                 const QPointF to(from.x() + 5 + random.bounded(shown.right() - from.x() - 5),
                                  from.y() + 5 + random.bounded(shown.bottom() - from.y() - 5));
                 drawRectangle(from, to);
-                h.after(project());
+                h.after(wizard()->currentProject());
                 break;
             }
             case 2: { // a shape moved with the Select tool
@@ -305,7 +400,7 @@ TEST_F(UndoHistory, RandomWalksKeepOneHistoryOfEveryChange)
                 clickTool(GeometryView::Select);
                 const QPointF c((s.x1 + s.x2) / 2, (s.y1 + s.y2) / 2);
                 drag(c, c + QPointF(random.bounded(21) - 10, random.bounded(21) - 10));
-                h.after(project());
+                h.after(wizard()->currentProject());
                 break;
             }
             case 3:
@@ -334,7 +429,7 @@ TEST_F(UndoHistory, RandomWalksKeepOneHistoryOfEveryChange)
                 showSectionByClick(MainWindow::Calculation);
                 CalculationPage *calc = wizard()->calculationPage();
                 const bool tab = random.bounded(2) == 0;
-                switch (random.bounded(6)) {
+                switch (random.bounded(7)) {
                 case 0: {
                     const double v = QList<double>{230, 240, 245, 250}.at(random.bounded(4));
                     typeInto(calc->xMaxSpin, QString::number(v), tab);
@@ -365,22 +460,34 @@ TEST_F(UndoHistory, RandomWalksKeepOneHistoryOfEveryChange)
                 case 4:
                     clickBox(random.bounded(2) == 0 ? calc->singleFreqRadio : calc->freqRangeRadio);
                     break;
+                case 5: { // the run time: the windows fitted to it, with a note where they narrowed
+                    const double v = QList<double>{115, 50, 150, 20}.at(random.bounded(4));
+                    typeInto(calc->timeSpin, QString::number(v), tab);
+                    EXPECT_EQ(wizard()->currentProject().runTime, v);
+                    break;
+                }
                 default:
                     calc->kernelCombo->setFocus(Qt::TabFocusReason);
                     QTest::keyClick(calc->kernelCombo, random.bounded(2) == 0 ? Qt::Key_Down : Qt::Key_Up);
                     break;
                 }
-                h.after(project());
+                h.after(wizard()->currentProject());
                 break;
             }
             case 8: { // an Output field typed and left, or a box ticked
                 showSectionByClick(MainWindow::Output);
                 OutputPage *out = wizard()->outputPage();
                 const bool tab = random.bounded(2) == 0;
+                std::optional<tpl::Project> edited;
                 switch (random.bounded(4)) {
-                case 0:
-                    typeInto(out->sFromSpin, QString::number(QList<double>{90, 100, 105}.at(random.bounded(3))), tab);
+                case 0: {
+                    // A start after the window's end is fitted at once.
+                    const double v = QList<double>{90, 100, 105}.at(random.bounded(3));
+                    edited = h.current.task;
+                    edited->sMatrixFrom = v;
+                    typeInto(out->sFromSpin, QString::number(v), tab);
                     break;
+                }
                 case 1: {
                     const QString name = QStringList{"signal", "probe"}.at(random.bounded(2));
                     typeInto(out->signalFileEdit, name, tab);
@@ -394,7 +501,7 @@ TEST_F(UndoHistory, RandomWalksKeepOneHistoryOfEveryChange)
                     clickBox(out->timingCheck);
                     break;
                 }
-                h.after(project());
+                h.after(wizard()->currentProject(), edited);
                 break;
             }
             case 9: { // What to compute: variants and the rotation sweep
@@ -416,7 +523,7 @@ TEST_F(UndoHistory, RandomWalksKeepOneHistoryOfEveryChange)
                     clickBox(named<QCheckBox>("sweepOn"));
                     break;
                 }
-                h.after(project());
+                h.after(wizard()->currentProject());
                 break;
             }
             case 10: // another section
@@ -427,6 +534,8 @@ TEST_F(UndoHistory, RandomWalksKeepOneHistoryOfEveryChange)
                 const GeometryView::Tool tool = canvas()->currentTool();
                 const GeometryView::Place place = canvas()->place();
                 chooseLanguage(isEnglish() ? "Русский" : "English");
+                if (h.current.recording.shown || h.current.accumulation.shown)
+                    ++notedSwitches;
                 EXPECT_EQ(wizard()->currentSection(), section);
                 expectToolShown(tool);
                 if (section == MainWindow::Geometry)
@@ -463,9 +572,9 @@ TEST_F(UndoHistory, RandomWalksKeepOneHistoryOfEveryChange)
                          name ? QStringList{"wall", "iris"}.at(random.bounded(2))
                               : QString::number(10 + random.bounded(5)),
                          random.bounded(2) == 0);
-                if (project() != h.current)
+                if (project() != h.current.text)
                     ++panelEdits;
-                h.after(project());
+                h.after(wizard()->currentProject());
                 break;
             }
             default: // another tool, or the wheel over the canvas
@@ -492,6 +601,7 @@ TEST_F(UndoHistory, RandomWalksKeepOneHistoryOfEveryChange)
     EXPECT_GT(redone, 10);
     EXPECT_GT(keptRedo, 3) << "no click on a shape while something could be redone";
     EXPECT_GT(panelEdits, 3);
+    EXPECT_GT(notedSwitches, 2) << "no language switch while a note was on show";
 }
 
 // Seeded random walks of a hand typing numbers into the form: the run time,
@@ -500,15 +610,17 @@ TEST_F(UndoHistory, RandomWalksKeepOneHistoryOfEveryChange)
 // key by key and then left by Tab, confirmed by Enter, or met by an undo key
 // or the Undo or Redo command while the value is still being typed; between
 // them canvas drawings, the pattern switched, the frequency mode, Undo and
-// Redo and other sections. After every key only the field being typed
-// differs from the task before it; a finished value changes its field and
-// the windows fitted to it from where they stood, nothing else; an undo key
-// while typing takes back the typing alone; the commands make the typed
-// value a step of its own first. The history after every step is the one
-// the steps made.
+// Redo, other sections and the language switched, also while a value is
+// being typed. After every key only the field being typed differs from the
+// task before it, and a note on a window goes while its run time or the
+// window is typed over; a finished value changes its field and the windows
+// fitted to it from where they stood, nothing else; an undo key while
+// typing takes back the typing alone; the commands and the language switch
+// make the typed value a step of its own first. The history after every
+// step is the one the steps made, each step with the notes of its fits.
 TEST_F(UndoHistory, TypingWalksChangeOnlyTheFieldAndWhatDerivesFromIt)
 {
-    enum Finish { Tab, Enter, UndoKey, RedoKeyY, RedoKeyShiftZ, UndoCommand, RedoCommand, FinishCount };
+    enum Finish { Tab, Enter, UndoKey, RedoKeyY, RedoKeyShiftZ, UndoCommand, RedoCommand, Language, FinishCount };
     const TypedField typedFields[] = {TypedField::RunTime,       TypedField::GridStep,      TypedField::Frequency,
                                       TypedField::FrequencyFrom, TypedField::FrequencyTo,   TypedField::FrequencyStep,
                                       TypedField::RecordingFrom, TypedField::RecordingTo,   TypedField::AccumulationTo};
@@ -527,14 +639,16 @@ TEST_F(UndoHistory, TypingWalksChangeOnlyTheFieldAndWhatDerivesFromIt)
     };
     createTask();
     int commits = 0, fieldUndos = 0, commandsWhileTyping = 0, fits = 0, steps = 0;
+    int switchesWhileTyping = 0, notesSwitched = 0, notesRedone = 0, notesUndone = 0;
     for (const quint32 seed : {11u, 2024u, 90210u}) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         QRandomGenerator random(seed);
         wizard()->newTask();
         History h;
-        h.current = project();
+        h.start(wizard()->currentProject());
         for (int step = 0; step < 150; ++step, ++steps) {
-            const int action = random.bounded(12);
+            const int action = random.bounded(13);
+            const bool noted = h.current.recording.shown || h.current.accumulation.shown;
             SCOPED_TRACE("step " + std::to_string(step) + " action " + std::to_string(action));
             std::string typing;
             switch (action) {
@@ -546,7 +660,7 @@ TEST_F(UndoHistory, TypingWalksChangeOnlyTheFieldAndWhatDerivesFromIt)
                 const QPointF from(shown.left() + random.bounded(shown.width() - 10),
                                    shown.top() + random.bounded(shown.height() - 10));
                 drawRectangle(from, from + QPointF(6 + random.bounded(4), 6 + random.bounded(4)));
-                h.after(project());
+                h.after(wizard()->currentProject());
                 break;
             }
             case 9: // the pattern switched, or the other frequency mode picked
@@ -558,7 +672,7 @@ TEST_F(UndoHistory, TypingWalksChangeOnlyTheFieldAndWhatDerivesFromIt)
                     CalculationPage *calc = wizard()->calculationPage();
                     clickBox(calc->singleFreqRadio->isChecked() ? calc->freqRangeRadio : calc->singleFreqRadio);
                 }
-                h.after(project());
+                h.after(wizard()->currentProject());
                 break;
             case 10: { // Undo or Redo, by a key where the user is or by the button
                 const bool isUndo = random.bounded(3) != 0;
@@ -567,10 +681,19 @@ TEST_F(UndoHistory, TypingWalksChangeOnlyTheFieldAndWhatDerivesFromIt)
                 else
                     undoButton(isUndo);
                 h.step(isUndo);
+                if (isUndo && noted)
+                    ++notesUndone;
+                if (!isUndo && (h.current.recording.shown || h.current.accumulation.shown))
+                    ++notesRedone;
                 break;
             }
             case 11: // another section
                 clickSection(random.bounded(int(MainWindow::SectionCount)));
+                break;
+            case 12: // the language the other way
+                chooseLanguage(isEnglish() ? "Русский" : "English");
+                if (noted)
+                    ++notesSwitched;
                 break;
             default: { // a number typed into a field of the form
                 QList<TypedField> open;
@@ -598,10 +721,12 @@ TEST_F(UndoHistory, TypingWalksChangeOnlyTheFieldAndWhatDerivesFromIt)
                     const tpl::Project &now = wizard()->currentProject();
                     EXPECT_EQ(project(), projecttext::projectText(withTypedField(start, f, now)))
                         << "a key changed another field; the field shows " << spin->text().toStdString();
+                    expectNotes(h.notesOf(now, now));
                 });
                 // The value as it would be finished: the field's, with the
                 // windows fitted to it from where they stood.
-                tpl::Project finished = withTypedField(start, f, wizard()->currentProject());
+                const tpl::Project edited = withTypedField(start, f, wizard()->currentProject());
+                tpl::Project finished = edited;
                 if (fitOutputWindows(finished).sMatrix || finished.patternTo != start.patternTo)
                     ++fits;
                 const QString finishedText = projecttext::projectText(finished);
@@ -610,7 +735,7 @@ TEST_F(UndoHistory, TypingWalksChangeOnlyTheFieldAndWhatDerivesFromIt)
                 case Enter:
                     pressKey(finish == Tab ? QKeyCombination(Qt::Key_Tab) : QKeyCombination(Qt::Key_Return));
                     EXPECT_EQ(project(), finishedText);
-                    h.after(finishedText);
+                    h.after(finished, edited);
                     ++commits;
                     break;
                 case UndoKey:
@@ -632,7 +757,7 @@ TEST_F(UndoHistory, TypingWalksChangeOnlyTheFieldAndWhatDerivesFromIt)
                     EXPECT_EQ(wizard()->redoCount(), h.redo.size());
                     pressKey(Qt::Key_Tab);
                     EXPECT_EQ(project(), finishedText);
-                    h.after(finishedText);
+                    h.after(finished, edited);
                     ++commits;
                     break;
                 case UndoCommand:
@@ -645,15 +770,25 @@ TEST_F(UndoHistory, TypingWalksChangeOnlyTheFieldAndWhatDerivesFromIt)
                               finish == UndoCommand ? !h.undo.isEmpty() || typedChange : !h.redo.isEmpty());
                     if (command->isEnabled()) {
                         command->trigger();
-                        h.after(finishedText);
+                        h.after(finished, edited);
                         h.step(finish == UndoCommand);
                         ++commandsWhileTyping;
                     } else {
                         pressKey(Qt::Key_Return);
-                        h.after(finishedText);
+                        h.after(finished, edited);
                     }
                     break;
                 }
+                case Language:
+                    // The window built anew takes the typed value finished,
+                    // as leaving the field would.
+                    chooseLanguage(isEnglish() ? "Русский" : "English");
+                    EXPECT_EQ(project(), finishedText);
+                    h.after(finished, edited);
+                    ++switchesWhileTyping;
+                    if (h.current.recording.shown || h.current.accumulation.shown)
+                        ++notesSwitched;
+                    break;
                 default:
                     break;
                 }
@@ -677,6 +812,10 @@ TEST_F(UndoHistory, TypingWalksChangeOnlyTheFieldAndWhatDerivesFromIt)
     EXPECT_GT(fieldUndos, 10);
     EXPECT_GT(commandsWhileTyping, 10);
     EXPECT_GT(fits, 5);
+    EXPECT_GT(switchesWhileTyping, 5);
+    EXPECT_GT(notesSwitched, 3) << "no language switch while a note was on show";
+    EXPECT_GT(notesRedone, 3) << "no Redo that brought a note back";
+    EXPECT_GT(notesUndone, 3) << "no Undo of a step with a note";
 }
 
 // The sequence on a display of its own, with pictures for a person

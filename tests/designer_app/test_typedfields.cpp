@@ -4,7 +4,8 @@
 // before the typing, and the Output section says when the fit narrowed one;
 // the undo keys walk a field's own typing while it lasts and the task's
 // history otherwise; Undo and Redo from the tool bar first make the typed
-// value a step of its own; the grid step's arrows and wheel keep its scale.
+// value a step of its own; the grid and frequency steps' arrows, wheel and
+// page keys keep their scale.
 #include "outputwindows.h"
 #include "propertypanel.h"
 #include "wheelguard.h"
@@ -47,13 +48,7 @@ protected:
     }
 
     // The Output section's note under a window, as shown.
-    QString note(const char *name) const
-    {
-        auto *label = wizard()->outputPage()->findChild<QLabel *>(QLatin1String(name));
-        if (!label || !label->isVisibleTo(wizard()->outputPage()))
-            return QString();
-        return label->text();
-    }
+    QString note(const char *name) const { return fitNoteShown(wizard(), name); }
 
     QLineEdit *panelField(const char *name) const
     {
@@ -83,8 +78,10 @@ protected:
 // The run time typed over, as the issue tells it and around it: the
 // windows keep what fits the finished value, whatever the digits on the way
 // were; a value they must shrink for narrows them once and the Output
-// section says from what to what; a longer run after that never widens them
-// again, and the note still names the window the user had.
+// section says from what to what, for as long as that fit is the window's
+// last change: a longer run after it leaves the windows narrowed and takes
+// the note away, a shorter one fits them again and the note still names
+// the window the user had. Undo and Redo walk the notes with the steps.
 TEST_F(TypedFields, RunTimeTypedOverFitsTheWindowsToItsFinishedValueOnly)
 {
     const QString narrowed50 = QStringLiteral(
@@ -108,11 +105,20 @@ TEST_F(TypedFields, RunTimeTypedOverFitsTheWindowsToItsFinishedValueOnly)
         {"50 narrows both", Selecting::TabIn, {"50"}, true, false, 37.5, 50, 37.5, 50, narrowed50, true},
         {"50 with the pattern: whole periods", Selecting::CtrlA, {"50"}, false, true, 37.5, 50, 37.5, 49.74,
          narrowed50, true},
-        {"50, then 150 keeps them narrowed", Selecting::TabIn, {"50", "150"}, true, false, 37.5, 50, 37.5, 50,
-         narrowed50, true},
-        {"2, then 20: the note keeps the user's window", Selecting::CtrlA, {"2", "20"}, true, false, 0, 2, 0, 2,
+        {"50, then 150 keeps them narrowed without the note", Selecting::TabIn, {"50", "150"}, true, false, 37.5,
+         50, 37.5, 50, {}, false},
+        {"50, then 115 back: no note of 50 ns", Selecting::CtrlA, {"50", "115"}, false, true, 37.5, 50, 37.5,
+         49.74, {}, false},
+        {"2 starts them at 0", Selecting::CtrlA, {"2"}, true, false, 0, 2, 0, 2,
          QStringLiteral("The recording window was fitted to the run time of 2 ns: it was 100…110 ns, it is now "
                         "0…2 ns."),
+         true},
+        {"2, then 20 leaves them without the note", Selecting::DoubleClick, {"2", "20"}, true, false, 0, 2, 0, 2,
+         {}, false},
+        {"50, then 20: fitted again, the note keeps the user's window", Selecting::TabIn, {"50", "20"}, false,
+         false, 15, 20, 15, 20,
+         QStringLiteral("The recording window was fitted to the run time of 20 ns: it was 100…110 ns, it is now "
+                        "15…20 ns."),
          true},
         {"110 keeps a window that ends with the run", Selecting::DoubleClick, {"110"}, false, false, 100, 110,
          100, 110, {}, false},
@@ -126,6 +132,8 @@ TEST_F(TypedFields, RunTimeTypedOverFitsTheWindowsToItsFinishedValueOnly)
             clickBox(wizard()->outputPage()->patternCheck);
             ASSERT_TRUE(wizard()->currentProject().patternOn);
         }
+        // The notes each step of the history shows, from the first.
+        QList<QStringList> stepNotes{{note("sMatrixFitNote"), note("patternFitNote")}};
         for (const QString &value : c.typed) {
             const tpl::Project before = wizard()->currentProject();
             const int steps = wizard()->undoCount();
@@ -136,8 +144,10 @@ TEST_F(TypedFields, RunTimeTypedOverFitsTheWindowsToItsFinishedValueOnly)
             expected.runTime = value.toDouble();
             fitOutputWindows(expected);
             EXPECT_EQ(projectText(wizard()->currentProject()), projectText(expected)) << value.toStdString();
-            EXPECT_EQ(wizard()->undoCount(), steps + (projectText(expected) == projectText(before) ? 0 : 1))
-                << "one step per finished change";
+            const bool changed = projectText(expected) != projectText(before);
+            EXPECT_EQ(wizard()->undoCount(), steps + (changed ? 1 : 0)) << "one step per finished change";
+            if (changed)
+                stepNotes << QStringList{note("sMatrixFitNote"), note("patternFitNote")};
         }
         const tpl::Project &p = wizard()->currentProject();
         EXPECT_DOUBLE_EQ(p.sMatrixFrom, c.sFrom);
@@ -152,12 +162,21 @@ TEST_F(TypedFields, RunTimeTypedOverFitsTheWindowsToItsFinishedValueOnly)
         EXPECT_EQ(note("sMatrixFitNote"), c.sNote);
         EXPECT_EQ(!note("patternFitNote").isEmpty(), c.pNote);
 
-        // Undo takes the fit back with the value, and the note with it.
-        if (c.sNote.isEmpty())
-            continue;
+        // Undo takes each fit back with its value and its note, down to the
+        // first step; Redo brings them back, the note with the narrowing.
         clickSection(MainWindow::Geometry);
-        QTest::mouseClick(commandButton(wizard()->undoCommand()), Qt::LeftButton);
-        EXPECT_TRUE(note("sMatrixFitNote").isEmpty());
+        for (qsizetype i = stepNotes.size() - 2; i >= 0; --i) {
+            QTest::mouseClick(commandButton(wizard()->undoCommand()), Qt::LeftButton);
+            EXPECT_EQ((QStringList{note("sMatrixFitNote"), note("patternFitNote")}), stepNotes.at(i))
+                << "undone to step " << i;
+        }
+        for (qsizetype i = 1; i < stepNotes.size(); ++i) {
+            QTest::mouseClick(commandButton(wizard()->redoCommand()), Qt::LeftButton);
+            EXPECT_EQ((QStringList{note("sMatrixFitNote"), note("patternFitNote")}), stepNotes.at(i))
+                << "redone to step " << i;
+        }
+        if (HasFailure())
+            return;
     }
 }
 
@@ -174,6 +193,77 @@ TEST_F(TypedFields, AWindowTypedAfterAFitDropsItsNote)
     EXPECT_DOUBLE_EQ(wizard()->currentProject().sMatrixTo, 50);
     EXPECT_TRUE(note("sMatrixFitNote").isEmpty());
     EXPECT_FALSE(note("patternFitNote").isEmpty()) << "the other window's note stays";
+}
+
+// The notes through language switches, as a user meets them: a run time
+// of 50 ns finished by the switch itself, or by Tab before it, narrows both
+// windows and the section built in the other language says so; Undo takes
+// the notes away with the narrowing and Redo brings both back, whatever the
+// language; the run time typed back to 115 takes them away and Undo brings
+// them back; a window typed over loses its own; a start typed past the end
+// that the fit takes back whole, finished by the switch, is no step.
+TEST_F(TypedFields, TheNotesGoWithTheStepOfTheirFitThroughLanguageSwitches)
+{
+    const QStringList english{
+        "The recording window was fitted to the run time of 50 ns: it was 100…110 ns, it is now 37.5…50 ns.",
+        "The accumulation window was fitted to the run time of 50 ns: it was 100…110 ns, it is now 37.5…49.74 ns."};
+    const QStringList russian{"Окно снятия подогнано под время счёта 50 нс: было 100…110 нс, стало 37.5…50 нс.",
+                              "Окно накопления подогнано под время счёта 50 нс: было 100…110 нс, стало 37.5…49.74 нс."};
+    const auto notes = [this] { return QStringList{note("sMatrixFitNote"), note("patternFitNote")}; };
+    const QStringList none{QString(), QString()};
+    const auto undoNow = [this](bool isUndo) {
+        clickSection(MainWindow::Geometry);
+        QTest::mouseClick(commandButton(isUndo ? wizard()->undoCommand() : wizard()->redoCommand()), Qt::LeftButton);
+    };
+    createTask();
+    for (const bool finishedFirst : {false, true}) {
+        SCOPED_TRACE(finishedFirst ? "50 and Tab, then the switch" : "50 finished by the switch");
+        useLanguage("English");
+        wizard()->newTask();
+        clickSection(MainWindow::Output);
+        clickBox(wizard()->outputPage()->patternCheck);
+        typeOver(TypedField::RunTime, Selecting::CtrlA, QStringLiteral("50"));
+        if (finishedFirst) {
+            pressKey(Qt::Key_Tab);
+            EXPECT_EQ(notes(), english);
+        }
+        chooseLanguage("Русский");
+        EXPECT_EQ(wizard()->currentProject().runTime, 50);
+        EXPECT_DOUBLE_EQ(wizard()->currentProject().sMatrixFrom, 37.5);
+        EXPECT_DOUBLE_EQ(wizard()->outputPage()->sFromSpin->value(), 37.5);
+        EXPECT_EQ(wizard()->undoCount(), 2);
+        EXPECT_EQ(notes(), russian);
+
+        undoNow(true);
+        EXPECT_EQ(wizard()->currentProject().runTime, 115);
+        EXPECT_EQ(notes(), none);
+        undoNow(false);
+        EXPECT_EQ(wizard()->currentProject().runTime, 50);
+        EXPECT_EQ(notes(), russian);
+        chooseLanguage("English");
+        EXPECT_EQ(notes(), english);
+
+        // The start typed past the end comes back as it was: nothing changed.
+        typeOver(TypedField::RecordingFrom, Selecting::CtrlA, QStringLiteral("90"));
+        EXPECT_EQ(note("sMatrixFitNote"), QString()) << "a window being typed over still shows its note";
+        chooseLanguage("Русский");
+        EXPECT_DOUBLE_EQ(wizard()->currentProject().sMatrixFrom, 37.5);
+        EXPECT_EQ(wizard()->undoCount(), 2);
+        EXPECT_EQ(notes(), russian);
+        chooseLanguage("English");
+
+        typeOver(TypedField::RunTime, Selecting::TabIn, QStringLiteral("115"));
+        pressKey(Qt::Key_Tab);
+        EXPECT_DOUBLE_EQ(wizard()->currentProject().sMatrixTo, 50);
+        EXPECT_EQ(notes(), none) << "a note of 50 ns on a run of 115 ns";
+        undoNow(true);
+        EXPECT_EQ(notes(), english);
+        typeOver(TypedField::RecordingFrom, Selecting::CtrlA, QStringLiteral("40"));
+        pressKey(Qt::Key_Return);
+        EXPECT_EQ(notes(), (QStringList{QString(), english.at(1)}));
+        if (HasFailure())
+            return;
+    }
 }
 
 // Ctrl+Z, Ctrl+Shift+Z and Ctrl+Y in every kind of field, in every state a
@@ -436,77 +526,132 @@ TEST_F(TypedFields, UndoThatDisablesTheFocusedFieldKeepsRedo)
     }
 }
 
-// The grid step's arrows, its arrow keys and the wheel on a clicked field
-// keep its scale: a step down never takes it below a tenth of what it was,
-// a step up never above ten times; every step is the task's grid step.
-TEST_F(TypedFields, GridStepArrowsAndWheelKeepItsScale)
+// The grid step's and the frequency step's arrows, arrow keys and wheel on a
+// clicked field keep the value's scale: a step down never takes it below a
+// tenth of what it was, a step up never above ten times. Page Up, Page Down
+// and a notch with Ctrl held are ten such steps, each sized where it starts
+// (1.1 mm down a page is 0.91 mm, not 0.1 mm). Every step is the task's.
+TEST_F(TypedFields, StepFieldsKeepTheirScaleByArrowsWheelAndPages)
 {
     installWheelGuard();
     createTask();
-    clickSection(MainWindow::Calculation);
-    QDoubleSpinBox *delta = wizard()->calculationPage()->deltaSpin;
-    QLineEdit *edit = lineEditOf(delta);
-    const auto arrowButton = [delta](bool up) {
-        QStyleOptionSpinBox option;
-        option.initFrom(delta);
-        option.subControls = QStyle::SC_SpinBoxUp | QStyle::SC_SpinBoxDown;
-        option.frame = true;
-        return delta->style()
-            ->subControlRect(QStyle::CC_SpinBox, &option, up ? QStyle::SC_SpinBoxUp : QStyle::SC_SpinBoxDown, delta)
-            .center();
+    // A starting value and where a page takes it down and up.
+    struct Page
+    {
+        double start, down, up;
     };
     const struct
     {
         const char *name;
-        std::function<void(bool up)> step;
-    } ways[] = {
-        {"wheel notch",
-         [this, edit](bool up) {
-             // As the window system delivers it, to whatever is under the pointer.
-             static ulong time = 1000000;
-             time += 10000;
-             const QPoint at = edit->rect().center();
-             QWindowSystemInterface::handleWheelEvent(window.windowHandle(), time,
-                                                      QPointF(edit->mapTo(&window, at)),
-                                                      QPointF(edit->mapToGlobal(at)), QPoint(),
-                                                      QPoint(0, up ? 120 : -120));
-             QWindowSystemInterface::flushWindowSystemEvents();
-             QCoreApplication::processEvents();
-         }},
-        {"arrow key", [](bool up) { pressKey(QKeyCombination(up ? Qt::Key_Up : Qt::Key_Down)); }},
-        {"arrow button",
-         [delta, arrowButton](bool up) { QTest::mouseClick(delta, Qt::LeftButton, {}, arrowButton(up)); }},
+        TypedField field;
+        QList<Page> pages;
+    } fields[] = {
+        {"grid step", TypedField::GridStep,
+         {{1.0, 0.9, 2},
+          {0.1, 0.09, 0.2},
+          {2.5, 1.5, 3.5},
+          {0.5, 0.4, 0.6},
+          {10, 9, 20},
+          {0.001, 0.001, 0.002},
+          {1000, 900, 1000},
+          {0.25, 0.15, 0.35},
+          {1.1, 0.91, 2.1},
+          {9.95, 8.95, 19.05},
+          {1.05, 0.86, 2.05}}},
+        {"frequency step", TypedField::FrequencyStep,
+         {{0.1, 0.09, 0.2},
+          {1.1, 0.91, 2.1},
+          {0.0001, 0.0001, 0.0002},
+          {0.25, 0.15, 0.35},
+          {5, 4, 6},
+          {0.095, 0.085, 0.15},
+          {1000, 900, 2000}}},
     };
-    int steps = 0;
-    for (const double start : {1.0, 0.1, 2.5, 0.5, 10.0, 0.001, 1000.0, 0.25}) {
-        for (const auto &way : ways) {
-            for (const bool up : {false, true}) {
-                SCOPED_TRACE(std::to_string(start) + " mm, " + way.name + (up ? " up" : " down"));
-                selectInField(delta, Selecting::CtrlA);
-                typeKeys(QString::number(start), [] {});
-                pressKey(Qt::Key_Return);
-                ASSERT_DOUBLE_EQ(wizard()->currentProject().delta, start);
-                way.step(up);
-                const double now = delta->value();
-                if (up) {
-                    EXPECT_LE(now, start * 10);
-                    EXPECT_TRUE(now > start || start == delta->maximum()) << now;
-                } else {
-                    EXPECT_GE(now, start / 10);
-                    EXPECT_TRUE(now < start || start == delta->minimum()) << now;
+    // The task's value of the field: the step between its first two
+    // frequencies, from 3 GHz to ten steps of the row's value above it.
+    const auto taskValue = [this](TypedField f) {
+        const tpl::Project &p = wizard()->currentProject();
+        if (f == TypedField::GridStep)
+            return p.delta;
+        return p.frequencies.size() > 1 ? p.frequencies.at(1) - p.frequencies.at(0) : 0.0;
+    };
+    CalculationPage *calc = wizard()->calculationPage();
+    int steps = 0, pages = 0;
+    for (const auto &field : fields) {
+        QDoubleSpinBox *box = spin(field.field);
+        QLineEdit *edit = lineEditOf(box);
+        const auto arrowButton = [box](bool up) {
+            QStyleOptionSpinBox option;
+            option.initFrom(box);
+            option.subControls = QStyle::SC_SpinBoxUp | QStyle::SC_SpinBoxDown;
+            option.frame = true;
+            return box->style()
+                ->subControlRect(QStyle::CC_SpinBox, &option, up ? QStyle::SC_SpinBoxUp : QStyle::SC_SpinBoxDown, box)
+                .center();
+        };
+        // A notch as the window system delivers it, to whatever is under the pointer.
+        const auto notch = [this, edit](bool up, Qt::KeyboardModifiers held) {
+            static ulong time = 1000000;
+            time += 10000;
+            const QPoint at = edit->rect().center();
+            QWindowSystemInterface::handleWheelEvent(window.windowHandle(), time, QPointF(edit->mapTo(&window, at)),
+                                                     QPointF(edit->mapToGlobal(at)), QPoint(),
+                                                     QPoint(0, up ? 120 : -120), held);
+            QWindowSystemInterface::flushWindowSystemEvents();
+            QCoreApplication::processEvents();
+        };
+        const struct
+        {
+            const char *name;
+            bool page;
+            std::function<void(bool up)> step;
+        } ways[] = {
+            {"wheel notch", false, [notch](bool up) { notch(up, Qt::NoModifier); }},
+            {"arrow key", false, [](bool up) { pressKey(QKeyCombination(up ? Qt::Key_Up : Qt::Key_Down)); }},
+            {"arrow button", false,
+             [box, arrowButton](bool up) { QTest::mouseClick(box, Qt::LeftButton, {}, arrowButton(up)); }},
+            {"page key", true, [](bool up) { pressKey(QKeyCombination(up ? Qt::Key_PageUp : Qt::Key_PageDown)); }},
+            {"wheel notch with Ctrl", true, [notch](bool up) { notch(up, Qt::ControlModifier); }},
+        };
+        clickSection(MainWindow::Calculation);
+        if (field.field == TypedField::FrequencyStep)
+            clickBox(calc->freqRangeRadio);
+        ASSERT_TRUE(box->isEnabled());
+        for (const Page &page : field.pages) {
+            if (field.field == TypedField::FrequencyStep) {
+                typeInto(calc->freqStartSpin, QStringLiteral("3"), true);
+                typeInto(calc->freqEndSpin, QString::number(3 + 10 * page.start), true);
+            }
+            for (const auto &way : ways) {
+                for (const bool up : {false, true}) {
+                    const double start = page.start;
+                    SCOPED_TRACE(std::string(field.name) + " " + std::to_string(start) + ", " + way.name
+                                 + (up ? " up" : " down"));
+                    selectInField(box, Selecting::CtrlA);
+                    typeKeys(QString::number(start), [] {});
+                    pressKey(Qt::Key_Return);
+                    ASSERT_NEAR(taskValue(field.field), start, 1e-9);
+                    way.step(up);
+                    const double now = box->value();
+                    if (up) {
+                        EXPECT_LE(now, start * 10);
+                        EXPECT_TRUE(now > start || start == box->maximum()) << now;
+                    } else {
+                        EXPECT_GE(now, start / 10);
+                        EXPECT_TRUE(now < start || start == box->minimum()) << now;
+                    }
+                    if (way.page) {
+                        EXPECT_DOUBLE_EQ(now, up ? page.up : page.down);
+                        ++pages;
+                    }
+                    EXPECT_NEAR(taskValue(field.field), now, 1e-9);
+                    ++steps;
                 }
-                EXPECT_DOUBLE_EQ(wizard()->currentProject().delta, now);
-                ++steps;
             }
         }
     }
-    // The issue's own case: one notch down on a clicked 1 mm step.
-    selectInField(delta, Selecting::CtrlA);
-    typeKeys(QStringLiteral("1"), [] {});
-    pressKey(Qt::Key_Return);
-    ways[0].step(false);
-    EXPECT_GE(wizard()->currentProject().delta, 0.1);
-    EXPECT_EQ(steps, 48);
+    EXPECT_EQ(steps, 180);
+    EXPECT_EQ(pages, 72);
 }
 
 } // namespace
@@ -574,6 +719,52 @@ TEST_F(TypedFieldsOnScreen, TheOutputSectionSaysWhichWindowsTheRunTimeNarrowed)
         picture(QStringLiteral("output_windows_fitted"));
         out->ensureWidgetVisible(accumulation);
         picture(QStringLiteral("output_pattern_fitted"));
+    }
+}
+
+// The run time typed down to 50 ns with the pattern on and left unfinished,
+// then the language switched through the menu: the rebuilt Output section
+// shows both notes, in the new language, each under its window.
+TEST_F(TypedFieldsOnScreen, TheOutputSectionBuiltByALanguageSwitchSaysWhatTheRunTimeNarrowed)
+{
+    createTask();
+    const struct
+    {
+        const char *from;
+        const char *to;
+        const char *recording;
+    } switches[] = {
+        {"English", "Русский", "Окно снятия подогнано под время счёта 50 нс: было 100…110 нс, стало 37.5…50 нс."},
+        {"Русский", "English",
+         "The recording window was fitted to the run time of 50 ns: it was 100…110 ns, it is now 37.5…50 ns."},
+    };
+    for (const auto &s : switches) {
+        SCOPED_TRACE(std::string(s.from) + " to " + s.to);
+        useLanguage(s.from);
+        wizard()->newTask();
+        clickSection(MainWindow::Output);
+        clickBox(wizard()->outputPage()->patternCheck);
+        clickSection(MainWindow::Calculation);
+        QLineEdit *time = lineEditOf(wizard()->calculationPage()->timeSpin);
+        QTest::mouseClick(time, Qt::LeftButton);
+        QTest::keyClick(time, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(time, QStringLiteral("50"));
+        chooseLanguage(s.to);
+        ASSERT_EQ(wizard()->currentProject().runTime, 50);
+
+        clickSection(MainWindow::Output);
+        OutputPage *out = wizard()->outputPage();
+        auto *recording = out->findChild<QLabel *>(QStringLiteral("sMatrixFitNote"));
+        auto *accumulation = out->findChild<QLabel *>(QStringLiteral("patternFitNote"));
+        ASSERT_TRUE(recording && accumulation);
+        EXPECT_EQ(recording->text(), QString::fromUtf8(s.recording));
+        EXPECT_TRUE(recording->isVisible());
+        EXPECT_TRUE(accumulation->isVisible());
+        EXPECT_FALSE(accumulation->text().isEmpty());
+        out->ensureWidgetVisible(recording);
+        picture(QStringLiteral("output_fitted_by_language_switch"));
+        out->ensureWidgetVisible(accumulation);
+        picture(QStringLiteral("output_pattern_fitted_by_language_switch"));
     }
 }
 

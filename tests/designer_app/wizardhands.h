@@ -13,6 +13,7 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QDoubleSpinBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -283,6 +284,16 @@ inline tpl::Project withTypedField(tpl::Project before, TypedField f, const tpl:
     case TypedField::AccumulationTo: before.patternTo = after.patternTo; break;
     }
     return before;
+}
+
+// The note the Output section shows under a window ("sMatrixFitNote" or
+// "patternFitNote"), or an empty text while it shows none.
+inline QString fitNoteShown(MainWindow *wizard, const char *name)
+{
+    auto *label = wizard->outputPage()->findChild<QLabel *>(QLatin1String(name));
+    if (!label || !label->isVisibleTo(wizard->outputPage()))
+        return QString();
+    return label->text();
 }
 
 // The window active: Undo and Redo are window shortcuts.

@@ -21,6 +21,7 @@
 #include <QSpinBox>
 
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -410,6 +411,57 @@ TEST(OutputWindows, FollowTheRunTime)
     fitOutputWindows(empty);
     EXPECT_DOUBLE_EQ(empty.sMatrixFrom, 115 - 28.75);
     EXPECT_DOUBLE_EQ(empty.sMatrixTo, 115);
+}
+
+// The note on a window after a change, from the change alone: a fit gives
+// one told against the window the user last set, a run time or a window
+// set without a fit takes it away, any other change keeps it.
+TEST(OutputWindows, ANoteLastsWhileItsFitIsTheWindowsLastChange)
+{
+    const auto task = [](double runTime, double from, double to) {
+        tpl::Project p;
+        p.frequencies = {4.0};
+        p.runTime = runTime;
+        p.sMatrixFrom = from;
+        p.sMatrixTo = to;
+        return p;
+    };
+    const WindowFitNote none;
+    const WindowFitNote of50{true, 100, 110, 50};
+    const struct
+    {
+        const char *what;
+        WindowFitNote before;
+        tpl::Project last;
+        std::function<void(tpl::Project &)> change;
+        WindowFitNote after;
+    } cases[] = {
+        {"run time 115 to 50", none, task(115, 100, 110), [](tpl::Project &p) { p.runTime = 50; }, of50},
+        {"then 20: fitted again", of50, task(50, 37.5, 50), [](tpl::Project &p) { p.runTime = 20; },
+         {true, 100, 110, 20}},
+        {"then 150: no fit", of50, task(50, 37.5, 50), [](tpl::Project &p) { p.runTime = 150; }, none},
+        {"then 115 back", of50, task(50, 37.5, 50), [](tpl::Project &p) { p.runTime = 115; }, none},
+        {"a start typed inside", of50, task(50, 37.5, 50), [](tpl::Project &p) { p.sMatrixFrom = 40; }, none},
+        {"a start typed past the end", of50, task(50, 37.5, 50), [](tpl::Project &p) { p.sMatrixFrom = 90; },
+         {true, 90, 50, 50}},
+        {"the name", of50, task(50, 37.5, 50), [](tpl::Project &p) { p.name = QStringLiteral("iris"); }, of50},
+        {"a fit after a note that went", none, task(50, 37.5, 50),
+         [](tpl::Project &p) { p.runTime = 20; }, {true, 37.5, 50, 20}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        tpl::Project edited = c.last;
+        c.change(edited);
+        tpl::Project fitted = edited;
+        const OutputWindowsFit fit = fitOutputWindows(fitted);
+        const WindowFitNote note = fitNotesAfter({c.before, c.before}, c.last, edited, fitted, fit).sMatrix;
+        EXPECT_EQ(note.shown, c.after.shown);
+        if (note.shown && c.after.shown) {
+            EXPECT_DOUBLE_EQ(note.userFrom, c.after.userFrom);
+            EXPECT_DOUBLE_EQ(note.userTo, c.after.userTo);
+            EXPECT_DOUBLE_EQ(note.runTime, c.after.runTime);
+        }
+    }
 }
 
 } // namespace

@@ -7,7 +7,10 @@
 constexpr int kTypedDecimals = 6;
 
 // A number field that shows its value as typed, without the zeros its
-// decimals would pad it with ("0.5715 mm", not "0.571500 mm").
+// decimals would pad it with ("0.5715 mm", not "0.571500 mm"). With steps
+// sized by the value's order, a page (Page Up, Page Down, Ctrl with the
+// wheel) is as many single steps, each sized where it starts, so it keeps
+// the value's scale as the arrows do.
 class NumberSpin : public QDoubleSpinBox
 {
     Q_OBJECT
@@ -16,4 +19,5 @@ public:
     using QDoubleSpinBox::QDoubleSpinBox;
 
     QString textFromValue(double value) const override;
+    void stepBy(int steps) override;
 };

@@ -57,24 +57,6 @@ QString windowText(double from, double to)
 
 } // namespace
 
-void OutputPage::FitNote::clear()
-{
-    shown = false;
-}
-
-void OutputPage::FitNote::note(double wasFrom, double wasTo, double nowFrom, double nowTo, double run)
-{
-    // Fitted again: the window to tell of is still the one the user set.
-    if (!shown) {
-        userFrom = wasFrom;
-        userTo = wasTo;
-    }
-    shown = nowFrom != userFrom || nowTo != userTo;
-    from = nowFrom;
-    to = nowTo;
-    runTime = run;
-}
-
 OutputPage::OutputPage(QWidget *parent) : QScrollArea(parent)
 {
     QVBoxLayout *layout = setUpSectionPage(this);
@@ -204,11 +186,6 @@ OutputPage::OutputPage(QWidget *parent) : QScrollArea(parent)
     for (QDoubleSpinBox *spin : {sFromSpin, sToSpin, patternFromSpin, patternToSpin})
         connectTypedField(this, spin, &QDoubleSpinBox::valueChanged, &OutputPage::edited,
                           &OutputPage::committed);
-    // A window the user sets anew is theirs: the note on an earlier fit goes.
-    for (QDoubleSpinBox *spin : {sFromSpin, sToSpin})
-        connect(spin, &QDoubleSpinBox::valueChanged, this, [this] { sMatrixFit.clear(); showFitNotes(); });
-    for (QDoubleSpinBox *spin : {patternFromSpin, patternToSpin})
-        connect(spin, &QDoubleSpinBox::valueChanged, this, [this] { patternFit.clear(); showFitNotes(); });
 }
 
 void OutputPage::readInto(tpl::Project &project) const
@@ -250,10 +227,6 @@ void OutputPage::loadFrom(const tpl::Project &project)
     loaded_ = {project.sMatrixFrom, project.sMatrixTo, project.patternFrom, project.patternTo};
     for (QDoubleSpinBox *spin : {sFromSpin, sToSpin, patternFromSpin, patternToSpin})
         remember(spin);
-    // Another task, or another step of the history: no fit of this one to tell of.
-    sMatrixFit.clear();
-    patternFit.clear();
-    showFitNotes();
 }
 
 void OutputPage::updateEnabledStates(const tpl::Project &project)
@@ -278,47 +251,34 @@ void OutputPage::updateEnabledStates(const tpl::Project &project)
     patternToSpin->setEnabled(pattern);
 }
 
-bool OutputPage::fitWindows(tpl::Project &project)
+void OutputPage::showFittedWindows(const tpl::Project &project, OutputWindowsFit fit)
 {
-    const Windows before{project.sMatrixFrom, project.sMatrixTo, project.patternFrom, project.patternTo};
-    const OutputWindowsFit fit = fitOutputWindows(project);
     if (fit.sMatrix) {
         showQuietly(sFromSpin, project.sMatrixFrom, loaded_.sFrom);
         showQuietly(sToSpin, project.sMatrixTo, loaded_.sTo);
-        sMatrixFit.note(before.sFrom, before.sTo, project.sMatrixFrom, project.sMatrixTo,
-                        project.runTime);
     }
     if (fit.pattern) {
         showQuietly(patternFromSpin, project.patternFrom, loaded_.patternFrom);
         showQuietly(patternToSpin, project.patternTo, loaded_.patternTo);
-        patternFit.note(before.patternFrom, before.patternTo, project.patternFrom, project.patternTo,
-                        project.runTime);
     }
-    showFitNotes();
-    return fit.sMatrix || fit.pattern;
 }
 
-void OutputPage::showFitNotes()
+void OutputPage::showFitNotes(const OutputFitNotes &notes, const tpl::Project &project)
 {
-    if (sMatrixFit.shown)
-        sMatrixFitNote->setText(::tr("Окно снятия подогнано под время счёта %1 нс: было %2 нс, стало %3 нс.",
-                                     "The recording window was fitted to the run time of %1 ns: it was %2 ns, "
-                                     "it is now %3 ns.")
-                                    .arg(tpl::formatNumber(sMatrixFit.runTime),
-                                         windowText(sMatrixFit.userFrom, sMatrixFit.userTo),
-                                         windowText(sMatrixFit.from, sMatrixFit.to)));
-    if (patternFit.shown)
-        patternFitNote->setText(::tr("Окно накопления подогнано под время счёта %1 нс: было %2 нс, стало %3 нс.",
-                                     "The accumulation window was fitted to the run time of %1 ns: it was %2 "
-                                     "ns, it is now %3 ns.")
-                                    .arg(tpl::formatNumber(patternFit.runTime),
-                                         windowText(patternFit.userFrom, patternFit.userTo),
-                                         windowText(patternFit.from, patternFit.to)));
-    for (auto [label, note] : {std::pair{sMatrixFitNote, &sMatrixFit}, std::pair{patternFitNote, &patternFit}}) {
-        if (!note->shown)
-            label->clear();
-        label->setVisible(note->shown);
-    }
+    const auto show = [](QLabel *label, const WindowFitNote &note, const QString &text, double from, double to) {
+        label->setText(note.shown ? text.arg(tpl::formatNumber(note.runTime), windowText(note.userFrom, note.userTo),
+                                             windowText(from, to))
+                                  : QString());
+        label->setVisible(note.shown);
+    };
+    show(sMatrixFitNote, notes.sMatrix,
+         ::tr("Окно снятия подогнано под время счёта %1 нс: было %2 нс, стало %3 нс.",
+              "The recording window was fitted to the run time of %1 ns: it was %2 ns, it is now %3 ns."),
+         project.sMatrixFrom, project.sMatrixTo);
+    show(patternFitNote, notes.pattern,
+         ::tr("Окно накопления подогнано под время счёта %1 нс: было %2 нс, стало %3 нс.",
+              "The accumulation window was fitted to the run time of %1 ns: it was %2 ns, it is now %3 ns."),
+         project.patternFrom, project.patternTo);
 }
 
 void OutputPage::showPatternAdvice(const tpl::Project &project)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "outputwindows.h"
+
 #include <QScrollArea>
 
 class QCheckBox;
@@ -25,9 +27,10 @@ public:
     // The project into the fields, without announcing edits.
     void loadFrom(const tpl::Project &project);
     void updateEnabledStates(const tpl::Project &project);
-    // Fits the project's windows to its run time and shows what changed,
-    // with a note under a window the fit changed. True when it changed any.
-    bool fitWindows(tpl::Project &project);
+    // Shows the windows a fit changed, without announcing edits.
+    void showFittedWindows(const tpl::Project &project, OutputWindowsFit fit);
+    // Under each window, what the fit that made it what it is changed.
+    void showFitNotes(const OutputFitNotes &notes, const tpl::Project &project);
     void showPatternAdvice(const tpl::Project &project);
     void showFieldAdvice(const tpl::Project &project);
 
@@ -67,16 +70,4 @@ private:
         double sFrom = 0, sTo = 0, patternFrom = 0, patternTo = 0;
     };
     Windows loaded_;
-
-    // A window the fit changed: as the user had it and as it is now.
-    struct FitNote
-    {
-        bool shown = false;
-        double userFrom = 0, userTo = 0, from = 0, to = 0, runTime = 0;
-        void clear();
-        void note(double wasFrom, double wasTo, double nowFrom, double nowTo, double run);
-    };
-    void showFitNotes();
-    FitNote sMatrixFit;
-    FitNote patternFit;
 };

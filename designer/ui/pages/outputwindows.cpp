@@ -16,6 +16,41 @@ bool resetWindow(double runTime, double start, double &from, double &to)
     return false;
 }
 
+struct Window
+{
+    double from, to;
+    bool operator==(const Window &o) const { return from == o.from && to == o.to; }
+    bool operator!=(const Window &o) const { return !(*this == o); }
+};
+
+Window sMatrixWindow(const tpl::Project &p)
+{
+    return {p.sMatrixFrom, p.sMatrixTo};
+}
+
+Window patternWindow(const tpl::Project &p)
+{
+    return {p.patternFrom, p.patternTo};
+}
+
+WindowFitNote noteAfter(WindowFitNote note, Window (*window)(const tpl::Project &), const tpl::Project &last,
+                        const tpl::Project &edited, const tpl::Project &fitted, bool wasFitted)
+{
+    const bool userSet = window(edited) != window(last);
+    if (wasFitted) {
+        // Fitted again with no window of the user's in between: the window
+        // to tell of is still the one the user set.
+        const Window user = note.shown && !userSet ? Window{note.userFrom, note.userTo} : window(edited);
+        note.userFrom = user.from;
+        note.userTo = user.to;
+        note.runTime = fitted.runTime;
+        note.shown = window(fitted) != user;
+    } else if (userSet || fitted.runTime != last.runTime) {
+        note.shown = false;
+    }
+    return note;
+}
+
 } // namespace
 
 OutputWindowsFit fitOutputWindows(tpl::Project &project)
@@ -36,4 +71,11 @@ OutputWindowsFit fitOutputWindows(tpl::Project &project)
         }
     }
     return fit;
+}
+
+OutputFitNotes fitNotesAfter(const OutputFitNotes &notes, const tpl::Project &last, const tpl::Project &edited,
+                             const tpl::Project &fitted, OutputWindowsFit fit)
+{
+    return {noteAfter(notes.sMatrix, sMatrixWindow, last, edited, fitted, fit.sMatrix),
+            noteAfter(notes.pattern, patternWindow, last, edited, fitted, fit.pattern)};
 }

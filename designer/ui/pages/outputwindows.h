@@ -14,3 +14,25 @@ struct OutputWindowsFit
     bool pattern = false;
 };
 OutputWindowsFit fitOutputWindows(tpl::Project &project);
+
+// A window the fit changed, as long as that fit is the last change to it:
+// the window as the user had it and the run time it was fitted to. What it
+// is now is the task's.
+struct WindowFitNote
+{
+    bool shown = false;
+    double userFrom = 0, userTo = 0, runTime = 0;
+};
+struct OutputFitNotes
+{
+    WindowFitNote sMatrix;
+    WindowFitNote pattern;
+};
+
+// The notes of a task after a change. `last` is the task as the last step
+// left it, with `notes`; `edited` is the task with the user's change alone,
+// `fitted` the same after `fit`. A window the fit changed gets a note; one
+// the user set, or whose run time changed, without a fit after it loses it;
+// the other keeps its own.
+OutputFitNotes fitNotesAfter(const OutputFitNotes &notes, const tpl::Project &last,
+                             const tpl::Project &edited, const tpl::Project &fitted, OutputWindowsFit fit);

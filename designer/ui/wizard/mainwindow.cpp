@@ -236,9 +236,12 @@ void MainWindow::commitForm()
         return;
     // From the windows as they stood before the edit began, which the
     // typing left alone.
-    if (fitOutputWindows())
+    OutputFitNotes notes;
+    const OutputWindowsFit fit = fitOutputWindows(project, notes);
+    output->showFittedWindows(project, fit);
+    recordStep(notes);
+    if (fit.sMatrix || fit.pattern)
         refresh();
-    recordChange();
 }
 
 void MainWindow::pushToForm()
@@ -256,9 +259,19 @@ void MainWindow::updateEnabledStates()
     output->updateEnabledStates(project);
 }
 
-bool MainWindow::fitOutputWindows()
+OutputWindowsFit MainWindow::fitOutputWindows(tpl::Project &task, OutputFitNotes &notes) const
 {
-    return output->fitWindows(project);
+    const tpl::Project edited = task;
+    const OutputWindowsFit fit = ::fitOutputWindows(task);
+    notes = fitNotesAfter(recordedNotes, recorded, edited, task, fit);
+    return fit;
+}
+
+void MainWindow::showFitNotes()
+{
+    // A change still being typed is not a step yet: a note goes while the
+    // run time or its window is being typed over.
+    output->showFitNotes(fitNotesAfter(recordedNotes, recorded, project, project, {}), project);
 }
 
 void MainWindow::setProject(const tpl::Project &p)
@@ -276,6 +289,7 @@ void MainWindow::setProject(const tpl::Project &p)
         project.frequencies = {4.0};
     undoStack.clear();
     redoStack.clear();
+    recordedNotes = {};
     markRecorded();
     pushToForm();
     showProjectInWidgets();
@@ -332,7 +346,7 @@ tpl::Project independentCopy(const tpl::Project &p)
 
 } // namespace
 
-void MainWindow::appendUndoStep(QList<tpl::Project> &undoList, const tpl::Project &before)
+void MainWindow::appendUndoStep(QList<HistoryStep> &undoList, const HistoryStep &before)
 {
     undoList.append(before);
     if (undoList.size() > kUndoLimit)
@@ -341,11 +355,17 @@ void MainWindow::appendUndoStep(QList<tpl::Project> &undoList, const tpl::Projec
 
 void MainWindow::recordChange()
 {
+    recordStep(fitNotesAfter(recordedNotes, recorded, project, project, {}));
+}
+
+void MainWindow::recordStep(const OutputFitNotes &notes)
+{
     // Filling the form from the task raises the form's signals: no change.
     if (loading || project == recorded)
         return;
-    appendUndoStep(undoStack, recorded);
+    appendUndoStep(undoStack, {recorded, recordedNotes});
     redoStack.clear();
+    recordedNotes = notes;
     markRecorded();
     updateUndoActions();
 }
@@ -355,15 +375,17 @@ void MainWindow::markRecorded()
     recorded = independentCopy(project);
 }
 
-void MainWindow::restoreSnapshot(QList<tpl::Project> &from, QList<tpl::Project> &to)
+void MainWindow::restoreSnapshot(QList<HistoryStep> &from, QList<HistoryStep> &to)
 {
     // A change not yet recorded (a field still being typed in) is the last
     // step: undo takes exactly it back, and after it there is nothing to redo.
     recordChange();
     if (from.isEmpty())
         return;
-    to.append(project);
-    project = from.takeLast();
+    to.append({project, recordedNotes});
+    const HistoryStep step = from.takeLast();
+    project = step.project;
+    recordedNotes = step.fitNotes;
     // Where the history stands before the form shows it: a focused field
     // that the form disables finishes its edit then, and must find nothing
     // to record.

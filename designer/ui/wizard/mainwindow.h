@@ -1,6 +1,7 @@
 #pragma once
 
 #include "geometryview.h"
+#include "outputwindows.h"
 #include "scrollplaces.h"
 #include "tplproject.h"
 
@@ -72,6 +73,14 @@ public:
     TaskFiles taskFiles() const;
     void setTaskFiles(const TaskFiles &files);
 
+    // A step of the history: the task, and what the Output section says of
+    // the fits that made its windows what they are.
+    struct HistoryStep
+    {
+        tpl::Project project;
+        OutputFitNotes fitNotes;
+    };
+
     // Everything of the user's work a language switch hands to the wizard
     // built in the new language: the task with its undo and redo history and
     // files, and where the user was: section, drawing tool, selection, canvas
@@ -79,8 +88,9 @@ public:
     struct Session
     {
         tpl::Project project;
-        QList<tpl::Project> undoStack;
-        QList<tpl::Project> redoStack;
+        OutputFitNotes fitNotes;
+        QList<HistoryStep> undoStack;
+        QList<HistoryStep> redoStack;
         TaskFiles files;
         int section = Calculation;
         int tool = 0;
@@ -179,12 +189,17 @@ private:
     // The canvas, the property panel and the run plan show `project`.
     void showProjectInWidgets();
     void updateEnabledStates();
-    // True when it changed a window.
-    bool fitOutputWindows();
-    void restoreSnapshot(QList<tpl::Project> &from, QList<tpl::Project> &to);
+    // Fits the windows of `task`, the task on show with a change made since
+    // the last step, to that change, and gives the notes that follow it.
+    OutputWindowsFit fitOutputWindows(tpl::Project &task, OutputFitNotes &notes) const;
+    // Makes the task on show, whose windows' notes are `notes`, a step.
+    void recordStep(const OutputFitNotes &notes);
+    // The notes under the windows, for the task on show.
+    void showFitNotes();
+    void restoreSnapshot(QList<HistoryStep> &from, QList<HistoryStep> &to);
     // The task on show is where the history stands.
     void markRecorded();
-    static void appendUndoStep(QList<tpl::Project> &undoList, const tpl::Project &before);
+    static void appendUndoStep(QList<HistoryStep> &undoList, const HistoryStep &before);
     void showSummary(const tpl::Issues &issues, const QList<tpl::TaskFile> &tasks);
     void showIssues(const tpl::Issues &issues);
     // Scrolls the page on show to where a resumed session had it, once.
@@ -195,10 +210,12 @@ private:
     QString taskFolder;
     QString taskBaseName;
     QMap<QString, QByteArray> companions;
-    QList<tpl::Project> undoStack;
-    QList<tpl::Project> redoStack;
-    // The task as the last step left it, with storage of its own.
+    QList<HistoryStep> undoStack;
+    QList<HistoryStep> redoStack;
+    // The task as the last step left it, with storage of its own, and the
+    // notes of that step.
     tpl::Project recorded;
+    OutputFitNotes recordedNotes;
     QString shownSummary;
     QString shownPreview;
     // Where a resumed session had the pages scrolled, for those not on show

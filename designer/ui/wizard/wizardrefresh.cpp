@@ -48,6 +48,7 @@ void MainWindow::refresh()
     calculation->showAdvice(project);
     output->showPatternAdvice(project);
     output->showFieldAdvice(project);
+    showFitNotes();
     geometryView->setProject(&project);
     geometryView->setUnits(project.canvasUnit);
     propertyPanel->setSelection(geometryView->currentSelection());

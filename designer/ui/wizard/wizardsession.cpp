@@ -4,7 +4,6 @@
 
 #include "mainwindow.h"
 
-#include "outputwindows.h"
 #include "sametask.h"
 
 #include <QShowEvent>
@@ -14,14 +13,20 @@ MainWindow::Session MainWindow::session() const
 {
     Session s;
     s.project = project;
+    s.fitNotes = recordedNotes;
     s.undoStack = undoStack;
     s.redoStack = redoStack;
     // A change still being typed goes over as the history's last step,
-    // finished: the windows fitted to it.
+    // finished: the windows fitted to it, with their notes. One the fit
+    // takes back whole is no step, as when the field is left.
     if (project != recorded) {
-        ::fitOutputWindows(s.project);
-        appendUndoStep(s.undoStack, recorded);
-        s.redoStack.clear();
+        OutputFitNotes notes;
+        fitOutputWindows(s.project, notes);
+        if (s.project != recorded) {
+            s.fitNotes = notes;
+            appendUndoStep(s.undoStack, {recorded, recordedNotes});
+            s.redoStack.clear();
+        }
     }
     s.files = taskFiles();
     s.section = currentSection();
@@ -40,6 +45,8 @@ void MainWindow::resumeSession(const Session &s)
     // setProject starts a history of its own; this one goes on.
     undoStack = s.undoStack;
     redoStack = s.redoStack;
+    recordedNotes = s.fitNotes;
+    showFitNotes();
     setTaskFiles(s.files);
     geometryView->setTool(static_cast<GeometryView::Tool>(s.tool));
     if (s.selectedIds.size() > 1)
