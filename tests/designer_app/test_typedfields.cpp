@@ -75,7 +75,7 @@ protected:
     }
 };
 
-// The run time typed over, as the issue tells it and around it: the
+// The run time typed over, as a user meets it and around it: the
 // windows keep what fits the finished value, whatever the digits on the way
 // were; a value they must shrink for narrows them once and the Output
 // section says from what to what, for as long as that fit is the window's
@@ -447,7 +447,7 @@ TEST_F(TypedFields, UndoAndRedoWhileTypingFirstMakeTheTypedValueAStep)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        // A rectangle and, before it, a run time change: the issue's setting.
+        // A rectangle and, before it, a run time change: the setting where the fault showed.
         wizard()->newTask();
         typeOver(TypedField::RunTime, Selecting::TabIn, QStringLiteral("120"));
         pressKey(Qt::Key_Tab);
