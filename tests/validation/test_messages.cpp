@@ -688,7 +688,18 @@ const Row kRows[] = {
      List::Warnings,
      "a signal from a file covers the whole band in ONE run, but the task has 2 frequencies: a "
      "sweep is not needed with it and will simply repeat the same computation 2 times",
-     nullptr},
+     "сигнал из файла покрывает всю полосу за ОДИН проход, а в задании 2 частоты: свип с ним не "
+     "нужен и просто повторит один и тот же расчёт 2 раза"},
+    {"I3 with many", kSignalFiles,
+     [](Project &p) {
+         p.frequencies = {3, 3.5, 4, 4.5, 5};
+         p.ports = {filePort(1)};
+     },
+     List::Warnings,
+     "a signal from a file covers the whole band in ONE run, but the task has 5 frequencies: a "
+     "sweep is not needed with it and will simply repeat the same computation 5 times",
+     "сигнал из файла покрывает всю полосу за ОДИН проход, а в задании 5 частот: свип с ним не "
+     "нужен и просто повторит один и тот же расчёт 5 раз"},
     {"I4", kSignalFiles,
      [](Project &p) {
          tpl::Shape s = plasma();
