@@ -71,6 +71,18 @@ inline tpl::Project absorberStrip(double delta, int kernel = 1)
     return p;
 }
 
+// The absorber strip task scaled to any DELTA: a guide 60 x 30 steps between
+// ports over its whole height, run for 21 time steps (0.05 ns a mm of DELTA,
+// a number short enough for the kernel to read at any scale), with an
+// absorber from `bottom` steps up to the top edge, 10...50 steps along X.
+// 2 steps thick the kernel stops its step on it; 4 steps thick it runs.
+inline tpl::Project scaledStrip(double delta, double bottom, int kernel = 1)
+{
+    tpl::Project p = guide(kernel, 60 * delta, 30 * delta, delta, 0.05 * delta, 0, 30 * delta);
+    p.shapes = {absorber(5, 10 * delta, bottom * delta, 50 * delta, 30 * delta)};
+    return p;
+}
+
 // A domain 40 x 1,000,000 mm at DELTA 0.001 mm, the finest the designer's
 // fields take, between ports over the whole height (or over from...to).
 inline tpl::Project tallGuide(double from = 0, double to = 1e6)

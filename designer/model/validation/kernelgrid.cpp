@@ -4,6 +4,7 @@
 #include "tplport.h"
 #include "tplproject.h"
 #include "tplshape.h"
+#include "umxexpression.h"
 #include "umxliberror.h"
 #include "umxportgrid.h"
 #include "umxqzh_indanparam.h"
@@ -18,9 +19,11 @@ namespace tpl {
 
 double writtenValue(const QString &text)
 {
-    bool ok = false;
-    const double value = text.toDouble(&ok);
-    return ok ? value : std::nan("");
+    // The kernel's own evaluator: it also refuses numbers written in more
+    // characters than it reads.
+    QByteArray buffer = text.toLatin1();
+    double value = 0;
+    return EvaluateExpression(buffer.data(), &value) == 0 ? value : std::nan("");
 }
 
 double kernelLength(double mm)

@@ -22,7 +22,7 @@ inline constexpr double kKernelSecondsPerNs = 1e-9;
 inline constexpr double kKernelHertzPerGhz = 1e9;
 
 // The value the kernel reads back from a number the writer wrote; NaN when
-// the text is no number.
+// the kernel takes the text for no number.
 double writtenValue(const QString &text);
 
 // A length of the project (mm) as the kernel holds it (m).

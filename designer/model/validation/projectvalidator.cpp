@@ -40,14 +40,14 @@ QString g4(double value)
 }
 
 // Six significant digits, never above the value (or never below it, `up`):
-// a limit the user can copy.
+// a limit the user can copy, written out without an exponent.
 QString limitText(double value, bool up = false)
 {
     if (!(value > 0) || !std::isfinite(value))
-        return cFormat(value, 'g', 6);
+        return formatNumber(value);
     const double scale = std::pow(10.0, 5 - std::floor(std::log10(value)));
     const double scaled = value * scale;
-    return cFormat((up ? std::ceil(scaled) : std::floor(scaled)) / scale, 'g', 6);
+    return formatNumber((up ? std::ceil(scaled) : std::floor(scaled)) / scale);
 }
 
 void checkNameAndFrequencies(const Project &p, Issues &issues)
@@ -153,12 +153,12 @@ void checkKernelStepGrid(const KernelStepGrid &step, const Project &p, Issues &i
             return;
         }
         issues.errors.append(fill(
-            ::tr("время счёта %1 нс — это %2 тактов ядра по %3 нс при DELTA %4 мм, а ядро берёт не больше "
-                 "2147483647 тактов и остановит каждый шаг расчёта с «%5». Сократите время счёта до %6 нс или "
-                 "увеличьте DELTA",
-                 "the run time %1 ns is %2 time steps of the kernel, %3 ns each with DELTA %4 mm, but the "
-                 "kernel takes at most 2147483647 time steps and stops every computation step with \"%5\". "
-                 "Shorten the run time to %6 ns or make DELTA larger"),
+            ::tr("число тактов ядра за время счёта %1 нс — %2 (такт %3 нс при DELTA %4 мм), а ядро берёт не "
+                 "больше 2147483647 тактов и остановит каждый шаг расчёта с «%5». Сократите время счёта до %6 нс "
+                 "или увеличьте DELTA",
+                 "the run time %1 ns makes %2 time steps of the kernel (%3 ns each with DELTA %4 mm), but the "
+                 "kernel takes at most 2147483647 and stops every computation step with \"%5\". Shorten the "
+                 "run time to %6 ns or make DELTA larger"),
             {formatReal(p.runTime), g4(window / g.dT), tick, delta, stop,
              limitText(kMostKernelSteps * g.dT / kKernelSecondsPerNs)}));
         return;
@@ -181,10 +181,10 @@ void checkKernelStepGrid(const KernelStepGrid &step, const Project &p, Issues &i
     }
     case umxsetup::GRID_XY_SIZE:
         issues.errors.append(fill(
-            ::tr("сетка ядра — %1 × %2 узлов, это больше 2^60: каждый шаг расчёта ядро остановит с «%3». "
+            ::tr("число узлов сетки ядра %1 × %2 больше 2^60: каждый шаг расчёта ядро остановит с «%3». "
                  "Уменьшите область или увеличьте DELTA",
-                 "the kernel's grid is %1 x %2 nodes, more than 2^60: the kernel stops every computation step "
-                 "with \"%3\". Make the domain smaller or DELTA larger"),
+                 "the kernel's grid would have %1 x %2 nodes, more than 2^60: the kernel stops every computation "
+                 "step with \"%3\". Make the domain smaller or DELTA larger"),
             {QString::number(g.nX), QString::number(g.nY), stop}));
         return;
     default:
