@@ -258,7 +258,19 @@ void benchExtremeChecks()
     for (const double delta : {1e-5, 1e-7})
         tasks.append({QStringLiteral("dielectric ring and polygon, DELTA %1 mm").arg(delta),
                       extremetasks::withDielectrics(extremetasks::absorberStrip(delta))});
-    tasks.append({QStringLiteral("absorber strip at 1e35 mm"), extremetasks::farAway(1e35)});
+    tasks.append({QStringLiteral("absorber strip task, every coordinate near 1e35 mm"), extremetasks::farAway(1e35)});
+    for (const double at : {1e35, -1e35}) {
+        tpl::Project p = extremetasks::withDielectrics(extremetasks::absorberStrip(0.001));
+        for (tpl::Shape &s : p.shapes) {
+            s.x2 += at;
+            s.y2 += at;
+            s.outerRadius += std::fabs(at);
+            for (QPointF &v : s.vertices)
+                v += QPointF(at, at);
+        }
+        p.ports[1].apertureTo += at;
+        tasks.append({QStringLiteral("shapes and an aperture reaching to %1 mm, DELTA 0.001 mm").arg(at), p});
+    }
     const bool english = isEnglish();
     setEnglish(true);
     std::printf("Check of extreme tasks, the first time and after a run-time edit (aim: well under 1000 ms)\n");
@@ -272,7 +284,7 @@ void benchExtremeChecks()
         timer.start();
         tpl::checkProject(edited);
         const double again = timer.nsecsElapsed() / 1e6;
-        std::printf("  %-54s %8.1f ms, %6.1f ms, %lld errors, %lld warnings%s%s\n", qPrintable(task.what), first,
+        std::printf("  %-60s %8.1f ms, %6.1f ms, %lld errors, %lld warnings%s%s\n", qPrintable(task.what), first,
                     again, static_cast<long long>(issues.errors.size()),
                     static_cast<long long>(issues.warnings.size()), issues.errors.isEmpty() ? "" : ": ",
                     issues.errors.isEmpty() ? "" : qPrintable(issues.errors.first().left(60)));

@@ -2,6 +2,7 @@
 // programs, and what they read back from the Check and the kernel's console.
 #pragma once
 
+#include "extremetasks.h"
 #include "kernelprogram.h"
 #include "language.h"
 #include "projectexport.h"
@@ -50,21 +51,7 @@ inline tpl::Project guide(const QList<double> &frequencies, int kernel, double e
 }
 
 // A flat ("MAGNETIC") port with its plane where given.
-inline tpl::Port flatPort(int id, const char *name, int side, double plane, double from, double to)
-{
-    tpl::Port port;
-    port.id = id;
-    port.name = QString::fromUtf8(name);
-    port.side = side;
-    port.ownPlanePos = true;
-    port.planePos = plane;
-    port.apertureFrom = from;
-    port.apertureTo = to;
-    port.active = id == 1;
-    port.amp = 1;
-    port.waveType = 1;
-    return port;
-}
+using extremetasks::flatPort;
 
 inline tpl::Project tinyTask(int kernel, double xMax, double yMax)
 {

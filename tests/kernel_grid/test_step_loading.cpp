@@ -16,6 +16,16 @@ std::string ThreeStepTask(const TempFolder &folder)
     return folder.Write("three.tpl", StepText(blocks) + StepText(blocks) + StepText(blocks) + "#EOF\n");
 }
 
+// A case's name as a test name.
+template <class Case>
+std::string CaseName(const ::testing::TestParamInfo<Case> &info)
+{
+    std::string name = info.param.name;
+    for (char &ch : name)
+        ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+    return name;
+}
+
 struct LoadCase
 {
     const char *name;
@@ -78,12 +88,7 @@ TEST_P(StepLoading, ReportsTheStepLineAndKeepsErrorsUntilTheNextLoad)
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, StepLoading, ::testing::ValuesIn(kLoadCases),
-                         [](const ::testing::TestParamInfo<LoadCase> &info) {
-                             std::string name = info.param.name;
-                             for (char &ch : name)
-                                 ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
-                             return name;
-                         });
+                         CaseName<LoadCase>);
 
 TEST(StepLoading, ReaderErrorOfASectionReachesTheStepLine)
 {
@@ -202,11 +207,6 @@ TEST_P(GridRefusals, ShowTheValuesUpToTheRefusalThenStop)
 }
 
 INSTANTIATE_TEST_SUITE_P(Section, GridRefusals, ::testing::ValuesIn(kGridRefusals),
-                         [](const ::testing::TestParamInfo<GridRefusal> &info) {
-                             std::string name = info.param.name;
-                             for (char &ch : name)
-                                 ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
-                             return name;
-                         });
+                         CaseName<GridRefusal>);
 
 }  // namespace

@@ -192,6 +192,12 @@ TEST(ProjectValidator, CutoffWarningsFollowTheStepsTheKernelRuns)
     warned = cutoffWarnings(p);
     ASSERT_EQ(warned.size(), 1);
     EXPECT_TRUE(warned.first().contains(QStringLiteral(" at 4 GHz:")));
+
+    // A run longer than the kernel's set-up takes stops every step before
+    // its ports are set up.
+    p.runTime = 3e6;
+    EXPECT_TRUE(cutoffWarnings(p).isEmpty());
+    EXPECT_EQ(tpl::checkProject(p).errors.filter(QStringLiteral("very long time interval")).size(), 1);
 }
 
 TEST(ProjectValidator, TwoCallsGiveEqualLists)

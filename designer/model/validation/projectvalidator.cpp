@@ -445,7 +445,9 @@ Issues checkProject(const Project &p)
     if (!step.refused())
         checkShapesOnKernelGrid(p, issues);
     checkPorts(p, issues);
-    checkPortCutoffs(p, issues);
+    // A refused grid stops every step before its ports are set up.
+    if (!step.refused())
+        checkPortCutoffs(p, issues);
     checkSignalFiles(p, issues);
     checkPipeline(p, issues);
     checkVariants(p, issues);
