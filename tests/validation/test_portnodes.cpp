@@ -1,7 +1,8 @@
 // The Check's count of a port's distinct nodes against the kernel's own
 // placement walked node by node: the grid the kernel's reader fits, the
 // port's line from the kernel's set-up, each point's node from the reader's
-// NodeAt and the repeats dropped as the set-up drops them. Tables of grids,
+// NodeAt and the repeats dropped as the set-up drops them; a line of
+// millions of points as well. Tables of grids,
 // steps and apertures with ends on, off and half-way between grid lines,
 // then seeded random ones.
 #include "kernelgrid.h"
@@ -17,7 +18,6 @@
 #include <cstdint>
 #include <random>
 #include <sstream>
-#include <unordered_set>
 
 namespace {
 
@@ -83,12 +83,16 @@ Walked walk(const tpl::Project &p, const tpl::Port &port)
         tpl::kernelLength(port.apertureTo), param.GetDelta());
     Walked w;
     w.nodes = umxport::PortNodeCount(line);
-    std::unordered_set<long> seen;
+    // The set-up keeps the first of each node; along the line the nodes
+    // never go back, so a node seen is the one just before.
+    long previous = -1;
     for (int64_t i = 0; i < w.nodes; ++i) {
         const double along = line.low + static_cast<double>(i) * param.GetDelta();
-        seen.insert(vertical ? param.NodeAt(link, along) : param.NodeAt(along, link));
+        const long node = vertical ? param.NodeAt(link, along) : param.NodeAt(along, link);
+        EXPECT_GE(node, previous) << "point " << i;
+        w.distinct += node != previous ? 1 : 0;
+        previous = node;
     }
-    w.distinct = static_cast<int64_t>(seen.size());
     return w;
 }
 
@@ -136,6 +140,7 @@ TEST(PortNodes, CountedAsTheKernelPlacesThem)
         {true, 1e5, 1e5 + 80, 1, 1e5 + 2.5, 1e5 + 20.5}, // far from the origin
         {true, 0, 80, 1, 40, 40.5},                     // less than a step
         {true, 0, 80, 1, 79, 90},                       // beyond the upper edge
+        {true, 0, 20000, 0.001, 2.5005, 19997.4995},    // twenty million nodes, half-way
     };
     int merging = 0;
     for (const Line &l : lines)

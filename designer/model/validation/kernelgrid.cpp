@@ -14,6 +14,9 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numeric>
+#include <thread>
+#include <vector>
 
 namespace tpl {
 
@@ -109,21 +112,49 @@ struct LineOnGrid
     }
 };
 
-// The line's distinct nodes point by point, in order: the nodes never go
-// back, so a repeat is always the node just before.
+// A point's node where the position is its plain rounding: below 2^31,
+// cut as the set-up cuts it.
+int64_t plainNode(const LineOnGrid &line, int64_t i)
+{
+    return static_cast<int64_t>(umxport::RoundedPosition(line.along(i), line.minimum, line.delta));
+}
+
+// Points from..to-1 that land on the node of the point before them.
+int64_t plainRepeats(const LineOnGrid &line, int64_t from, int64_t to)
+{
+    int64_t repeats = 0;
+    int64_t previous = from > 0 ? plainNode(line, from - 1) : -1;
+    for (int64_t i = from; i < to; ++i) {
+        const int64_t node = plainNode(line, i);
+        repeats += node == previous ? 1 : 0;
+        previous = node;
+    }
+    return repeats;
+}
+
+// The line's distinct nodes point by point: the nodes never go back, so a
+// repeat is always the node just before. A long line is shared out among
+// the processor's cores, each part against the point before it.
 int64_t distinctByPoints(const LineOnGrid &line, int64_t count)
 {
-    int64_t distinct = 0;
     if (line.plain(line.along(0), line.along(count - 1))) {
-        // Positions stay far below 2^63 here: the plain rounding, cut.
-        int64_t previous = -1;
-        for (int64_t i = 0; i < count; ++i) {
-            const auto node = static_cast<int64_t>(umxport::RoundedPosition(line.along(i), line.minimum, line.delta));
-            distinct += node != previous ? 1 : 0;
-            previous = node;
+        constexpr int64_t kPointsAPart = int64_t(1) << 22;
+        const int64_t cores = std::max(1u, std::thread::hardware_concurrency());
+        const int64_t parts = std::clamp<int64_t>(count / kPointsAPart, 1, cores);
+        std::vector<int64_t> repeats(static_cast<size_t>(parts), 0);
+        std::vector<std::thread> helpers;
+        for (int64_t part = 1; part < parts; ++part) {
+            helpers.emplace_back([&line, &repeats, count, parts, part] {
+                repeats[static_cast<size_t>(part)] =
+                    plainRepeats(line, count * part / parts, count * (part + 1) / parts);
+            });
         }
-        return distinct;
+        repeats[0] = plainRepeats(line, 0, count / parts);
+        for (std::thread &helper : helpers)
+            helper.join();
+        return count - std::accumulate(repeats.begin(), repeats.end(), int64_t(0));
     }
+    int64_t distinct = 0;
     double previous = -1;
     for (int64_t i = 0; i < count; ++i) {
         const double node = std::trunc(line.position(line.along(i)));
