@@ -3,15 +3,18 @@
 // at a random point, averaged over many points; then full paints of a
 // 1920 x 1080 canvas into an offscreen image; then the wizard's refresh
 // after a one-field edit of such a project; then the Check of every built-in
-// sample. Prints figures only; with --paint, only the paints, with
-// --refresh, only the refresh, with --check, only the samples' Check.
+// sample, then the Check of extreme tasks. Prints figures only; with
+// --paint, only the paints, with --refresh, only the refresh, with --check,
+// only the samples' Check, with --extremes, only the extreme tasks.
 
 #include "canvasgeometry.h"
 #include "canvassnap.h"
+#include "extremetasks.h"
 #include "calculationpage.h"
 #include "checkpage.h"
 #include "geometryview.h"
 #include "kernelsetup.h"
+#include "language.h"
 #include "registry.h"
 #include "mainwindow.h"
 #include "projectvalidator.h"
@@ -235,6 +238,60 @@ void benchSampleChecks()
                 worstAgain, worst);
 }
 
+// The whole validator, first time, on tasks whose lengths run to billions of
+// grid steps and beyond, each with the count of its errors and the first.
+void benchExtremeChecks()
+{
+    struct Task
+    {
+        QString what;
+        tpl::Project project;
+    };
+    QList<Task> tasks;
+    for (const double delta : {1e-30, 1e-20, 1e-9, 1e-8, 1e-7, 1e-5, 1e-3})
+        tasks.append({QStringLiteral("absorber strip, DELTA %1 mm").arg(delta), extremetasks::absorberStrip(delta)});
+    tasks.append({QStringLiteral("40 x 1e6 mm at DELTA 0.001 mm, full-height ports"), extremetasks::tallGuide()});
+    // Each point of a line half-way between grid lines may round either way:
+    // its nodes are taken one by one, a billion of them here.
+    tasks.append({QStringLiteral("the same, aperture ends half-way between grid lines"),
+                  extremetasks::tallGuide(0.0025, 999999.9975)});
+    for (const double delta : {1e-5, 1e-7})
+        tasks.append({QStringLiteral("dielectric ring and polygon, DELTA %1 mm").arg(delta),
+                      extremetasks::withDielectrics(extremetasks::absorberStrip(delta))});
+    tasks.append({QStringLiteral("absorber strip task, every coordinate near 1e35 mm"), extremetasks::farAway(1e35)});
+    for (const double at : {1e35, -1e35}) {
+        tpl::Project p = extremetasks::withDielectrics(extremetasks::absorberStrip(0.001));
+        for (tpl::Shape &s : p.shapes) {
+            s.x2 += at;
+            s.y2 += at;
+            s.outerRadius += std::fabs(at);
+            for (QPointF &v : s.vertices)
+                v += QPointF(at, at);
+        }
+        p.ports[1].apertureTo += at;
+        tasks.append({QStringLiteral("shapes and an aperture reaching to %1 mm, DELTA 0.001 mm").arg(at), p});
+    }
+    const bool english = isEnglish();
+    setEnglish(true);
+    std::printf("Check of extreme tasks, the first time and after a run-time edit (aim: well under 1000 ms)\n");
+    QElapsedTimer timer;
+    for (const Task &task : tasks) {
+        timer.start();
+        const tpl::Issues issues = tpl::checkProject(task.project);
+        const double first = timer.nsecsElapsed() / 1e6;
+        tpl::Project edited = task.project;
+        edited.runTime *= 1.01;
+        timer.start();
+        tpl::checkProject(edited);
+        const double again = timer.nsecsElapsed() / 1e6;
+        std::printf("  %-60s %8.1f ms, %6.1f ms, %lld errors, %lld warnings%s%s\n", qPrintable(task.what), first,
+                    again, static_cast<long long>(issues.errors.size()),
+                    static_cast<long long>(issues.warnings.size()), issues.errors.isEmpty() ? "" : ": ",
+                    issues.errors.isEmpty() ? "" : qPrintable(issues.errors.first().left(60)));
+    }
+    setEnglish(english);
+}
+
 int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -257,6 +314,10 @@ int main(int argc, char **argv)
     }
     if (app.arguments().contains(QStringLiteral("--check"))) {
         benchSampleChecks();
+        return 0;
+    }
+    if (app.arguments().contains(QStringLiteral("--extremes"))) {
+        benchExtremeChecks();
         return 0;
     }
 
@@ -299,5 +360,6 @@ int main(int argc, char **argv)
     benchPaint(project);
     benchRefresh(project);
     benchSampleChecks();
+    benchExtremeChecks();
     return 0;
 }

@@ -3,6 +3,7 @@
 // read from the windows it puts on the display.
 #include "designerwindowfixture.h"
 #include "displays.h"
+#include "extremetasks.h"
 #include "projectexport.h"
 
 #include <QDir>
@@ -46,8 +47,9 @@ protected:
 
     // Starts the program through the link in its folder, in a private home
     // with English chosen, and waits for the first of its windows named one
-    // of the titles to appear.
-    QList<TopWindow> start(const QStringList &arguments, const QStringList &titles)
+    // of the titles to appear (or, with `stubWillDo`, for the early stand-in
+    // of the main window too).
+    QList<TopWindow> start(const QStringList &arguments, const QStringList &titles, bool stubWillDo = false)
     {
         QDir(home.path()).mkpath(QStringLiteral(".config/UMX_Suite_Qt"));
         QFile common(home.filePath(QStringLiteral(".config/UMX_Suite_Qt/Common.ini")));
@@ -68,7 +70,7 @@ protected:
             [&] {
                 shown = displayWindows();
                 for (const TopWindow &window : shown)
-                    if (titles.contains(window.name) && !isOwnerStub(window))
+                    if (titles.contains(window.name) && (stubWillDo || !isOwnerStub(window)))
                         return true;
                 return program.state() == QProcess::NotRunning;
             },
@@ -172,6 +174,39 @@ TEST_F(ProgramOnScreen, AStopSignalWhileTheFirstReportShowsQuitsTheProgram)
         ASSERT_TRUE(program.waitForFinished(30000)) << "the report still waits for a person";
         EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(program.exitCode(), 0);
+    }
+}
+
+// Tasks at the far end of the grid that the kernel refuses at once (the
+// absorber strip at DELTA 1e-9 and 1e-30 mm): the Check of the opened file
+// takes no longer than the kernel's answer, its report comes up, and a stop
+// signal then, or as soon as the program has put anything on the display,
+// ends the program cleanly. (A Check that walked the grid step by step kept
+// such a program for minutes, deaf to the signal.)
+TEST_F(ProgramOnScreen, AnExtremeTaskIsReportedAndAStopSignalEndsTheProgram)
+{
+    // Far above a clean end's time even under memcheck, far below what the
+    // stuck Check took.
+    constexpr int kStopLimitMs = 15000;
+    for (const double delta : {1e-9, 1e-30}) {
+        const QString file = QDir(folder.path()).filePath(QStringLiteral("strip%1.tpl").arg(delta < 1e-20 ? 30 : 9));
+        tpl::Project strip = extremetasks::absorberStrip(delta);
+        strip.name = QFileInfo(file).completeBaseName();
+        ASSERT_TRUE(tpl::exportProject(folder.path(), strip, {}).ok);
+        for (const bool early : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "DELTA " << delta << (early ? " mm, signal at the first window"
+                                                                           : " mm, signal on the report"));
+            const QList<TopWindow> shown =
+                start({file}, early ? QStringList(kReports) << QStringLiteral("UMX Draft") : kReports, early);
+            ASSERT_EQ(program.state(), QProcess::Running) << "the program ended before any window";
+            if (!early) {
+                EXPECT_TRUE(has(shown, QStringLiteral("The task has errors")));
+            }
+            ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
+            ASSERT_TRUE(program.waitForFinished(kStopLimitMs)) << "the stop signal went unanswered";
+            EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+            EXPECT_EQ(program.exitCode(), 0);
+        }
     }
 }
 

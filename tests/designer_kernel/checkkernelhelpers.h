@@ -2,6 +2,8 @@
 // programs, and what they read back from the Check and the kernel's console.
 #pragma once
 
+#include "environmentguard.h"
+#include "extremetasks.h"
 #include "kernelprogram.h"
 #include "language.h"
 #include "projectexport.h"
@@ -14,6 +16,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace checkkernel {
 
@@ -51,21 +54,7 @@ inline tpl::Project guide(const QList<double> &frequencies, int kernel, double e
 }
 
 // A flat ("MAGNETIC") port with its plane where given.
-inline tpl::Port flatPort(int id, const char *name, int side, double plane, double from, double to)
-{
-    tpl::Port port;
-    port.id = id;
-    port.name = QString::fromUtf8(name);
-    port.side = side;
-    port.ownPlanePos = true;
-    port.planePos = plane;
-    port.apertureFrom = from;
-    port.apertureTo = to;
-    port.active = id == 1;
-    port.amp = 1;
-    port.waveType = 1;
-    return port;
-}
+using extremetasks::flatPort;
 
 inline tpl::Project tinyTask(int kernel, double xMax, double yMax)
 {
@@ -158,5 +147,60 @@ protected:
     void SetUp() override { setEnglish(true); }
     void TearDown() override { setEnglish(false); }
 };
+
+// One task beside the kernel programs: what the Check must say of it and
+// what each kernel does with it.
+struct KernelVerdictRow
+{
+    std::string what;
+    std::function<tpl::Project(int kernel)> task;
+    std::vector<int> kernels;              // 0 H mode, 1 X mode
+    int exitCode;
+    std::vector<std::string> kernelSays;   // on its console
+    std::vector<std::string> checkSays;    // each in some error; none: no error at all
+    std::vector<std::string> checkNeverSays = {};
+    bool noTemporaryFolder = false;        // TMPDIR names a folder nobody can write in
+};
+
+// A temporary folder nobody can write in, the superuser included: /proc
+// takes no new files. (A TMPDIR that does not exist would not do: Qt then
+// falls back to the root folder, which the superuser can write.)
+inline const QByteArray kUnwritableFolder("/proc");
+
+inline void expectCheckAgreesWithKernel(const KernelVerdictRow &row)
+{
+    SCOPED_TRACE(row.what);
+    for (const int kernel : row.kernels) {
+        SCOPED_TRACE(kernel == 1 ? "X mode" : "H mode");
+        const tpl::Project project = row.task(kernel);
+        std::string said;
+        {
+            EnvironmentGuard tmp("TMPDIR", row.noTemporaryFolder ? kUnwritableFolder : qgetenv("TMPDIR"));
+            said = errorsOf(project);
+        }
+        if (row.checkSays.empty()) {
+            EXPECT_EQ(said, "");
+        }
+        for (const std::string &part : row.checkSays)
+            EXPECT_NE(said.find(part), std::string::npos) << "no \"" << part << "\" in:\n" << said;
+        for (const std::string &part : row.checkNeverSays)
+            EXPECT_EQ(said.find(part), std::string::npos) << "\"" << part << "\" in:\n" << said;
+
+        QTemporaryDir folder;
+        const KernelRun run = exportAndRun(folder, project);
+        ASSERT_TRUE(run.finished);
+        EXPECT_EQ(run.exitCode, row.exitCode) << run.console;
+        for (const std::string &part : row.kernelSays)
+            EXPECT_TRUE(consoleHas(run, part.c_str())) << "no \"" << part << "\" in:\n" << run.console;
+    }
+}
+
+inline std::string rowTestName(const std::string &what)
+{
+    std::string name;
+    for (const char c : what)
+        name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+    return name;
+}
 
 } // namespace checkkernel

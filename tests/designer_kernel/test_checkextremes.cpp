@@ -5,7 +5,6 @@
 // must say and what the kernel does with the same task: its exit code and
 // its words.
 #include "checkkernelhelpers.h"
-#include "environmentguard.h"
 
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -20,16 +19,6 @@ namespace {
 
 using Task = std::function<tpl::Project(int kernel)>;
 
-struct ExtremeRow
-{
-    const char *what;
-    Task task;
-    std::vector<int> kernels;              // 0 H mode, 1 X mode
-    int exitCode;
-    std::vector<const char *> kernelSays;  // on its console
-    std::vector<const char *> checkSays;   // each in some error; none: no error at all
-    bool noTemporaryFolder = false;        // TMPDIR names a folder nobody can write in
-};
 
 Task guideWithShapes(const QList<tpl::Shape> &shapes)
 {
@@ -127,7 +116,7 @@ Task pulseOfNoLength()
     };
 }
 
-const ExtremeRow kRows[] = {
+const KernelVerdictRow kRows[] = {
     // The kernel holds 1e35 mm and computes the part on its grid.
     {"a metal rectangle reaching 1e35 mm", guideWithShape(rectShape(0, 10, 5, 1e35, 10)), {0, 1}, 0, {}, {}},
     {"a dielectric reaching 1e35 mm", guideWithShape(rectShape(3, 10, 5, 1e35, 10)), {0, 1}, 0, {}, {}},
@@ -138,9 +127,9 @@ const ExtremeRow kRows[] = {
     {"a dielectric from 1e40 mm on", guideWithShape(rectShape(3, 1e40, 5, 2e40, 10)), {0, 1}, 1,
      {"abnormal function"}, {"'piece': the kernel cannot read the block of this shape"}},
     {"the thin absorber strip on the top edge, no temporary folder", guideWithShape(rectShape(2, 10, 27.5, 50, 30)),
-     {0, 1}, 2, {"Ymax - Ymin for block 5 must be >= 2*delta"}, {"'piece' is too thin along Y"}, true},
+     {0, 1}, 2, {"Ymax - Ymin for block 5 must be >= 2*delta"}, {"'piece' is too thin along Y"}, {}, true},
     {"the metal rectangle at 41.6...45 on X_MAX 40, no temporary folder", smallGuideWith(rectShape(0, 41.6, 0, 45, 6)),
-     {0, 1}, 2, {"Xmax < Xmin for block 5"}, {"'piece' does not reach the kernel's grid"}, true},
+     {0, 1}, 2, {"Xmax < Xmin for block 5"}, {"'piece' does not reach the kernel's grid"}, {}, true},
     {"a magnetised plasma wholly above the top edge", magnetisedPlasma(10, 23, 20, 25), {1}, 2, {"Ymax < Ymin for block 5"},
      {"'piece' does not reach the kernel's grid"}},
     {"a magnetised plasma wholly below the bottom edge", magnetisedPlasma(10, -5, 20, -3), {1}, 2, {"Ymax < Ymin for block 5"},
@@ -178,36 +167,11 @@ class CheckExtremes : public CheckAgainstKernel, public ::testing::WithParamInte
 
 TEST_P(CheckExtremes, CheckErrsExactlyWhereTheKernelDoesNotCalculate)
 {
-    const ExtremeRow &row = kRows[GetParam()];
-    SCOPED_TRACE(row.what);
-    // A temporary folder nobody can write in, the superuser included: /proc
-    // takes no new files. (A TMPDIR that does not exist would not do: Qt then
-    // falls back to the root folder, which the superuser can write.)
-    ASSERT_TRUE(QFileInfo(QStringLiteral("/proc")).isDir());
-    for (const int kernel : row.kernels) {
-        SCOPED_TRACE(kernel == 1 ? "X mode" : "H mode");
-        const tpl::Project project = row.task(kernel);
-        QStringList errors;
-        {
-            EnvironmentGuard tmp("TMPDIR", row.noTemporaryFolder ? QByteArray("/proc") : qgetenv("TMPDIR"));
-            errors = tpl::checkProject(project).errors;
-        }
-        const std::string said = errors.join('\n').toStdString();
-        if (row.checkSays.empty()) {
-            EXPECT_EQ(said, "");
-        }
-        for (const char *part : row.checkSays)
-            EXPECT_NE(said.find(part), std::string::npos) << "no \"" << part << "\" in:\n" << said;
-
-        QTemporaryDir folder;
-        const KernelRun run = exportAndRun(folder, project);
-        ASSERT_TRUE(run.finished);
-        EXPECT_EQ(run.exitCode, row.exitCode) << run.console;
-        for (const char *part : row.kernelSays)
-            EXPECT_TRUE(consoleHas(run, part)) << "no \"" << part << "\" in:\n" << run.console;
-    }
+    ASSERT_TRUE(QFileInfo(QString::fromLatin1(kUnwritableFolder)).isDir());
+    expectCheckAgreesWithKernel(kRows[GetParam()]);
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, CheckExtremes, ::testing::Range(size_t(0), std::size(kRows)));
+INSTANTIATE_TEST_SUITE_P(Rows, CheckExtremes, ::testing::Range(size_t(0), std::size(kRows)),
+                         [](const ::testing::TestParamInfo<size_t> &info) { return rowTestName(kRows[info.param].what); });
 
 } // namespace

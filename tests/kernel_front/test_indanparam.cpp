@@ -223,4 +223,47 @@ TEST(ParmSection, NodeHelpersLocatePointsOnTheGrid)
     EXPECT_FALSE(param.IsPointInGrid(0.1, 0.0216));
 }
 
+// The values of a section given directly, as the designer's check gives
+// them, make the same grid and time window as its lines read: down to grid
+// steps of 1e-30 mm and across billions of steps.
+TEST(ParmSection, ValuesGivenDirectlyMakeTheGridOfTheLinesRead)
+{
+    struct Section
+    {
+        const char *delta, *tMax, *xMin, *xMax, *yMin, *yMax;
+    };
+    const Section sections[] = {
+        {"1", "115", "0", "240", "0", "80"},
+        {"0.5715", "0.05", "-3.3", "5.715", "2.1", "26.289"},
+        {"0.000000001", "0.0000000001", "0", "2.14748365", "0", "30"},
+        {"0.000000000000000000000000000001", "0.00000000000000000000000000000005", "0",
+         "0.00000000000000000000000000006", "0", "0.00000000000000000000000000003"},
+        {"0.001", "10000", "0", "40", "0", "1000000"},
+    };
+    for (const Section &s : sections) {
+        SCOPED_TRACE(s.delta);
+        CUmxQZH_IndanParam read;
+        ASSERT_EQ(ParseSection(read, {"LONG_UNIT mm;", "TIME_UNIT ns;", std::string("DELTA ") + s.delta + ";",
+                                      std::string("TIME 0; ") + s.tMax + ";", std::string("X_MIN ") + s.xMin + ";",
+                                      std::string("X_MAX ") + s.xMax + ";", std::string("Y_MIN ") + s.yMin + ";",
+                                      std::string("Y_MAX ") + s.yMax + ";", "FREQ 1;"}),
+                  "");
+        CUmxQZH_IndanParam given;
+        given.SetStepValues(std::stod(s.delta) * 0.001, 1e9, 0, std::stod(s.tMax) * 1e-9, std::stod(s.xMin) * 0.001,
+                            std::stod(s.xMax) * 0.001, std::stod(s.yMin) * 0.001, std::stod(s.yMax) * 0.001);
+        CUmxLibError status;
+        given.Check(status);
+        ASSERT_FALSE(status.IsError()) << status.GetError();
+        EXPECT_EQ(given.GetnTmax(), read.GetnTmax());
+        EXPECT_EQ(given.GetDeltaT(), read.GetDeltaT());
+        EXPECT_EQ(given.GetnX(), read.GetnX());
+        EXPECT_EQ(given.GetnY(), read.GetnY());
+        double a[4], b[4];
+        given.GetBox(a[0], a[1], a[2], a[3]);
+        read.GetBox(b[0], b[1], b[2], b[3]);
+        for (int k = 0; k < 4; ++k)
+            EXPECT_EQ(a[k], b[k]) << k;
+    }
+}
+
 }  // namespace

@@ -125,6 +125,17 @@ public:
         return false;
     }
 
+    // The texts of one pane in the order posted.
+    std::vector<std::string> Texts(int pane) const
+    {
+        std::vector<std::string> texts;
+        for (const auto &posted : m_texts) {
+            if (posted.first == pane)
+                texts.push_back(posted.second);
+        }
+        return texts;
+    }
+
     void Clear() { m_texts.clear(); }
 
 private:

@@ -41,7 +41,7 @@ const Group kRotation = tpl::checkRotation;
 const Group kSummary = tpl::checkExcitationSummary;
 const Group kFrequencies = tpl::checkFrequencyTags;
 const Group kTaskName = tpl::checkTaskName;
-const Group kKernelGrid = tpl::checkShapesOnKernelGrid;
+const Group kKernelGrid = [](const tpl::Project &p, tpl::Issues &issues) { tpl::checkShapesOnKernelGrid(p, issues); };
 
 // A rectangle with an eps profile computed from `formula`.
 tpl::Shape profile(const QString &formula, const QString &file = QString())
@@ -696,6 +696,62 @@ const Row kRows[] = {
      "keeps a port 2*DELTA (2.0 mm) inside the edges of its grid 0.0...241.0 and stops the step with "
      "\"Xmax < Xmin for block 3\", the step's S-matrix stays zero. Move the aperture into the domain",
      nullptr},
+    {"H5 with an aperture far beyond the grid", kPorts,
+     [](Project &p) {
+         tpl::Port q = port(7);
+         q.apertureFrom = 1e35;
+         q.apertureTo = 2e35;
+         p.ports = {q};
+     },
+     List::Errors,
+     "the aperture of port 'in' (100000000000000000000000000000000000.0...200000000000000000000000000000000000.0 mm) "
+     "leaves no node on the kernel's grid: the kernel keeps a port 2*DELTA (2.0 mm) inside the edges of its grid "
+     "0.0...81.0 and stops the step with \"Very big Ymin for block 7\", the step's S-matrix stays zero. Move the "
+     "aperture into the domain",
+     nullptr},
+    {"H5 with two nodes of a narrow aperture", kPorts,
+     [](Project &p) {
+         tpl::Port q = port(1);
+         q.apertureFrom = 14.5;
+         q.apertureTo = 15.5;
+         p.ports = {q};
+     },
+     List::Errors,
+     "the aperture of port 'in' (14.5...15.5 mm) keeps 2 nodes on the kernel's grid: the kernel needs at least 3 and "
+     "stops the step at its first time step (\"Port block 1 has 2 nodes, need at least 3\"), the step's S-matrix stays "
+     "zero. Make the aperture at least 2*DELTA (2.0 mm) wide, or make DELTA smaller",
+     "апертура порта «in» (14.5...15.5 мм) оставляет на сетке ядра 2 узла: ядру нужно не меньше 3, и оно остановит шаг "
+     "на первом такте («Port block 1 has 2 nodes, need at least 3»), S-матрица шага останется нулевой. Сделайте "
+     "апертуру шириной не меньше 2*DELTA (2.0 мм) или уменьшите DELTA"},
+    {"H5 with one node near the edge", kPorts,
+     [](Project &p) {
+         tpl::Port q = port(1);
+         q.apertureFrom = -10;
+         q.apertureTo = 1.6;
+         p.ports = {q};
+     },
+     List::Errors,
+     "the aperture of port 'in' (-10.0...1.6 mm) keeps 1 node on the kernel's grid: the kernel needs at least 3 and "
+     "stops the step at its first time step (\"Port block 1 has 1 nodes, need at least 3\"), the step's S-matrix stays "
+     "zero. Make at least 2.0 mm of the aperture lie 2*DELTA (2.0 mm) inside the edges of the domain, or make DELTA "
+     "smaller",
+     "апертура порта «in» (-10.0...1.6 мм) оставляет на сетке ядра 1 узел: ядру нужно не меньше 3, и оно остановит шаг "
+     "на первом такте («Port block 1 has 1 nodes, need at least 3»), S-матрица шага останется нулевой. Пусть хотя бы "
+     "2.0 мм апертуры лежат в 2*DELTA (2.0 мм) от краёв области, или уменьшите DELTA"},
+    {"H5 with merged nodes", kPorts,
+     [](Project &p) {
+         tpl::Port q = port(1);
+         q.apertureFrom = 2.5;
+         q.apertureTo = 20.5;
+         p.ports = {q};
+     },
+     List::Warnings,
+     "the aperture of port 'in' (2.5...20.5 mm) ends half-way between grid lines: the kernel rounds some of its points "
+     "two onto one node and keeps 18 of 19 nodes, narrowing the port's profile. Put the aperture ends on grid lines "
+     "(DELTA 1.0 mm) or move them off the half-way point",
+     "апертура порта «in» (2.5...20.5 мм) кончается посередине между линиями сетки: ядро сведёт часть её точек по две "
+     "в один узел и оставит 18 из 19 узлов, профиль порта станет уже. Поставьте концы апертуры на линии сетки (шаг "
+     "DELTA 1.0 мм) или сдвиньте их с середины"},
     {"H6", kPorts,
      [](Project &p) {
          tpl::Port q = port(1);
@@ -747,7 +803,18 @@ const Row kRows[] = {
      List::Warnings,
      "a signal from a file covers the whole band in ONE run, but the task has 2 frequencies: a "
      "sweep is not needed with it and will simply repeat the same computation 2 times",
-     nullptr},
+     "сигнал из файла покрывает всю полосу за ОДИН проход, а в задании 2 частоты: свип с ним не "
+     "нужен и просто повторит один и тот же расчёт 2 раза"},
+    {"I3 with many", kSignalFiles,
+     [](Project &p) {
+         p.frequencies = {3, 3.5, 4, 4.5, 5};
+         p.ports = {filePort(1)};
+     },
+     List::Warnings,
+     "a signal from a file covers the whole band in ONE run, but the task has 5 frequencies: a "
+     "sweep is not needed with it and will simply repeat the same computation 5 times",
+     "сигнал из файла покрывает всю полосу за ОДИН проход, а в задании 5 частот: свип с ним не "
+     "нужен и просто повторит один и тот же расчёт 5 раз"},
     {"I4", kSignalFiles,
      [](Project &p) {
          tpl::Shape s = plasma();

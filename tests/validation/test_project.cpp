@@ -192,6 +192,12 @@ TEST(ProjectValidator, CutoffWarningsFollowTheStepsTheKernelRuns)
     warned = cutoffWarnings(p);
     ASSERT_EQ(warned.size(), 1);
     EXPECT_TRUE(warned.first().contains(QStringLiteral(" at 4 GHz:")));
+
+    // A run longer than the kernel's set-up takes stops every step before
+    // its ports are set up.
+    p.runTime = 3e6;
+    EXPECT_TRUE(cutoffWarnings(p).isEmpty());
+    EXPECT_EQ(tpl::checkProject(p).errors.filter(QStringLiteral("very long time interval")).size(), 1);
 }
 
 TEST(ProjectValidator, TwoCallsGiveEqualLists)
@@ -493,6 +499,55 @@ const Finding kFindings[] = {
      true},
     {"a domain of nine grid steps along X",
      [](Project &p) { p.xMax = 9; }, List::Errors, kNineX, false},
+    {"a run of more time steps than the kernel takes", [](Project &p) { p.delta = 1e-6; }, List::Errors,
+     "the run time 115.0 ns makes 4.876e+10 time steps of the kernel (2.359e-09 ns each with DELTA 0.000001 mm), but "
+     "the kernel takes at most 2147483647 and stops every computation step with \"Error : very long time interval ( "
+     "Tmax-Tmin ) in #PARM section\". Shorten the run time to 5.06517 ns or make DELTA larger",
+     true, "число тактов ядра за время счёта 115.0 нс — 4.876e+10 (такт 2.359e-09 нс при DELTA 0.000001 мм), а ядро берёт не "
+     "больше 2147483647 тактов и остановит каждый шаг расчёта с «Error : very long time interval ( Tmax-Tmin ) in #PARM "
+     "section». Сократите время счёта до 5.06517 нс или увеличьте DELTA"},
+    {"a run shorter than one time step", [](Project &p) { p.runTime = 0.001; }, List::Errors,
+     "the run time 0.001 ns is shorter than one time step of the kernel (0.002359 ns with DELTA 1.0 mm): the kernel "
+     "makes no time step and stops every computation step with \"Error : very long time interval ( Tmax-Tmin ) in "
+     "#PARM section\". Take a run time of at least 0.00235866 ns or make DELTA smaller",
+     true, "время счёта 0.001 нс короче одного такта ядра (0.002359 нс при DELTA 1.0 мм): ядро не сделает ни одного такта и "
+     "остановит каждый шаг расчёта с «Error : very long time interval ( Tmax-Tmin ) in #PARM section». Возьмите время "
+     "счёта не меньше 0.00235866 нс или уменьшите DELTA"},
+    {"a domain of more grid steps along X than the kernel takes",
+     [](Project &p) {
+         p.delta = 1e-8;
+         p.runTime = 1e-6;
+     },
+     List::Errors,
+     "the computational domain is 240.0 mm along X, more than 2147483647 grid steps with DELTA 0.00000001 mm: the "
+     "kernel stops every computation step with \"Error : very long X-size ( Xmax-Xmin ) in #PARM section\". Make the "
+     "domain shorter than 21.4748 mm along X or make DELTA larger",
+     true, "счётная область по X — 240.0 мм, это больше 2147483647 шагов сетки при DELTA 0.00000001 мм: каждый шаг расчёта "
+     "ядро остановит с «Error : very long X-size ( Xmax-Xmin ) in #PARM section». Сделайте область по X короче 21.4748 "
+     "мм или увеличьте DELTA"},
+    {"a domain of more grid steps along Y than the kernel takes",
+     [](Project &p) {
+         p.delta = 1e-8;
+         p.runTime = 1e-6;
+         p.xMax = 20;
+     },
+     List::Errors,
+     "the computational domain is 80.0 mm along Y, more than 2147483647 grid steps with DELTA 0.00000001 mm: the "
+     "kernel stops every computation step with \"Error : very long Y-size ( Ymax-Ymin ) in #PARM section\". Make the "
+     "domain shorter than 21.4748 mm along Y or make DELTA larger",
+     true, nullptr},
+    {"a grid of more nodes than the kernel takes",
+     [](Project &p) {
+         p.delta = 1e-8;
+         p.runTime = 1e-6;
+         p.xMax = 20;
+         p.yMax = 10;
+     },
+     List::Errors,
+     "the kernel's grid would have 2000000001 x 1000000002 nodes, more than 2^60: the kernel stops every computation "
+     "step with \"Error : very dimension XY-size ( X*Y ) in #PARM section\". Make the domain smaller or DELTA larger",
+     true, "число узлов сетки ядра 2000000001 × 1000000002 больше 2^60: каждый шаг расчёта ядро остановит с «Error : very "
+     "dimension XY-size ( X*Y ) in #PARM section». Уменьшите область или увеличьте DELTA"},
     {"a rectangular pulse of zero duration",
      [](Project &p) { p.ports = {rectangularPulse(20, 0)}; }, List::Errors, kZeroPulse, true,
      "у порта «in» прямоугольный импульс нулевой длительности (окно 20...20 нс) — ядро "

@@ -380,18 +380,23 @@ TEST(PortGroup, PlacementByTheKernelsGrid)
                               "line nearest to it, not where it is drawn. Move the port onto the domain edge")
             .arg(QLatin1String(at));
     };
-    const auto few = [](const char *aperture, int nodes) {
-        return QStringLiteral("the aperture of port 'p' (%1 mm) keeps %2 node(s) on the kernel's grid: the kernel "
-                              "needs at least 3 and stops the step at its first time step (\"Port block 1 has %2 "
-                              "nodes, need at least 3\"), the step's S-matrix stays zero. Make at least 2.0 mm of "
-                              "the aperture lie 2*DELTA (2.0 mm) inside the edges of the domain, or make DELTA "
-                              "smaller")
+    // Near an edge the remedy is to bring the aperture inside; away from
+    // the edges, to widen it.
+    const QString nearEdge = QStringLiteral(
+        "Make at least 2.0 mm of the aperture lie 2*DELTA (2.0 mm) inside the edges of the domain, or make DELTA "
+        "smaller");
+    const QString narrow = QStringLiteral("Make the aperture at least 2*DELTA (2.0 mm) wide, or make DELTA smaller");
+    const auto few = [](const char *aperture, int nodes, const QString &remedy) {
+        return QStringLiteral("the aperture of port 'p' (%1 mm) keeps %2 %3 on the kernel's grid: the kernel needs "
+                              "at least 3 and stops the step at its first time step (\"Port block 1 has %2 nodes, "
+                              "need at least 3\"), the step's S-matrix stays zero. %4")
             .arg(QLatin1String(aperture))
-            .arg(nodes);
+            .arg(nodes)
+            .arg(QLatin1String(nodes == 1 ? "node" : "nodes"), remedy);
     };
     const auto merged = [](const char *aperture, int kept, int nodes) {
         return QStringLiteral("the aperture of port 'p' (%1 mm) ends half-way between grid lines: the kernel "
-                              "rounds two of its points onto one node and keeps %2 of %3 nodes, narrowing the "
+                              "rounds some of its points two onto one node and keeps %2 of %3 nodes, narrowing the "
                               "port's profile. Put the aperture ends on grid lines (DELTA 1.0 mm) or move them "
                               "off the half-way point")
             .arg(QLatin1String(aperture))
@@ -424,8 +429,13 @@ TEST(PortGroup, PlacementByTheKernelsGrid)
         {"an aperture past half a step short of the upper edge loses a node", 0, 0, 20, 79.6, {}, {shrunk}},
         {"a bottom port's aperture past the upper edge", 3, 0, 20, 85, {}, {shrunk}},
         {"an aperture that ends half a step into the kernel's reach keeps one node", 0, 0, -10, 1.6,
-         {few("-10.0...1.6", 1)}, {}},
-        {"an aperture of one step across half-way ends keeps two nodes", 0, 0, 14.5, 15.5, {few("14.5...15.5", 2)}, {}},
+         {few("-10.0...1.6", 1, nearEdge)}, {}},
+        {"an aperture of one step across half-way ends keeps two nodes", 0, 0, 14.5, 15.5,
+         {few("14.5...15.5", 2, narrow)}, {}},
+        {"an aperture of one step near the upper edge keeps two nodes", 0, 0, 78.2, 80, {few("78.2...80.0", 2, nearEdge)},
+         {}},
+        {"an aperture of one step on a bottom port keeps two nodes", 3, 0, 30.5, 31.5, {few("30.5...31.5", 2, narrow)},
+         {}},
         {"an aperture of two steps keeps three nodes", 0, 0, 14, 16, {}, {}},
         {"an aperture ending half-way between grid lines loses a merged node", 0, 0, 2.5, 20.5, {},
          {merged("2.5...20.5", 18, 19)}},

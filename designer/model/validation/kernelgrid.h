@@ -1,5 +1,7 @@
 #pragma once
 
+#include "umxstepgrid.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -13,15 +15,34 @@ struct Project;
 // The domain as the kernels hold it after reading the written task: every
 // length read back from the text the writer writes for it, in metres.
 
-// LONG_UNIT mm, as the kernels scale what they read.
+// LONG_UNIT mm, TIME_UNIT ns and FREQ_UNIT GHz, as the kernels scale what
+// they read.
 inline constexpr double kKernelMetresPerMm = 0.001;
+inline constexpr double kKernelSecondsPerNs = 1e-9;
+inline constexpr double kKernelHertzPerGhz = 1e9;
 
 // The value the kernel reads back from a number the writer wrote; NaN when
-// the text is no number.
+// the kernel takes the text for no number.
 double writtenValue(const QString &text);
 
 // A length of the project (mm) as the kernel holds it (m).
 double kernelLength(double mm);
+
+// A frequency of the project (GHz) as the kernel reads it back from FREQ, in GHz.
+double writtenFrequency(double ghz);
+
+// The grid and time window of the task's steps as the kernel's step set-up
+// takes them from #PARM, with its first refusal there. Meaningful only when
+// `read`: the kernel's reader takes the section of some step (at the lowest
+// frequency); where it refuses every step, no set-up is reached.
+struct KernelStepGrid
+{
+    bool read = false;
+    umxsetup::sStepGrid grid;
+    // The set-up stops every step before it places a block.
+    bool refused() const { return read && grid.refusal != umxsetup::GRID_OK; }
+};
+KernelStepGrid kernelStepGrid(const Project &project);
 
 // One side of the kernel's grid (m): its last node lies on or up to one step
 // beyond the written maximum.
@@ -42,12 +63,19 @@ struct KernelPortPlacement
     bool takenAsDrawn = true; // the border is the port's own side
     bool moved = false;       // its node line stands off the drawn plane
     int64_t nodes = 0;        // across the aperture; below 1 stops the step
-    // Nodes left once the set-up drops repeats: a line off the grid lines
-    // (an end half-way between them) can round two of its points onto one.
-    int64_t distinctNodes = 0;
     bool shrunk = false;      // the domain's reach took nodes off the aperture
+    // An end node so far off the grid that the set-up stops on it ("Very
+    // big Ymin" for the first, "Very big Ymax" for the last, X along X);
+    // nodes stays 0.
+    bool bigFirst = false;
+    bool bigLast = false;
 };
 KernelPortPlacement kernelPortPlacement(const Project &project, const Port &port);
+
+// The port's nodes left once the set-up drops repeats: a line whose points
+// fall half-way between grid lines can round two of them onto one node.
+// Costs a few operations unless the line lies half-way, then one a node.
+int64_t kernelPortDistinctNodes(const Project &project, const Port &port);
 
 // Whether some of a shape's box lies more than half a step off the kernel's
 // grid, where the kernel drops what it would place.

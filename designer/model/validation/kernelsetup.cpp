@@ -171,12 +171,12 @@ bool liesWhollyOffGrid(const Project &project, const Shape &shape)
 
 namespace {
 
-KernelSetUp readSetUp(const Project &project, const TaskFile &task);
-KernelSetUp readPastRefusedBlocks(const Project &geometry, const TaskFile &task);
+KernelSetUp readSetUp(const Project &project, const TaskFile &task, bool placeBlocks);
+KernelSetUp readPastRefusedBlocks(const Project &geometry, const TaskFile &task, bool placeBlocks);
 
 } // namespace
 
-KernelSetUp kernelSetUp(const Project &project)
+KernelSetUp kernelSetUp(const Project &project, bool placeBlocks)
 {
     if (!(project.delta > 0))
         return {};
@@ -199,13 +199,14 @@ KernelSetUp kernelSetUp(const Project &project)
     static QMutex lastLock;
     static QString lastText;
     static KernelSetUp lastSetUp;
-    const QString text = tasks.first().taskText + QLatin1Char('\n') + tasks.first().stepText;
+    const QString text = tasks.first().taskText + QLatin1Char('\n') + tasks.first().stepText
+                         + (placeBlocks ? QString() : QStringLiteral("\nread only"));
     {
         QMutexLocker lock(&lastLock);
         if (text == lastText)
             return lastSetUp;
     }
-    const KernelSetUp setUp = readPastRefusedBlocks(geometry, tasks.first());
+    const KernelSetUp setUp = readPastRefusedBlocks(geometry, tasks.first(), placeBlocks);
     QMutexLocker lock(&lastLock);
     lastText = text;
     lastSetUp = setUp;
@@ -216,7 +217,7 @@ namespace {
 
 // The task is read from memory, byte for byte as it will be written: no
 // scratch folder, nothing on disk to fail.
-KernelSetUp readSetUp(const Project &project, const TaskFile &task)
+KernelSetUp readSetUp(const Project &project, const TaskFile &task, bool placeBlocks)
 {
     KernelSetUp setUp;
     const std::string taskPath = toCp1251(task.name + QStringLiteral(".tpl")).toStdString();
@@ -268,7 +269,7 @@ KernelSetUp readSetUp(const Project &project, const TaskFile &task)
         const CUmxQZH_BlockList *first = reader.GetTopology().GetBlockList();
         const std::string key = geometryKey(param, first);
         const QByteArray geometry(key.data(), static_cast<qsizetype>(key.size()));
-        if (seen.contains(geometry))
+        if (!placeBlocks || seen.contains(geometry))
             continue;
         seen.insert(geometry);
         for (const CUmxQZH_BlockList *block = first; block && block->GetNumber() != 0; block = block->GetNext()) {
@@ -290,9 +291,9 @@ KernelSetUp readSetUp(const Project &project, const TaskFile &task)
 // again from the task written without the shapes and ports refused so far,
 // until no more are refused, so that every fault of that step is found at
 // once. Taking them out must leave the steps as they were.
-KernelSetUp readPastRefusedBlocks(const Project &geometry, const TaskFile &task)
+KernelSetUp readPastRefusedBlocks(const Project &geometry, const TaskFile &task, bool placeBlocks)
 {
-    KernelSetUp setUp = readSetUp(geometry, task);
+    KernelSetUp setUp = readSetUp(geometry, task, placeBlocks);
     Project rest = geometry;
     QSet<int> refusedSteps;
     for (qsizetype seen = 0; seen < setUp.refusals.size();) {
@@ -311,7 +312,7 @@ KernelSetUp readPastRefusedBlocks(const Project &geometry, const TaskFile &task)
         const QList<TaskFile> tasks = buildTaskFiles(rest);
         if (tasks.isEmpty())
             break;
-        const KernelSetUp again = readSetUp(rest, tasks.first());
+        const KernelSetUp again = readSetUp(rest, tasks.first(), placeBlocks);
         for (const KernelBlockOutcome &outcome : again.blocks) {
             if (refusedSteps.contains(outcome.step))
                 setUp.blocks.append(outcome);
@@ -385,9 +386,9 @@ void reportRefusals(const Project &project, const KernelSetUp &setUp, Issues &is
 
 } // namespace
 
-void checkShapesOnKernelGrid(const Project &project, Issues &issues)
+void checkShapesOnKernelGrid(const Project &project, Issues &issues, bool placeBlocks)
 {
-    const KernelSetUp setUp = kernelSetUp(project);
+    const KernelSetUp setUp = kernelSetUp(project, placeBlocks);
     QSet<int> stopped;
     QSet<int> placed;
     QList<const KernelBlockOutcome *> stops;

@@ -39,11 +39,13 @@ struct KernelSetUp
     QList<KernelReadRefusal> refusals;  // in step order
 };
 
-KernelSetUp kernelSetUp(const Project &project);
+// With placeBlocks off the task is only read: the kernel refuses its grid
+// before it places any block.
+KernelSetUp kernelSetUp(const Project &project, bool placeBlocks = true);
 
 // Errors for every shape whose block the kernel's set-up stops a step on and
 // for every refusal of the kernel's reader, and the warning for a shape the
 // kernel leaves out of the computation.
-void checkShapesOnKernelGrid(const Project &project, Issues &issues);
+void checkShapesOnKernelGrid(const Project &project, Issues &issues, bool placeBlocks = true);
 
 } // namespace tpl

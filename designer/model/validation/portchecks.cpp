@@ -23,21 +23,36 @@ using check::fill;
 
 namespace {
 
-// The kernel's results stay as they are: the remark says what it does.
-void checkMergedNodes(const Project &project, const Port &port, const KernelPortPlacement &placed, Issues &issues)
+QString nodeCountText(int64_t n)
 {
-    if (placed.distinctNodes >= placed.nodes)
+    return pluralText(static_cast<int>(n), ::tr("узел", "node"), ::tr("узла", "nodes"), ::tr("узлов", "nodes"));
+}
+
+// The kernel's results stay as they are: the remark says what it does.
+void checkMergedNodes(const Project &project, const Port &port, int64_t nodes, int64_t distinct, Issues &issues)
+{
+    if (distinct >= nodes)
         return;
     issues.warnings.append(fill(
         ::tr("апертура порта «%1» (%2...%3 мм) кончается посередине между линиями сетки: ядро сведёт "
-             "две её точки в один узел и оставит %4 узл. из %5, профиль порта станет уже. Поставьте "
+             "часть её точек по две в один узел и оставит %4 из %5, профиль порта станет уже. Поставьте "
              "концы апертуры на линии сетки (шаг DELTA %6 мм) или сдвиньте их с середины",
              "the aperture of port '%1' (%2...%3 mm) ends half-way between grid lines: the kernel "
-             "rounds two of its points onto one node and keeps %4 of %5 nodes, narrowing the port's "
+             "rounds some of its points two onto one node and keeps %4 of %5, narrowing the port's "
              "profile. Put the aperture ends on grid lines (DELTA %6 mm) or move them off the half-way "
              "point"),
-        {port.name, formatReal(port.apertureFrom), formatReal(port.apertureTo),
-         QString::number(placed.distinctNodes), QString::number(placed.nodes), formatReal(project.delta)}));
+        {port.name, formatReal(port.apertureFrom), formatReal(port.apertureTo), QString::number(distinct),
+         pluralText(static_cast<int>(nodes), ::tr("узла", "node"), ::tr("узлов", "nodes"), ::tr("узлов", "nodes")),
+         formatReal(project.delta)}));
+}
+
+// What the set-up stops a port with when it keeps no node of the aperture.
+QString noNodeStop(bool leftOrRight, const KernelPortPlacement &placed)
+{
+    const QLatin1Char axis = leftOrRight ? QLatin1Char('Y') : QLatin1Char('X');
+    if (placed.bigFirst || placed.bigLast)
+        return QStringLiteral("Very big %1%2").arg(axis).arg(placed.bigFirst ? QLatin1String("min") : QLatin1String("max"));
+    return QStringLiteral("%1max < %1min").arg(axis);
 }
 
 void checkPlacement(const Project &project, const Port &port, Issues &issues)
@@ -81,8 +96,8 @@ void checkPlacement(const Project &project, const Port &port, Issues &issues)
                  "will reverse the incident wave. Move the port or change the direction"),
             {port.name}));
     }
-    // A zero aperture has its own error.
-    if (!(port.apertureFrom < port.apertureTo))
+    // A zero aperture has its own error; a grid the set-up refuses places no port.
+    if (!(port.apertureFrom < port.apertureTo) || kernelStepGrid(project).refused())
         return;
     const KernelGridSide across = kernelGridSide(project, !leftOrRight);
     if (placed.nodes < 1) {
@@ -97,27 +112,34 @@ void checkPlacement(const Project &project, const Port &port, Issues &issues)
             {port.name, formatReal(port.apertureFrom), formatReal(port.apertureTo),
              formatReal(2 * project.delta), formatReal(across.minimum / kKernelMetresPerMm),
              formatReal(across.end / kKernelMetresPerMm),
-             leftOrRight ? QStringLiteral("Ymax < Ymin") : QStringLiteral("Xmax < Xmin"),
-             QString::number(port.id)}));
-    } else if (placed.distinctNodes < umxsetup::kMinPortNodes) {
-        issues.errors.append(fill(
-            ::tr("апертура порта «%1» (%2...%3 мм) оставляет на сетке ядра %4 узл.: ядру нужно не меньше "
-                 "%5, и оно остановит шаг на первом такте («Port block %6 has %4 nodes, need at least "
-                 "%5»), S-матрица шага останется нулевой. Пусть хотя бы %7 мм апертуры лежат в 2*DELTA "
-                 "(%8 мм) от краёв области, или уменьшите DELTA",
-                 "the aperture of port '%1' (%2...%3 mm) keeps %4 node(s) on the kernel's grid: the "
-                 "kernel needs at least %5 and stops the step at its first time step (\"Port block %6 "
-                 "has %4 nodes, need at least %5\"), the step's S-matrix stays zero. Make at least %7 mm "
-                 "of the aperture lie 2*DELTA (%8 mm) inside the edges of the domain, or make DELTA "
-                 "smaller"),
-            {port.name, formatReal(port.apertureFrom), formatReal(port.apertureTo),
-             QString::number(placed.distinctNodes), QString::number(umxsetup::kMinPortNodes),
-             QString::number(port.id),
-             formatReal((umxsetup::kMinPortNodes - 1) * project.delta), formatReal(2 * project.delta)}));
-    } else {
-        checkMergedNodes(project, port, placed, issues);
+             noNodeStop(leftOrRight, placed), QString::number(port.id)}));
+        return;
     }
-    if (placed.distinctNodes >= umxsetup::kMinPortNodes && placed.shrunk) {
+    const int64_t distinct = kernelPortDistinctNodes(project, port);
+    if (distinct < umxsetup::kMinPortNodes) {
+        // Near an edge the domain's reach takes the nodes; else the aperture is too narrow.
+        const QString remedy = placed.shrunk
+            ? fill(::tr("Пусть хотя бы %1 мм апертуры лежат в 2*DELTA (%2 мм) от краёв области, или уменьшите DELTA",
+                        "Make at least %1 mm of the aperture lie 2*DELTA (%2 mm) inside the edges of the domain, "
+                        "or make DELTA smaller"),
+                   {formatReal((umxsetup::kMinPortNodes - 1) * project.delta), formatReal(2 * project.delta)})
+            : fill(::tr("Сделайте апертуру шириной не меньше 2*DELTA (%1 мм) или уменьшите DELTA",
+                        "Make the aperture at least 2*DELTA (%1 mm) wide, or make DELTA smaller"),
+                   {formatReal(2 * project.delta)});
+        issues.errors.append(fill(
+            ::tr("апертура порта «%1» (%2...%3 мм) оставляет на сетке ядра %4: ядру нужно не меньше %5, и оно "
+                 "остановит шаг на первом такте («Port block %6 has %7 nodes, need at least %5»), S-матрица "
+                 "шага останется нулевой. %8",
+                 "the aperture of port '%1' (%2...%3 mm) keeps %4 on the kernel's grid: the kernel needs at "
+                 "least %5 and stops the step at its first time step (\"Port block %6 has %7 nodes, need at "
+                 "least %5\"), the step's S-matrix stays zero. %8"),
+            {port.name, formatReal(port.apertureFrom), formatReal(port.apertureTo), nodeCountText(distinct),
+             QString::number(umxsetup::kMinPortNodes), QString::number(port.id), QString::number(distinct),
+             remedy}));
+        return;
+    }
+    checkMergedNodes(project, port, placed.nodes, distinct, issues);
+    if (placed.shrunk) {
         issues.warnings.append(fill(
             ::tr("апертура порта «%1» ближе 2*DELTA (%2 мм) к краю области — ядро молча её "
                  "подожмёт",
@@ -283,13 +305,15 @@ void checkSignalFiles(const Project &project, Issues &issues)
                 {cFormat(f, 'f', 4), cFormat(centre, 'f', 4)}));
         }
     } else if (project.frequencies.size() > 1) {
+        const qsizetype count = project.frequencies.size();
         issues.warnings.append(fill(
-            ::tr("сигнал из файла покрывает всю полосу за ОДИН проход, а в задании задано %1 "
-                 "частот: свип с ним не нужен и просто повторит один и тот же расчёт %1 раз",
-                 "a signal from a file covers the whole band in ONE run, but the task has %1 "
-                 "frequencies: a sweep is not needed with it and will simply repeat the same "
-                 "computation %1 times"),
-            {QString::number(project.frequencies.size())}));
+            ::tr("сигнал из файла покрывает всю полосу за ОДИН проход, а в задании %1: свип с ним не "
+                 "нужен и просто повторит один и тот же расчёт %2",
+                 "a signal from a file covers the whole band in ONE run, but the task has %1: a sweep is "
+                 "not needed with it and will simply repeat the same computation %2"),
+            {pluralText(int(count), ::tr("частота", "frequency"), ::tr("частоты", "frequencies"),
+                        ::tr("частот", "frequencies")),
+             pluralText(int(count), ::tr("раз", "time"), ::tr("раза", "times"), ::tr("раз", "times"))}));
     }
 
     const bool plasma = std::any_of(project.shapes.cbegin(), project.shapes.cend(),

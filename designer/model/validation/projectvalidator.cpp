@@ -26,9 +26,10 @@ constexpr int kMaxFrequenciesPerTask = 99;
 constexpr int kMaxPorts = 20;
 constexpr int kMaxSteps = 60;
 constexpr double kPatternMemoryLimit = 2147483648.0; // what a 32-bit kernel can take
-// As the kernel's #PARM check has them: m/s, and Hz per GHz.
+// As the kernel's #PARM check has it, m/s.
 constexpr double kLightSpeed = 299792458.0;
-constexpr double kHertzPerGhz = 1e9;
+// The most time steps, and steps along a side, the kernel's set-up takes.
+constexpr double kMostKernelSteps = 2147483647.0;
 // The fewest steps the kernel takes along a side, counting the node it adds
 // beyond the written maximum.
 constexpr int kFewestWrittenSteps = 9;
@@ -38,19 +39,15 @@ QString g4(double value)
     return cFormat(value, 'g', 4);
 }
 
-// Six significant digits, never above the value: a limit the user can copy.
-QString floorText(double value)
+// Six significant digits, never above the value (or never below it, `up`):
+// a limit the user can copy, written out without an exponent.
+QString limitText(double value, bool up = false)
 {
     if (!(value > 0) || !std::isfinite(value))
-        return cFormat(value, 'g', 6);
+        return formatNumber(value);
     const double scale = std::pow(10.0, 5 - std::floor(std::log10(value)));
-    return cFormat(std::floor(value * scale) / scale, 'g', 6);
-}
-
-// The frequency the kernel reads back from the task text.
-double writtenFrequency(double ghz)
-{
-    return writtenValue(formatTenths(ghz));
+    const double scaled = value * scale;
+    return formatNumber((up ? std::ceil(scaled) : std::floor(scaled)) / scale);
 }
 
 void checkNameAndFrequencies(const Project &p, Issues &issues)
@@ -92,7 +89,7 @@ void checkGridStepAgainstWavelength(const Project &p, Issues &issues)
     }
     if (!(delta > 0) || !(fmax > 0))
         return;
-    const double freq = fmax * kHertzPerGhz;
+    const double freq = fmax * kKernelHertzPerGhz;
     const double limit = kLightSpeed / (5 * freq);
     if (!(delta > limit))
         return;
@@ -103,7 +100,7 @@ void checkGridStepAgainstWavelength(const Project &p, Issues &issues)
              "(%3 mm) - the kernel will reject the task. Take DELTA at most %4 mm or lower the "
              "frequency"),
         {formatReal(p.delta), formatTenths(fmax),
-         cFormat(kLightSpeed / freq / kKernelMetresPerMm, 'g', 6), floorText(limit / kKernelMetresPerMm)}));
+         cFormat(kLightSpeed / freq / kKernelMetresPerMm, 'g', 6), limitText(limit / kKernelMetresPerMm)}));
 }
 
 // The kernel stops every step whose grid is shorter than ten steps along a
@@ -128,7 +125,80 @@ void checkDomainAgainstGridStep(const Project &p, Issues &issues)
     }
 }
 
-void checkGrid(const Project &p, Issues &issues)
+// The kernel's step set-up refuses the grid or the time window before it
+// places any block; a side shorter than ten steps has its own error above.
+void checkKernelStepGrid(const KernelStepGrid &step, const Project &p, Issues &issues)
+{
+    if (!step.refused())
+        return;
+    const umxsetup::sStepGrid &g = step.grid;
+    const QString stop = QString::fromStdString(umxsetup::GridRefusalText(g));
+    const QString delta = formatReal(p.delta);
+    switch (g.refusal) {
+    case umxsetup::GRID_X_SHORT:
+    case umxsetup::GRID_Y_SHORT:
+        return;
+    case umxsetup::GRID_LONG_TIME: {
+        const double window = writtenValue(formatReal(p.runTime)) * kKernelSecondsPerNs;
+        const QString tick = g4(g.dT / kKernelSecondsPerNs);
+        if (window < g.dT) {
+            issues.errors.append(fill(
+                ::tr("время счёта %1 нс короче одного такта ядра (%2 нс при DELTA %3 мм): ядро не сделает ни "
+                     "одного такта и остановит каждый шаг расчёта с «%4». Возьмите время счёта не меньше %5 нс "
+                     "или уменьшите DELTA",
+                     "the run time %1 ns is shorter than one time step of the kernel (%2 ns with DELTA %3 mm): "
+                     "the kernel makes no time step and stops every computation step with \"%4\". Take a run "
+                     "time of at least %5 ns or make DELTA smaller"),
+                {formatReal(p.runTime), tick, delta, stop, limitText(g.dT / kKernelSecondsPerNs, true)}));
+            return;
+        }
+        issues.errors.append(fill(
+            ::tr("число тактов ядра за время счёта %1 нс — %2 (такт %3 нс при DELTA %4 мм), а ядро берёт не "
+                 "больше 2147483647 тактов и остановит каждый шаг расчёта с «%5». Сократите время счёта до %6 нс "
+                 "или увеличьте DELTA",
+                 "the run time %1 ns makes %2 time steps of the kernel (%3 ns each with DELTA %4 mm), but the "
+                 "kernel takes at most 2147483647 and stops every computation step with \"%5\". Shorten the "
+                 "run time to %6 ns or make DELTA larger"),
+            {formatReal(p.runTime), g4(window / g.dT), tick, delta, stop,
+             limitText(kMostKernelSteps * g.dT / kKernelSecondsPerNs)}));
+        return;
+    }
+    case umxsetup::GRID_X_LONG:
+    case umxsetup::GRID_Y_LONG:
+    case umxsetup::GRID_X_NODES:
+    case umxsetup::GRID_Y_NODES: {
+        const bool alongX = g.refusal == umxsetup::GRID_X_LONG || g.refusal == umxsetup::GRID_X_NODES;
+        const QString axis = alongX ? QStringLiteral("X") : QStringLiteral("Y");
+        issues.errors.append(fill(
+            ::tr("счётная область по %1 — %2 мм, это больше 2147483647 шагов сетки при DELTA %3 мм: каждый шаг "
+                 "расчёта ядро остановит с «%4». Сделайте область по %1 короче %5 мм или увеличьте DELTA",
+                 "the computational domain is %2 mm along %1, more than 2147483647 grid steps with DELTA %3 mm: "
+                 "the kernel stops every computation step with \"%4\". Make the domain shorter than %5 mm "
+                 "along %1 or make DELTA larger"),
+            {axis, formatReal(alongX ? p.xMax - p.xMin : p.yMax - p.yMin), delta, stop,
+             limitText(kMostKernelSteps * p.delta)}));
+        return;
+    }
+    case umxsetup::GRID_XY_SIZE:
+        issues.errors.append(fill(
+            ::tr("число узлов сетки ядра %1 × %2 больше 2^60: каждый шаг расчёта ядро остановит с «%3». "
+                 "Уменьшите область или увеличьте DELTA",
+                 "the kernel's grid would have %1 x %2 nodes, more than 2^60: the kernel stops every computation "
+                 "step with \"%3\". Make the domain smaller or DELTA larger"),
+            {QString::number(g.nX), QString::number(g.nY), stop}));
+        return;
+    default:
+        issues.errors.append(fill(
+            ::tr("ядро не примет сетку задания (DELTA %1 мм, время счёта %2 нс) и остановит каждый шаг "
+                 "расчёта с «%3». Измените DELTA, размеры области или время счёта",
+                 "the kernel does not take the task's grid (DELTA %1 mm, run time %2 ns) and stops every "
+                 "computation step with \"%3\". Change DELTA, the size of the domain or the run time"),
+            {delta, formatReal(p.runTime), stop}));
+        return;
+    }
+}
+
+void checkGrid(const Project &p, const KernelStepGrid &step, Issues &issues)
 {
     if (p.delta <= 0) {
         issues.errors.append(::tr("шаг сетки должен быть больше нуля",
@@ -143,6 +213,7 @@ void checkGrid(const Project &p, Issues &issues)
         issues.errors.append(::tr("счётная область пуста", "the computational domain is empty"));
     else
         checkDomainAgainstGridStep(p, issues);
+    checkKernelStepGrid(step, p, issues);
     if (p.frequencies.size() > kMaxFrequenciesPerTask && p.partCount() == 1) {
         issues.errors.append(fill(
             ::tr("частот %1, а в одно задание пакет берёт не больше %2. Увеличьте шаг по частоте "
@@ -356,8 +427,10 @@ void checkOutputFileName(QStringList &errors, const QString &name, const QString
 Issues checkProject(const Project &p)
 {
     Issues issues;
+    // Decided first: a grid the kernel refuses leaves no block to place.
+    const KernelStepGrid step = kernelStepGrid(p);
     checkNameAndFrequencies(p, issues);
-    checkGrid(p, issues);
+    checkGrid(p, step, issues);
     if (p.patternOn) {
         checkPatternToneWindow(p, issues);
         checkPatternMemory(p, issues);
@@ -369,9 +442,13 @@ Issues checkProject(const Project &p)
     }
     checkBlockNumbers(p, issues);
     checkShapes(p, issues);
-    checkShapesOnKernelGrid(p, issues);
+    // The kernel reads the whole task before it sets up a step's grid: its
+    // reader's refusals stand whatever the grid.
+    checkShapesOnKernelGrid(p, issues, !step.refused());
     checkPorts(p, issues);
-    checkPortCutoffs(p, issues);
+    // A refused grid stops every step before its ports are set up.
+    if (!step.refused())
+        checkPortCutoffs(p, issues);
     checkSignalFiles(p, issues);
     checkPipeline(p, issues);
     checkVariants(p, issues);

@@ -58,18 +58,14 @@ sBlockPlacement PlaceDielectric(const CUmxQZH_BlockList &block, const CUmxQZH_In
     }
     if (shape == 0)
         return placed;
-    const std::vector<double> rowY = umxshape::BoxRowYs(box, param, linkY);
-    size_t nodes = 0;
-    if (shape == 1) {
-        nodes = umxshape::CountShapeNodes(box, param, linkX, rowY, [&box](double x, double y) {
-            return umxshape::InRingSector(x, y, box.rMin2, box.rMax2, box.fiMin, box.fiMax);
-        });
-    } else {
-        nodes = umxshape::CountShapeNodes(box, param, linkX, rowY, [&box](double x, double y) {
-            return umxshape::InPolygonFan(box.px, box.py, box.count, x, y);
-        });
-    }
-    if (nodes == 0)
+    // The set-up counts the nodes; whether there is one is enough here.
+    const bool covers = shape == 1 ? umxshape::HasShapeNode(box, param, linkX, linkY, [&box](double x, double y) {
+        return umxshape::InRingSector(x, y, box.rMin2, box.rMax2, box.fiMin, box.fiMax);
+    })
+                                   : umxshape::HasShapeNode(box, param, linkX, linkY, [&box](double x, double y) {
+                                         return umxshape::InPolygonFan(box.px, box.py, box.count, x, y);
+                                     });
+    if (!covers)
         placed.result = PLACE_NO_NODES;
     return placed;
 }

@@ -6,6 +6,7 @@
 #include "umxgeometry.h"
 #include "umxportgrid.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -166,6 +167,71 @@ size_t CountShapeNodes(const sShapeBox &box, const CUmxQZH_IndanParam &param, do
             count += inside(x, rowY[j]) && IsGridNode(param, (box.r0 + j) * nX + box.c0 + i) ? 1 : 0;
     }
     return count;
+}
+
+// The indices 0..count-1 from coarse to fine: level 0 holds 0, level l
+// the odd multiples of 2^(levels-l) below count, so each level halves the
+// gaps the coarser ones leave.
+struct sCoarseToFine
+{
+    long count = 0;
+    int levels = 0;  // the finest level: 2^levels >= count
+
+    explicit sCoarseToFine(long n) : count(n)
+    {
+        while ((1L << levels) < count)
+            ++levels;
+    }
+    // Calls visit(index) for each index of the level; stops when it returns false.
+    template <class Visit>
+    bool Level(int level, Visit visit) const
+    {
+        if (level == 0)
+            return count <= 0 || visit(0L);
+        if (level > levels)
+            return true;
+        const long stride = 1L << (levels - level + 1);
+        for (long i = stride / 2; i < count; i += stride) {
+            if (!visit(i))
+                return false;
+        }
+        return true;
+    }
+};
+
+// Whether some node of the box lies inside the shape and on the grid: the
+// same answer as CountShapeNodes above 0, looked for on coarse lattices of
+// the box first (its corner, then its middle lines, then the quarters...),
+// so that a shape of any size is found after a few probes, not after rows
+// of the box.
+template <class Inside>
+bool HasShapeNode(const sShapeBox &box, const CUmxQZH_IndanParam &param, double linkX, double linkY, Inside inside)
+{
+    const long nX = ColumnsOf(param);
+    const sCoarseToFine columns(box.nx);
+    const sCoarseToFine rows(box.ny);
+    const int finest = std::max(columns.levels, rows.levels);
+    bool found = false;
+    const auto probe = [&](long i, long j) {
+        found = inside(BoxColumnX(box, param, i, linkX), BoxRowY(box, param, j, linkY))
+             && IsGridNode(param, (box.r0 + j) * nX + box.c0 + i);
+        return !found;
+    };
+    // Level l: the lattice points with a column or a row of level l and
+    // the other of a level up to l.
+    for (int level = 0; level <= finest && !found; ++level) {
+        for (int other = 0; other <= level && !found; ++other) {
+            columns.Level(level, [&](long i) {
+                return rows.Level(other, [&](long j) { return probe(i, j); });
+            });
+            if (other == level || found)
+                continue;
+            rows.Level(level, [&](long j) {
+                return columns.Level(other, [&](long i) { return probe(i, j); });
+            });
+        }
+    }
+    return found;
 }
 
 }  // namespace umxshape

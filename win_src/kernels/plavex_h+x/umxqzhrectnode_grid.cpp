@@ -4,8 +4,8 @@
 #include "umxqzhrectnode.h"
 
 #include "umxmemory.h"
-#include "umxportgrid.h"
 #include "umxrunoptions.h"
+#include "umxstepgrid.h"
 #include "umxstatustext.h"
 
 #include <algorithm>
@@ -26,7 +26,6 @@ constexpr double kEpsilon0 = 8.854187817e-12;
 constexpr double kLightSpeed = 299792458.0;
 // ω·dT/2 above π/3 makes the update unstable.
 constexpr double kStabilityLimit = 1.0471975511963334;
-constexpr double kMaxGridNodes = 1.152921504606847e18;
 constexpr int kProgressNodes = 100000;
 // Allocation padding: room to start the usable part on a 32-byte boundary.
 constexpr int64_t kPaddingDoubles = 32;
@@ -50,60 +49,42 @@ void CUmxQZHRectNode::InitStep()
     if (m_Error.IsError())
         return;
 
-    m_nTmax = m_Indan.GetnTmax();
+    // What is wrong with the section is decided first; the status lines
+    // show the values up to the refusal.
+    const umxsetup::sStepGrid grid = umxsetup::StepGrid(m_Indan.GetParam());
+    const auto refuses = [this, &grid](umxsetup::eGridRefusal refusal) {
+        if (grid.refusal != refusal)
+            return false;
+        m_Error.SetError(umxsetup::GridRefusalText(grid));
+        return true;
+    };
+    m_nTmax = grid.nTmax;
     PutStatusData(FormatText("nTmax %d", m_nTmax).c_str());
-    if (m_nTmax <= 0) {
-        m_Error.SetError(FormatText("Error : very long time interval ( Tmax-Tmin ) in %s section", "#PARM"));
+    if (refuses(umxsetup::GRID_LONG_TIME))
         return;
-    }
-    m_dTime = m_Indan.GetTmin();
+    m_dTime = grid.tMin;
     PutStatusData(FormatText("dTcurrent %lg", m_dTime).c_str());
-    m_dT = m_Indan.GetDeltaT();
+    m_dT = grid.dT;
     PutStatusData(FormatText("dT %lg", m_dT).c_str());
-    if (m_dT <= 0) {
-        m_Error.SetError(FormatText("Error : time discret dT(%lg) <= 0 ", m_dT));
+    if (refuses(umxsetup::GRID_TIME_STEP))
         return;
-    }
-    m_dDelta = m_Indan.GetDelta();
+    m_dDelta = grid.delta;
     PutStatusData(FormatText("dDelta %lg", m_dDelta).c_str());
-    if (m_dDelta <= 0) {
-        m_Error.SetError(FormatText("Error : space discret dDelta(%lg) <= 0 ", m_dDelta));
+    if (refuses(umxsetup::GRID_SPACE_STEP))
         return;
-    }
-    m_Indan.GetBox(m_dXmin, m_dXmax, m_dYmin, m_dYmax);
+    m_dXmin = grid.xMin;
+    m_dXmax = grid.xMax;
+    m_dYmin = grid.yMin;
+    m_dYmax = grid.yMax;
     PutStatusData(FormatText("X:(%lg)-(%lg); Y:(%lg)-(%lg)", m_dXmin, m_dXmax, m_dYmin, m_dYmax).c_str());
-    if (umxport::IsSideTooShort(m_dXmin, m_dXmax, m_dDelta)) {
-        m_Error.SetError(FormatText("Error : space discret dDelta(%lg) < 10*(X_max-X_min) ", m_dDelta));
+    if (refuses(umxsetup::GRID_X_SHORT) || refuses(umxsetup::GRID_Y_SHORT) || refuses(umxsetup::GRID_X_LONG)
+        || refuses(umxsetup::GRID_Y_LONG))
         return;
-    }
-    if (umxport::IsSideTooShort(m_dYmin, m_dYmax, m_dDelta)) {
-        m_Error.SetError(FormatText("Error : space discret dDelta(%lg) < 10*(Y_max-Y_min) ", m_dDelta));
-        return;
-    }
-    const char *xSizeText = "Error : very long X-size ( Xmax-Xmin ) in %s section";
-    const char *ySizeText = "Error : very long Y-size ( Ymax-Ymin ) in %s section";
-    if ((m_dXmax - m_dXmin) / m_dDelta > 2147483647.0) {
-        m_Error.SetError(FormatText(xSizeText, "#PARM"));
-        return;
-    }
-    if ((m_dYmax - m_dYmin) / m_dDelta > 2147483647.0) {
-        m_Error.SetError(FormatText(ySizeText, "#PARM"));
-        return;
-    }
-    m_Indan.GetGridSize(m_nX, m_nY);
+    m_nX = grid.nX;
+    m_nY = grid.nY;
     PutStatusData(FormatText("nX:(%d); nY:(%d)", m_nX, m_nY).c_str());
-    if (m_nX <= 1) {
-        m_Error.SetError(FormatText(xSizeText, "#PARM"));
+    if (refuses(umxsetup::GRID_X_NODES) || refuses(umxsetup::GRID_Y_NODES) || refuses(umxsetup::GRID_XY_SIZE))
         return;
-    }
-    if (m_nY <= 1) {
-        m_Error.SetError(FormatText(ySizeText, "#PARM"));
-        return;
-    }
-    if (static_cast<double>(m_nX) * static_cast<double>(m_nY) > kMaxGridNodes) {
-        m_Error.SetError(FormatText("Error : very dimension XY-size ( X*Y ) in %s section", "#PARM"));
-        return;
-    }
     m_Timing.dNodes = static_cast<double>(m_nX) * static_cast<double>(m_nY);
     m_Timing.nX = m_nX;
     m_Timing.nY = m_nY;
@@ -116,9 +97,8 @@ void CUmxQZHRectNode::InitStep()
     m_Timing.dDelta = m_dDelta;
     m_nNumNode = static_cast<int64_t>(m_nX) * m_nY;
     PutStatusData(FormatText("nNumNode:(%.0f);", static_cast<double>(m_nNumNode)).c_str());
-    if (m_nNumNode <= 1) {
+    if (refuses(umxsetup::GRID_NO_NODES)) {
         m_nNumNode = 0;
-        m_Error.SetError(FormatText("Error : very big X-size and Y-size or delta is very small in %s section", "#PARM"));
         return;
     }
 

@@ -240,11 +240,9 @@ void CUmxQZH_IndanParam::Dispatch(const char *line)
         static const double factors[] = {1e9, 1e6, 1e3, 1};
         SetUnit(line, "FREQ_UNIT ", KEY_FREQ, "FREQ ", names, factors, 4, m_sFreqUnit, m_dFreqUnit);
     } else if (StartsWith(line, "DELTA ")) {
-        if (ReadValue(line, line + 6, m_dLongUnit, m_dDelta)) {
-            m_dDeltaT = m_dDelta * kTimeStepPerDelta;
-            m_nX = m_nY = 0;
-            m_nKeysRead |= KEY_DELTA;
-        }
+        double delta = 0;
+        if (ReadValue(line, line + 6, m_dLongUnit, delta))
+            SetDelta(delta);
     } else if (StartsWith(line, "FREQ ")) {
         if (ReadValue(line, line + 5, m_dFreqUnit, m_dFreq))
             m_nKeysRead |= KEY_FREQ;
@@ -254,27 +252,21 @@ void CUmxQZH_IndanParam::Dispatch(const char *line)
             && ReadValue(line, line + 5 + firstEnd + 1, m_dTimeUnit, m_dTmax))
             m_nKeysRead |= KEY_TIME;
     } else if (StartsWith(line, "X_MIN ")) {
-        if (ReadValue(line, line + 6, m_dLongUnit, m_dXmin)) {
-            m_nX = 0;
-            m_nKeysRead |= KEY_X_MIN;
-        }
+        double value = 0;
+        if (ReadValue(line, line + 6, m_dLongUnit, value))
+            SetSide(KEY_X_MIN, value);
     } else if (StartsWith(line, "X_MAX ")) {
-        if (ReadValue(line, line + 6, m_dLongUnit, m_dXmax)) {
-            m_dGivenXmax = m_dXmax;
-            m_nX = 0;
-            m_nKeysRead |= KEY_X_MAX;
-        }
+        double value = 0;
+        if (ReadValue(line, line + 6, m_dLongUnit, value))
+            SetSide(KEY_X_MAX, value);
     } else if (StartsWith(line, "Y_MIN ")) {
-        if (ReadValue(line, line + 6, m_dLongUnit, m_dYmin)) {
-            m_nY = 0;
-            m_nKeysRead |= KEY_Y_MIN;
-        }
+        double value = 0;
+        if (ReadValue(line, line + 6, m_dLongUnit, value))
+            SetSide(KEY_Y_MIN, value);
     } else if (StartsWith(line, "Y_MAX ")) {
-        if (ReadValue(line, line + 6, m_dLongUnit, m_dYmax)) {
-            m_dGivenYmax = m_dYmax;
-            m_nY = 0;
-            m_nKeysRead |= KEY_Y_MAX;
-        }
+        double value = 0;
+        if (ReadValue(line, line + 6, m_dLongUnit, value))
+            SetSide(KEY_Y_MAX, value);
     } else if (StartsWith(line, "HEIGHT ")) {
         if (ReadValue(line, line + 7, m_dLongUnit, m_dHeight))
             m_nKeysRead |= KEY_HEIGHT;
@@ -292,6 +284,53 @@ void CUmxQZH_IndanParam::Dispatch(const char *line)
     } else {
         m_Status.SetError(FormatText("Unknown keyword {%s}", line));
     }
+}
+
+void CUmxQZH_IndanParam::SetDelta(double delta)
+{
+    m_dDelta = delta;
+    m_dDeltaT = m_dDelta * kTimeStepPerDelta;
+    m_nX = m_nY = 0;
+    m_nKeysRead |= KEY_DELTA;
+}
+
+void CUmxQZH_IndanParam::SetSide(int key, double value)
+{
+    switch (key) {
+    case KEY_X_MIN:
+        m_dXmin = value;
+        m_nX = 0;
+        break;
+    case KEY_X_MAX:
+        m_dXmax = m_dGivenXmax = value;
+        m_nX = 0;
+        break;
+    case KEY_Y_MIN:
+        m_dYmin = value;
+        m_nY = 0;
+        break;
+    case KEY_Y_MAX:
+        m_dYmax = m_dGivenYmax = value;
+        m_nY = 0;
+        break;
+    default:
+        return;
+    }
+    m_nKeysRead |= key;
+}
+
+void CUmxQZH_IndanParam::SetStepValues(double delta, double freq, double tMin, double tMax, double xMin, double xMax,
+                                       double yMin, double yMax)
+{
+    SetDelta(delta);
+    m_dFreq = freq;
+    m_dTmin = tMin;
+    m_dTmax = tMax;
+    m_nKeysRead |= KEY_FREQ | KEY_TIME;
+    SetSide(KEY_X_MIN, xMin);
+    SetSide(KEY_X_MAX, xMax);
+    SetSide(KEY_Y_MIN, yMin);
+    SetSide(KEY_Y_MAX, yMax);
 }
 
 void CUmxQZH_IndanParam::Check(CUmxLibError &status)

@@ -41,6 +41,11 @@ public:
 
     void ParseLine(const char *line, CUmxLibError &status);
     void Check(CUmxLibError &status);
+    // The values the lines DELTA, FREQ, TIME, X_MIN, X_MAX, Y_MIN and Y_MAX
+    // give (metres, hertz, seconds), taken as reading them takes them; Check
+    // then fits the grid as after reading the section.
+    void SetStepValues(double delta, double freq, double tMin, double tMax, double xMin, double xMax, double yMin,
+                       double yMax);
 
     const CUmxLibError &GetStatus() const { return m_Status; }
     int GetKeysRead() const { return m_nKeysRead; }
@@ -81,6 +86,9 @@ public:
 private:
     void SetDefaults();
     void Dispatch(const char *line);
+    void SetDelta(double delta);
+    // One of KEY_X_MIN, KEY_X_MAX, KEY_Y_MIN, KEY_Y_MAX.
+    void SetSide(int key, double value);
     bool ReadValue(const char *line, const char *text, double factor, double &value, size_t *fieldEnd = nullptr);
     bool ReadUnitName(const char *line, const char *keyword, std::string &name);
     bool CheckUnitOrder(const char *line, int keys, const char *keyNames);

@@ -1,0 +1,190 @@
+// The Check's count of a port's distinct nodes against the kernel's own
+// placement walked node by node: the grid the kernel's reader fits, the
+// port's line from the kernel's set-up, each point's node from the reader's
+// NodeAt and the repeats dropped as the set-up drops them; a line of
+// millions of points as well. Tables of grids,
+// steps and apertures with ends on, off and half-way between grid lines,
+// then seeded random ones.
+#include "kernelgrid.h"
+#include "tplport.h"
+#include "tplproject.h"
+#include "umxliberror.h"
+#include "umxportgrid.h"
+#include "umxqzh_indanparam.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <random>
+#include <sstream>
+
+namespace {
+
+struct Line
+{
+    bool leftOrRight = true; // along Y; else a top or bottom port along X
+    double minimum = 0;      // of the side the aperture lies along, mm
+    double maximum = 0;
+    double delta = 1;
+    double from = 0;
+    double to = 0;
+};
+
+tpl::Project projectOf(const Line &l)
+{
+    tpl::Project p;
+    p.delta = l.delta;
+    p.frequencies = {0.001};
+    double &low = l.leftOrRight ? p.yMin : p.xMin;
+    double &high = l.leftOrRight ? p.yMax : p.xMax;
+    low = l.minimum;
+    high = l.maximum;
+    double &otherLow = l.leftOrRight ? p.xMin : p.yMin;
+    double &otherHigh = l.leftOrRight ? p.xMax : p.yMax;
+    otherLow = 0;
+    otherHigh = 40 * l.delta;
+    return p;
+}
+
+tpl::Port portOf(const Line &l)
+{
+    tpl::Port port;
+    port.id = 1;
+    port.name = QStringLiteral("p");
+    port.side = l.leftOrRight ? 0 : 3;
+    port.apertureFrom = l.from;
+    port.apertureTo = l.to;
+    return port;
+}
+
+struct Walked
+{
+    int64_t nodes = 0;
+    int64_t distinct = 0;
+};
+
+// The kernel's way, point by point.
+Walked walk(const tpl::Project &p, const tpl::Port &port)
+{
+    CUmxQZH_IndanParam param;
+    param.SetStepValues(tpl::kernelLength(p.delta), 1e6, 0, 1e-9, tpl::kernelLength(p.xMin), tpl::kernelLength(p.xMax),
+                        tpl::kernelLength(p.yMin), tpl::kernelLength(p.yMax));
+    CUmxLibError status;
+    param.Check(status);
+    EXPECT_FALSE(status.IsError()) << status.GetError();
+    double xMin, xMax, yMin, yMax;
+    param.GetBox(xMin, xMax, yMin, yMax);
+    const bool vertical = tpl::isLeftOrRight(port.side);
+    const double link =
+        tpl::kernelLength(port.planePosition(p.xMin, p.xMax, p.yMin, p.yMax));
+    const umxport::PortLine line = umxport::PortLineOnGrid(
+        vertical ? yMin : xMin, vertical ? yMax : xMax, tpl::kernelLength(0.0), tpl::kernelLength(port.apertureFrom),
+        tpl::kernelLength(port.apertureTo), param.GetDelta());
+    Walked w;
+    w.nodes = umxport::PortNodeCount(line);
+    // The set-up keeps the first of each node; along the line the nodes
+    // never go back, so a node seen is the one just before.
+    long previous = -1;
+    for (int64_t i = 0; i < w.nodes; ++i) {
+        const double along = line.low + static_cast<double>(i) * param.GetDelta();
+        const long node = vertical ? param.NodeAt(link, along) : param.NodeAt(along, link);
+        EXPECT_GE(node, previous) << "point " << i;
+        w.distinct += node != previous ? 1 : 0;
+        previous = node;
+    }
+    return w;
+}
+
+std::string describe(const Line &l)
+{
+    std::ostringstream text;
+    text.precision(17);
+    text << (l.leftOrRight ? "along Y " : "along X ") << l.minimum << "..." << l.maximum << " DELTA " << l.delta
+         << ", aperture " << l.from << "..." << l.to;
+    return text.str();
+}
+
+// Returns whether the line merged nodes.
+bool expectSameAsTheKernel(const Line &l)
+{
+    SCOPED_TRACE(describe(l));
+    const tpl::Project p = projectOf(l);
+    const tpl::Port port = portOf(l);
+    const Walked kernel = walk(p, port);
+    EXPECT_EQ(tpl::kernelPortPlacement(p, port).nodes, kernel.nodes);
+    EXPECT_EQ(tpl::kernelPortDistinctNodes(p, port), kernel.distinct);
+    return kernel.distinct < kernel.nodes;
+}
+
+TEST(PortNodes, CountedAsTheKernelPlacesThem)
+{
+    const Line lines[] = {
+        {true, 0, 80, 1, 14, 16},           // two steps on grid lines
+        {true, 0, 80, 1, 14.5, 15.5},       // one step, half-way ends
+        {true, 0, 80, 1, 2.5, 20.5},        // half-way ends, one merge
+        {true, 0, 30, 1, 2.5, 27.5},        // merges inside the line
+        {false, 0, 30, 1, 2.5, 27.5},       // the same along X: columns
+        {true, 0, 80, 1, 2.6, 20.4},        // just off half-way
+        {true, 0, 1000, 0.1, 2.55, 997.45}, // hundreds of merges
+        {false, 0, 1000, 0.1, 2.55, 997.45},
+        {true, 3.3, 1000, 0.1, 7.35, 997.45},  // the grid from an odd minimum
+        {true, -20, 61, 2, -19, 61},          // a step that does not divide the side
+        {true, 0, 26.289, 0.5715, 1.7145, 24.5745},
+        {false, 0, 26.289, 0.5715, 1.7145, 24.5745},
+        {true, 0, 100, 0.001, 2.5005, 97.4995}, // a hundred thousand nodes, half-way
+        {true, 0, 100, 0.001, 0, 100},          // the whole side
+        {false, -50, 50, 0.001, -50, 50},
+        {true, 0, 0.03, 1e-5, 0.000025, 0.029975},
+        {true, 0, 3e-28, 1e-30, 2.5e-30, 2.975e-28}, // far below any usual scale
+        {true, 1e5, 1e5 + 80, 1, 1e5 + 2.5, 1e5 + 20.5}, // far from the origin
+        {true, 0, 80, 1, 40, 40.5},                     // less than a step
+        {true, 0, 80, 1, 79, 90},                       // beyond the upper edge
+        {true, 0, 20000, 0.001, 2.5005, 19997.4995},    // twenty million nodes, half-way
+    };
+    int merging = 0;
+    for (const Line &l : lines)
+        merging += expectSameAsTheKernel(l) ? 1 : 0;
+    // The table reaches the lines that lose nodes.
+    EXPECT_GE(merging, 5);
+}
+
+// Grids of many sizes and steps, apertures with ends on grid lines, half-way
+// between them and anywhere, up to a hundred thousand nodes.
+TEST(PortNodes, SeededRandomLinesMatchTheKernel)
+{
+    const double steps[] = {1e-5, 0.001, 0.01, 0.1, 0.25, 0.5715, 1, 1.1, 3};
+    for (const unsigned seed : {1u, 2u, 3u}) {
+        std::mt19937 random(seed);
+        std::uniform_real_distribution<double> unit(0, 1);
+        int merging = 0;
+        for (int walkNumber = 0; walkNumber < 300; ++walkNumber) {
+            Line l;
+            l.leftOrRight = unit(random) < 0.5;
+            l.delta = steps[static_cast<int>(unit(random) * std::size(steps)) % std::size(steps)];
+            const double sideSteps = std::floor(20 + unit(random) * 100000);
+            l.minimum = std::round((unit(random) * 200 - 100) * 4) / 4 * l.delta;
+            l.maximum = l.minimum + sideSteps * l.delta + (unit(random) < 0.3 ? unit(random) * l.delta : 0);
+            const auto end = [&]() {
+                const double at = l.minimum + std::floor(unit(random) * (sideSteps + 4) - 2) * l.delta;
+                const double kind = unit(random);
+                if (kind < 0.4)
+                    return at + 0.5 * l.delta;
+                if (kind < 0.7)
+                    return at;
+                return at + unit(random) * l.delta;
+            };
+            l.from = end();
+            l.to = end();
+            if (l.to < l.from)
+                std::swap(l.from, l.to);
+            SCOPED_TRACE(testing::Message() << "seed " << seed << " walk " << walkNumber);
+            merging += expectSameAsTheKernel(l) ? 1 : 0;
+            if (HasFailure())
+                return;
+        }
+        EXPECT_GT(merging, 10) << "seed " << seed;
+    }
+}
+
+} // namespace
