@@ -100,6 +100,15 @@ std::vector<KernelVerdictRow> rows()
                      return p;
                  },
                  1, "abnormal function", "'far': the kernel cannot read the block of this shape", ""));
+    // The writer writes the run time out in full: longer than the kernel's
+    // evaluator reads, and the reader refuses the section.
+    r.push_back(gridRow("a run time written longer than the kernel reads",
+                 [](int kernel) {
+                     tpl::Project p = extremetasks::scaledStrip(1, 26, kernel);
+                     p.runTime = 4.717308673e-32;
+                     return p;
+                 },
+                 1, "abnormal function", "is written into the task longer than the kernel reads a number", ""));
     return r;
 }
 

@@ -214,6 +214,16 @@ void checkGrid(const Project &p, const KernelStepGrid &step, Issues &issues)
     else
         checkDomainAgainstGridStep(p, issues);
     checkKernelStepGrid(step, p, issues);
+    // The Check's reading of the task leaves the run time out: a run time
+    // written longer than the kernel's evaluator reads ends the run there.
+    if (p.runTime > 0 && std::isnan(writtenValue(formatReal(p.runTime)))) {
+        issues.errors.append(fill(
+            ::tr("время счёта %1 нс записано в задание длиннее, чем ядро читает число, и ядро остановит расчёт. "
+                 "Возьмите время счёта короче или круглее",
+                 "the run time %1 ns is written into the task longer than the kernel reads a number, and the "
+                 "kernel stops the run. Take a shorter or rounder run time"),
+            {formatReal(p.runTime)}));
+    }
     if (p.frequencies.size() > kMaxFrequenciesPerTask && p.partCount() == 1) {
         issues.errors.append(fill(
             ::tr("частот %1, а в одно задание пакет берёт не больше %2. Увеличьте шаг по частоте "
