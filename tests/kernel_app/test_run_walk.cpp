@@ -1117,7 +1117,7 @@ protected:
                 << Write(QStringLiteral("long.tpl"), StepsWriting({"long0", "long1", "long2", "long3"}, 2, 0.2, "long"))
                 << Write(QStringLiteral("other.tpl"), StepsWriting({"long3"}, 4, 0.1, "other"))
                 << Write(QStringLiteral("half.tpl"), HalfReadable())
-                << Write(QStringLiteral("lasting.tpl"), FineGuide({20}, 60, 0.1, "lasting"))
+                << Write(QStringLiteral("lasting.tpl"), FineGuide({20}, 300, 0.1, "lasting"))
                 << Write(QStringLiteral("shalf.tpl"), HalfReadable("shalf", 4, 0.1))
                 << Write(QStringLiteral("failing.tpl"), FineGuide({20, 10}, 1, 0.5, "failing"));
         m_pace = std::make_unique<WalkPace>(Write(QStringLiteral("pace.tpl"), FineGuide({20}, 1, 0.5, "pace")));
