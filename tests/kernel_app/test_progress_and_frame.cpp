@@ -172,6 +172,7 @@ TEST_F(KernelTextTest, RunTextsAndTheFrequencyUnitsInThemReadInTheInterfacesLang
         {"The topology file is written when the calculation is stopped or finished.",
          "Файл топологии записывается, когда расчёт остановлен или завершён."},
         {"nT:120(0.5ns);3;0.025", "nT:120(0.5ns);3;0.025"},
+        {"21 point in file eps.dat", "21 точка в файле eps.dat"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.english);

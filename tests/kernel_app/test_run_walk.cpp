@@ -1338,24 +1338,31 @@ void MenuTexts(QMenu *menu, QSet<QString> *texts)
 }
 
 // The Latin words left in a text once the names, file names and the kernel's
-// own texts are taken out.
+// own texts are taken out; none in the kernel's progress data.
 QStringList EnglishWords(QString text, const QStringList &kernelTexts)
 {
+    // The kernel's progress data in the data pane, which the progress display
+    // reads: counters and set-up stages as the kernel writes them.
+    static const QRegularExpression progressData(QStringLiteral(
+        "^(nT:|nTmax |nX:|nNumNode:|nBlock:|n:|Inp:|Load n:|Read n:|Save n:|X:\\(|dDelta |dT |dTcurrent |"
+        "CalculatedXYCenter$|Delete Dublicated Data$|Delete Stationary Data$|SetnType$)"));
+    if (progressData.match(text).hasMatch())
+        return {};
     for (const QString &kernel : kernelTexts)
         if (!kernel.isEmpty())
             text.remove(kernel);
     // File names, as a task names them: slow.tpl, slow.tpl:2, sm_slow.s.
     static const QRegularExpression file(QStringLiteral("[\\w~$-]+\\.[A-Za-z]{1,4}(:\\d+)?\\b"));
     text.remove(file);
-    // Names: the programs, the model and the computing devices; the
-    // accelerator keys of the menus.
+    // A block's own text as the task writes it: "eps = {METAL}".
+    static const QRegularExpression taskText(QStringLiteral("\\{[^}]*\\}"));
+    text.remove(taskText);
+    // Names: the programs, the model and the computing devices, the symbol
+    // of permittivity; the accelerator keys of the menus.
     static const QRegularExpression names(QStringLiteral(
-        "\\b(Plavex|Plavo_[XH]|UMX Draft|UMX|Double|CPU|GPU|OpenCL|Ctrl|Alt|Shift|Del|Ins|Esc|Tab|F\\d+|PgUp|PgDown)\\b"));
+        "\\b(Plavex|Plavo_[XH]|UMX Draft|UMX|Double|CPU|GPU|OpenCL|eps|Ctrl|Alt|Shift|Del|Ins|Esc|Tab|F\\d+|PgUp|"
+        "PgDown)\\b"));
     text.remove(names);
-    // The time-step counters of the data pane and its time unit, which the
-    // progress display reads (nT:1200;Time:0.5ns).
-    static const QRegularExpression counters(QStringLiteral("\\bnT(max)?:\\d+(\\([^)]*\\))?(;Time:[^;\\s]*)?"));
-    text.remove(counters);
     QStringList words;
     static const QRegularExpression latin(QStringLiteral("[A-Za-z]{2,}"));
     for (QRegularExpressionMatchIterator it = latin.globalMatch(text); it.hasNext();)
@@ -1366,7 +1373,8 @@ QStringList EnglishWords(QString text, const QStringList &kernelTexts)
 // In Russian the kernel window reads Russian through a run calculated with
 // errors, a run that ends short and the Topology box of a running step: the
 // panes at every moment, the boxes, the window's title and its menus. Left in
-// English: names, file names and the kernel's own error texts.
+// English: names, file names, the kernel's own error texts and its progress
+// data.
 TEST_F(KernelRunPictures, TheRussianWindowReadsRussianThroughARunWithErrors)
 {
     using A = Act;
