@@ -1384,7 +1384,13 @@ TEST_F(KernelRunPictures, TheRussianWindowReadsRussianThroughARunWithErrors)
         GTEST_SKIP() << "the platform activates no window (no window manager)";
     RunWalk walk(window.get(), m_files, *m_pace);
     QSet<QString> texts;
-    walk.onBox = [&texts](QMessageBox *box) { texts << box->windowTitle() << box->text(); };
+    walk.onBox = [&texts](QMessageBox *box) {
+        texts << box->windowTitle() << box->text();
+        if (box->text().startsWith(QString::fromUtf8("Файл топологии"))) {
+            QTest::qWait(200);
+            saveScreenScreenshot(QStringLiteral("kernel_topology_box_ru.png"));
+        }
+    };
     walk.onWatch = [&texts, &window] {
         texts << window->windowTitle();
         for (QLabel *label : window->statusBar()->findChildren<QLabel *>())
