@@ -168,7 +168,6 @@ enum TaskFile
     kLasting = kTaskFiles,
     kSlowHalf,
     kFailing,
-    kAllFiles,
 };
 
 // What each step of a task writes, as the walk tells who is in whose way:
