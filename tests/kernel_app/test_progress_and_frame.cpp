@@ -2,6 +2,7 @@
 // forwarding and its placement key, and the main window reached through
 // them with a task open.
 #include "cwinapp.h"
+#include "kerneltext.h"
 #include "kernelwindowapp.h"
 #include "mainfrm.h"
 #include "mainwindow.h"
@@ -137,6 +138,48 @@ TEST(ProgressTest, EndOfARunFromItsOutcomeAndItsHighestPercent)
         EXPECT_EQ(progress.finish(c.failed, c.warned, c.completed), c.end);
         // Decided once: a later look does not change it.
         EXPECT_EQ(progress.finish(!c.failed, !c.warned, !c.completed), c.end);
+    }
+}
+
+class KernelTextTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        StartKernelWindowApplication("umxktext");
+        umxi18n::install();
+    }
+    void TearDown() override { umxi18n::setLanguage(2); }
+};
+
+// The window's texts read in the interface's language: the kit translates a
+// run text, and the unit of a step's frequency inserted in it as well; other
+// inserted values stay as the kernel wrote them.
+TEST_F(KernelTextTest, RunTextsAndTheFrequencyUnitsInThemReadInTheInterfacesLanguage)
+{
+    const struct
+    {
+        const char *english;
+        const char *russian;
+    } cases[] = {
+        {"Error at step 2 (10 GHz): Frequency 1e+10 is below cutoff of port (width 0.01)",
+         "Ошибка на шаге 2 (10 ГГц): Frequency 1e+10 is below cutoff of port (width 0.01)"},
+        {"Calculated with errors at 2 step(s): 1 (1.5 MHz), 3 (2e+06 kHz) - the S-matrix there is zeros. First: "
+         "Error at step 1 (1.5 MHz): x",
+         "Рассчитано с ошибками на 2 шагах: 1 (1.5 МГц), 3 (2e+06 кГц) — S-матрица там нулевая. Первая: ошибка на "
+         "шаге 1 (1.5 МГц): x"},
+        {"Error at step 4 (700 Hz): (width 0.01)", "Ошибка на шаге 4 (700 Гц): (width 0.01)"},
+        {"The topology file is written when the calculation is stopped or finished.",
+         "Файл топологии записывается, когда расчёт остановлен или завершён."},
+        {"nT:120(0.5ns);3;0.025", "nT:120(0.5ns);3;0.025"},
+        {"21 point in file eps.dat", "21 точка в файле eps.dat"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.english);
+        umxi18n::setLanguage(1);
+        EXPECT_EQ(translateKernelText(QString::fromUtf8(c.english)), QString::fromUtf8(c.russian));
+        umxi18n::setLanguage(2);
+        EXPECT_EQ(translateKernelText(QString::fromUtf8(c.english)), QString::fromUtf8(c.english));
     }
 }
 

@@ -1,25 +1,32 @@
 // Runs in the kernel window through whole sequences of a user's actions, in
 // the build this test is linked with: run, stop and run again; close a
 // calculating task with Yes or No, then run another; open a task twice and
-// run both; run a task that does not load. As named sequences and as seeded
-// random walks, by keys and clicks. After every step: a run started on an
-// open task calculates and writes whole files; no task runs twice; a refused
-// run names the window in its way; the panes show the active task's own
-// texts; the progress figure rises within a run and is 100 % only at its end.
+// run both; run a task that does not load; two runs at once. As named
+// sequences and as seeded random walks, by keys and clicks. After every step:
+// a run started on an open task calculates and writes whole files; no task
+// runs twice; a refused run names the window in its way; every box is titled
+// for the window whose run or command raised it; the panes show the active
+// task's own texts; each window's elapsed time never goes back within its
+// step; the progress figure rises within a run and is 100 % only at its end.
+// A run's end is waited for as long as the runs move on; the other waits
+// scale with the pace the machine has (busy, valgrind).
 #include "afxcommandids.h"
 #include "app_info.h"
 #include "documentwindowwalk.h"
 #include "filedialoganswer.h"
 #include "guitestenvironment.h"
 #include "guidetask.h"
+#include "kerneltext.h"
 #include "kernelwindowapp.h"
 #include "mainwindow.h"
 #include "modalwatch.h"
 #include "plavo_hdoc.h"
 #include "plavo_hview.h"
+#include "threadstacks.h"
 #include "umxi18n.h"
 #include "umxoutputfile.h"
 #include "umxqzh_indanoutput.h"
+#include "umxqzhrunnode.h"
 #include "umxrunoptions.h"
 #include "umxtheme.h"
 
@@ -34,8 +41,12 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QProgressBar>
+#include <QRegularExpression>
+#include <QSet>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -91,9 +102,9 @@ std::string StepsWriting(const std::vector<std::string> &bases, double time, dou
 }
 
 // Two steps of which the second has no #OUTPUT section, so it does not read.
-std::string HalfReadable()
+std::string HalfReadable(const std::string &base = "half", double time = 1, double delta = 0.5)
 {
-    std::string text = StepsWriting({"half0", "half1"}, 1, 0.5, "half");
+    std::string text = StepsWriting({base + "0", base + "1"}, time, delta, base);
     const size_t second = text.find("#OUTPUT", text.find("#STEP", text.find("#STEP") + 1));
     text.erase(second, text.find("#END_OUTPUT", second) + 12 - second);
     return text;
@@ -101,15 +112,18 @@ std::string HalfReadable()
 
 enum class Act
 {
-    Open,         // Ctrl+O and the file picked
-    Run,          // F5
-    Stop,         // Alt+F5
-    CloseYes,     // the active window's close button, Yes if asked
-    CloseNo,      // the same, No if asked
-    Next,         // Ctrl+Tab
-    Wait,         // a while with no input
-    WaitRunning,  // until the active task calculates
-    WaitEnd,      // until every run has ended
+    Open,           // Ctrl+O and the file picked
+    Run,            // F5
+    Stop,           // Alt+F5
+    CloseYes,       // the active window's close button, Yes if asked
+    CloseNo,        // the same, No if asked
+    Next,           // Ctrl+Tab
+    Topology,       // F4 (View > Topology)
+    Wait,           // a while with no input
+    WaitRunning,    // until the active task calculates
+    WaitClock,      // until every calculating window's pane tells anew an elapsed time of 2 s or more
+    WaitActiveEnd,  // until the active task's run has ended
+    WaitEnd,        // until every run has ended
 };
 
 const char *ActName(Act act)
@@ -121,8 +135,11 @@ const char *ActName(Act act)
     case Act::CloseYes: return "close, Yes";
     case Act::CloseNo: return "close, No";
     case Act::Next: return "next window";
+    case Act::Topology: return "View > Topology";
     case Act::Wait: return "wait";
     case Act::WaitRunning: return "wait for the run";
+    case Act::WaitClock: return "wait for the elapsed times";
+    case Act::WaitActiveEnd: return "wait for the active run's end";
     case Act::WaitEnd: return "wait for the end";
     }
     return "?";
@@ -145,6 +162,12 @@ enum TaskFile
     kOther,   // one step, about a second, writing long3 too
     kHalf,    // two steps; the second does not read
     kTaskFiles,
+    // Only in named sequences: one step of a minute or more, stopped there;
+    // two steps as kHalf whose first lasts a while; two steps of which the
+    // second fails in its calculation (its frequency is below cutoff).
+    kLasting = kTaskFiles,
+    kSlowHalf,
+    kFailing,
 };
 
 // What each step of a task writes, as the walk tells who is in whose way:
@@ -159,6 +182,9 @@ std::vector<std::vector<std::string>> StepFiles(int file)
     case kLong: return {{"long0", "sm_long"}, {"long1", "sm_long"}, {"long2", "sm_long"}, {"long3", "sm_long"}};
     case kOther: return {{"long3", "sm_other"}};
     case kHalf: return {{"half0", "sm_half"}, {"half1", "sm_half"}};
+    case kLasting: return {{"lasting", "sm_lasting"}};
+    case kSlowHalf: return {{"shalf0", "sm_shalf"}, {"shalf1", "sm_shalf"}};
+    case kFailing: return {{"failing", "sm_failing"}, {"failing", "sm_failing"}};
     default: return {};
     }
 }
@@ -182,6 +208,63 @@ QString Pane(QLabel *label)
 {
     return label && label->isVisible() ? label->text() : QString();
 }
+
+// The step and the elapsed seconds of a pane text "Run Step 2  ElapsTime: 1: 5"
+// (seconds, minutes:seconds or hours:minutes:seconds); false for any other.
+bool ElapsedTime(const QString &text, int *step, int *seconds)
+{
+    static const QRegularExpression elapsed(
+        QStringLiteral("^Run Step (\\d+)  ElapsTime: *(\\d+)(?:: *(\\d+))?(?:: *(\\d+))?$"));
+    const QRegularExpressionMatch match = elapsed.match(text);
+    if (!match.hasMatch())
+        return false;
+    *step = match.captured(1).toInt();
+    int total = 0;
+    for (int i = 2; i <= 4; ++i)
+        if (match.hasCaptured(i) && !match.captured(i).isEmpty())
+            total = total * 60 + match.captured(i).toInt();
+    *seconds = total;
+    return true;
+}
+
+// The pace of this machine now: how long one small step takes to calculate
+// here (a quiet machine, a busy one, valgrind), measured before the walk's
+// window opens. A limit that holds on a quiet machine grows with it.
+class WalkPace
+{
+public:
+    explicit WalkPace(const QString &task)
+    {
+        // As often as it takes a quarter of a second, so that a quiet
+        // machine's clock reads more than its noise.
+        const std::string path = task.toLocal8Bit().toStdString();
+        QElapsedTimer clock;
+        clock.start();
+        int runs = 0;
+        do {
+            CUmxQZHRunNode node;
+            node.LoadStep(path.c_str(), 1);
+            node.RunStep();
+            EXPECT_FALSE(node.IsError()) << "the pace task: " << node.GetError();
+            ++runs;
+        } while (clock.elapsed() < 250);
+        m_seconds = clock.elapsed() / 1000.0 / runs;
+        std::printf("[ run walk ] pace: a small step in %.3f s, limits x%.1f\n", m_seconds, Factor());
+    }
+
+    // A limit that a quiet machine keeps, on this one.
+    int Scaled(int quietMs) const { return static_cast<int>(quietMs * Factor()); }
+    // How long the runs may go without anything moving on (a time step, a
+    // step, a text, a thread's end) before they count as stuck.
+    int StallMs() const { return Scaled(10000); }
+    double Seconds() const { return m_seconds; }
+
+private:
+    // The step calculates in about 10 ms on a quiet machine.
+    double Factor() const { return std::max(1.0, m_seconds / 0.01); }
+
+    double m_seconds = 0;
+};
 
 // Rows of a port-signal file: its header once, then rows of equal length
 // whose time steps follow one another from 0. Empty when it is not whole.
@@ -235,7 +318,8 @@ SignalRows ReadSignalRows(const QString &path)
 class RunWalk
 {
 public:
-    RunWalk(MainWindow *window, const QStringList &files) : m_window(window), m_files(files)
+    RunWalk(MainWindow *window, const QStringList &files, const WalkPace &pace)
+        : m_window(window), m_files(files), m_pace(pace)
     {
         m_progress = window->findChild<QProgressBar *>(QStringLiteral("umxProgress"));
         m_stage = window->findChild<QLabel *>(QStringLiteral("umxProgressStage"));
@@ -280,18 +364,36 @@ public:
     {
         SCOPED_TRACE(where + " (closing the program)");
         m_closeAnswer = QMessageBox::Yes;
+        m_closing = true;
         for (const auto &entry : m_runs)
             if (Busy(entry.first))
                 m_runs[entry.first].stopAsked = true;
         m_window->close();
-        const bool ended = QTest::qWaitFor([this] { return AllEnded(); }, 60000);
-        EXPECT_TRUE(ended) << "runs go on after the program window closed";
+        WaitWhileMoving([this] { return AllEnded(); }, "runs go on after the program window closed");
+        m_closing = false;
+        // The windows are gone with the program: no pane nor box tells an
+        // end that came with the close.
         CheckEndedRuns();
     }
 
     // Sees every box before it is answered.
     std::function<void(QMessageBox *)> onBox;
-    const QStringList &Boxes() const { return m_allBoxes; }
+    // Sees the window at every moment watched.
+    std::function<void()> onWatch;
+    QStringList Boxes() const
+    {
+        QStringList texts;
+        for (const Box &box : m_allBoxes)
+            texts << box.text;
+        return texts;
+    }
+    QStringList BoxTitles() const
+    {
+        QStringList titles;
+        for (const Box &box : m_allBoxes)
+            titles << box.title;
+        return titles;
+    }
 
     int Steps() const { return m_steps; }
     int RunsChecked() const { return m_runsChecked; }
@@ -305,6 +407,21 @@ private:
         bool stopAsked = false;
         int highestShown = -1;
         int firstBox = 0;  // the boxes shown since the run started
+    };
+
+    // The last elapsed time a window's pane told, and of which run and step.
+    struct ClockState
+    {
+        int serial = -1;
+        int step = 0;
+        int seconds = -1;
+    };
+
+    // A box as it came: its text and title.
+    struct Box
+    {
+        QString text;
+        QString title;
     };
 
     bool Do(const Action &action, const std::string &where)
@@ -333,6 +450,9 @@ private:
         case Act::Next:
             Keys(Qt::Key_Tab, Qt::ControlModifier);
             break;
+        case Act::Topology:
+            PressTopology();
+            break;
         case Act::Wait:
             Watch(150);
             break;
@@ -343,17 +463,20 @@ private:
                     DocumentEntry *entry = m_window->activeDocument();
                     return ::testing::Test::HasFailure() || (entry && !entry->document->IsIdle());
                 },
-                20000))
+                m_pace.Scaled(20000)))
                 << "the active task does not calculate";
             break;
+        case Act::WaitClock:
+            WaitClock();
+            break;
+        case Act::WaitActiveEnd:
+            if (DocumentEntry *entry = m_window->activeDocument()) {
+                const CPlavo_HDoc *document = entry->document;
+                WaitWhileMoving([document] { return !Busy(document); }, "the active task's run did not end");
+            }
+            break;
         case Act::WaitEnd:
-            EXPECT_TRUE(QTest::qWaitFor(
-                [this] {
-                    CheckAlways();
-                    return ::testing::Test::HasFailure() || AllEnded();
-                },
-                180000))
-                << "a run did not end";
+            WaitWhileMoving([this] { return AllEnded(); }, "a run did not end");
             break;
         }
         Watch(60);
@@ -376,8 +499,8 @@ private:
         const qsizetype before = m_window->documentWindows().size();
         m_openPath = m_files[file];
         Keys(Qt::Key_O, Qt::ControlModifier);
-        const bool opened =
-            QTest::qWaitFor([this, before] { return m_window->documentWindows().size() == before + 1; }, 10000);
+        const bool opened = QTest::qWaitFor(
+            [this, before] { return m_window->documentWindows().size() == before + 1; }, m_pace.Scaled(10000));
         m_openPath.clear();
         ASSERT_TRUE(opened) << "Ctrl+O opened no window";
         auto *entry = static_cast<DocumentEntry *>(m_window->documentWindows().back());
@@ -408,13 +531,17 @@ private:
         }
         // A user presses F5 once Run is offered, as the tool bar shows it.
         QAction *run = m_window->commandAction(ID_RUN_RUN);
-        if (Busy(document) || !QTest::qWaitFor([run] { return run->isEnabled(); }, 500))
+        if (Busy(document) || !QTest::qWaitFor([run] { return run->isEnabled(); }, m_pace.Scaled(500)))
             return;
         const int boxesBefore = static_cast<int>(m_allBoxes.size());
         // Whatever ran before, a new run's figure starts again.
         m_runs[document].highestShown = -1;
+        // A refusal is the task's own box, whichever window is active when
+        // it comes.
+        m_asking = document;
         Keys(Qt::Key_F5);
         Watch(40);
+        m_asking = nullptr;
         const QString refusal = RefusalBox();
         if (!refusal.isEmpty()) {
             ++m_refusals;
@@ -427,7 +554,7 @@ private:
             // A file as the task names it, not the whole path.
             EXPECT_FALSE(refusal.contains(QFileInfo(m_files.front()).absolutePath()))
                 << "the refusal names a whole path: " << refusal.toStdString();
-            EXPECT_EQ(umxi18n::translate(entry->statusTexts.value(0)), refusal) << "the refused task's message pane";
+            EXPECT_EQ(translateKernelText(entry->statusTexts.value(0)), refusal) << "the refused task's message pane";
             EXPECT_FALSE(Busy(document)) << "a refused run calculates";
             return;
         }
@@ -467,9 +594,11 @@ private:
             return;
         m_closeAnswer = yes ? QMessageBox::Yes : QMessageBox::No;
         const bool busy = Busy(entry->document);
+        m_asking = entry->document;
         documentwalk::ClickActiveCloseButton(m_window);
         Watch(40);
-        const bool asked = m_boxes.contains(umxi18n::translate(QStringLiteral("Computation in progress. Stop and close?")));
+        m_asking = nullptr;
+        const bool asked = m_boxes.contains(StopQuestion());
         if (asked && yes)
             m_runs[entry->document].stopAsked = true;
         if (asked && !yes) {
@@ -479,9 +608,104 @@ private:
         if (!busy && !asked && m_window->documentWindows().contains(entry))
             ADD_FAILURE() << "a task that does not calculate did not close";
         if (asked && yes) {
-            EXPECT_TRUE(QTest::qWaitFor([entry] { return !Busy(entry->document); }, 30000))
+            EXPECT_TRUE(QTest::qWaitFor([entry] { return !Busy(entry->document); }, m_pace.Scaled(30000)))
                 << "Yes did not stop the run";
         }
+    }
+
+    // F4 during a step's calculation says why the topology output does not
+    // change, in the task's own box; otherwise it switches the output.
+    void PressTopology()
+    {
+        DocumentEntry *entry = m_window->activeDocument();
+        if (!entry)
+            return;
+        CPlavo_HDoc *document = entry->document;
+        const bool calculating = document->IsBusy();
+        const int before = document->IsTopologyOutput();
+        m_asking = document;
+        Keys(Qt::Key_F4);
+        Watch(40);
+        m_asking = nullptr;
+        const QString refused =
+            umxi18n::translate(QStringLiteral("The topology file is written when the calculation is stopped or finished."));
+        const bool told = m_boxes.contains(refused);
+        if (calculating && document->IsBusy()) {
+            EXPECT_TRUE(told) << "F4 during a calculation said nothing";
+        }
+        if (told) {
+            EXPECT_EQ(document->IsTopologyOutput(), before) << "F4 during a calculation switched the topology output";
+        } else {
+            EXPECT_NE(document->IsTopologyOutput(), before) << "F4 did not switch the topology output";
+        }
+    }
+
+    // Every window that calculates tells in its pane an elapsed time it had
+    // not told when the wait began, of 2 s or more.
+    void WaitClock()
+    {
+        std::map<const CPlavo_HDoc *, QString> before;
+        for (MfcDocumentWindow *w : AllWindows())
+            before[static_cast<DocumentEntry *>(w)->document] = static_cast<DocumentEntry *>(w)->statusTexts.value(0);
+        WaitWhileMoving(
+            [this, &before] {
+                for (MfcDocumentWindow *w : AllWindows()) {
+                    auto *entry = static_cast<DocumentEntry *>(w);
+                    if (!Busy(entry->document))
+                        continue;
+                    const QString text = entry->statusTexts.value(0);
+                    int step = 0, seconds = 0;
+                    if (text == before[entry->document] || !ElapsedTime(text, &step, &seconds) || seconds < 2)
+                        return false;
+                }
+                return true;
+            },
+            "a calculating window told no elapsed time");
+    }
+
+    // Waits until done() while the runs move on; fails, with where every
+    // thread stands, once nothing has moved for the stall limit.
+    void WaitWhileMoving(const std::function<bool()> &done, const char *what)
+    {
+        std::string mark = Movement();
+        QElapsedTimer still;
+        still.start();
+        for (;;) {
+            CheckAlways();
+            if (::testing::Test::HasFailure() || done())
+                return;
+            QTest::qWait(10);
+            const std::string now = Movement();
+            if (now != mark) {
+                mark = now;
+                still.restart();
+            } else if (still.elapsed() > m_pace.StallMs()) {
+                ADD_FAILURE() << what << ": nothing moved for " << still.elapsed() / 1000 << " s\n"
+                              << mark << "\nthe threads:\n" << threadstacks::all();
+                return;
+            }
+        }
+    }
+
+    // What moves while runs go on: each window's step, time steps, run and
+    // thread state and pane texts, and the boxes shown.
+    std::string Movement() const
+    {
+        std::ostringstream text;
+        for (MfcDocumentWindow *w : AllWindows()) {
+            auto *entry = static_cast<DocumentEntry *>(w);
+            CPlavo_HDoc *document = entry->document;
+            if (!Busy(document))
+                continue;
+            text << document->GetWindowName() << ": step " << document->GetStep() << ", nT "
+                 << document->GetComputation()->GetnT() << " of " << document->GetComputation()->GetnTmax()
+                 << (document->IsBusy() ? ", calculating" : "") << (document->IsRunning() ? ", running" : "")
+                 << (document->IsCalcThreadAlive() ? ", thread alive" : "") << ", panes \""
+                 << entry->statusTexts.value(0).toStdString() << "\" \"" << entry->statusTexts.value(1).toStdString()
+                 << "\"\n";
+        }
+        text << m_allBoxes.size() << " boxes";
+        return text.str();
     }
 
     void Keys(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
@@ -516,16 +740,12 @@ private:
             return;
         }
         m_boxes << box->text();
-        m_allBoxes << box->text();
-        // Every box of the program carries the program's title.
-        const QString program = umxi18n::translate(QString::fromLocal8Bit(appInfo().windowTitle));
-        EXPECT_TRUE(!program.isEmpty() && box->windowTitle().startsWith(program))
-            << "the box \"" << box->text().toStdString() << "\" is titled \"" << box->windowTitle().toStdString()
-            << "\"";
+        m_allBoxes << Box{box->text(), box->windowTitle()};
+        CheckBoxTitle(box->text(), box->windowTitle());
         if (onBox)
             onBox(box);
         QAbstractButton *button = box->button(m_closeAnswer);
-        if (!button || box->text() != umxi18n::translate(QStringLiteral("Computation in progress. Stop and close?")))
+        if (!button || box->text() != StopQuestion())
             button = box->button(QMessageBox::Ok);
         if (!button && !box->buttons().isEmpty())
             button = box->buttons().front();
@@ -533,12 +753,77 @@ private:
             button->click();
     }
 
+    // The window a box title names: the program's title with the task's
+    // window, "Plavex H analyzer - [half.tpl]"; null when it names none.
+    const CPlavo_HDoc *OwnerOf(const QString &title) const
+    {
+        const QString program = umxi18n::translate(QString::fromLocal8Bit(appInfo().windowTitle));
+        for (MfcDocumentWindow *w : AllWindows()) {
+            const CPlavo_HDoc *document = static_cast<DocumentEntry *>(w)->document;
+            if (title == program + QStringLiteral(" - [") + QString::fromLocal8Bit(document->GetWindowName().c_str()) +
+                             QLatin1Char(']'))
+                return document;
+        }
+        return nullptr;
+    }
+
+    // Every box carries the program's title and names the task whose run or
+    // command raised it, whichever window is active: the question before a
+    // close and a refused run the window acted on (any calculating one when
+    // the program closes), the end of a run a window of a task that ends short.
+    void CheckBoxTitle(const QString &text, const QString &title)
+    {
+        const std::string what = "the box \"" + text.toStdString() + "\" titled \"" + title.toStdString() + "\"";
+        const CPlavo_HDoc *owner = OwnerOf(title);
+        if (!owner) {
+            ADD_FAILURE() << what << " names no task window";
+            return;
+        }
+        const bool question = text == StopQuestion();
+        const bool answer =
+            question || text.startsWith(RefusalMark()) ||
+            text == umxi18n::translate(
+                        QStringLiteral("The topology file is written when the calculation is stopped or finished."));
+        if (answer) {
+            if (m_asking)
+                EXPECT_EQ(owner, m_asking) << what << " is not of " << m_asking->GetWindowName();
+            else if (question && m_closing)
+                EXPECT_TRUE(Busy(owner)) << what << " asks about a task that does not calculate";
+            else
+                ADD_FAILURE() << what << " came without an action of the user";
+            return;
+        }
+        // The end of a run, which comes by itself whenever the run ends.
+        const auto run = m_runs.find(owner);
+        const int file = run == m_runs.end() ? -1 : run->second.file;
+        EXPECT_TRUE(file == kHalf || file == kSlowHalf || file == kBroken)
+            << what << " tells the end of a task that ends whole";
+    }
+
+    // The texts of the boxes that came before `first` are left out.
+    bool BoxCame(const CPlavo_HDoc *owner, int first, const std::function<bool(const QString &)> &text) const
+    {
+        for (qsizetype i = std::min<qsizetype>(first, m_allBoxes.size()); i < m_allBoxes.size(); ++i)
+            if (OwnerOf(m_allBoxes[i].title) == owner && text(m_allBoxes[i].text))
+                return true;
+        return false;
+    }
+
+    static QString StopQuestion()
+    {
+        return umxi18n::tr("Идёт расчёт. Остановить и закрыть?", "Computation in progress. Stop and close?");
+    }
+
+    static QString RefusalMark()
+    {
+        return umxi18n::translate(QStringLiteral("Not started: this task is being calculated in the window W"))
+                   .section(QLatin1Char(':'), 0, 0) +
+               QLatin1Char(':');
+    }
+
     QString RefusalBox() const
     {
-        const QString mark =
-            umxi18n::translate(QStringLiteral("Not started: this task is being calculated in the window W"))
-                .section(QLatin1Char(':'), 0, 0) +
-            QLatin1Char(':');
+        const QString mark = RefusalMark();
         for (const QString &text : m_boxes)
             if (text.startsWith(mark))
                 return text;
@@ -583,7 +868,33 @@ private:
         for (MfcDocumentWindow *w : m_window->closedDocumentWindows())
             if (!static_cast<DocumentEntry *>(w)->document->IsIdle() && !shownModal())
                 ADD_FAILURE() << "the closed " << static_cast<DocumentEntry *>(w)->document->GetWindowName() << " calculates";
+        CheckClocks();
         CheckProgress();
+        if (onWatch)
+            onWatch();
+    }
+
+    // Each window's elapsed time counts its own step: told again and again,
+    // it never goes back, whatever steps other windows start meanwhile. A
+    // text of another kind between two tellings starts the count anew.
+    void CheckClocks()
+    {
+        for (MfcDocumentWindow *w : AllWindows()) {
+            auto *entry = static_cast<DocumentEntry *>(w);
+            const CPlavo_HDoc *document = entry->document;
+            ClockState &clock = m_clocks[document];
+            int step = 0, seconds = 0;
+            if (!ElapsedTime(entry->statusTexts.value(0), &step, &seconds)) {
+                clock = ClockState();
+                continue;
+            }
+            if (clock.serial == document->GetRunSerial() && clock.step == step) {
+                EXPECT_GE(seconds, clock.seconds)
+                    << document->GetWindowName() << "'s elapsed time went back from " << clock.seconds << " s to "
+                    << seconds << " s in step " << step;
+            }
+            clock = ClockState{document->GetRunSerial(), step, seconds};
+        }
     }
 
     // The figure of the active task's run: it never falls within the run,
@@ -613,6 +924,35 @@ private:
         run.highestShown = std::max(run.highestShown, shown);
     }
 
+    // A run that ended short tells it: its window's pane shows `pane`, and a
+    // box of that window whose text is `box` comes, maybe a while after the
+    // run's thread has ended. A window closed before that tells nothing.
+    void CheckToldEnd(const RunState &run, const CPlavo_HDoc *document, const std::function<bool(const QString &)> &box,
+                      const std::function<bool(const QString &)> &pane, const char *what)
+    {
+        const DocumentEntry *entry = FindEntry(document);
+        const auto open = [this, entry] { return entry && m_window->documentWindows().contains(entry); };
+        const int first = run.firstBox;
+        const bool boxCame = QTest::qWaitFor([&] { return BoxCame(document, first, box) || !open(); },
+                                             m_pace.Scaled(3000));
+        if (!open())
+            return;
+        EXPECT_TRUE(boxCame && BoxCame(document, first, box))
+            << "no box of " << document->GetWindowName() << " tells " << what << "; boxes since its run: "
+            << BoxesSince(first);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return pane(entry->statusTexts.value(0)); }, m_pace.Scaled(3000)))
+            << "the message pane of " << document->GetWindowName() << " does not tell " << what << ": "
+            << entry->statusTexts.value(0).toStdString();
+    }
+
+    std::string BoxesSince(int first) const
+    {
+        std::string text;
+        for (qsizetype i = std::min<qsizetype>(first, m_allBoxes.size()); i < m_allBoxes.size(); ++i)
+            text += "\"" + m_allBoxes[i].text.toStdString() + "\" (" + m_allBoxes[i].title.toStdString() + ") ";
+        return text;
+    }
+
     // Runs that have ended since: how they ended and what they wrote.
     void CheckEndedRuns()
     {
@@ -625,25 +965,17 @@ private:
             ++m_runsChecked;
             const int result = document->GetRunResult();
             if (run.file == kBroken) {
-                // The window says why: the pane, and a box for the user who ran it.
+                // The window says why: the pane, and a box of its own for the
+                // user who ran it, whichever window is active.
                 EXPECT_EQ(result, UMX_EXIT_TASK_ERROR);
                 const QString reason = QString::fromLocal8Bit(document->GetRunFailure().c_str());
                 EXPECT_TRUE(reason.contains(QStringLiteral("#EOF"))) << reason.toStdString();
-                const int first = run.firstBox;
-                EXPECT_TRUE(QTest::qWaitFor(
-                    [this, first] {
-                        return std::any_of(m_allBoxes.begin() + std::min<qsizetype>(first, m_allBoxes.size()),
-                                           m_allBoxes.end(), [](const QString &t) { return t.contains("#EOF"); });
-                    },
-                    3000))
-                    << "no box says why the task did not load";
-                const auto *entry = FindEntry(document);
-                EXPECT_TRUE(entry && entry->statusTexts.value(0).contains(QStringLiteral("#EOF")))
-                    << "the message pane does not say why: "
-                    << (entry ? entry->statusTexts.value(0).toStdString() : std::string("no window"));
+                CheckToldEnd(run, document, [](const QString &text) { return text.contains(QStringLiteral("#EOF")); },
+                             [](const QString &pane) { return pane.contains(QStringLiteral("#EOF")); },
+                             "why the task did not load");
                 continue;
             }
-            if (run.file == kHalf && result != UMX_EXIT_STOPPED) {
+            if ((run.file == kHalf || run.file == kSlowHalf) && result != UMX_EXIT_STOPPED) {
                 // The end says which steps are calculated and which not: the
                 // pane and the box; the first step's files are whole.
                 EXPECT_EQ(result, UMX_EXIT_TASK_ERROR);
@@ -653,22 +985,31 @@ private:
                 const QString boxStart = fromFirst ? umxi18n::translate(summary)
                                                    : umxi18n::translate(QStringLiteral("The task is not calculated: %1"))
                                                          .section(QLatin1Char(':'), 0, 0);
-                const int first = run.firstBox;
-                EXPECT_TRUE(QTest::qWaitFor(
-                    [this, first, &boxStart] {
-                        return std::any_of(m_allBoxes.begin() + std::min<qsizetype>(first, m_allBoxes.size()),
-                                           m_allBoxes.end(), [&boxStart](const QString &t) { return t.startsWith(boxStart); });
-                    },
-                    3000))
-                    << "no box begins \"" << boxStart.toStdString() << "\"";
+                // A run from the first step ends with its summary in the pane.
+                CheckToldEnd(
+                    run, document, [&boxStart](const QString &text) { return text.startsWith(boxStart); },
+                    [fromFirst, &summary](const QString &pane) { return !fromFirst || pane == summary; },
+                    "the steps calculated and not");
                 EXPECT_FALSE(QString::fromLocal8Bit(document->GetRunFailure().c_str()).isEmpty());
                 if (fromFirst) {
-                    const auto *entry = FindEntry(document);
-                    EXPECT_TRUE(entry && entry->statusTexts.value(0) == summary)
-                        << "the message pane: " << (entry ? entry->statusTexts.value(0).toStdString() : std::string());
-                    const SignalRows rows =
-                        ReadSignalRows(QFileInfo(m_files.front()).absolutePath() + QStringLiteral("/half0.t"));
-                    EXPECT_TRUE(rows.whole && rows.rows > 100) << "half0.t: " << rows.problem;
+                    const QString first = QString::fromStdString(StepFiles(run.file).front().front()) + ".t";
+                    const SignalRows rows = ReadSignalRows(QFileInfo(m_files.front()).absolutePath() + '/' + first);
+                    EXPECT_TRUE(rows.whole && rows.rows > 100) << first.toStdString() << ": " << rows.problem;
+                }
+                continue;
+            }
+            if (run.file == kFailing && result != UMX_EXIT_STOPPED) {
+                // Calculated with errors: the pane's last text lists the
+                // failed step with its frequency.
+                EXPECT_EQ(result, UMX_EXIT_CALCULATED_WITH_ERRORS);
+                const QString summary = QString::fromLocal8Bit(document->GetRunSummary().c_str());
+                EXPECT_TRUE(summary.startsWith(QStringLiteral("Calculated with errors at 1 step(s): 2 (10 GHz)")))
+                    << summary.toStdString();
+                const DocumentEntry *entry = FindEntry(document);
+                if (entry && m_window->documentWindows().contains(entry)) {
+                    EXPECT_TRUE(QTest::qWaitFor([entry, &summary] { return entry->statusTexts.value(0) == summary; },
+                                                m_pace.Scaled(3000)))
+                        << "the message pane: " << entry->statusTexts.value(0).toStdString();
                 }
                 continue;
             }
@@ -718,7 +1059,7 @@ private:
             return;
         auto *message = m_window->findChild<QLabel *>(QStringLiteral("umxStatusMessage"));
         ASSERT_NE(message, nullptr);
-        EXPECT_EQ(message->text(), umxi18n::translate(entry->statusTexts.value(0)))
+        EXPECT_EQ(message->text(), translateKernelText(entry->statusTexts.value(0)))
             << "the message pane does not show the active task's own text";
         const bool ran = entry->progress.end != UmxProgress::kNoEnd || Busy(entry->document);
         if (!ran) {
@@ -734,13 +1075,19 @@ private:
 
     MainWindow *m_window;
     QStringList m_files;
+    const WalkPace &m_pace;
     QProgressBar *m_progress = nullptr;
     QLabel *m_stage = nullptr;
     QTimer m_watch;
     QString m_openPath;
     QMessageBox::StandardButton m_closeAnswer = QMessageBox::Yes;
     QStringList m_boxes;
-    QStringList m_allBoxes;
+    QList<Box> m_allBoxes;
+    // The task whose box the action under way may raise: F5, F4, a close.
+    const CPlavo_HDoc *m_asking = nullptr;
+    // The program window closes: each calculating task asks.
+    bool m_closing = false;
+    std::map<const CPlavo_HDoc *, ClockState> m_clocks;
     bool m_answering = false;
     std::map<const CPlavo_HDoc *, RunState> m_runs;
     // Rows of a calculated step's signal file, by task and step.
@@ -768,10 +1115,15 @@ protected:
                 << Write(QStringLiteral("broken.tpl"), FineGuide({20}, 1, 0.5, "broken", false))
                 << Write(QStringLiteral("long.tpl"), StepsWriting({"long0", "long1", "long2", "long3"}, 2, 0.2, "long"))
                 << Write(QStringLiteral("other.tpl"), StepsWriting({"long3"}, 4, 0.1, "other"))
-                << Write(QStringLiteral("half.tpl"), HalfReadable());
+                << Write(QStringLiteral("half.tpl"), HalfReadable())
+                << Write(QStringLiteral("lasting.tpl"), FineGuide({20}, 300, 0.1, "lasting"))
+                << Write(QStringLiteral("shalf.tpl"), HalfReadable("shalf", 4, 0.1))
+                << Write(QStringLiteral("failing.tpl"), FineGuide({20, 10}, 1, 0.5, "failing"));
+        m_pace = std::make_unique<WalkPace>(Write(QStringLiteral("pace.tpl"), FineGuide({20}, 1, 0.5, "pace")));
     }
 
     QStringList m_files;
+    std::unique_ptr<WalkPace> m_pace;
 };
 
 struct RunSequence
@@ -784,7 +1136,8 @@ std::vector<RunSequence> RunSequences()
 {
     using A = Act;
     const Action slow{A::Open, kSlow}, multi{A::Open, kMulti}, quick{A::Open, kQuick}, broken{A::Open, kBroken},
-        longTask{A::Open, kLong}, other{A::Open, kOther};
+        longTask{A::Open, kLong}, other{A::Open, kOther}, lasting{A::Open, kLasting},
+        slowHalf{A::Open, kSlowHalf};
     return {
         {"run, stop, F5 again", {slow, {A::Run}, {A::WaitRunning}, {A::Stop}, {A::WaitEnd}, {A::Run}, {A::WaitEnd}}},
         {"close a calculating task with Yes, then F5 on another",
@@ -807,6 +1160,15 @@ std::vector<RunSequence> RunSequences()
         {"four steps to their end, then the task sharing the last file, then the last step again",
          {longTask, other, {A::Next}, {A::Run}, {A::WaitEnd}, {A::Next}, {A::Run}, {A::WaitRunning}, {A::Next},
           {A::Run}, {A::WaitEnd}}},
+        {"F5 on a task whose second step does not read, another task opened at once",
+         {slowHalf, {A::Run}, quick, {A::WaitEnd}, {A::Wait}}},
+        {"F5 on a task whose second step does not read, then the other window",
+         {quick, slowHalf, {A::Run}, {A::Next}, {A::WaitEnd}, {A::Wait}}},
+        {"two runs at once keep their own elapsed times",
+         {lasting, {A::Run}, {A::WaitClock}, quick, {A::Run}, {A::WaitActiveEnd}, {A::WaitClock}, {A::Next},
+          {A::Stop}, {A::WaitEnd}}},
+        {"View > Topology while a step calculates, then after the stop",
+         {lasting, {A::Run}, {A::WaitClock}, {A::Topology}, {A::Stop}, {A::WaitEnd}, {A::Topology}}},
     };
 }
 
@@ -826,7 +1188,7 @@ TEST_F(KernelRunWalk, RunsFollowEveryUserSequence)
         const std::unique_ptr<MainWindow> window = FreshWindow();
         if (!documentwalk::ActivateFrame(window.get()))
             GTEST_SKIP() << "the platform activates no window (no window manager)";
-        RunWalk walk(window.get(), m_files);
+        RunWalk walk(window.get(), m_files, *m_pace);
         const bool passed = walk.Run(sequence.actions, sequence.name);
         walk.Finish(sequence.name);
         steps += walk.Steps();
@@ -847,7 +1209,7 @@ TEST_F(KernelRunWalk, RunsFollowSeededRandomWalks)
         const std::unique_ptr<MainWindow> window = FreshWindow();
         if (!documentwalk::ActivateFrame(window.get()))
             GTEST_SKIP() << "the platform activates no window (no window manager)";
-        RunWalk walk(window.get(), m_files);
+        RunWalk walk(window.get(), m_files, *m_pace);
         const bool passed = walk.RunRandom(seed, 220);
         walk.Finish("seed " + std::to_string(seed));
         std::printf("[ run walk ] seed %u: %d steps, %d runs checked, %d refused%s\n", seed, walk.Steps(),
@@ -877,7 +1239,7 @@ TEST_F(KernelRunPictures, RefusalAndLoadErrorSayWhyInEitherLanguage)
             GTEST_SKIP() << "the platform activates no window (no window manager)";
         auto *message = window->findChild<QLabel *>(QStringLiteral("umxStatusMessage"));
         ASSERT_NE(message, nullptr);
-        RunWalk walk(window.get(), m_files);
+        RunWalk walk(window.get(), m_files, *m_pace);
         QString picture;
         walk.onBox = [&picture](QMessageBox *) {
             if (picture.isEmpty())
@@ -940,10 +1302,8 @@ TEST_F(KernelRunPictures, TheElapsedTimeOfARunShowsWholeInEitherLanguage)
         auto *message = window->findChild<QLabel *>(QStringLiteral("umxStatusMessage"));
         ASSERT_NE(message, nullptr);
         // A step long enough to be watched; the program's close stops it.
-        QStringList files = m_files;
-        files[kSlow] = Write(QStringLiteral("lasting.tpl"), FineGuide({20}, 60, 0.1, "slow"));
-        RunWalk walk(window.get(), files);
-        ASSERT_TRUE(walk.Run({{A::Open, kSlow}, {A::Run}, {A::WaitRunning}}, "a step runs"));
+        RunWalk walk(window.get(), m_files, *m_pace);
+        ASSERT_TRUE(walk.Run({{A::Open, kLasting}, {A::Run}, {A::WaitRunning}}, "a step runs"));
         const QString elapsed = russian ? QString::fromUtf8("Прошло: ") : QStringLiteral("ElapsTime: ");
         // The longest output the run can describe stands in the pane beside.
         window->setStatusPaneOf(window->activeDocument()->document, 2,
@@ -960,6 +1320,117 @@ TEST_F(KernelRunPictures, TheElapsedTimeOfARunShowsWholeInEitherLanguage)
         walk.Finish("elapsed time");
         ResetRunOptions();
     }
+    umxi18n::setLanguage(2);
+}
+
+// Every text a menu shows, submenus included, but for the language choice,
+// which names each language in its own.
+void MenuTexts(QMenu *menu, QSet<QString> *texts)
+{
+    for (QAction *action : menu->actions()) {
+        if (action->isSeparator() || action->property("umxNoTranslate").toBool())
+            continue;
+        texts->insert(action->text());
+        if (action->menu())
+            MenuTexts(action->menu(), texts);
+    }
+}
+
+// The Latin words left in a text once the names, file names and the kernel's
+// own texts are taken out; none in the kernel's progress data.
+QStringList EnglishWords(QString text, const QStringList &kernelTexts)
+{
+    // The kernel's progress data in the data pane, which the progress display
+    // reads: counters and set-up stages as the kernel writes them.
+    static const QRegularExpression progressData(QStringLiteral(
+        "^(nT:|nTmax |nX:|nNumNode:|nBlock:|n:|Inp:|Load n:|Read n:|Save n:|X:\\(|dDelta |dT |dTcurrent |"
+        "CalculatedXYCenter$|Delete Dublicated Data$|Delete Stationary Data$|SetnType$)"));
+    if (progressData.match(text).hasMatch())
+        return {};
+    for (const QString &kernel : kernelTexts)
+        if (!kernel.isEmpty())
+            text.remove(kernel);
+    // File names, as a task names them: slow.tpl, slow.tpl:2, sm_slow.s.
+    static const QRegularExpression file(QStringLiteral("[\\w~$-]+\\.[A-Za-z]{1,4}(:\\d+)?\\b"));
+    text.remove(file);
+    // A block's own text as the task writes it: "eps = {METAL}".
+    static const QRegularExpression taskText(QStringLiteral("\\{[^}]*\\}"));
+    text.remove(taskText);
+    // Names: the programs, the model and the computing devices, the symbol
+    // of permittivity; the accelerator keys of the menus.
+    static const QRegularExpression names(QStringLiteral(
+        "\\b(Plavex|Plavo_[XH]|UMX Draft|UMX|Double|CPU|GPU|OpenCL|eps|Ctrl|Alt|Shift|Del|Ins|Esc|Tab|F\\d+|PgUp|"
+        "PgDown)\\b"));
+    text.remove(names);
+    QStringList words;
+    static const QRegularExpression latin(QStringLiteral("[A-Za-z]{2,}"));
+    for (QRegularExpressionMatchIterator it = latin.globalMatch(text); it.hasNext();)
+        words << it.next().captured();
+    return words;
+}
+
+// In Russian the kernel window reads Russian through a run calculated with
+// errors, a run that ends short and the Topology box of a running step: the
+// panes at every moment, the boxes, the window's title and its menus. Left in
+// English: names, file names, the kernel's own error texts and its progress
+// data.
+TEST_F(KernelRunPictures, TheRussianWindowReadsRussianThroughARunWithErrors)
+{
+    using A = Act;
+    umxi18n::setLanguage(1);
+    const std::unique_ptr<MainWindow> window = FreshWindow();
+    if (!documentwalk::ActivateFrame(window.get()))
+        GTEST_SKIP() << "the platform activates no window (no window manager)";
+    RunWalk walk(window.get(), m_files, *m_pace);
+    QSet<QString> texts;
+    walk.onBox = [&texts](QMessageBox *box) {
+        texts << box->windowTitle() << box->text();
+        if (box->text().startsWith(QString::fromUtf8("Файл топологии"))) {
+            QTest::qWait(200);
+            saveScreenScreenshot(QStringLiteral("kernel_topology_box_ru.png"));
+        }
+    };
+    walk.onWatch = [&texts, &window] {
+        texts << window->windowTitle();
+        for (QLabel *label : window->statusBar()->findChildren<QLabel *>())
+            if (label->isVisible())
+                texts << label->text();
+    };
+    QString summary;
+    ASSERT_TRUE(walk.Run({{A::Open, kFailing}, {A::Run}, {A::WaitEnd}, {A::Wait}}, "a run with errors"));
+    summary = window->findChild<QLabel *>(QStringLiteral("umxStatusMessage"))->text();
+    saveScreenshot(window.get(), QStringLiteral("kernel_errors_summary_ru.png"));
+    ASSERT_TRUE(walk.Run({{A::Open, kHalf}, {A::Run}, {A::WaitEnd}, {A::Wait}, {A::Open, kLasting}, {A::Run},
+                          {A::WaitClock}, {A::Topology}, {A::Stop}, {A::WaitEnd}},
+                         "a run that ends short, View > Topology while a step calculates"));
+    for (QAction *top : window->menuBar()->actions())
+        if (top->menu())
+            MenuTexts(top->menu(), &texts);
+
+    // The summary names the failed step's frequency in the interface's unit.
+    EXPECT_TRUE(summary.startsWith(QString::fromUtf8("Рассчитано с ошибками на 1 шаге: 2 (10 ГГц) — ")))
+        << summary.toStdString();
+    EXPECT_TRUE(texts.contains(QString::fromUtf8("Файл топологии записывается, когда расчёт остановлен или завершён.")))
+        << "no Russian Topology box";
+
+    QStringList kernelTexts;
+    for (MfcDocumentWindow *w : window->documentWindows() + window->closedDocumentWindows()) {
+        CPlavo_HDoc *document = static_cast<DocumentEntry *>(w)->document;
+        for (const std::string &kernel : {std::string(document->GetStatusText()), document->GetRunFailure()}) {
+            const QString text = QString::fromLocal8Bit(kernel.c_str());
+            // Whole, and as a message inserted after the kit's "Error : ".
+            kernelTexts << text << text.section(QStringLiteral(": "), 1);
+        }
+    }
+    std::sort(kernelTexts.begin(), kernelTexts.end(),
+              [](const QString &a, const QString &b) { return a.size() > b.size(); });
+    for (const QString &text : std::as_const(texts)) {
+        const QStringList words = EnglishWords(text, kernelTexts);
+        EXPECT_TRUE(words.isEmpty()) << "\"" << text.toStdString() << "\" reads "
+                                     << words.join(QStringLiteral(", ")).toStdString();
+    }
+    walk.Finish("Russian");
+    ResetRunOptions();
     umxi18n::setLanguage(2);
 }
 

@@ -521,7 +521,7 @@ TEST_F(WindowCommandsTest, StatusPanesShowWholeTextsWhileRunningAndAfterAnError)
             EXPECT_TRUE(whole(stage));
             // The summary of the failures is the last text of the run, in the
             // user's language.
-            const QString summary = russian ? QString::fromUtf8("Рассчитано с ошибками на 1 шаге: 2 (10 GHz)")
+            const QString summary = russian ? QString::fromUtf8("Рассчитано с ошибками на 1 шаге: 2 (10 ГГц)")
                                             : QStringLiteral("Calculated with errors at 1 step(s): 2 (10 GHz)");
             EXPECT_TRUE(eventually([&] { return message->text().startsWith(summary); }, 3000))
                 << message->text().toStdString();

@@ -8,7 +8,8 @@
 # suppressions, or an entry hides faults of ours.
 #   run-memcheck.sh BUILD_DIR JOBS program[:gtest-filter] ...
 # Each program is split into shards (gtest sharding) run side by side; the
-# logs go to BUILD_DIR/memcheck.
+# logs go to BUILD_DIR/memcheck, one set per program and filter, so that a
+# program named twice with two filters keeps both runs' logs.
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "${1:?usage: run-memcheck.sh BUILD_DIR JOBS program[:filter] ...}" && pwd)
@@ -31,19 +32,21 @@ mkdir -p "$logs"
 shards=$((jobs * 2))
 list="$logs/runs"
 : >"$list"
+spec_number=0
 for spec in "$@"; do
     program=${spec%%:*}
     filter='*'
     [ "$program" != "$spec" ] && filter=${spec#*:}
     [ -x "$build/tests/$program" ] || { echo "no test program $build/tests/$program" >&2; exit 2; }
+    spec_number=$((spec_number + 1))
     for ((i = 0; i < shards; ++i)); do
-        printf '%s %s %d %d\n' "$program" "$filter" "$i" "$shards" >>"$list"
+        printf '%s %s %d %d %d\n' "$program" "$filter" "$i" "$shards" "$spec_number" >>"$list"
     done
 done
 
 run_shard() {
-    local program=$1 filter=$2 index=$3 total=$4
-    local log="$logs/$program.$index"
+    local program=$1 filter=$2 index=$3 total=$4 spec=$5
+    local log="$logs/$program.$spec.$index"
     # QT_ENABLE_REGEXP_JIT=0: code that the regular expressions compile at
     # run time has no symbols and only draws false reports.
     (cd "$build/tests" &&

@@ -6,6 +6,7 @@
 #include "kerneldialogs.h"
 #include "cwinapp.h"
 #include "designerlauncher.h"
+#include "kerneltext.h"
 #include "mainfrm.h"
 #include "messagehook.h"
 #include "mfcmessagemap.h"
@@ -290,7 +291,7 @@ bool MainWindow::confirmClose()
 {
     const QList<DocumentEntry *> entries = documents();
     for (DocumentEntry *entry : entries)
-        if (entry->document->IsBusy() && !confirmStop())
+        if (entry->document->IsBusy() && !confirmStop(entry))
             return false;
     // The program closes: no run may start or close it any more.
     MarkStopRequested();
@@ -299,11 +300,11 @@ bool MainWindow::confirmClose()
     return true;
 }
 
-bool MainWindow::confirmStop()
+bool MainWindow::confirmStop(const DocumentEntry *entry)
 {
     if (IsCloseAtEnd() || m_closingForSignal)
         return true;
-    QMessageBox box(QMessageBox::Warning, windowTitle(),
+    QMessageBox box(QMessageBox::Warning, boxTitleFor(entry),
                     umxi18n::tr("Идёт расчёт. Остановить и закрыть?", "Computation in progress. Stop and close?"),
                     QMessageBox::Yes | QMessageBox::No, this);
     box.setDefaultButton(static_cast<QPushButton *>(nullptr));
@@ -316,7 +317,7 @@ bool MainWindow::documentWindowMayClose(MfcDocumentWindow *window)
     CPlavo_HDoc *document = static_cast<DocumentEntry *>(window)->document;
     if (!document->IsBusy() && !document->IsCalcThreadAlive())
         return true;
-    if (!confirmStop())
+    if (!confirmStop(static_cast<DocumentEntry *>(window)))
         return false;
     document->StopCalc();
     return true;
@@ -340,10 +341,10 @@ void MainWindow::setStatusPaneOf(const CPlavo_HDoc *document, int pane, const QS
 
 void MainWindow::showStatusPane(int pane, const QString &text)
 {
-    if (pane == 0)
-        showStatusMessage(text);
+    if (pane == 0 && m_messagePane)
+        m_messagePane->setMessage(translateKernelText(text));
     else if (pane == 1 || pane == 2)
-        (pane == 1 ? m_dataLabel : m_outputLabel)->setMessage(umxi18n::translate(text));
+        (pane == 1 ? m_dataLabel : m_outputLabel)->setMessage(translateKernelText(text));
 }
 
 void MainWindow::showStatusWithoutDocument()
@@ -407,23 +408,41 @@ void MainWindow::followRun(DocumentEntry *entry)
             // Told after the panes are drawn, not from inside this update.
             QPointer<MainWindow> self(this);
             QMetaObject::invokeMethod(
-                this, [self, failure, summary] { if (self) self->tellRunEnd(summary, failure); }, Qt::QueuedConnection);
+                this, [self, entry, failure, summary] { if (self) self->tellRunEnd(entry, summary, failure); },
+                Qt::QueuedConnection);
         }
         progress.userStarted = false;
     }
 }
 
-void MainWindow::tellRunEnd(const QString &summary, const QString &reason)
+void MainWindow::tellRunEnd(const DocumentEntry *entry, const QString &summary, const QString &reason)
 {
     // Which steps are calculated and which not, then why the first was not;
     // a task that calculated nothing says only why.
-    QString text = umxi18n::translate(summary);
+    QString text = translateKernelText(summary);
     if (summary.isEmpty())
-        text = umxi18n::translate(QStringLiteral("The task is not calculated: %1").arg(umxi18n::translate(reason)));
+        text = umxi18n::translate(QStringLiteral("The task is not calculated: %1").arg(translateKernelText(reason)));
     else if (!reason.isEmpty())
-        text += QLatin1Char('\n') + umxi18n::translate(reason);
-    QMessageBox box(QMessageBox::Warning, windowTitle(), text, QMessageBox::Ok, this);
+        text += QLatin1Char('\n') + translateKernelText(reason);
+    // Whichever window is active now, the box is the task's own.
+    QMessageBox box(QMessageBox::Warning, boxTitleFor(entry), text, QMessageBox::Ok, this);
     box.exec();
+}
+
+QString MainWindow::boxTitleFor(const DocumentEntry *entry) const
+{
+    // As the frame names a task's window while it is shown maximised.
+    const QString program = umxi18n::translate(QString::fromLocal8Bit(appInfo().windowTitle));
+    if (!entry)
+        return program;
+    return QStringLiteral("%1 - [%2]").arg(program, QString::fromLocal8Bit(entry->document->GetWindowName().c_str()));
+}
+
+void MainWindow::showKernelMessage(const QString &text)
+{
+    // A view's message is its task's: the window whose command speaks.
+    const auto *entry = static_cast<const DocumentEntry *>(documentWindowOfHost(MfcViewWidget::speakingHost()));
+    QMessageBox::information(this, boxTitleFor(entry), text, QMessageBox::Ok);
 }
 
 void MainWindow::updateProgress()

@@ -48,6 +48,9 @@ public:
     // A status text to the panes and the progress of the task that sent it
     // (null: not known, see entryOf); a closed task's text is dropped.
     void setStatusPaneOf(const CPlavo_HDoc *document, int pane, const QString &text);
+    // A kernel message box (GUI thread), titled for the task whose view
+    // speaks, else for the program.
+    void showKernelMessage(const QString &text);
 
 public slots:
     void setStatusPane(int pane, const QString &text);
@@ -81,15 +84,18 @@ private:
     // The designer opens a task file when it can be found without asking.
     bool editInDesigner(const DocumentEntry *entry);
     bool confirmClose();
-    // Asks whether to stop the calculation and close.
-    bool confirmStop();
+    // Asks whether to stop the task's calculation and close.
+    bool confirmStop(const DocumentEntry *entry);
+    // The title of a box about one task, which names the task's window
+    // whichever is active; the program's own without a task.
+    QString boxTitleFor(const DocumentEntry *entry) const;
     void setStageState(const char *state);
     // The sub-window title of a task: its file name, numbered from 2 while
     // the task is open in another window too.
     QString windowTitleFor(const QString &path, const QString &fileName) const;
     // A box that says how the run the user started ended short: the steps
     // calculated and not (summary), and why the first was not.
-    void tellRunEnd(const QString &summary, const QString &reason);
+    void tellRunEnd(const DocumentEntry *entry, const QString &summary, const QString &reason);
     int progressBarWidth() const;
     // The task a text belongs to: the document named, else the first that
     // calculates, else the active one.

@@ -65,8 +65,10 @@ void showMessageText(const char *text)
 {
     const QString message = text ? QString::fromLocal8Bit(text) : QString();
     if (qApp && QThread::currentThread() == qApp->thread()) {
-        QMessageBox::information(MainWindow::instance(), QString::fromLocal8Bit(appInfo().windowTitle), message,
-                                 QMessageBox::Ok);
+        if (MainWindow *window = MainWindow::instance())
+            window->showKernelMessage(message);
+        else
+            QMessageBox::information(nullptr, QString::fromLocal8Bit(appInfo().windowTitle), message, QMessageBox::Ok);
         return;
     }
     qWarning("%s", message.toLocal8Bit().constData());

@@ -12,6 +12,7 @@
 #include "umxsteptiming.h"
 
 #include <cstdint>
+#include <ctime>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -220,6 +221,10 @@ protected:
     std::string m_sKernelIdentity;
     int m_bPatternWindow[2] = {0, 0};
     int m_bSignalOpen = 0;
+    // The elapsed time of this object's step, in wall-clock seconds: each
+    // window's run keeps its own, whatever other windows calculate.
+    time_t m_ClockStart = 0;
+    time_t m_ClockLast = 0;
     std::recursive_mutex m_TimingLock;
     std::vector<sStepTiming> m_History;
 };

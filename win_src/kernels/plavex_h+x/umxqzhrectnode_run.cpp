@@ -24,11 +24,6 @@ double SecondsPerStep(long elapsed, int steps)
     return steps > 0 ? static_cast<double>(elapsed) / steps : 0.0;
 }
 
-// Progress clock shared by all computation objects: one calculation runs
-// at a time. Wall-clock seconds.
-time_t g_ClockStart = 0;
-time_t g_ClockLast = 0;
-
 UmxStepMelody g_StepMelody = nullptr;
 UmxTaskMelody g_TaskMelody = nullptr;
 
@@ -178,12 +173,12 @@ void CUmxQZHRectNode::TimeLoop()
     int counter = 0;
     const time_t now = time(nullptr);
     if (m_nT == 0) {
-        g_ClockStart = now;
-        g_ClockLast = now;
+        m_ClockStart = now;
+        m_ClockLast = now;
     } else {
         // A stopped step goes on: the elapsed time continues without the pause.
         counter = m_nT % 100;
-        g_ClockStart = now - (g_ClockLast - g_ClockStart);
+        m_ClockStart = now - (m_ClockLast - m_ClockStart);
     }
 
     std::string device;
@@ -213,8 +208,8 @@ void CUmxQZHRectNode::TimeLoop()
             }
             AddPhaseTime(TIMING_LOOP_TOTAL, loopStart);
             m_Timing.nTDone = m_nT;
-            g_ClockLast = time(nullptr);
-            const long elapsed = static_cast<long>(g_ClockLast - g_ClockStart);
+            m_ClockLast = time(nullptr);
+            const long elapsed = static_cast<long>(m_ClockLast - m_ClockStart);
             PutStatusData(FormatText("nT:%d(%lg%s);%ld;%lg", m_nT, RoundToHundredths(m_dTime / timeUnit),
                                      timeUnitName, elapsed, SecondsPerStep(elapsed, m_nT))
                               .c_str());
@@ -222,7 +217,7 @@ void CUmxQZHRectNode::TimeLoop()
         }
         if (counter == 100) {
             const int64_t reportStart = UmxMonotonicNs();
-            g_ClockLast = time(nullptr);
+            m_ClockLast = time(nullptr);
             ReportProgress(step, RoundToHundredths(m_dTime / timeUnit), timeUnitName);
             m_Timing.nTDone = m_nT;
             AddPhaseTime(TIMING_C7_STATUS, reportStart);
@@ -243,8 +238,8 @@ void CUmxQZHRectNode::TimeLoop()
             m_Error.SetError(cardError);
     }
     m_Timing.nTDone = m_nT;
-    g_ClockLast = time(nullptr);
-    const long elapsed = static_cast<long>(g_ClockLast - g_ClockStart);
+    m_ClockLast = time(nullptr);
+    const long elapsed = static_cast<long>(m_ClockLast - m_ClockStart);
     PutStatusData(FormatText("nT:%d;%ld;%lg", m_nT, elapsed, SecondsPerStep(elapsed, m_nT)).c_str());
 
     const CFieldIntegrated &distribution = m_Indan.GetOutput().GetFieldIntegrated();
@@ -277,7 +272,7 @@ void CUmxQZHRectNode::AutoExportPattern()
 void CUmxQZHRectNode::ReportProgress(int step, double shownTime, const char *timeUnitName)
 {
     PutStatusData(FormatText("nT:%d;Time:%lg%s", m_nT, shownTime, timeUnitName).c_str());
-    const int seconds = static_cast<int>(g_ClockLast - g_ClockStart);
+    const int seconds = static_cast<int>(m_ClockLast - m_ClockStart);
     if (seconds <= 60)
         PutStatusMessage(FormatText("Run Step %d  ElapsTime: %2d", step, seconds).c_str());
     else if (seconds <= 3600)
