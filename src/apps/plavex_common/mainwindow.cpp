@@ -406,16 +406,19 @@ void MainWindow::followRun(DocumentEntry *entry)
         // calculations are told in the pane.
         if (progress.userStarted && end == UmxProgress::kDoneWithErrors && !failure.isEmpty()) {
             // Told after the panes are drawn, not from inside this update.
+            // The title is taken now: the task's window may be closed before
+            // the box comes.
             QPointer<MainWindow> self(this);
+            const QString title = boxTitleFor(entry);
             QMetaObject::invokeMethod(
-                this, [self, entry, failure, summary] { if (self) self->tellRunEnd(entry, summary, failure); },
+                this, [self, title, failure, summary] { if (self) self->tellRunEnd(title, summary, failure); },
                 Qt::QueuedConnection);
         }
         progress.userStarted = false;
     }
 }
 
-void MainWindow::tellRunEnd(const DocumentEntry *entry, const QString &summary, const QString &reason)
+void MainWindow::tellRunEnd(const QString &title, const QString &summary, const QString &reason)
 {
     // Which steps are calculated and which not, then why the first was not;
     // a task that calculated nothing says only why.
@@ -425,7 +428,7 @@ void MainWindow::tellRunEnd(const DocumentEntry *entry, const QString &summary, 
     else if (!reason.isEmpty())
         text += QLatin1Char('\n') + translateKernelText(reason);
     // Whichever window is active now, the box is the task's own.
-    QMessageBox box(QMessageBox::Warning, boxTitleFor(entry), text, QMessageBox::Ok, this);
+    QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::Ok, this);
     box.exec();
 }
 

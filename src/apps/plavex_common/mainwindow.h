@@ -95,7 +95,7 @@ private:
     QString windowTitleFor(const QString &path, const QString &fileName) const;
     // A box that says how the run the user started ended short: the steps
     // calculated and not (summary), and why the first was not.
-    void tellRunEnd(const DocumentEntry *entry, const QString &summary, const QString &reason);
+    void tellRunEnd(const QString &title, const QString &summary, const QString &reason);
     int progressBarWidth() const;
     // The task a text belongs to: the document named, else the first that
     // calculates, else the active one.
