@@ -213,8 +213,12 @@ void MainWindow::dispatchCommand(int id)
     if (!runViewCommand(id))
         runWindowCommand(id);
     if ((id == ID_RUN_RUN || id == ID_RUN_STARTSTEP) && entry && documents().contains(entry) &&
-        entry->document->GetRunSerial() != runs)
+        entry->document->GetRunSerial() != runs) {
         beginRunProgress(entry, id);
+        // The bar and stage show the new run at once, not the last run's
+        // end until the next tick.
+        updateProgress();
+    }
 }
 
 bool MainWindow::editInDesigner(const DocumentEntry *entry)
