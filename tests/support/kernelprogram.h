@@ -8,6 +8,7 @@
 #include <QProcessEnvironment>
 #include <QString>
 
+#include <functional>
 #include <string>
 
 struct KernelRun
@@ -18,10 +19,14 @@ struct KernelRun
     std::string console;
 };
 
+// childSetUp, when given, runs in the child before the program starts
+// (an address space limit, say).
 inline KernelRun RunKernelProgram(const QString &program, const QString &folder, const QString &task,
-                                  int deadlineMs = 180000)
+                                  int deadlineMs = 180000, const std::function<void()> &childSetUp = {})
 {
     QProcess process;
+    if (childSetUp)
+        process.setChildProcessModifier(childSetUp);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "offscreen");
     env.insert("HOME", folder);

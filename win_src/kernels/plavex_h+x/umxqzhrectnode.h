@@ -48,6 +48,8 @@ public:
     // during the preparation leaves no grid, so the next run starts it over.
     void InitStep();
     void InitNodeArray();
+    // Bytes of the node and coefficient arrays of the loaded step's grid.
+    double NodeArrayBytes() const;
     void FreeNodeArrays();
     void InitDielArray();
     void SetNodeAdmitance();

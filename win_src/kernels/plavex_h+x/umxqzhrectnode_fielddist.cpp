@@ -2,6 +2,7 @@
 // the accumulator, with the export of the directional pattern.
 #include "umxqzhrectnode.h"
 
+#include "umxmemory.h"
 #include "umxstatustext.h"
 
 void CUmxQZHRectNode::InitFieldDistribution()
@@ -9,8 +10,24 @@ void CUmxQZHRectNode::InitFieldDistribution()
     if (m_Error.IsError())
         return;
     CFieldIntegrated &distribution = m_Indan.GetOutput().GetFieldIntegrated();
-    distribution.InitField(m_nX, m_nY, m_Indan.GetParam(), m_dDelta, m_dXmin, m_dYmin, m_dT);
+    distribution.PrepareField(m_nX, m_nY, m_Indan.GetParam(), m_dDelta, m_dXmin, m_dYmin, m_dT);
     distribution.SetStride(umxmode::kValuesPerNode);
+    if (distribution.GetLibError().IsError()) {
+        m_Error.CopyError(distribution.GetLibError());
+        return;
+    }
+    // Everything the step will hold for its grid is weighed before any of
+    // it is taken: the system ends a process that overruns the memory with
+    // no word.
+    const double pattern = distribution.PeakBytes();
+    const std::string refusal = MemoryRefusal(pattern > 0 ? "the grid and its directional pattern need"
+                                                          : "the grid needs",
+                                              NodeArrayBytes() + pattern);
+    if (!refusal.empty()) {
+        m_Error.SetError(refusal);
+        return;
+    }
+    distribution.StartSums();
     if (distribution.GetLibError().IsError())
         m_Error.CopyError(distribution.GetLibError());
 }

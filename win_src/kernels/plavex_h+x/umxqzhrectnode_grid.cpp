@@ -144,11 +144,9 @@ void CUmxQZHRectNode::InitNodeArray()
     const size_t allocated = usable + kPaddingDoubles;
     // Without this the system ends the process with no word once the pages
     // of a grid larger than the memory are touched.
-    const double need = 2.0 * static_cast<double>(allocated) * sizeof(double);
-    const long long available = AvailableMemoryBytes();
-    if (available >= 0 && need > static_cast<double>(available)) {
-        m_Error.SetError(FormatText("Not enough memory: the grid needs %s, %s available", MemorySizeText(need).c_str(),
-                                    MemorySizeText(static_cast<double>(available)).c_str()));
+    const std::string refusal = MemoryRefusal("the grid needs", NodeArrayBytes());
+    if (!refusal.empty()) {
+        m_Error.SetError(refusal);
         return;
     }
     m_pNodesBlock.reset(new double[allocated]);
@@ -162,6 +160,13 @@ void CUmxQZHRectNode::InitNodeArray()
         for (int64_t n = 0; n < m_nNumNode; ++n)
             m_pCoefficients[2 * n + 1] = 0.5;
     }
+}
+
+double CUmxQZHRectNode::NodeArrayBytes() const
+{
+    const double allocated = static_cast<double>(umxmode::kValuesPerNode) * static_cast<double>(m_nNumNode)
+                             + kPaddingDoubles;
+    return 2.0 * allocated * sizeof(double);
 }
 
 void CUmxQZHRectNode::FreeNodeArrays()

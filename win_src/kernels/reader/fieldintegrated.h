@@ -41,9 +41,18 @@ public:
     CFieldIntegrated *Copy(const CFieldIntegrated &other);
 
     // Step set-up: grid, units and weight of a sample; zero sums (and zero
-    // .SIN/.COS files outside the M mode).
+    // .SIN/.COS files outside the M mode). PrepareField then StartSums.
     void InitField(int nX, int nY, const CUmxQZH_IndanParam &param, double dDelta, double dXmin, double dYmin,
                    double dT);
+    // The first half: takes the grid and chooses the store, allocating
+    // nothing, so that the step can weigh PeakBytes beside its own arrays.
+    void PrepareField(int nX, int nY, const CUmxQZH_IndanParam &param, double dDelta, double dXmin, double dYmin,
+                      double dT);
+    // The second half: the zero sums and files of the chosen store.
+    void StartSums();
+    // The most the sums and the amplitude and phase made from them hold at
+    // once in this step, in bytes; 0 when nothing is requested.
+    double PeakBytes() const;
     void SetStride(int n)
     {
         if (n > 0)
@@ -85,6 +94,9 @@ public:
 
 protected:
     void ResetContour();
+    // Frees the sums and chooses the store; false when the M mode has none.
+    bool ChooseStore();
+    void FillSums();
     void DecideBorder(unsigned long long availableBytes);
     void ComputeBorder();
     bool ForcedBorder() const;

@@ -25,6 +25,13 @@ constexpr double kFullStoreLimit = 2.5e8;
 void CFieldIntegrated::InitField(int nX, int nY, const CUmxQZH_IndanParam &param, double dDelta, double dXmin,
                                  double dYmin, double dT)
 {
+    PrepareField(nX, nY, param, dDelta, dXmin, dYmin, dT);
+    StartSums();
+}
+
+void CFieldIntegrated::PrepareField(int nX, int nY, const CUmxQZH_IndanParam &param, double dDelta, double dXmin,
+                                    double dYmin, double dT)
+{
     if (m_Status.IsError() || !m_bActive)
         return;
     m_dTime = 0;
@@ -45,9 +52,29 @@ void CFieldIntegrated::InitField(int nX, int nY, const CUmxQZH_IndanParam &param
         return;
     }
     m_nY = nY;
-    AllocateSums();
+    ChooseStore();
+}
+
+void CFieldIntegrated::StartSums()
+{
+    if (m_Status.IsError() || !m_bActive)
+        return;
+    FillSums();
     InitSumFile(m_sSinFile, m_SinFileSums);
     InitSumFile(m_sCosFile, m_CosFileSums);
+}
+
+double CFieldIntegrated::PeakBytes() const
+{
+    if (!m_bActive || m_nX <= 0 || m_nY <= 0)
+        return 0;
+    constexpr double kDouble = sizeof(double);
+    // Outside the M mode: the two sums of the files, then the amplitude
+    // and phase read back from them.
+    if (!m_bMultiFrequency)
+        return 4 * kDouble * static_cast<double>(m_nX) * m_nY;
+    const double length = static_cast<double>(StoreLength());
+    return 2 * kDouble * length * (std::max(m_nFreq, 1) + 1);
 }
 
 void CFieldIntegrated::SetFrequencyList(const char *text, double unitFactor)
@@ -77,20 +104,43 @@ bool CFieldIntegrated::ForcedBorder() const
 
 void CFieldIntegrated::AllocateSums()
 {
-    if (m_Status.IsError() || !m_bActive || !m_bMultiFrequency || m_nX <= 0 || m_nY <= 0)
+    if (!ChooseStore())
         return;
+    const std::string refusal = MemoryRefusal("the directional pattern needs", PeakBytes());
+    if (!refusal.empty()) {
+        m_Status.SetError(refusal);
+        return;
+    }
+    FillSums();
+}
+
+bool CFieldIntegrated::ChooseStore()
+{
+    if (m_Status.IsError() || !m_bActive || !m_bMultiFrequency || m_nX <= 0 || m_nY <= 0)
+        return false;
     m_Sin = std::vector<double>();
     m_Cos = std::vector<double>();
     unsigned long long memTotal = 0;
     unsigned long long memAvailable = 0;
     if (ReadMachineMemory(memTotal, memAvailable)) {
-        DecideBorder(memAvailable);
+        // An address space limit can leave less than the machine has.
+        const long long room = AvailableMemoryBytes();
+        DecideBorder(room >= 0 && static_cast<unsigned long long>(room) < memAvailable
+                         ? static_cast<unsigned long long>(room)
+                         : memAvailable);
     } else {
         m_bBorder = 0;
         if (ForcedBorder() || m_nFreq > 1
             || (m_nX >= 32 && m_nY >= 32 && kBytesPerNode * m_nX * m_nY > kFullStoreLimit))
             ComputeBorder();
     }
+    return true;
+}
+
+void CFieldIntegrated::FillSums()
+{
+    if (m_Status.IsError() || !m_bActive || !m_bMultiFrequency || m_nX <= 0 || m_nY <= 0)
+        return;
     long long length = StoreLength();
     if (m_nFreq > 1)
         length *= m_nFreq;

@@ -90,3 +90,12 @@ std::string MemorySizeText(double bytes)
         return FormatText("%.0f KB", bytes / kKb);
     return FormatText("%.0f bytes", bytes);
 }
+
+std::string MemoryRefusal(const char *what, double need)
+{
+    const long long available = AvailableMemoryBytes();
+    if (available < 0 || !(need > static_cast<double>(available)))
+        return std::string();
+    return FormatText("Not enough memory: %s %s, %s available", what, MemorySizeText(need).c_str(),
+                      MemorySizeText(static_cast<double>(available)).c_str());
+}

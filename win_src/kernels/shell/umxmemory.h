@@ -14,3 +14,8 @@ long long AvailableMemoryBytes();
 
 // "1.5 GB", "300 MB", "12 KB", "100 bytes".
 std::string MemorySizeText(double bytes);
+
+// Empty when need bytes fit into what AvailableMemoryBytes gives, else the
+// refusal "Not enough memory: <what> <need>, <available> available", what
+// being "the grid needs" and the like.
+std::string MemoryRefusal(const char *what, double need);

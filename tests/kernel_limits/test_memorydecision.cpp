@@ -1,0 +1,124 @@
+// Every array a step sizes by its grid (node arrays, the sums of a field
+// distribution and the amplitude and phase made from them) is weighed
+// before any is taken. Run under an address space limit the kernel counts
+// as its available memory: a step that does not fit ends RESULT 2 with the
+// kernel's memory text and leaves no distribution file; one that fits runs.
+#include "guidetask.h"
+#include "kernelprogram.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <sys/resource.h>
+
+namespace {
+
+constexpr rlim_t kLimit = rlim_t(3) << 30;
+
+struct Row
+{
+    const char *what;
+    double xMax;               // mm at DELTA 1
+    double yMax;               // 14 gives 16 rows of nodes: too few for the border store
+    const char *distribution;  // the #OUTPUT line, or empty
+    const char *text;          // the refusal's words, or empty for a run that ends 0
+};
+
+const Row kRows[] = {
+    {"memory-mode pattern past the limit", 4e7, 14, "FIELD_DISTRIBUTION_M fd; 20; 0.02; 0.06;",
+     "Not enough memory: the grid and its directional pattern need "},
+    {"file-mode pattern past the limit", 4e7, 14, "FIELD_DISTRIBUTION fd; 20; 0.02; 0.06;",
+     "Not enough memory: the grid and its directional pattern need "},
+    {"no pattern, the grid past the limit", 4e7, 14, "", "Not enough memory: the grid needs "},
+    {"memory-mode pattern that fits", 60, 40, "FIELD_DISTRIBUTION_M fd; 20; 0.02; 0.06;", ""},
+    {"file-mode pattern that fits", 60, 40, "FIELD_DISTRIBUTION fd; 20; 0.02; 0.06;", ""},
+};
+
+std::string Task(const Row &row)
+{
+    std::string text = GuideTask({20}, 0.1, 1);
+    char xMax[64];
+    std::snprintf(xMax, sizeof xMax, "X_MAX %.0f;", row.xMax);
+    text.replace(text.find("X_MAX 12;"), 9, xMax);
+    char yMax[64];
+    std::snprintf(yMax, sizeof yMax, "Y_MAX %.0f;", row.yMax);
+    text.replace(text.find("Y_MAX 14;"), 9, yMax);
+    if (*row.distribution)
+        text.replace(text.find("#END_OUTPUT"), 0, std::string(row.distribution) + "\n");
+    return text;
+}
+
+// The bytes the step weighs: node and coefficient arrays with their
+// alignment room, and four grid-sized arrays of a field distribution.
+double ExpectedNeed(const Row &row, bool hMode)
+{
+    // The kernel's grid reaches a node past each far side.
+    const double nodes = (row.xMax + 2) * (row.yMax + 2);
+    const double values = hMode ? 2 : 6;
+    return 2 * (values * nodes + 32) * 8 + (*row.distribution ? 4 * 8 * nodes : 0);
+}
+
+double Gigabytes(const std::string &line, const std::string &after)
+{
+    double value = 0;
+    char unit[8] = {};
+    const size_t at = line.find(after);
+    if (at == std::string::npos || std::sscanf(line.c_str() + at + after.size(), "%lf %7s", &value, unit) != 2)
+        return -1;
+    const std::string u = unit;
+    if (u.rfind("GB", 0) == 0)
+        return value;
+    if (u.rfind("MB", 0) == 0)
+        return value / 1024;
+    return 0;
+}
+
+TEST(MemoryDecision, EveryGridSizedArrayIsWeighedBeforeAnyIsTaken)
+{
+#ifdef UMX_SANITIZE
+    GTEST_SKIP() << "the sanitizer's shadow memory does not fit in an address-space limit";
+#endif
+    for (const char *program : {UMX_QZX_PATH, UMX_QZH_PATH}) {
+        const bool hMode = std::string(program).find("umx_qzh") != std::string::npos;
+        for (const Row &row : kRows) {
+            SCOPED_TRACE(std::string(row.what) + (hMode ? " (umx_qzh)" : " (umx_qzx)"));
+            QTemporaryDir folder;
+            const QString task = QDir(folder.path()).filePath("big.tpl");
+            QFile file(task);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray::fromStdString(Task(row)));
+            file.close();
+            const KernelRun run = RunKernelProgram(QString::fromUtf8(program), folder.path(), task, 180000, [] {
+                rlimit space{kLimit, kLimit};
+                setrlimit(RLIMIT_AS, &space);
+            });
+            ASSERT_TRUE(run.finished) << run.console;
+            const QStringList distributionFiles =
+                QDir(folder.path()).entryList({"fd.*"}, QDir::Files, QDir::Name);
+            if (!*row.text) {
+                EXPECT_EQ(run.exitCode, 0) << run.console;
+                if (std::string(row.distribution).find("_M ") == std::string::npos)
+                    EXPECT_TRUE(distributionFiles.contains("fd.SIN")) << run.console;
+                EXPECT_TRUE(distributionFiles.contains("fd.AMP")) << run.console;
+                continue;
+            }
+            EXPECT_EQ(run.exitCode, 2) << run.console;
+            const size_t at = run.console.find(row.text);
+            ASSERT_NE(at, std::string::npos) << run.console;
+            const std::string line = run.console.substr(at, run.console.find('\n', at) - at);
+            const double need = Gigabytes(line, row.text);
+            EXPECT_NEAR(need, ExpectedNeed(row, hMode) / (1 << 30), 0.1) << line;
+            const double available = Gigabytes(line, ", ");
+            EXPECT_GE(available, 0) << line;
+            EXPECT_LT(available, 3.0) << "the address space limit is not counted: " << line;
+            EXPECT_EQ(run.console.find("Exception in calculation"), std::string::npos) << run.console;
+            EXPECT_TRUE(distributionFiles.isEmpty()) << distributionFiles.join(' ').toStdString();
+        }
+    }
+}
+
+} // namespace
