@@ -27,11 +27,19 @@ bool savesFormulaMap(const Shape &shape)
 
 } // namespace
 
-QString commentSafe(QString text)
+QString commentSafe(const QString &text)
 {
-    text.replace(QLatin1Char('\r'), QLatin1Char(' '));
-    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    return text;
+    // A NUL is refused by the kernel's preprocessor; the other control
+    // characters but the tab have no place in a comment line either.
+    QString safe;
+    safe.reserve(text.size());
+    for (const QChar c : text) {
+        if (c == QLatin1Char('\r') || c == QLatin1Char('\n'))
+            safe += QLatin1Char(' ');
+        else if (c == QLatin1Char('\t') || (c.unicode() >= 0x20 && c.unicode() != 0x7f))
+            safe += c;
+    }
+    return safe;
 }
 
 bool rotationSweepApplies(const Project &project)

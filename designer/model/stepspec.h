@@ -36,9 +36,10 @@ struct StepCase
     QString label;
 };
 
-// A name put into a comment line with its line breaks made blanks: the rest
-// of the name would otherwise stand on a line of its own, read as task text.
-QString commentSafe(QString text);
+// A name put into a comment line with its line breaks made blanks (the rest
+// of the name would otherwise stand on a line of its own, read as task text)
+// and its other control characters but the tab dropped.
+QString commentSafe(const QString &text);
 
 // Rotation switched on with at least one rotated shape and one angle.
 bool rotationSweepApplies(const Project &project);

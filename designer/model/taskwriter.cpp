@@ -16,6 +16,32 @@ namespace {
 
 const QLatin1Char kEnd('\n');
 
+// Characters of a description line, its "! " included: well under the
+// 19,998 the kernel's reader takes in one line.
+constexpr qsizetype kCommentWidth = 4000;
+
+// One description line as comment lines of at most kCommentWidth
+// characters, broken after a blank where one is near the end. No character
+// is lost: read back, the line gains only line breaks, and written again it
+// gives the same lines.
+QString descriptionLines(const QString &piece)
+{
+    constexpr qsizetype width = kCommentWidth - 2;
+    QString text;
+    qsizetype at = 0;
+    while (piece.size() - at > width) {
+        qsizetype cut = at + width;
+        const qsizetype blank = piece.lastIndexOf(QLatin1Char(' '), cut - 1);
+        if (blank >= at + width / 2)
+            cut = blank + 1;
+        else if (piece.at(cut - 1).isHighSurrogate())
+            --cut;
+        text += QLatin1String("! ") + piece.mid(at, cut - at) + kEnd;
+        at = cut;
+    }
+    return text + QLatin1String("! ") + piece.mid(at) + kEnd;
+}
+
 QString deleteLine(const Project &project)
 {
     QStringList names;
@@ -143,7 +169,7 @@ QString writeTaskHeader(const Project &project)
         QString description = descriptionInLanguage(project.description);
         description.replace(QLatin1String("\r\n"), QLatin1String("\n"));
         for (const QString &piece : description.split(kEnd))
-            text += QLatin1String("! ") + commentSafe(piece) + kEnd;
+            text += descriptionLines(commentSafe(piece));
     }
     text += tr("! Ядро: %1", "! Kernel: %1")
                 .arg(project.kernel == 1 ? tr("umx_qzx (X-мода)", "umx_qzx (X-mode)")
