@@ -248,8 +248,9 @@ QString shapeGeometryKey(const Shape &shape)
     return parts.join(QLatin1Char('|'));
 }
 
-bool mergePlasmaShape(QList<Shape> &shapes, const Shape &block, double delta)
+bool mergePlasmaShape(QList<Shape> &shapes, const Shape &block, double delta, const Box &domain)
 {
+    const bool haveDomain = domain.xTo > domain.xFrom && domain.yTo > domain.yFrom;
     const QString blockKey = shapeGeometryKey(block);
     const bool blockBWithoutFile = block.bOn && isBlank(block.bFile);
     for (qsizetype i = shapes.size() - 1; i >= 0; --i) {
@@ -263,13 +264,24 @@ bool mergePlasmaShape(QList<Shape> &shapes, const Shape &block, double delta)
             const Box b = cand.box();
             const double margins[4] = {b.xFrom - block.x1, block.x2 - b.xTo,
                                        b.yFrom - block.y1, block.y2 - b.yTo};
+            // The magnetisation block is widened by up to two steps; one
+            // written clipped at the domain's edge stops short of a plasma
+            // reaching past it, by as much as the plasma reaches out.
+            double past[4] = {0, 0, 0, 0};
+            if (blockBWithoutFile && haveDomain) {
+                past[0] = std::max(0.0, domain.xFrom - b.xFrom);
+                past[1] = std::max(0.0, b.xTo - domain.xTo);
+                past[2] = std::max(0.0, domain.yFrom - b.yFrom);
+                past[3] = std::max(0.0, b.yTo - domain.yTo);
+            }
             const double t = blockBWithoutFile ? 2 * delta + 1e-6 : 1e-9;
             bool within = true;
             exact = true;
-            for (double m : margins) {
-                if (!(m > -1e-9 && m < t))
+            for (int k = 0; k < 4; ++k) {
+                const double m = margins[k];
+                if (!(m > -past[k] - 1e-9 && m < t))
                     within = false;
-                if (!(m < 1e-9))
+                if (!(std::fabs(m) < 1e-9))
                     exact = false;
             }
             if (!within)
@@ -319,7 +331,9 @@ Box magnetisationBox(const Project &project, const Shape &shape, bool *widened)
     if (widened)
         *widened = false;
     const double delta = project.delta;
-    if (!(delta > 0) || shape.bExact)
+    // Without a plasma of its own there is no edge to cover: a magnetisation
+    // alone is written where it was read.
+    if (!(delta > 0) || shape.bExact || !shape.nOn)
         return box;
 
     QList<Box> others;

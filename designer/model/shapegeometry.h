@@ -36,8 +36,11 @@ Shape unrotateShape(const Shape &shape, const QPointF &pivot, double degrees);
 // significant digits.
 QString shapeGeometryKey(const Shape &shape);
 
-// Folds a plasma block read back from a task into the shape it belongs to.
-bool mergePlasmaShape(QList<Shape> &shapes, const Shape &block, double delta);
+// Folds a plasma block read back from a task into the shape it belongs to;
+// a magnetisation block may be widened by up to two steps or clipped at the
+// domain's edge.
+bool mergePlasmaShape(QList<Shape> &shapes, const Shape &block, double delta,
+                      const Box &domain = Box());
 
 // Box of the shape's magnetisation block: the shape's box widened by two
 // grid steps on each side where that is safe.

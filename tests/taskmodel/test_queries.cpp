@@ -493,6 +493,12 @@ TEST(MagnetisationBox, WidensByTwoStepsWhereNothingStopsIt)
     p.delta = 0.5;
     tpl::Shape s = rect(1, 0.5, 10, 20, 20);
     s.bOn = true;
+    // A magnetisation without a plasma of its own has no edge to cover: it
+    // stays where it is, read back or written.
+    EXPECT_EQ(tpl::magnetisationBox(p, s).xFrom, 0.5);
+    EXPECT_EQ(tpl::magnetisationBox(p, s).yTo, 20.0);
+    s.nOn = true;
+    s.nValue = 1e17;
     p.shapes.append(s);
     tpl::Shape neighbour = rect(2, 20.5, 0, 30, 40);
     neighbour.nOn = true;

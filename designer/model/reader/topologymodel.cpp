@@ -62,9 +62,10 @@ bool hasPlasma(const Shape &s)
     return s.nOn || s.bOn || s.yOn || s.sigmaOn;
 }
 
-void appendOrMerge(StepModel &model, const Shape &shape, double delta)
+void appendOrMerge(StepModel &model, const Shape &shape, const ParsedParm &parm)
 {
-    if (!hasPlasma(shape) || !mergePlasmaShape(model.shapes, shape, delta))
+    const Box domain{parm.xMin, parm.xMax, parm.yMin, parm.yMax};
+    if (!hasPlasma(shape) || !mergePlasmaShape(model.shapes, shape, parm.delta, domain))
         model.shapes.append(shape);
 }
 
@@ -117,7 +118,7 @@ void readFileBlock(const BlockReader &r, StepModel &model)
             s.plasmaOrigin = QPointF(r.x0, r.y0);
         }
         model.needsXMode = true;
-        appendOrMerge(model, s, r.parm.delta);
+        appendOrMerge(model, s, r.parm);
         return;
     }
     s.epsProfile = true;
@@ -286,7 +287,7 @@ void readShapeBlock(const BlockReader &r, StepModel &model)
         s.plasmaOwnOrigin = true;
         s.plasmaOrigin = QPointF(r.x0, r.y0);
     }
-    appendOrMerge(model, s, r.parm.delta);
+    appendOrMerge(model, s, r.parm);
 }
 
 // A new port's excitation, for a passive port.

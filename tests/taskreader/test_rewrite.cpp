@@ -1,0 +1,383 @@
+// Reading a task and writing it again changes nothing the second time:
+// every built-in sample, reference task of the generator and seeded
+// random task, written, read back and written again, gives its first text;
+// a lesson, a hand-made or an older task gives, after its first writing, that text on
+// every later one. The magnetisation block of a plasma across an edge, as
+// older writers clipped it at the edge, is read as the plasma's own.
+#include "exportfixtures.h"
+#include "readerfixtures.h"
+
+#include "textfiles.h"
+#include "projectexport.h"
+#include "registry.h"
+#include "sampleset.h"
+#include "taskfiles.h"
+#include "taskreader.h"
+#include "textdifference.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <random>
+
+namespace {
+
+// Empty when every text came back; else each difference on a line.
+std::string listed(const QStringList &differences)
+{
+    return differences.join(QLatin1Char('\n')).toStdString();
+}
+
+QString taskPath(const QString &folder, const QString &name)
+{
+    return QDir(folder).filePath(name + QStringLiteral(".tpl"));
+}
+
+enum class First
+{
+    Kept,     // the first reading writes the text it read
+    MayDiffer // only later readings must keep their text
+};
+
+// The differences of text from one writing to the next, empty when none.
+QStringList compared(const tpl::TaskFile &before, const tpl::TaskFile &after, const QString &what)
+{
+    QStringList differences;
+    const QString task = firstDifference(before.taskText, after.taskText);
+    const QString step = firstDifference(before.stepText, after.stepText);
+    if (!task.isEmpty())
+        differences << before.name + what + QStringLiteral(": ") + task;
+    if (!step.isEmpty())
+        differences << before.name + what + QStringLiteral(" (step file): ") + step;
+    return differences;
+}
+
+// A task written by the writer, read back as a project and written again.
+struct Reading
+{
+    QStringList errors;
+    tpl::Project project;
+    tpl::TaskFile written;
+};
+
+Reading readAndWrite(const QString &folder, const QString &name)
+{
+    Reading r;
+    const tpl::ReadResult read = tpl::readTaskFile(taskPath(folder, name));
+    r.errors = read.errors;
+    r.project = read.project;
+    const QList<tpl::TaskFile> again = tpl::buildTaskFiles(read.project);
+    if (again.size() == 1)
+        r.written = again.first();
+    else
+        r.errors << QStringLiteral("written again as %1 tasks").arg(again.size());
+    return r;
+}
+
+// The project's task files written with its companions, each read and
+// written (text 1), that text read and written again (text 2): text 2 must
+// be text 1, and with First::Kept text 1 the first written text.
+QStringList rewriteDifferences(const tpl::Project &project, const QMap<QString, QByteArray> &companions = {},
+                               First first = First::Kept)
+{
+    QStringList differences;
+    QTemporaryDir folder;
+    const tpl::ExportResult exported = tpl::exportProject(folder.path(), project, companions);
+    if (!exported.ok)
+        return {QStringLiteral("not written: ") + exported.error};
+    for (const tpl::TaskFile &task : tpl::buildTaskFiles(project)) {
+        const Reading once = readAndWrite(folder.path(), task.name);
+        if (!once.errors.isEmpty()) {
+            differences << task.name + QStringLiteral(": ") + once.errors.join(QStringLiteral("; "));
+            continue;
+        }
+        if (first == First::Kept)
+            differences << compared(task, once.written, QString());
+        QTemporaryDir again;
+        const tpl::ExportResult rewritten = tpl::exportProject(again.path(), once.project, companions);
+        if (!rewritten.ok) {
+            differences << task.name + QStringLiteral(": not written again: ") + rewritten.error;
+            continue;
+        }
+        const Reading twice = readAndWrite(again.path(), once.written.name);
+        differences << twice.errors << compared(once.written, twice.written, QStringLiteral(" (again)"));
+    }
+    return differences;
+}
+
+// Where the reader's rules give another project than the one written, the
+// first text is not kept (later ones are): a rectangle drawn with only some
+// of its sides, or sides of their own material, is written as one wall
+// chain a side, and those chains come back as polylines under the shape's
+// name; a port matched to vacuum inside a dielectric is written without W,
+// which is read as matched to the medium (with a warning).
+First firstFor(const tpl::Project &project)
+{
+    for (const tpl::Shape &shape : project.shapes)
+        if (shape.kind == 0 && !shape.hasUniformSides() && !shape.nOn && !shape.bOn && !shape.yOn
+            && !shape.sigmaOn && !shape.hasEpsProfile())
+            return First::MayDiffer;
+    for (const tpl::Port &port : project.ports)
+        if (project.portEps(port, nullptr) == 1.0 && project.mediumEpsAtPort(port, nullptr) != 1.0)
+            return First::MayDiffer;
+    return First::Kept;
+}
+
+// A task file as given is read and written; that text read and written
+// again must not change. The first reading's project is handed back.
+tpl::Project rewriteTwice(const QByteArray &text, QStringList &differences)
+{
+    reader::Folder folder;
+    folder.write(QStringLiteral("hand.tpl"), text);
+    const tpl::ReadResult read = tpl::readTaskFile(taskPath(folder.path(), QStringLiteral("hand")));
+    if (!read.errors.isEmpty())
+        differences << QStringLiteral("first read: ") + read.errors.join(QStringLiteral("; "));
+    differences << rewriteDifferences(read.project);
+    return read.project;
+}
+
+TEST(Rewrite, EveryBuiltInSampleComesBackAsItsFirstText)
+{
+    for (bool english : {true, false}) {
+        reader::Language language(english);
+        for (const tpl::samples::Sample &sample : tpl::samples::all()) {
+            SCOPED_TRACE(sample.id.toStdString() + (english ? " (en)" : " (ru)"));
+            const tpl::samples::Build b = tpl::samples::build(sample, {});
+            EXPECT_EQ(listed(rewriteDifferences(b.project, b.companions, firstFor(b.project))), "");
+        }
+    }
+}
+
+TEST(Rewrite, EveryReferenceTaskOfTheGeneratorComesBackAsItsFirstText)
+{
+    for (bool english : {true, false}) {
+        reader::Language language(english);
+        for (const SampleBuilder &build : referenceSet()) {
+            const tpl::Project p = build();
+            SCOPED_TRACE(p.name.toStdString() + (english ? " (en)" : " (ru)"));
+            EXPECT_EQ(listed(rewriteDifferences(p, {}, firstFor(p))), "");
+        }
+    }
+}
+
+TEST(Rewrite, EveryLessonWrittenOnceKeepsItsText)
+{
+    QStringList files;
+    for (const QFileInfo &info :
+         QDir(QStringLiteral(UMX_LESSONS_DIR)).entryInfoList({QStringLiteral("*.tpl")}, QDir::Files))
+        files << info.filePath();
+    ASSERT_GE(files.size(), 7);
+    for (const QString &path : files) {
+        SCOPED_TRACE(path.toStdString());
+        const tpl::ReadResult read = tpl::readTaskFile(path);
+        EXPECT_EQ(listed(read.errors), "");
+        // Written beside the lesson's own files, which it may name.
+        QTemporaryDir folder;
+        for (const QFileInfo &info : QFileInfo(path).dir().entryInfoList(QDir::Files))
+            QFile::copy(info.filePath(), QDir(folder.path()).filePath(info.fileName()));
+        const tpl::ExportResult exported = tpl::exportProject(folder.path(), read.project, {});
+        ASSERT_TRUE(exported.ok) << exported.error.toStdString();
+        for (const tpl::TaskFile &task : tpl::buildTaskFiles(read.project)) {
+            const tpl::ReadResult again = tpl::readTaskFile(taskPath(folder.path(), task.name));
+            const QList<tpl::TaskFile> second = tpl::buildTaskFiles(again.project);
+            ASSERT_EQ(second.size(), 1);
+            EXPECT_EQ(firstDifference(task.taskText, second.first().taskText).toStdString(), "");
+            EXPECT_EQ(firstDifference(task.stepText, second.first().stepText).toStdString(), "");
+        }
+    }
+}
+
+// A magnetised plasma on the default 240 x 80 domain at DELTA 1.
+tpl::Project plasma(double x1, double y1, double x2, double y2, bool withDensity = true)
+{
+    tpl::Project p = fixture::guide("pls", {10});
+    p.kernel = 1;
+    tpl::Shape s = fixture::wall(5, "plasma", x1, y1, x2, y2);
+    s.material = 3;
+    s.nOn = withDensity;
+    s.nValue = withDensity ? 1e18 : 0;
+    s.bOn = true;
+    s.bValue = 0.25;
+    p.shapes << s;
+    return p;
+}
+
+QString bLine(const QString &text)
+{
+    static const QRegularExpression line(QStringLiteral("RECT_STAT_B[^\\n]*"));
+    return line.match(text).captured(0);
+}
+
+// The written box of the RECT_STAT_B line.
+QList<double> bBox(const QString &text)
+{
+    QStringList fields = bLine(text).split(QLatin1Char(';'));
+    QList<double> box;
+    for (int k = 1; k <= 4 && k < fields.size(); ++k)
+        box << fields.at(k).trimmed().toDouble();
+    return box;
+}
+
+QString withBBox(QString text, const QList<double> &box)
+{
+    const QString old = bLine(text);
+    const QStringList fields = old.split(QLatin1Char(';'));
+    QString line = fields.at(0) + QLatin1Char(';');
+    for (double v : box)
+        line += QLatin1Char(' ') + QString::number(v, 'g', 12) + QLatin1Char(';');
+    return text.replace(old, line);
+}
+
+struct ClippedRow
+{
+    const char *what;
+    double x1, y1, x2, y2;        // the plasma
+    QList<double> clipped;        // its B block as older writers wrote it
+    QList<double> written;        // and as it is written now
+};
+
+TEST(Rewrite, AMagnetisationClippedAtTheEdgeIsReadAsThePlasmasOwn)
+{
+    const ClippedRow rows[] = {
+        {"across the top edge", 100, 70, 140, 90, {98, 142, 68, 80}, {98, 142, 68, 90}},
+        {"across the bottom edge", 100, -10, 140, 10, {98, 142, 0, 12}, {98, 142, -10, 12}},
+        {"across the left edge", -10, 20, 10, 60, {0, 12, 18, 62}, {-10, 12, 18, 62}},
+        {"across the right edge", 230, 20, 250, 60, {228, 240, 18, 62}, {228, 250, 18, 62}},
+        {"across the top right corner", 230, 70, 250, 90, {228, 240, 68, 80}, {228, 250, 68, 90}},
+        {"on the top edge, clipped block as wide as the plasma", 100, 70, 140, 80, {98, 142, 68, 80},
+         {98, 142, 68, 80}},
+    };
+    for (bool english : {true, false}) {
+        reader::Language language(english);
+        for (const ClippedRow &row : rows) {
+            SCOPED_TRACE(std::string(row.what) + (english ? " (en)" : " (ru)"));
+            const tpl::Project p = plasma(row.x1, row.y1, row.x2, row.y2);
+            const QString written = tpl::buildTaskFiles(p).first().taskText;
+            EXPECT_EQ(bBox(written), row.written);
+            const QString older = withBBox(written, row.clipped);
+            ASSERT_EQ(bBox(older), row.clipped);
+            QStringList differences;
+            const tpl::Project read = rewriteTwice(cp1251FileBytes(older), differences);
+            EXPECT_EQ(listed(differences), "");
+            ASSERT_EQ(read.shapes.size(), p.shapes.size());
+            const tpl::Shape &s = read.shapes.last();
+            EXPECT_TRUE(s.nOn && s.bOn) << "the magnetisation stands as a shape of its own";
+            EXPECT_EQ(tpl::buildTaskFiles(read).first().taskText, written);
+        }
+    }
+}
+
+// A magnetisation that belongs to no plasma is a shape of its own, written
+// where it was read: it has no plasma edge to cover.
+TEST(Rewrite, AMagnetisationOfItsOwnIsWrittenWhereItWasRead)
+{
+    reader::Language language(true);
+    const struct
+    {
+        const char *what;
+        double x1, y1, x2, y2;
+    } rows[] = {
+        {"inside the domain", 98, 30, 142, 50},
+        {"on the top edge", 98, 68, 142, 80},
+        {"across the left edge", -5, 30, 20, 50},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.what);
+        const tpl::Project p = plasma(row.x1, row.y1, row.x2, row.y2, false);
+        const QString written = tpl::buildTaskFiles(p).first().taskText;
+        EXPECT_EQ(bBox(written), (QList<double>{row.x1, row.x2, row.y1, row.y2}));
+        EXPECT_EQ(listed(rewriteDifferences(p)), "");
+    }
+}
+
+// Seeded random tasks: one to three shapes of every kind and material,
+// plasmas with and without magnetisation inside, on, across and past every
+// edge, at several grid steps.
+tpl::Project randomTask(std::mt19937 &rng)
+{
+    auto pick = [&rng](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
+    auto coordinate = [&](double from, double to) {
+        // Whole, half and quarter millimetres, and the edges themselves.
+        const int k = pick(8);
+        if (k == 0)
+            return from;
+        if (k == 1)
+            return to;
+        // A "-0" written reads back as 0; a user does not type it.
+        const double v = std::uniform_real_distribution<double>(from - 20, to + 20)(rng);
+        return std::round(v * 4) / 4 + 0.0;
+    };
+    tpl::Project p = fixture::guide("rnd", {10});
+    const double deltas[] = {1, 0.5, 0.25, 2};
+    p.delta = deltas[pick(4)];
+    p.kernel = pick(2);
+    const int count = 1 + pick(3);
+    for (int i = 0; i < count; ++i) {
+        tpl::Shape s;
+        s.id = 10 + i;
+        s.name = QStringLiteral("s%1").arg(i);
+        s.kind = pick(3);
+        s.material = pick(4);
+        double x1 = coordinate(p.xMin, p.xMax), x2 = coordinate(p.xMin, p.xMax);
+        double y1 = coordinate(p.yMin, p.yMax), y2 = coordinate(p.yMin, p.yMax);
+        if (x2 < x1)
+            std::swap(x1, x2);
+        if (y2 < y1)
+            std::swap(y1, y2);
+        x2 = std::max(x2, x1 + 4);
+        y2 = std::max(y2, y1 + 4);
+        if (s.kind == 0) {
+            s.x1 = x1;
+            s.x2 = x2;
+            s.y1 = y1;
+            s.y2 = y2;
+            if (s.material != 3 && pick(4) == 0)
+                s.sides[static_cast<size_t>(pick(4))].present = false;
+        } else if (s.kind == 1) {
+            s.centre = QPointF((x1 + x2) / 2, (y1 + y2) / 2);
+            s.outerRadius = std::min(x2 - x1, y2 - y1) / 2;
+            s.innerRadius = pick(2) ? s.outerRadius / 2 : 0;
+            s.startAngle = 0;
+            s.endAngle = pick(2) ? 2 * M_PI : M_PI / 2;
+        } else {
+            s.vertices = {QPointF(x1, y1), QPointF(x2, y1), QPointF((x1 + x2) / 2, y2)};
+        }
+        if (s.material == 3) {
+            s.eps = 1 + pick(8) * 0.5;
+            if (p.kernel == 1 && s.kind == 0 && pick(2)) {
+                s.nOn = pick(4) != 0;
+                s.nValue = s.nOn ? 1e17 * (1 + pick(9)) : 0;
+                s.bOn = pick(3) != 0;
+                s.bValue = s.bOn ? 0.05 * (1 + pick(10)) : 0;
+                s.bExact = s.bOn && pick(4) == 0;
+            }
+        }
+        p.shapes << s;
+    }
+    return p;
+}
+
+class RandomRewrite : public ::testing::TestWithParam<unsigned>
+{
+};
+
+TEST_P(RandomRewrite, EveryTaskComesBackAsItsFirstText)
+{
+    reader::Language language(GetParam() % 2 == 0);
+    std::mt19937 rng(GetParam());
+    for (int i = 0; i < 150; ++i) {
+        const tpl::Project p = randomTask(rng);
+        SCOPED_TRACE("seed " + std::to_string(GetParam()) + ", task " + std::to_string(i));
+        const QStringList differences = rewriteDifferences(p, {}, firstFor(p));
+        EXPECT_EQ(listed(differences), "") << tpl::buildTaskFiles(p).first().taskText.toStdString();
+        if (!differences.isEmpty())
+            return;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, RandomRewrite, ::testing::Values(20261216u, 20261217u, 20261218u));
+
+} // namespace
