@@ -121,4 +121,50 @@ TEST(MemoryDecision, EveryGridSizedArrayIsWeighedBeforeAnyIsTaken)
     }
 }
 
+// A signal file's tone list comes to light only when the blocks are set up,
+// after the node arrays are taken: the sums for all its frequencies are
+// weighed on their own then. 99 tones over the band of a 250,000-node-long
+// grid ask for more than is left.
+TEST(MemoryDecision, TheSumsOfEveryToneOfASignalFileAreWeighedBeforeTheyAreTaken)
+{
+#ifdef UMX_SANITIZE
+    GTEST_SKIP() << "the sanitizer's shadow memory does not fit in an address-space limit";
+#endif
+    const Row row{"99 tones", 250000, 38, "FIELD_DISTRIBUTION_M fd; 20; 0.02; 0.06;", ""};
+    std::string text = Task(row);
+    const std::string fed = "INPUT_X ; 0; 10; 0; 1000; 1; 0; ;";
+    text.replace(text.find(fed), fed.size(), "INPUT_X ; 0; 10; 0; 1000; [pulse]; 0; ;");
+    std::string tones = "#FREQ";
+    for (int i = 1; i <= 99; ++i)
+        tones += " " + std::to_string(i);
+    for (const char *program : {UMX_QZX_PATH, UMX_QZH_PATH}) {
+        SCOPED_TRACE(program);
+        QTemporaryDir folder;
+        for (const auto &[name, bytes] :
+             {std::pair<QString, std::string>{"tones.tpl", text}, {"pulse.sig", tones + "\r\n 0 0\r\n 0.5 1\r\n 1 0\r\n"}}) {
+            QFile file(QDir(folder.path()).filePath(name));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray::fromStdString(bytes));
+        }
+        const KernelRun run = RunKernelProgram(QString::fromUtf8(program), folder.path(),
+                                               QDir(folder.path()).filePath("tones.tpl"), 180000, [] {
+                                                   rlimit space{kLimit, kLimit};
+                                                   setrlimit(RLIMIT_AS, &space);
+                                               });
+        ASSERT_TRUE(run.finished) << run.console;
+        EXPECT_EQ(run.exitCode, 2) << run.console;
+        const char *words = "Not enough memory: the directional pattern needs ";
+        const size_t at = run.console.find(words);
+        ASSERT_NE(at, std::string::npos) << run.console;
+        const std::string line = run.console.substr(at, run.console.find('\n', at) - at);
+        // The border store: six rows of nodes along the contour, ten steps
+        // inside the grid; sums for every tone and one amplitude and phase.
+        const double nX = row.xMax + 2, nY = row.yMax + 2;
+        const double border = 6 * (nX + nY - 39);
+        EXPECT_NEAR(Gigabytes(line, words), 2 * 8 * border * 100 / (1 << 30), 0.1) << line;
+        EXPECT_LT(Gigabytes(line, ", "), 3.0) << line;
+        EXPECT_EQ(run.console.find("Exception in calculation"), std::string::npos) << run.console;
+    }
+}
+
 } // namespace
