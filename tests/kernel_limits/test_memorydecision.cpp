@@ -101,8 +101,9 @@ TEST(MemoryDecision, EveryGridSizedArrayIsWeighedBeforeAnyIsTaken)
                 QDir(folder.path()).entryList({"fd.*"}, QDir::Files, QDir::Name);
             if (!*row.text) {
                 EXPECT_EQ(run.exitCode, 0) << run.console;
-                if (std::string(row.distribution).find("_M ") == std::string::npos)
+                if (std::string(row.distribution).find("_M ") == std::string::npos) {
                     EXPECT_TRUE(distributionFiles.contains("fd.SIN")) << run.console;
+                }
                 EXPECT_TRUE(distributionFiles.contains("fd.AMP")) << run.console;
                 continue;
             }
