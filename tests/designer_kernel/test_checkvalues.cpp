@@ -83,7 +83,7 @@ Task magnetisedPlasma(double density, double field)
     });
 }
 
-// A metal polygon with one vertex far beyond the domain: its contour runs
+// A contour polygon with one vertex far beyond the domain: its contour runs
 // 2e9 steps, of which a few dozen lie on the grid.
 Task farPolygon(int material, double far)
 {
@@ -123,6 +123,8 @@ const KernelVerdictRow kRows[] = {
     // The set-up walks only the part of the contour on its grid.
     {"a metal polygon with a vertex at 2e9 mm", farPolygon(0, 2e9), {0, 1}, 0, {}, {}},
     {"a metal polygon with a vertex at -2e9 mm", farPolygon(0, -2e9), {0, 1}, 0, {}, {}},
+    {"an absorber polygon with a vertex at 2e9 mm", farPolygon(2, 2e9), {0, 1}, 0, {}, {}},
+    {"a magnetic wall polygon with a vertex at -2e9 mm", farPolygon(1, -2e9), {0, 1}, 0, {}, {}},
 };
 
 class CheckValues : public CheckAgainstKernel, public ::testing::WithParamInterface<size_t>

@@ -1,6 +1,7 @@
-// A metal contour's digital edge walks only its part on the grid: the nodes
-// it keeps, and their order, are those of the whole walk with the points
-// beyond the grid's half-step margin dropped, whatever the edge's length.
+// A contour's digital edge walks only its part on the grid: the nodes a
+// metal contour or a wall band keeps, and their order, are those of the
+// whole walk with the points beyond the grid's half-step margin dropped,
+// whatever the edge's length.
 #include "umxqzh_blocklist.h"
 #include "umxqzh_indanparam.h"
 #include "umxqzhnodediel.h"
@@ -10,6 +11,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <random>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -27,41 +29,22 @@ CUmxQZH_IndanParam gridParam()
     return param;
 }
 
-class ContourProbe : public CUmxQZHNodeDiel
-{
-public:
-    std::vector<int64_t> Walk(const CUmxQZH_IndanParam &param, int64_t c0, int64_t r0, int64_t c1, int64_t r1)
-    {
-        m_Nodes.clear();
-        AppendDigitalEdge(param, static_cast<double>(c0) * kStep, static_cast<double>(r0) * kStep, c0, r0, c1, r1,
-                          CUmxQZH_BlockList::TYPE_METAL);
-        DropOutsideNodes();
-        std::vector<int64_t> nodes;
-        for (int64_t i = 0; i < GetNumNode(); ++i)
-            nodes.push_back(GetNodes()[i].nIndex);
-        return nodes;
-    }
-};
-
 int64_t ceilDiv(int64_t a, int64_t b)
 {
     return (a + b - 1) / b;
 }
 
 // The whole walk, point by point, as the set-up walked every edge before.
-std::vector<int64_t> wholeWalk(const CUmxQZH_IndanParam &param, int64_t c0, int64_t r0, int64_t c1, int64_t r1)
+std::vector<std::pair<double, double>> wholePoints(int64_t c0, int64_t r0, int64_t c1, int64_t r1)
 {
     const int64_t a = std::llabs(c1 - c0);
     const int64_t b = std::llabs(r1 - r0);
     const int64_t hx = c1 > c0 ? 1 : -1;
     const int64_t hy = r1 > r0 ? 1 : -1;
-    std::vector<int64_t> nodes;
+    std::vector<std::pair<double, double>> points;
     const auto emit = [&](int64_t j, int64_t m) {
-        const double x = static_cast<double>(c0) * kStep + static_cast<double>(j * hx) * kStep;
-        const double y = static_cast<double>(r0) * kStep + static_cast<double>(m * hy) * kStep;
-        const int64_t node = CUmxQZHNodeDiel::ContourPointNode(param, x, y);
-        if (node != -1)
-            nodes.push_back(node);
+        points.emplace_back(static_cast<double>(c0) * kStep + static_cast<double>(j * hx) * kStep,
+                            static_cast<double>(r0) * kStep + static_cast<double>(m * hy) * kStep);
     };
     if (b == 0) {
         for (int64_t j = 0; j < a; ++j)
@@ -79,6 +62,59 @@ std::vector<int64_t> wholeWalk(const CUmxQZH_IndanParam &param, int64_t c0, int6
             for (int64_t m = ceilDiv(b * c, a); m <= ceilDiv(b * (c + 1), a); ++m)
                 emit(c, m);
         }
+    }
+    return points;
+}
+
+class ContourProbe : public CUmxQZHNodeDiel
+{
+public:
+    std::vector<int64_t> Walk(const CUmxQZH_IndanParam &param, int64_t c0, int64_t r0, int64_t c1, int64_t r1)
+    {
+        m_Nodes.clear();
+        AppendDigitalEdge(param, static_cast<double>(c0) * kStep, static_cast<double>(r0) * kStep, c0, r0, c1, r1,
+                          CUmxQZH_BlockList::TYPE_METAL);
+        DropOutsideNodes();
+        return Indices();
+    }
+
+    // A wall band's squares along the edge, repeats and points beyond the
+    // grid dropped; `whole` walks every point of the edge.
+    std::vector<int64_t> Band(const CUmxQZH_IndanParam &param, int64_t c0, int64_t r0, int64_t c1, int64_t r1,
+                              bool whole)
+    {
+        m_Nodes.clear();
+        if (whole) {
+            for (const auto &[x, y] : wholePoints(c0, r0, c1, r1))
+                AppendBandSquare(param, x, y, 0.5);
+        } else {
+            AppendBandEdge(param, static_cast<double>(c0) * kStep, static_cast<double>(r0) * kStep, c0, r0, c1, r1,
+                           0.5);
+        }
+        m_nNumNode = static_cast<int64_t>(m_Nodes.size());
+        DeleteDublicatedData();
+        DropOutsideNodes();
+        return Indices();
+    }
+
+private:
+    std::vector<int64_t> Indices() const
+    {
+        std::vector<int64_t> nodes;
+        for (int64_t i = 0; i < GetNumNode(); ++i)
+            nodes.push_back(GetNodes()[i].nIndex);
+        return nodes;
+    }
+};
+
+// The metal contour's nodes of the whole walk.
+std::vector<int64_t> wholeWalk(const CUmxQZH_IndanParam &param, int64_t c0, int64_t r0, int64_t c1, int64_t r1)
+{
+    std::vector<int64_t> nodes;
+    for (const auto &[x, y] : wholePoints(c0, r0, c1, r1)) {
+        const int64_t node = CUmxQZHNodeDiel::ContourPointNode(param, x, y);
+        if (node != -1)
+            nodes.push_back(node);
     }
     return nodes;
 }
@@ -104,6 +140,7 @@ TEST(ContourWalk, KeepsTheNodesOfTheWholeWalkInTheirOrder)
     for (const Edge &e : kEdges) {
         SCOPED_TRACE(testing::Message() << e.c0 << "," << e.r0 << " -> " << e.c1 << "," << e.r1);
         EXPECT_EQ(probe.Walk(param, e.c0, e.r0, e.c1, e.r1), wholeWalk(param, e.c0, e.r0, e.c1, e.r1));
+        EXPECT_EQ(probe.Band(param, e.c0, e.r0, e.c1, e.r1, false), probe.Band(param, e.c0, e.r0, e.c1, e.r1, true));
     }
 }
 
@@ -121,6 +158,8 @@ TEST(ContourWalk, RandomEdgesKeepTheNodesOfTheWholeWalk)
             SCOPED_TRACE(testing::Message() << "seed " << seed << ": " << e.c0 << "," << e.r0 << " -> " << e.c1
                                             << "," << e.r1);
             ASSERT_EQ(probe.Walk(param, e.c0, e.r0, e.c1, e.r1), wholeWalk(param, e.c0, e.r0, e.c1, e.r1));
+            ASSERT_EQ(probe.Band(param, e.c0, e.r0, e.c1, e.r1, false),
+                      probe.Band(param, e.c0, e.r0, e.c1, e.r1, true));
         }
     }
 }
@@ -136,6 +175,7 @@ TEST(ContourWalk, AnEdgeFarBeyondTheGridKeepsOnlyItsPointsOnTheGrid)
     const std::vector<int64_t> steep = probe.Walk(param, 10, 5, 11, 2000000000);
     EXPECT_LE(steep.size(), 30u);
     EXPECT_FALSE(steep.empty());
+    EXPECT_EQ(probe.Band(param, 10, 5, 2000000000, 5, false), probe.Band(param, 10, 5, 60, 5, true));
 }
 
 } // namespace

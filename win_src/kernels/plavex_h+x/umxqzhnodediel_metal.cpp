@@ -23,110 +23,11 @@ sDielNode ContourNode(int64_t index, int type)
     return node;
 }
 
-// Ceiling of a * m / b for a, m >= 0, b > 0, with no overflow for any
-// pair of grid indices.
-int64_t CeilMulDiv(int64_t a, int64_t m, int64_t b)
-{
-    const __int128 product = static_cast<__int128>(a) * m;
-    return static_cast<int64_t>((product + b - 1) / b);
-}
-
-// An inclusive range of step counts along one axis of an edge.
-struct sStepRange
-{
-    int64_t low = 0;
-    int64_t high = -1;
-    bool Holds(int64_t k) const { return k >= low && k <= high; }
-};
-
-// The first k in [low, high] for which `holds` (false up to some k, true
-// from it on) is true; high + 1 when none.
-template <class Holds>
-int64_t FirstHolding(int64_t low, int64_t high, Holds holds)
-{
-    while (low <= high) {
-        const int64_t mid = low + (high - low) / 2;
-        if (holds(mid))
-            high = mid - 1;
-        else
-            low = mid + 1;
-    }
-    return low;
-}
-
-// The digital edge of a steps across and b steps along, as the set-up has
-// always walked it, emitting only the steps with j in `columns` and m in
-// `rows`: the same points in the same order as the whole walk with the
-// others left out, for a cost that grows with the points emitted, not with
-// the length of the edge.
-void ClippedEdgeSteps(int64_t a, int64_t b, sStepRange columns, sStepRange rows,
-                      const std::function<void(int64_t, int64_t)> &emit)
-{
-    if (a == 0 && b == 0)
-        return;
-    if (b == 0) {
-        if (!rows.Holds(0))
-            return;
-        for (int64_t j = std::max<int64_t>(0, columns.low); j < a && j <= columns.high; ++j)
-            emit(j, 0);
-    } else if (a == 0) {
-        if (!columns.Holds(0))
-            return;
-        for (int64_t m = std::max<int64_t>(0, rows.low); m < b && m <= rows.high; ++m)
-            emit(0, m);
-    } else if (b < a) {
-        // Row m covers columns ceil(a m / b) ... ceil(a (m + 1) / b); both
-        // ends grow with m.
-        const int64_t first = FirstHolding(std::max<int64_t>(0, rows.low), std::min(b - 1, rows.high),
-                                           [&](int64_t m) { return CeilMulDiv(a, m + 1, b) >= columns.low; });
-        for (int64_t m = first; m < b && m <= rows.high; ++m) {
-            const int64_t start = CeilMulDiv(a, m, b);
-            if (start > columns.high)
-                break;
-            const int64_t last = std::min(CeilMulDiv(a, m + 1, b), columns.high);
-            for (int64_t j = std::max(start, columns.low); j <= last; ++j)
-                emit(j, m);
-        }
-    } else {
-        const int64_t first = FirstHolding(std::max<int64_t>(0, columns.low), std::min(a - 1, columns.high),
-                                           [&](int64_t c) { return CeilMulDiv(b, c + 1, a) >= rows.low; });
-        for (int64_t c = first; c < a && c <= columns.high; ++c) {
-            const int64_t start = CeilMulDiv(b, c, a);
-            if (start > rows.high)
-                break;
-            const int64_t last = std::min(CeilMulDiv(b, c + 1, a), rows.high);
-            for (int64_t m = std::max(start, rows.low); m <= last; ++m)
-                emit(c, m);
-        }
-    }
-}
-
-// The steps k in 0...count whose point start + k h delta lies within half a
-// step of [minimum, maximum]: one range, as the point moves one way with k.
-sStepRange StepsOnGrid(double start, int64_t h, int64_t count, double minimum, double maximum, double delta)
-{
-    const auto at = [&](int64_t k) { return start + static_cast<double>(k * h) * delta; };
-    sStepRange range;
-    if (h > 0) {
-        range.low = FirstHolding(0, count, [&](int64_t k) { return at(k) >= minimum - delta / 2; });
-        range.high = FirstHolding(range.low, count, [&](int64_t k) { return at(k) > maximum + delta / 2; }) - 1;
-    } else {
-        range.low = FirstHolding(0, count, [&](int64_t k) { return at(k) <= maximum + delta / 2; });
-        range.high = FirstHolding(range.low, count, [&](int64_t k) { return at(k) < minimum - delta / 2; }) - 1;
-    }
-    // A coordinate that is no number holds no step.
-    if (range.low <= range.high
-        && (umxport::IsBeyondHalfStep(at(range.low), minimum, maximum, delta)
-            || umxport::IsBeyondHalfStep(at(range.high), minimum, maximum, delta)))
-        return sStepRange{};
-    return range;
-}
-
 }  // namespace
 
 void CUmxQZHNodeDiel::DigitalEdgeSteps(int64_t a, int64_t b, const std::function<void(int64_t, int64_t)> &emit)
 {
-    ClippedEdgeSteps(a, b, sStepRange{0, a}, sStepRange{0, b}, emit);
+    umxsetup::DigitalEdgeSteps(a, b, emit);
 }
 
 int64_t CUmxQZHNodeDiel::ContourPointNode(const CUmxQZH_IndanParam &param, double x, double y)
@@ -142,22 +43,9 @@ int64_t CUmxQZHNodeDiel::ContourPointNode(const CUmxQZH_IndanParam &param, doubl
 void CUmxQZHNodeDiel::AppendDigitalEdge(const CUmxQZH_IndanParam &param, double sx, double sy, int64_t startColumn,
                                         int64_t startRow, int64_t endColumn, int64_t endRow, int type)
 {
-    const double delta = param.GetDelta();
-    double xMin, xMax, yMin, yMax;
-    param.GetBox(xMin, xMax, yMin, yMax);
-    const int64_t hx = endColumn > startColumn ? 1 : -1;
-    const int64_t hy = endRow > startRow ? 1 : -1;
-    const int64_t a = std::llabs(endColumn - startColumn);
-    const int64_t b = std::llabs(endRow - startRow);
-    // Points beyond the grid's half-step margin are dropped; they are never
-    // walked, so an edge far longer than the grid costs what its part on
-    // the grid costs.
-    ClippedEdgeSteps(a, b, StepsOnGrid(sx, hx, a, xMin, xMax, delta), StepsOnGrid(sy, hy, b, yMin, yMax, delta),
-                     [&](int64_t j, int64_t m) {
-                         const double x = sx + static_cast<double>(j * hx) * delta;
-                         const double y = sy + static_cast<double>(m * hy) * delta;
-                         m_Nodes.push_back(ContourNode(ContourPointNode(param, x, y), type));
-                     });
+    umxsetup::DigitalEdgeOnGrid(param, sx, sy, startColumn, startRow, endColumn, endRow, [&](double x, double y) {
+        m_Nodes.push_back(ContourNode(ContourPointNode(param, x, y), type));
+    });
 }
 
 void CUmxQZHNodeDiel::DropOutsideNodes()
