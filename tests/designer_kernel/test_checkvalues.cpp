@@ -236,12 +236,7 @@ TEST_P(CheckPulseWindow, WarnsExactlyWhereTheKernelFindsNoIncidentWaveInTheWindo
         for (const std::string &part : row.warns)
             EXPECT_NE(warnings.find(part), std::string::npos) << "no \"" << part << "\" in:\n" << warnings;
 
-        QTemporaryDir folder;
-        const KernelRun run = exportAndRun(folder, project);
-        ASSERT_TRUE(run.finished);
-        EXPECT_EQ(run.exitCode, row.exitCode) << run.console;
-        for (const std::string &part : row.kernelSays)
-            EXPECT_TRUE(consoleHas(run, part.c_str())) << "no \"" << part << "\" in:\n" << run.console;
+        expectKernelEnds(project, row.exitCode, row.kernelSays);
     }
 }
 

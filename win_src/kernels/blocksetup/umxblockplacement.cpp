@@ -198,7 +198,6 @@ sExpressionFault FirstExpressionFault(const CUmxQZH_BlockList &block, const CUmx
                 going = evaluate(i, j);
         }
     } else {
-        fault.sampled = !constant;
         umxshape::CoarseToFine(box.nx, box.ny, evaluate);
     }
     ClearVariableContext();

@@ -41,7 +41,6 @@ struct sExpressionFault
     std::string error;  // the evaluator's text
     double x = 0;       // the node, in the task's length unit
     double y = 0;
-    bool sampled = false;  // not every node was evaluated
 };
 sExpressionFault FirstExpressionFault(const CUmxQZH_BlockList &block, const CUmxQZH_IndanParam &param,
                                       long budget = 1L << 18);

@@ -47,6 +47,36 @@ int64_t FirstHolding(int64_t low, int64_t high, Holds holds)
     return low;
 }
 
+// A straight edge of `count` steps: those within `along`, when the edge
+// itself lies within `across`.
+template <class Emit>
+void StraightSteps(int64_t count, sStepRange along, sStepRange across, Emit emit)
+{
+    if (!across.Holds(0))
+        return;
+    for (int64_t k = std::max<int64_t>(0, along.low); k < count && k <= along.high; ++k)
+        emit(k);
+}
+
+// The stairs of a slanted edge: `outer` steps, step o covering the inner
+// steps ceil(inner o / outer) ... ceil(inner (o + 1) / outer), both ends
+// growing with o; emit(inner step, outer step) for those within the ranges,
+// the first of them found by halving.
+template <class Emit>
+void StairSteps(int64_t inner, int64_t outer, sStepRange innerRange, sStepRange outerRange, Emit emit)
+{
+    const int64_t first = FirstHolding(std::max<int64_t>(0, outerRange.low), std::min(outer - 1, outerRange.high),
+                                       [&](int64_t o) { return CeilMulDiv(inner, o + 1, outer) >= innerRange.low; });
+    for (int64_t o = first; o < outer && o <= outerRange.high; ++o) {
+        const int64_t start = CeilMulDiv(inner, o, outer);
+        if (start > innerRange.high)
+            break;
+        const int64_t last = std::min(CeilMulDiv(inner, o + 1, outer), innerRange.high);
+        for (int64_t i = std::max(start, innerRange.low); i <= last; ++i)
+            emit(i, o);
+    }
+}
+
 // The digital edge of a steps across and b steps along, as the set-up has
 // always walked it, emitting only the steps with j in `columns` and m in
 // `rows`: the same points in the same order as the whole walk with the
@@ -57,41 +87,14 @@ void ClippedEdgeSteps(int64_t a, int64_t b, sStepRange columns, sStepRange rows,
 {
     if (a == 0 && b == 0)
         return;
-    if (b == 0) {
-        if (!rows.Holds(0))
-            return;
-        for (int64_t j = std::max<int64_t>(0, columns.low); j < a && j <= columns.high; ++j)
-            emit(j, 0);
-    } else if (a == 0) {
-        if (!columns.Holds(0))
-            return;
-        for (int64_t m = std::max<int64_t>(0, rows.low); m < b && m <= rows.high; ++m)
-            emit(0, m);
-    } else if (b < a) {
-        // Row m covers columns ceil(a m / b) ... ceil(a (m + 1) / b); both
-        // ends grow with m.
-        const int64_t first = FirstHolding(std::max<int64_t>(0, rows.low), std::min(b - 1, rows.high),
-                                           [&](int64_t m) { return CeilMulDiv(a, m + 1, b) >= columns.low; });
-        for (int64_t m = first; m < b && m <= rows.high; ++m) {
-            const int64_t start = CeilMulDiv(a, m, b);
-            if (start > columns.high)
-                break;
-            const int64_t last = std::min(CeilMulDiv(a, m + 1, b), columns.high);
-            for (int64_t j = std::max(start, columns.low); j <= last; ++j)
-                emit(j, m);
-        }
-    } else {
-        const int64_t first = FirstHolding(std::max<int64_t>(0, columns.low), std::min(a - 1, columns.high),
-                                           [&](int64_t c) { return CeilMulDiv(b, c + 1, a) >= rows.low; });
-        for (int64_t c = first; c < a && c <= columns.high; ++c) {
-            const int64_t start = CeilMulDiv(b, c, a);
-            if (start > rows.high)
-                break;
-            const int64_t last = std::min(CeilMulDiv(b, c + 1, a), rows.high);
-            for (int64_t m = std::max(start, rows.low); m <= last; ++m)
-                emit(c, m);
-        }
-    }
+    if (b == 0)
+        StraightSteps(a, columns, rows, [&](int64_t j) { emit(j, 0); });
+    else if (a == 0)
+        StraightSteps(b, rows, columns, [&](int64_t m) { emit(0, m); });
+    else if (b < a)
+        StairSteps(a, b, columns, rows, [&](int64_t j, int64_t m) { emit(j, m); });
+    else
+        StairSteps(b, a, rows, columns, [&](int64_t m, int64_t c) { emit(c, m); });
 }
 
 // The steps k in 0...count whose point start + k h delta lies within half a
