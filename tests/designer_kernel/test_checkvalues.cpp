@@ -83,6 +83,23 @@ Task magnetisedPlasma(double density, double field)
     });
 }
 
+// A guide 400 x 200 mm with a dielectric over most of it: more nodes than
+// the Check evaluates one by one; it probes coarse lattices of the block
+// first, its middle lines among the first.
+Task bigBlockFormula(const char *formula)
+{
+    return [formula](int kernel) {
+        tpl::Project p = tinyTask(kernel, 400, 200);
+        p.ports.append(flatPort(1, "a", 0, 0, 2, 198));
+        p.ports.append(flatPort(2, "b", 1, 400, 2, 198));
+        tpl::Shape s = rectShape(3, 10, 10, 390, 190);
+        s.epsProfile = true;
+        s.epsFormula = QString::fromLatin1(formula);
+        p.shapes = {s};
+        return p;
+    };
+}
+
 // A contour polygon with one vertex far beyond the domain: its contour runs
 // 2e9 steps, of which a few dozen lie on the grid.
 Task farPolygon(int material, double far)
@@ -120,6 +137,9 @@ const KernelVerdictRow kRows[] = {
     {"the eps formula 2+1/(x+0.5)", epsFormula("2+1/(x+0.5)"), {0, 1}, 0, {}, {}},
     {"the eps formula 2+1/(y-4)", epsFormula("2+1/(y-4)"), {0, 1}, 2, {"division by zero"},
      {kEps, "x = 10, y = 14 mm"}},
+    {"the eps formula 2+1/x over 68,000 nodes", bigBlockFormula("2+1/x"), {0, 1}, 2, {"division by zero"},
+     {kEps, "x = 200, y = 10 mm"}},
+    {"the eps formula 2+x/100 over 68,000 nodes", bigBlockFormula("2+x/100"), {0, 1}, 0, {}, {}},
     // The set-up walks only the part of the contour on its grid.
     {"a metal polygon with a vertex at 2e9 mm", farPolygon(0, 2e9), {0, 1}, 0, {}, {}},
     {"a metal polygon with a vertex at -2e9 mm", farPolygon(0, -2e9), {0, 1}, 0, {}, {}},

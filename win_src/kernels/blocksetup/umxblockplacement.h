@@ -43,6 +43,6 @@ struct sExpressionFault
     double y = 0;
 };
 sExpressionFault FirstExpressionFault(const CUmxQZH_BlockList &block, const CUmxQZH_IndanParam &param,
-                                      long budget = 1L << 18);
+                                      long budget = 1L << 15);
 
 }  // namespace umxsetup
