@@ -8,6 +8,7 @@
 #include "namechecks.h"
 #include "shapegeometry.h"
 #include "tplnumbers.h"
+#include "waveform.h"
 #include "tplproject.h"
 
 #include <QHash>
@@ -110,8 +111,10 @@ QString shownExpression(const QString &text)
     constexpr int kShown = 40;
     if (text.size() <= kShown)
         return text;
-    return fill(::tr("%1… (%2 знаков)", "%1... (%2 characters)"),
-                {text.left(kShown), QString::number(text.size())});
+    const int length = int(text.size());
+    return fill(::tr("%1… (%2)", "%1... (%2)"),
+                {text.left(kShown), pluralText(length, ::tr("знак", "character"), ::tr("знака", "characters"),
+                                               ::tr("знаков", "characters"))});
 }
 
 } // namespace
