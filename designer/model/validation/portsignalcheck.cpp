@@ -296,26 +296,30 @@ void checkSMatrixWindowSignals(const Project &project, Issues &issues)
     if (!(low < high))
         return;
     const double frequency = writtenFrequency(project.frequencies.first());
-    // The ports each step excites: the list's own, or the active ones in a
-    // step of their own.
-    QList<const Port *> excited;
-    for (const Port &port : project.ports) {
-        const bool inList = project.excitedPorts.isEmpty() ? port.active : project.excitedPorts.contains(port.id);
-        if (inList)
-            excited.append(&port);
-    }
+    // Each entry of the list is a step exciting that port; an entry below 0,
+    // or no list, a step exciting the active ports together. A step gets no
+    // incident wave when none of its ports' signals reaches the window.
+    const QList<int> steps = project.excitedPorts.isEmpty() ? QList<int>{-1} : project.excitedPorts;
     QList<const Port *> missing;
-    for (const Port *port : excited) {
+    for (const int step : steps) {
+        QList<const Port *> excited;
+        for (const Port &port : project.ports) {
+            if (step >= 0 ? port.id == step : port.active)
+                excited.append(&port);
+        }
         // A signal file's step takes its window over the whole run.
-        if (port->signalSource == 1)
-            return;
-        if (missesWindow(project, *port, low, high, frequency))
-            missing.append(port);
+        const bool fromFile = std::any_of(excited.cbegin(), excited.cend(),
+                                          [](const Port *port) { return port->signalSource == 1; });
+        if (excited.isEmpty() || fromFile
+            || !std::all_of(excited.cbegin(), excited.cend(), [&](const Port *port) {
+                   return missesWindow(project, *port, low, high, frequency);
+               }))
+            continue;
+        for (const Port *port : excited) {
+            if (!missing.contains(port))
+                missing.append(port);
+        }
     }
-    // Without a list the active ports share one step: it has an incident
-    // wave when any of them reaches the window.
-    if (project.excitedPorts.isEmpty() && missing.size() < excited.size())
-        return;
     for (const Port *port : missing) {
         Port shown = *port;
         shown.active = true;
