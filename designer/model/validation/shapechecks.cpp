@@ -90,6 +90,12 @@ bool boxesMeet(const Box &a, const Box &b)
     return a.xTo >= b.xFrom && b.xTo >= a.xFrom && a.yTo >= b.yFrom && b.yTo >= a.yFrom;
 }
 
+bool blockQuantityIsPlasma(const QString &kind)
+{
+    return kind.endsWith(QLatin1String("_N")) || kind.endsWith(QLatin1String("_B")) || kind.endsWith(QLatin1String("_Y"))
+        || kind.endsWith(QLatin1String("_S"));
+}
+
 // What a dielectric block of the given keyword adds to its nodes, as the
 // messages name it.
 QString blockQuantity(const QString &kind)
@@ -131,7 +137,8 @@ void reportExpressionFaults(const Project &project, const KernelSetUp &setUp, co
     QList<QPair<int, QString>> order;
     QHash<QPair<int, QString>, Fault> faults;
     for (const KernelBlockOutcome &outcome : setUp.blocks) {
-        if (outcome.expressionError.isEmpty())
+        // The H-mode kernel refuses plasma blocks by their kind first.
+        if (outcome.expressionError.isEmpty() || (project.kernel != 1 && blockQuantityIsPlasma(outcome.kind)))
             continue;
         const QPair<int, QString> key(outcome.ownerId, outcome.kind);
         Fault &fault = faults[key];
