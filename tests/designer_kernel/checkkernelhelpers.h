@@ -167,6 +167,18 @@ struct KernelVerdictRow
 // falls back to the root folder, which the superuser can write.)
 inline const QByteArray kUnwritableFolder("/proc");
 
+// The task written and run by the kernel program of its mode: its exit code
+// and words on its console.
+inline void expectKernelEnds(const tpl::Project &project, int exitCode, const std::vector<std::string> &says)
+{
+    QTemporaryDir folder;
+    const KernelRun run = exportAndRun(folder, project);
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, exitCode) << run.console;
+    for (const std::string &part : says)
+        EXPECT_TRUE(consoleHas(run, part.c_str())) << "no \"" << part << "\" in:\n" << run.console;
+}
+
 inline void expectCheckAgreesWithKernel(const KernelVerdictRow &row)
 {
     SCOPED_TRACE(row.what);
@@ -186,12 +198,7 @@ inline void expectCheckAgreesWithKernel(const KernelVerdictRow &row)
         for (const std::string &part : row.checkNeverSays)
             EXPECT_EQ(said.find(part), std::string::npos) << "\"" << part << "\" in:\n" << said;
 
-        QTemporaryDir folder;
-        const KernelRun run = exportAndRun(folder, project);
-        ASSERT_TRUE(run.finished);
-        EXPECT_EQ(run.exitCode, row.exitCode) << run.console;
-        for (const std::string &part : row.kernelSays)
-            EXPECT_TRUE(consoleHas(run, part.c_str())) << "no \"" << part << "\" in:\n" << run.console;
+        expectKernelEnds(project, row.exitCode, row.kernelSays);
     }
 }
 

@@ -14,6 +14,7 @@
 #include <cmath>
 #include <functional>
 #include <iostream>
+#include <limits>
 #include <map>
 #include <random>
 #include <string>
@@ -235,6 +236,7 @@ const std::vector<std::pair<const char *, const char *>> kKernelStops = {
     {"< Ymin for block", "limits crossed"},
     {"nNumNode", "no node"},
     {"Very big", "too far to place"},
+    {"In{", "value or formula refused"},
 };
 
 const std::vector<std::pair<const char *, const char *>> kCheckErrors = {
@@ -247,6 +249,7 @@ const std::vector<std::pair<const char *, const char *>> kCheckErrors = {
     {"covers no node", "no node"},
     {"lies so far from the kernel's grid", "too far to place"},
     {"gets the sector angles", "rotated sector past 2*pi"},
+    {"set-up cannot compute", "value or formula refused"},
 };
 
 // Exit codes, kernel stops and Check errors by kind over a shard: printed, so
@@ -451,6 +454,11 @@ QStringList featuresOf(const tpl::Project &p)
         }
         if (b.xTo >= 1e35)
             features << QStringLiteral("a shape reaching 1e35 mm or more");
+        if (s.epsProfile)
+            features << QStringLiteral("eps formula");
+        if ((s.material == 3 && !s.nOn && !s.epsProfile && !(std::fabs(s.eps) < 1e100))
+            || (s.nOn && !(std::fabs(s.nValue) < 1e100)) || (s.bOn && !(std::fabs(s.bValue) < 1e100)))
+            features << QStringLiteral("inf, nan or 1e300 value");
     }
     if (p.frequencies.size() > 1)
         features << QStringLiteral("frequency sweep");
@@ -470,5 +478,54 @@ TEST_P(RandomSweepSetUp, CheckErrsExactlyWhereTheKernelDoesNotCalculate)
 }
 
 INSTANTIATE_TEST_SUITE_P(Shards, RandomSweepSetUp, ::testing::Range(0, 8));
+
+// Seeded random tasks of the sweep set whose shapes take material values and
+// eps formulas: permittivities, densities and fields the kernel's evaluator
+// refuses (inf, -inf, nan, 1e300) beside ordinary and large ones, and
+// formulas that give no number at some nodes of their shape or at none.
+class RandomMaterialSetUp : public CheckAgainstKernel, public ::testing::WithParamInterface<int>
+{
+};
+
+template <size_t N>
+double pickValue(Dice &d, const double (&values)[N])
+{
+    return values[d.pick(0, int(N) - 1)];
+}
+
+tpl::Project randomMaterialTask(std::mt19937 &rng)
+{
+    tpl::Project p = randomSweepTask(rng);
+    Dice d{rng};
+    const double inf = std::numeric_limits<double>::infinity();
+    const double eps[] = {4, 2.5, 1e30, inf, -inf, std::nan(""), 1e300, 0.5};
+    const double densities[] = {1e17, 3e16, inf, std::nan(""), 1e300, 1e40};
+    const double fields[] = {0.1, -0.05, inf, 1e300, std::nan("")};
+    const char *const formulas[] = {"2+x/10", "(2+1/x)-1", "2+1/(y+0.5)", "sqrt(x+3)", "2+sin(f)", "1+1/(r-2)",
+                                    "3",      "exp(x)",    "2+0*log(y)"};
+    for (tpl::Shape &s : p.shapes) {
+        if (s.nOn) {
+            if (d.pick(0, 1) == 1)
+                s.nValue = pickValue(d, densities);
+            if (s.bOn && d.pick(0, 1) == 1)
+                s.bValue = pickValue(d, fields);
+        } else if (s.material == 3) {
+            if (d.pick(0, 2) == 0 && !(p.isRotationSweep() && p.rotatedShapes.contains(s.id))) {
+                s.epsProfile = true;
+                s.epsFormula = QString::fromLatin1(formulas[d.pick(0, int(std::size(formulas)) - 1)]);
+            } else {
+                s.eps = pickValue(d, eps);
+            }
+        }
+    }
+    return p;
+}
+
+TEST_P(RandomMaterialSetUp, CheckErrsExactlyWhereTheKernelDoesNotCalculate)
+{
+    runShard(20270401u + unsigned(GetParam()), 50, randomMaterialTask, true);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shards, RandomMaterialSetUp, ::testing::Range(0, 6));
 
 } // namespace

@@ -132,6 +132,13 @@ TEST(Generator, WritesTheSetIntoANewNestedFolderInOrderAsCp1251WithCrLf)
     EXPECT_FALSE(wg.contains("\xD0\xBD"));
     EXPECT_TRUE(fileBytes(QDir(folder).filePath(QStringLiteral("sweep.tpl")))
                     .contains("#include sweep_step.h\r\n"));
+    // The Gaussian of "pulse" ends long before its S-matrix window: the
+    // kernel leaves that S-matrix zero, and the run says so before writing it.
+    EXPECT_TRUE(run.out.contains(QStringLiteral(
+        "  предупреждение (pulse): сигнал порта «вход 1» (гауссов, центр 20 нс, ширина 5 нс) не доходит до "
+        "окна S-матрицы 100...110 нс: ядро не найдёт в окне падающей волны возбуждённого входа, и S-матрица "
+        "шага останется нулевой. Сдвиньте окно на импульс или импульс в окно\n  pulse.tpl\n")))
+        << run.out.toStdString();
 }
 
 TEST(Generator, WithoutAnArgumentWritesIntoTheCurrentFolderAndShowsItsAbsolutePath)

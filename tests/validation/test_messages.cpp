@@ -11,6 +11,8 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <limits>
+
 namespace {
 
 using namespace fixture;
@@ -200,13 +202,33 @@ const Row kRows[] = {
      "the eps formula of 'lens' has unknown names: q, z. Only x, y (mm from the shape centre), r "
      "and f (polar angle), numbers and the functions exp, sqrt, sin, cos, abs, log are available",
      nullptr},
-    // The 25 x 25 sample grid of the rectangle has a column at x = 0.
-    {"W2", kShapes, [](Project &p) { p.shapes = {profile(QStringLiteral("sqrt(x)"))}; },
-     List::Warnings,
-     "the eps formula of 'lens' gives no number at 300 of 625 checked points of the region "
-     "(division by zero, root of a negative number, NaN). Check the formula: in these nodes the "
-     "medium will be undefined",
-     nullptr},
+    // The kernel's set-up evaluates the formula at the block's nodes, x and
+    // y from its centre (20, 15): the first node of x = 0 stops the step.
+    {"W2", kKernelGrid, [](Project &p) { p.shapes = {profile(QStringLiteral("2+1/x"))}; },
+     List::Errors,
+     "'lens': the kernel's set-up cannot compute the eps increment at the node x = 20, y = 10 mm: "
+     "\"In{(2+1/x)-1}division by zero in x/y\". It stops the step at that node and the step's "
+     "S-matrix stays zero. Give a value or formula that is a finite number at every node of the "
+     "shape",
+     "«lens»: ядро при подготовке шага не вычислит добавку eps в узле x = 20, y = 10 мм: "
+     "«In{(2+1/x)-1}division by zero in x/y». На этом узле ядро остановит шаг, и его S-матрица "
+     "останется нулевой. Задайте значение или формулу, которые дают конечное число в каждом узле "
+     "фигуры"},
+    {"W2 of a density", kKernelGrid,
+     [](Project &p) {
+         p.kernel = 1;
+         tpl::Shape s = rect(1, 10, 10, 30, 20);
+         s.nOn = true;
+         s.nValue = std::numeric_limits<double>::infinity();
+         p.shapes = {s};
+     },
+     List::Errors,
+     "'lens': the kernel's set-up cannot compute the density N at the node x = 10, y = 10 mm: "
+     "\"In{inf.0}abnormal function\". It stops the step at that node and the step's S-matrix "
+     "stays zero. Give a value or formula that is a finite number at every node of the shape",
+     "«lens»: ядро при подготовке шага не вычислит концентрацию N в узле x = 10, y = 10 мм: "
+     "«In{inf.0}abnormal function». На этом узле ядро остановит шаг, и его S-матрица останется "
+     "нулевой. Задайте значение или формулу, которые дают конечное число в каждом узле фигуры"},
     {"W3", kShapes,
      [](Project &p) {
          tpl::Shape s = profile(QStringLiteral("2"), QStringLiteral("big"));

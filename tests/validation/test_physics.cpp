@@ -391,6 +391,36 @@ const Row kRows[] = {
      "1.68772 ns (the wave crosses the domain along the diagonal): the transient will fall into "
      "the window. Start the window later",
      nullptr},
+    {"S-matrix window after a Gaussian",
+     [](Project &p) {
+         p.ports = {port(1)};
+         p.ports[0].pulse = 1;
+         p.ports[0].pulseCentre = 20;
+         p.ports[0].pulseDuration = 5;
+     },
+     List::Warnings,
+     "the signal of port 'in' (Gaussian, centre 20 ns, width 5 ns) does not reach the S-matrix "
+     "window 100...110 ns: the kernel finds no incident wave of the excited port in the window, "
+     "and the S-matrix of the step stays zero. Move the window onto the pulse, or the pulse into "
+     "the window",
+     "сигнал порта «in» (гауссов, центр 20 нс, ширина 5 нс) не доходит до окна S-матрицы "
+     "100...110 нс: ядро не найдёт в окне падающей волны возбуждённого входа, и S-матрица шага "
+     "останется нулевой. Сдвиньте окно на импульс или импульс в окно"},
+    {"S-matrix window before a rectangular pulse",
+     [](Project &p) {
+         p.ports = {port(1)};
+         p.ports[0].pulse = 2;
+         p.ports[0].pulseCentre = 200;
+         p.ports[0].pulseDuration = 20;
+     },
+     List::Warnings,
+     "the signal of port 'in' (rectangular, 190...210 ns) does not reach the S-matrix window "
+     "100...110 ns: the kernel finds no incident wave of the excited port in the window, and the "
+     "S-matrix of the step stays zero. Move the window onto the pulse, or the pulse into the "
+     "window",
+     "сигнал порта «in» (прямоугольный, 190...210 нс) не доходит до окна S-матрицы 100...110 нс: "
+     "ядро не найдёт в окне падающей волны возбуждённого входа, и S-матрица шага останется "
+     "нулевой. Сдвиньте окно на импульс или импульс в окно"},
     {"H13",
      [](Project &p) {
          p.patternOn = true;

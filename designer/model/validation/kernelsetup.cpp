@@ -6,6 +6,7 @@
 #include "kernelgrid.h"
 #include "language.h"
 #include "modelnames.h"
+#include "shapechecks.h"
 #include "taskfiles.h"
 #include "textfiles.h"
 #include "topologywriter.h"
@@ -281,6 +282,14 @@ KernelSetUp readSetUp(const Project &project, const TaskFile &task, bool placeBl
             outcome.placement = placed.result;
             outcome.tooBig = placed.tooBig;
             outcome.dropsOutside = placed.dropsOutside;
+            if (placed.result == umxsetup::PLACE_OK) {
+                const umxsetup::sExpressionFault fault = umxsetup::FirstExpressionFault(*block, param);
+                outcome.kind = QString::fromLatin1(block->GetTypeName()).trimmed();
+                outcome.expression = fromCp1251(QByteArray::fromStdString(fault.expression));
+                outcome.expressionError = QString::fromLatin1(fault.error.c_str());
+                outcome.faultX = fault.x;
+                outcome.faultY = fault.y;
+            }
             setUp.blocks.append(outcome);
         }
     }
@@ -401,6 +410,7 @@ void checkShapesOnKernelGrid(const Project &project, Issues &issues, bool placeB
         }
     }
     reportRefusals(project, setUp, issues);
+    reportExpressionFaults(project, setUp, stepPlaces(project), issues);
     for (const KernelBlockOutcome *outcome : stops) {
         for (const Shape &shape : project.shapes) {
             if (shape.id == outcome->ownerId) {

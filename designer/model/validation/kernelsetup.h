@@ -22,6 +22,12 @@ struct KernelBlockOutcome
     int placement = 0;   // umxsetup::ePlacement
     const char *tooBig = nullptr;
     bool dropsOutside = false;
+    // Where the set-up's evaluator refuses the block's value or formula.
+    QString kind;  // the block's keyword
+    QString expression;
+    QString expressionError;
+    double faultX = 0;  // the node, mm
+    double faultY = 0;
 };
 
 // A step the kernel's reader refuses: the kernel ends the whole run there.

@@ -7,6 +7,7 @@
 #include "mediumformulas.h"
 #include "modelnames.h"
 #include "physicsqueries.h"
+#include "portsignalcheck.h"
 #include "shapegeometry.h"
 #include "tplnumbers.h"
 #include "tplproject.h"
@@ -575,6 +576,8 @@ void checkPhysics(const Project &project, Issues &issues)
                  "transient will fall into the window. Start the window later"),
             {g(project.sMatrixFrom), g(settle)}));
     }
+
+    checkSMatrixWindowSignals(project, issues);
 
     if (project.patternOn) {
         checkPatternWindow(project, settle, issues);

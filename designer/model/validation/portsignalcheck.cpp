@@ -2,15 +2,19 @@
 
 #include "checktext.h"
 #include "formula.h"
+#include "kernelgrid.h"
 #include "language.h"
 #include "namechecks.h"
+#include "portblocks.h"
 #include "sigfile.h"
 #include "tplnumbers.h"
 #include "tplproject.h"
+#include "umxexpression.h"
 #include "waveform.h"
 
 #include <QHash>
 
+#include <algorithm>
 #include <cmath>
 
 namespace tpl {
@@ -201,6 +205,135 @@ void checkPortSignal(const Project &project, const Port &port, Issues &issues)
             ::tr("у %1 в гребёнке задан %2 тон — меньше двух не бывает, взято два",
                  "the comb of %1 has %2 tone - there cannot be fewer than two, two are taken"),
             {name, QString::number(signal.tones)}));
+    }
+}
+
+namespace {
+
+// The kernel takes an incident wave whose fitted amplitude over the window
+// is at most this (its square at most 1e-24) for none.
+constexpr double kNoIncidentWave = 1e-12;
+
+// |U(t)| of the port's written amplitude text as the kernel's evaluator
+// reads it at t ns; NaN where it gives no number.
+double writtenAmplitudeAt(const QString &text, double t, double frequency)
+{
+    QByteArray buffer = text.toLatin1();
+    sVariableContext context;
+    InitVariableContext(&context);
+    SetVariable("t", t);
+    SetVariable("f", frequency);
+    double value = 0;
+    const bool ok = EvaluateExpression(buffer.data(), &value) == 0;
+    ClearVariableContext();
+    return ok ? std::fabs(value) : std::nan("");
+}
+
+// The largest |U| at the probe times; NaN when any gives no number.
+double largestAmplitude(const QString &text, std::initializer_list<double> times, double frequency)
+{
+    double most = 0;
+    for (const double t : times) {
+        const double u = writtenAmplitudeAt(text, t, frequency);
+        if (!std::isfinite(u))
+            return std::nan("");
+        most = std::max(most, u);
+    }
+    return most;
+}
+
+QString pulseText(const Port &port, double from, double to)
+{
+    switch (port.pulse) {
+    case 1:
+        return fill(::tr("гауссов, центр %1 нс, ширина %2 нс", "Gaussian, centre %1 ns, width %2 ns"),
+                    {formatNumber(port.pulseCentre), formatNumber(port.pulseDuration)});
+    case 2:
+        return fill(::tr("прямоугольный, %1...%2 нс", "rectangular, %1...%2 ns"),
+                    {formatNumber(from), formatNumber(to)});
+    default:
+        return fill(::tr("непрерывный, %1...%2 нс", "continuous, %1...%2 ns"),
+                    {formatNumber(from), formatNumber(to)});
+    }
+}
+
+// Whether the signal the port makes when excited, as written, has an
+// amplitude the kernel sees somewhere, but none in the window [low, high]:
+// the signal is zero outside its written span, and its envelope (a
+// constant or a Gaussian) is largest at the window's point nearest the
+// pulse's centre.
+bool missesWindow(const Project &project, const Port &port, double low, double high, double frequency)
+{
+    Port excited = port;
+    excited.active = true;
+    const std::pair<double, double> span = excited.signalStart(project.runTime);
+    const double from = writtenValue(formatNumber(span.first));
+    const double to = writtenValue(formatNumber(span.second));
+    if (!(from <= to))
+        return false;
+    const QString text = portAmplitudeText(excited);
+    const double centre = std::clamp(port.pulseCentre, from, to);
+    const double peak = largestAmplitude(text, {from, to, centre}, frequency);
+    if (!(peak > kNoIncidentWave))
+        return false;
+    const double overlapFrom = std::max(from, low);
+    const double overlapTo = std::min(to, high);
+    if (overlapFrom > overlapTo)
+        return true;
+    const double inWindow = largestAmplitude(text, {overlapFrom, overlapTo, std::clamp(port.pulseCentre, overlapFrom, overlapTo)},
+                                             frequency);
+    return inWindow <= kNoIncidentWave;
+}
+
+} // namespace
+
+void checkSMatrixWindowSignals(const Project &project, Issues &issues)
+{
+    if (!project.sMatrixOn || project.frequencies.isEmpty())
+        return;
+    const double low = writtenValue(formatReal(project.sMatrixFrom));
+    const double high = writtenValue(formatReal(project.sMatrixTo));
+    if (!(low < high))
+        return;
+    const double frequency = writtenFrequency(project.frequencies.first());
+    // Each entry of the list is a step exciting that port; an entry below 0,
+    // or no list, a step exciting the active ports together. A step gets no
+    // incident wave when none of its ports' signals reaches the window.
+    const QList<int> steps = project.excitedPorts.isEmpty() ? QList<int>{-1} : project.excitedPorts;
+    QList<const Port *> missing;
+    for (const int step : steps) {
+        QList<const Port *> excited;
+        for (const Port &port : project.ports) {
+            if (step >= 0 ? port.id == step : port.active)
+                excited.append(&port);
+        }
+        // A signal file's step takes its window over the whole run.
+        const bool fromFile = std::any_of(excited.cbegin(), excited.cend(),
+                                          [](const Port *port) { return port->signalSource == 1; });
+        if (excited.isEmpty() || fromFile
+            || !std::all_of(excited.cbegin(), excited.cend(), [&](const Port *port) {
+                   return missesWindow(project, *port, low, high, frequency);
+               }))
+            continue;
+        for (const Port *port : excited) {
+            if (!missing.contains(port))
+                missing.append(port);
+        }
+    }
+    for (const Port *port : missing) {
+        Port shown = *port;
+        shown.active = true;
+        const std::pair<double, double> span = shown.signalStart(project.runTime);
+        issues.warnings.append(fill(
+            ::tr("сигнал %1 (%2) не доходит до окна S-матрицы %3...%4 нс: ядро не найдёт в окне "
+                 "падающей волны возбуждённого входа, и S-матрица шага останется нулевой. Сдвиньте "
+                 "окно на импульс или импульс в окно",
+                 "the signal of %1 (%2) does not reach the S-matrix window %3...%4 ns: the kernel "
+                 "finds no incident wave of the excited port in the window, and the S-matrix of "
+                 "the step stays zero. Move the window onto the pulse, or the pulse into the "
+                 "window"),
+            {check::portGenitive(*port), pulseText(*port, span.first, span.second),
+             formatNumber(project.sMatrixFrom), formatNumber(project.sMatrixTo)}));
     }
 }
 

@@ -2,13 +2,18 @@
 
 #include "checktext.h"
 #include "formula.h"
+#include "kernelsetup.h"
 #include "language.h"
+#include "modelnames.h"
 #include "namechecks.h"
 #include "shapegeometry.h"
 #include "tplnumbers.h"
+#include "waveform.h"
 #include "tplproject.h"
 
 #include <QHash>
+
+#include <algorithm>
 
 namespace tpl {
 
@@ -26,7 +31,7 @@ bool hasNonAscii(const QString &text)
     return false;
 }
 
-// Whether the eps formula fails anywhere in the region: E8, E9 or W2.
+// Whether the kernel can parse the eps formula and knows its names: E8, E9.
 void checkEpsFormula(Issues &issues, const Shape &shape, const QString &name)
 {
     const QString formulaText = shape.epsFormula.trimmed();
@@ -51,22 +56,8 @@ void checkEpsFormula(Issues &issues, const Shape &shape, const QString &name)
             {name, unknown.join(QLatin1String(", "))}));
         return;
     }
-    const QList<QPointF> points = shapeOutline(shape);
-    int failed = 0;
-    for (const QPointF &p : points) {
-        if (!formula.evaluateAt(p.x(), p.y()).first)
-            ++failed;
-    }
-    if (failed > 0) {
-        issues.warnings.append(fill(
-            ::tr("формула eps у «%1» не даёт числа в %2 из %3 проверенных точек области (деление "
-                 "на ноль, корень из отрицательного, NaN). Проверьте формулу: в этих узлах среда "
-                 "выйдет неопределённой",
-                 "the eps formula of '%1' gives no number at %2 of %3 checked points of the "
-                 "region (division by zero, root of a negative number, NaN). Check the formula: "
-                 "in these nodes the medium will be undefined"),
-            {name, QString::number(failed), QString::number(points.size())}));
-    }
+    // Whether it gives a number at every node is judged on the kernel's own
+    // nodes (reportExpressionFaults).
 }
 
 void checkProfileSize(Issues &issues, const Project &project, const Shape &shape,
@@ -99,7 +90,88 @@ bool boxesMeet(const Box &a, const Box &b)
     return a.xTo >= b.xFrom && b.xTo >= a.xFrom && a.yTo >= b.yFrom && b.yTo >= a.yFrom;
 }
 
+bool blockQuantityIsPlasma(const QString &kind)
+{
+    return kind.endsWith(QLatin1String("_N")) || kind.endsWith(QLatin1String("_B")) || kind.endsWith(QLatin1String("_Y"))
+        || kind.endsWith(QLatin1String("_S"));
+}
+
+// What a dielectric block of the given keyword adds to its nodes, as the
+// messages name it.
+QString blockQuantity(const QString &kind)
+{
+    if (kind.endsWith(QLatin1String("_N")))
+        return ::tr("концентрацию N", "the density N");
+    if (kind.endsWith(QLatin1String("_B")))
+        return ::tr("подмагничивание B", "the magnetization B");
+    if (kind.endsWith(QLatin1String("_Y")))
+        return ::tr("параметр Y", "the parameter Y");
+    if (kind.endsWith(QLatin1String("_S")))
+        return ::tr("проводимость sigma", "the conductivity sigma");
+    return ::tr("добавку eps", "the eps increment");
+}
+
+// A value written in hundreds of digits is shown by its start and length.
+QString shownExpression(const QString &text)
+{
+    constexpr int kShown = 40;
+    if (text.size() <= kShown)
+        return text;
+    const int length = int(text.size());
+    return fill(::tr("%1… (%2)", "%1... (%2)"),
+                {text.left(kShown), pluralText(length, ::tr("знак", "character"), ::tr("знака", "characters"),
+                                               ::tr("знаков", "characters"))});
+}
+
 } // namespace
+
+void reportExpressionFaults(const Project &project, const KernelSetUp &setUp, const QStringList &places,
+                            Issues &issues)
+{
+    struct Fault
+    {
+        const KernelBlockOutcome *first = nullptr;
+        QStringList places;
+    };
+    // Each shape's quantity once, with every step it stops.
+    QList<QPair<int, QString>> order;
+    QHash<QPair<int, QString>, Fault> faults;
+    for (const KernelBlockOutcome &outcome : setUp.blocks) {
+        // The H-mode kernel refuses plasma blocks by their kind first.
+        if (outcome.expressionError.isEmpty() || (project.kernel != 1 && blockQuantityIsPlasma(outcome.kind)))
+            continue;
+        const QPair<int, QString> key(outcome.ownerId, outcome.kind);
+        Fault &fault = faults[key];
+        if (!fault.first) {
+            fault.first = &outcome;
+            order.append(key);
+        }
+        if (outcome.step >= 1 && outcome.step <= places.size()) {
+            const QString place = places.at(outcome.step - 1).trimmed();
+            if (!fault.places.contains(place))
+                fault.places.append(place);
+        }
+    }
+    for (const QPair<int, QString> &key : order) {
+        const auto shape = std::find_if(project.shapes.cbegin(), project.shapes.cend(),
+                                        [&key](const Shape &s) { return s.id == key.first; });
+        if (shape == project.shapes.cend())
+            continue;
+        const Fault &fault = faults.value(key);
+        const KernelBlockOutcome &o = *fault.first;
+        const QString kernelText = QStringLiteral("In{%1}%2").arg(shownExpression(o.expression), o.expressionError);
+        const QString place = fault.places.isEmpty() ? QString() : QLatin1Char(' ') + fault.places.join(QLatin1String(", "));
+        issues.errors.append(fill(
+            ::tr("«%1»: ядро при подготовке шага%2 не вычислит %3 в узле x = %4, y = %5 мм: «%6». На "
+                 "этом узле ядро остановит шаг, и его S-матрица останется нулевой. Задайте значение "
+                 "или формулу, которые дают конечное число в каждом узле фигуры",
+                 "'%1': the kernel's set-up%2 cannot compute %3 at the node x = %4, y = %5 mm: "
+                 "\"%6\". It stops the step at that node and the step's S-matrix stays zero. Give "
+                 "a value or formula that is a finite number at every node of the shape"),
+            {shapeDisplayName(*shape), place, blockQuantity(o.kind), formatNumber(o.faultX),
+             formatNumber(o.faultY), kernelText}));
+    }
+}
 
 void checkEpsProfile(Issues &issues, const Project &project, const Shape &shape,
                      const QString &name)

@@ -7,6 +7,7 @@
 
 namespace tpl {
 
+struct KernelSetUp;
 struct Project;
 struct Shape;
 
@@ -19,5 +20,11 @@ void checkPlasma(const Project &project, Issues &issues, const Shape &shape, con
 // the messages put it ("density N" / "концентрации N").
 void checkQuantityFileName(QStringList &errors, const QString &name, bool on,
                            const QString &file, const QString &quantity);
+
+// Errors for every shape whose value or formula the kernel's set-up cannot
+// compute at a node of its block; `places` names each step of the set-up
+// in the user's sweep (empty without one).
+void reportExpressionFaults(const Project &project, const KernelSetUp &setUp, const QStringList &places,
+                            Issues &issues);
 
 } // namespace tpl

@@ -1,11 +1,13 @@
 #include "umxblockplacement.h"
 
+#include "umxexpression.h"
 #include "umxqzh_blocklist.h"
 #include "umxqzh_indanparam.h"
 #include "umxqzhnodediel_shape.h"
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace umxsetup {
 
@@ -133,6 +135,75 @@ sBlockPlacement PlaceBlock(const CUmxQZH_BlockList &block, const CUmxQZH_IndanPa
     default:
         return placed;
     }
+}
+
+namespace {
+
+bool IsFileKind(const CUmxQZH_BlockList &block)
+{
+    return KindIs(block, "FILE ") || KindIs(block, "FILE_N ") || KindIs(block, "FILE_B ") || KindIs(block, "FILE_Y ");
+}
+
+}  // namespace
+
+sExpressionFault FirstExpressionFault(const CUmxQZH_BlockList &block, const CUmxQZH_IndanParam &param, long budget)
+{
+    sExpressionFault fault;
+    const int shape = ShapeOf(block);
+    if (block.GetType() != CUmxQZH_BlockList::TYPE_DIELECTRIC || shape < 0 || IsFileKind(block))
+        return fault;
+    const double linkX = block.GetX0();
+    const double linkY = block.GetY0();
+    umxshape::sShapeBox box;
+    if (umxshape::ComputeShapeBox(shape, block, param, linkX, linkY, box) != umxshape::BOX_OK)
+        return fault;
+    const long nX = umxshape::ColumnsOf(param);
+    const auto covers = [&](long i, long j) {
+        if (!umxshape::IsGridNode(param, (box.r0 + j) * nX + box.c0 + i))
+            return false;
+        if (shape == 0)
+            return true;
+        const double x = umxshape::BoxColumnX(box, param, i, linkX);
+        const double y = umxshape::BoxRowY(box, param, j, linkY);
+        return shape == 1 ? umxshape::InRingSector(x, y, box.rMin2, box.rMax2, box.fiMin, box.fiMax)
+                          : umxshape::InPolygonFan(box.px, box.py, box.count, x, y);
+    };
+    const char *text = block.GetMaterial();
+    constexpr size_t kMaxLength = 30000;
+    std::vector<char> scratch(std::min(std::strlen(text), kMaxLength) + 1);
+    const bool constant = umxshape::ExpressionKind(text) == umxshape::EXPRESSION_CONSTANT;
+    sVariableContext context;
+    InitVariableContext(&context);
+    long evaluated = 0;
+    // False once the expression fails at the node or the budget is spent.
+    const auto evaluate = [&](long i, long j) {
+        if (!covers(i, j))
+            return true;
+        const double x = umxshape::ColumnOffset(param, box.c0 + i, linkX);
+        const double y = umxshape::RowOffset(param, box.r0 + j, linkY);
+        double value = 0;
+        if (umxshape::EvalAtOffset(text, param, scratch.data(), kMaxLength, &value, x, y) != 0) {
+            fault.failed = true;
+            fault.error = ExpressionErrorText();
+            fault.x = (linkX + x) / param.GetLongUnit();
+            fault.y = (linkY + y) / param.GetLongUnit();
+            return false;
+        }
+        return !constant && ++evaluated < budget;
+    };
+    if (static_cast<double>(box.nx) * static_cast<double>(box.ny) <= static_cast<double>(budget)) {
+        bool going = true;
+        for (long i = 0; i < box.nx && going; ++i) {
+            for (long j = 0; j < box.ny && going; ++j)
+                going = evaluate(i, j);
+        }
+    } else {
+        umxshape::CoarseToFine(box.nx, box.ny, evaluate);
+    }
+    ClearVariableContext();
+    if (fault.failed)
+        fault.expression = text;
+    return fault;
 }
 
 }  // namespace umxsetup

@@ -10,8 +10,136 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 
 namespace umxsetup {
+
+namespace {
+
+// Ceiling of a * m / b for a, m >= 0, b > 0, with no overflow for any
+// pair of grid indices.
+int64_t CeilMulDiv(int64_t a, int64_t m, int64_t b)
+{
+    const __int128 product = static_cast<__int128>(a) * m;
+    return static_cast<int64_t>((product + b - 1) / b);
+}
+
+// An inclusive range of step counts along one axis of an edge.
+struct sStepRange
+{
+    int64_t low = 0;
+    int64_t high = -1;
+    bool Holds(int64_t k) const { return k >= low && k <= high; }
+};
+
+// The first k in [low, high] for which `holds` (false up to some k, true
+// from it on) is true; high + 1 when none.
+template <class Holds>
+int64_t FirstHolding(int64_t low, int64_t high, Holds holds)
+{
+    while (low <= high) {
+        const int64_t mid = low + (high - low) / 2;
+        if (holds(mid))
+            high = mid - 1;
+        else
+            low = mid + 1;
+    }
+    return low;
+}
+
+// A straight edge of `count` steps: those within `along`, when the edge
+// itself lies within `across`.
+template <class Emit>
+void StraightSteps(int64_t count, sStepRange along, sStepRange across, Emit emit)
+{
+    if (!across.Holds(0))
+        return;
+    for (int64_t k = std::max<int64_t>(0, along.low); k < count && k <= along.high; ++k)
+        emit(k);
+}
+
+// The stairs of a slanted edge: `outer` steps, step o covering the inner
+// steps ceil(inner o / outer) ... ceil(inner (o + 1) / outer), both ends
+// growing with o; emit(inner step, outer step) for those within the ranges,
+// the first of them found by halving.
+template <class Emit>
+void StairSteps(int64_t inner, int64_t outer, sStepRange innerRange, sStepRange outerRange, Emit emit)
+{
+    const int64_t first = FirstHolding(std::max<int64_t>(0, outerRange.low), std::min(outer - 1, outerRange.high),
+                                       [&](int64_t o) { return CeilMulDiv(inner, o + 1, outer) >= innerRange.low; });
+    for (int64_t o = first; o < outer && o <= outerRange.high; ++o) {
+        const int64_t start = CeilMulDiv(inner, o, outer);
+        if (start > innerRange.high)
+            break;
+        const int64_t last = std::min(CeilMulDiv(inner, o + 1, outer), innerRange.high);
+        for (int64_t i = std::max(start, innerRange.low); i <= last; ++i)
+            emit(i, o);
+    }
+}
+
+// The digital edge of a steps across and b steps along, as the set-up has
+// always walked it, emitting only the steps with j in `columns` and m in
+// `rows`: the same points in the same order as the whole walk with the
+// others left out, for a cost that grows with the points emitted, not with
+// the length of the edge.
+void ClippedEdgeSteps(int64_t a, int64_t b, sStepRange columns, sStepRange rows,
+                      const std::function<void(int64_t, int64_t)> &emit)
+{
+    if (a == 0 && b == 0)
+        return;
+    if (b == 0)
+        StraightSteps(a, columns, rows, [&](int64_t j) { emit(j, 0); });
+    else if (a == 0)
+        StraightSteps(b, rows, columns, [&](int64_t m) { emit(0, m); });
+    else if (b < a)
+        StairSteps(a, b, columns, rows, [&](int64_t j, int64_t m) { emit(j, m); });
+    else
+        StairSteps(b, a, rows, columns, [&](int64_t m, int64_t c) { emit(c, m); });
+}
+
+// The steps k in 0...count whose point start + k h delta lies within half a
+// step of [minimum, maximum]: one range, as the point moves one way with k.
+sStepRange StepsOnGrid(double start, int64_t h, int64_t count, double minimum, double maximum, double delta)
+{
+    const auto at = [&](int64_t k) { return start + static_cast<double>(k * h) * delta; };
+    sStepRange range;
+    if (h > 0) {
+        range.low = FirstHolding(0, count, [&](int64_t k) { return at(k) >= minimum - delta / 2; });
+        range.high = FirstHolding(range.low, count, [&](int64_t k) { return at(k) > maximum + delta / 2; }) - 1;
+    } else {
+        range.low = FirstHolding(0, count, [&](int64_t k) { return at(k) <= maximum + delta / 2; });
+        range.high = FirstHolding(range.low, count, [&](int64_t k) { return at(k) < minimum - delta / 2; }) - 1;
+    }
+    // A coordinate that is no number holds no step.
+    if (range.low <= range.high
+        && (umxport::IsBeyondHalfStep(at(range.low), minimum, maximum, delta)
+            || umxport::IsBeyondHalfStep(at(range.high), minimum, maximum, delta)))
+        return sStepRange{};
+    return range;
+}
+
+}  // namespace
+
+void DigitalEdgeSteps(int64_t a, int64_t b, const std::function<void(int64_t, int64_t)> &emit)
+{
+    ClippedEdgeSteps(a, b, sStepRange{0, a}, sStepRange{0, b}, emit);
+}
+
+void DigitalEdgeOnGrid(const CUmxQZH_IndanParam &param, double sx, double sy, int64_t startColumn, int64_t startRow,
+                       int64_t endColumn, int64_t endRow, const std::function<void(double, double)> &emit)
+{
+    const double delta = param.GetDelta();
+    double xMin, xMax, yMin, yMax;
+    param.GetBox(xMin, xMax, yMin, yMax);
+    const int64_t hx = endColumn > startColumn ? 1 : -1;
+    const int64_t hy = endRow > startRow ? 1 : -1;
+    const int64_t a = std::llabs(endColumn - startColumn);
+    const int64_t b = std::llabs(endRow - startRow);
+    ClippedEdgeSteps(a, b, StepsOnGrid(sx, hx, a, xMin, xMax, delta), StepsOnGrid(sy, hy, b, yMin, yMax, delta),
+                     [&](int64_t j, int64_t m) {
+                         emit(sx + static_cast<double>(j * hx) * delta, sy + static_cast<double>(m * hy) * delta);
+                     });
+}
 
 const char *PolygonCells(const CUmxQZH_BlockList &block, const CUmxQZH_IndanParam &param, double linkX,
                          double linkY, sPolygonCells &cells)

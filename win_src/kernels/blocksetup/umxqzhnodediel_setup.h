@@ -8,6 +8,7 @@
 #include "umxportgrid.h"
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class CUmxQZH_BlockList;
@@ -68,6 +69,19 @@ struct sPolygonCells
 // position too big for the grid. The points must have been checked.
 const char *PolygonCells(const CUmxQZH_BlockList &block, const CUmxQZH_IndanParam &param, double linkX,
                          double linkY, sPolygonCells &cells);
+
+// The A + B points (j, m) of a digital edge A columns and B rows long,
+// 4-connected, start included, end left out, in the order the contour
+// set-ups have always walked them.
+void DigitalEdgeSteps(int64_t a, int64_t b, const std::function<void(int64_t, int64_t)> &emit);
+
+// The points (m) of the digital edge from (sx, sy), in cell (startColumn,
+// startRow), to cell (endColumn, endRow) that lie within half a step of
+// the grid, in the same order: the points beyond, which every contour
+// set-up drops, are never walked, so an edge far longer than the grid
+// costs what its part on the grid costs.
+void DigitalEdgeOnGrid(const CUmxQZH_IndanParam &param, double sx, double sy, int64_t startColumn, int64_t startRow,
+                       int64_t endColumn, int64_t endRow, const std::function<void(double, double)> &emit);
 
 // A polygon contour (metal, wall or absorber): its points checked, then its
 // cells; the text of a too big position in `tooBig`.

@@ -3,13 +3,64 @@
 // designer's check.
 #include "umxqzhnodediel_shape.h"
 
+#include "umxexpression.h"
 #include "umxqzh_blocklist.h"
 #include "umxqzh_indanparam.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <string>
 
 namespace umxshape {
+
+namespace {
+
+const char *const kFunctionNames[] = {"return(", "while(", "log10(", "sqrt(", "sinh(", "cosh(",
+                                      "tanh(",   "asin(",  "acos(",  "atan(", "abs(",  "exp(",
+                                      "log(",    "sin(",   "cos(",   "tan(",  "if("};
+
+void ReplaceAll(std::string &text, const char *what)
+{
+    const size_t length = std::strlen(what);
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        text.replace(at, length, " ");
+}
+
+}  // namespace
+
+int ExpressionKind(const char *text)
+{
+    if (!text)
+        return EXPRESSION_CONSTANT;
+    if (std::strchr(text, '='))
+        return EXPRESSION_PROGRAM;
+    // Function names would otherwise pass their letters for x, y, r or f.
+    std::string rest = text;
+    for (const char *name : kFunctionNames)
+        ReplaceAll(rest, name);
+    return rest.find_first_of("xyrf") != std::string::npos ? EXPRESSION_POSITION : EXPRESSION_CONSTANT;
+}
+
+int EvalAtOffset(const char *expression, const CUmxQZH_IndanParam &param, char *scratch, size_t maxLength,
+                 double *value, double x, double y)
+{
+    const double unit = param.GetLongUnit();
+    const double xu = x / unit;
+    const double yu = y / unit;
+    SetVariable("x", xu);
+    SetVariable("y", yu);
+    SetVariable("r", std::sqrt(xu * xu + yu * yu));
+    SetVariable("f", PolarAngle(yu, xu) / param.GetAngleUnit());
+    const size_t length = strnlen(expression ? expression : "", maxLength);
+    if (length)
+        std::memcpy(scratch, expression, length);
+    scratch[length] = '\0';
+    double result = 0;
+    const int code = EvaluateExpression(scratch, &result);
+    *value = result;
+    return code == 0 ? 0 : -1;
+}
 
 BoxResult ComputeShapeBox(int shape, const CUmxQZH_BlockList &block, const CUmxQZH_IndanParam &param, double linkX,
                           double linkY, sShapeBox &box)

@@ -39,6 +39,24 @@ inline void NormaliseSector(double &fiMin, double &fiMax)
         fiMax -= std::trunc(fiMax / kTurnFine) * kTurnFine;
 }
 
+// How a block's expression varies over its nodes: the same value at every
+// node, a value of the position (x, y, r or f), or a program whose
+// variables carry from node to node.
+enum ExpressionKindValue
+{
+    EXPRESSION_CONSTANT = 0,
+    EXPRESSION_POSITION = 1,
+    EXPRESSION_PROGRAM = 2,
+};
+int ExpressionKind(const char *text);
+
+// A block's expression at a point relative to its link point (m), as every
+// fill evaluates it: x and y in the task's length unit, r, and f in its
+// angle unit. At most `maxLength` characters are read; `scratch` holds one
+// more. 0 with the value, or -1 with the evaluator's error left current.
+int EvalAtOffset(const char *expression, const CUmxQZH_IndanParam &param, char *scratch, size_t maxLength,
+                 double *value, double x, double y);
+
 // Point relative to the centre.
 inline bool InRingSector(double x, double y, double rMin2, double rMax2, double fiMin, double fiMax)
 {
@@ -204,33 +222,41 @@ struct sCoarseToFine
 // the box first (its corner, then its middle lines, then the quarters...),
 // so that a shape of any size is found after a few probes, not after rows
 // of the box.
+// Calls probe(i, j) over the columns and rows of a box, coarse lattices
+// first: level l holds the points with a column or a row of level l and the
+// other of a level up to l. Stops when probe returns false.
+template <class Probe>
+void CoarseToFine(long nx, long ny, Probe probe)
+{
+    const sCoarseToFine columns(nx);
+    const sCoarseToFine rows(ny);
+    const int finest = std::max(columns.levels, rows.levels);
+    bool going = true;
+    for (int level = 0; level <= finest && going; ++level) {
+        for (int other = 0; other <= level && going; ++other) {
+            going = columns.Level(level, [&](long i) { return rows.Level(other, [&](long j) { return probe(i, j); }); });
+            if (other == level || !going)
+                continue;
+            going = rows.Level(level, [&](long j) { return columns.Level(other, [&](long i) { return probe(i, j); }); });
+        }
+    }
+}
+
+// Whether some node of the box lies inside the shape and on the grid: the
+// same answer as CountShapeNodes above 0, looked for on coarse lattices of
+// the box first (its corner, then its middle lines, then the quarters...),
+// so that a shape of any size is found after a few probes, not after rows
+// of the box.
 template <class Inside>
 bool HasShapeNode(const sShapeBox &box, const CUmxQZH_IndanParam &param, double linkX, double linkY, Inside inside)
 {
     const long nX = ColumnsOf(param);
-    const sCoarseToFine columns(box.nx);
-    const sCoarseToFine rows(box.ny);
-    const int finest = std::max(columns.levels, rows.levels);
     bool found = false;
-    const auto probe = [&](long i, long j) {
+    CoarseToFine(box.nx, box.ny, [&](long i, long j) {
         found = inside(BoxColumnX(box, param, i, linkX), BoxRowY(box, param, j, linkY))
              && IsGridNode(param, (box.r0 + j) * nX + box.c0 + i);
         return !found;
-    };
-    // Level l: the lattice points with a column or a row of level l and
-    // the other of a level up to l.
-    for (int level = 0; level <= finest && !found; ++level) {
-        for (int other = 0; other <= level && !found; ++other) {
-            columns.Level(level, [&](long i) {
-                return rows.Level(other, [&](long j) { return probe(i, j); });
-            });
-            if (other == level || found)
-                continue;
-            rows.Level(level, [&](long j) {
-                return columns.Level(other, [&](long i) { return probe(i, j); });
-            });
-        }
-    }
+    });
     return found;
 }
 

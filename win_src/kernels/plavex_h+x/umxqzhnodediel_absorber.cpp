@@ -196,13 +196,10 @@ void CUmxQZHNodeDiel::AppendBandSquare(const CUmxQZH_IndanParam &param, double x
 void CUmxQZHNodeDiel::AppendBandEdge(const CUmxQZH_IndanParam &param, double sx, double sy, int64_t startColumn,
                                      int64_t startRow, int64_t endColumn, int64_t endRow, double share)
 {
-    const double delta = param.GetDelta();
-    const int64_t hx = endColumn > startColumn ? 1 : -1;
-    const int64_t hy = endRow > startRow ? 1 : -1;
-    DigitalEdgeSteps(std::llabs(endColumn - startColumn), std::llabs(endRow - startRow), [&](int64_t j, int64_t m) {
-        AppendBandSquare(param, sx + static_cast<double>(j * hx) * delta, sy + static_cast<double>(m * hy) * delta,
-                         share);
-    });
+    // A square of a point beyond the grid is dropped whole: such points are
+    // not walked.
+    umxsetup::DigitalEdgeOnGrid(param, sx, sy, startColumn, startRow, endColumn, endRow,
+                                [&](double x, double y) { AppendBandSquare(param, x, y, share); });
 }
 
 void CUmxQZHNodeDiel::FinishBand(const CUmxQZH_IndanParam &param, bool magnetic)
@@ -225,7 +222,10 @@ const CUmxLibError &CUmxQZHNodeDiel::InitPolygonWall(const CUmxQZH_BlockList *bl
         return m_Status;
     const double share = magnetic ? 0.0 : VacuumAbsorbingFactor(param);
     std::vector<sDielNode>().swap(m_Nodes);
-    m_Nodes.reserve(static_cast<size_t>(4 * cells.total));
+    // Room for one crossing of the grid to start with, never the whole
+    // chain's steps: only its points on the grid are walked.
+    m_Nodes.reserve(static_cast<size_t>(
+        4 * std::min<int64_t>(cells.total, static_cast<int64_t>(param.GetnX()) + param.GetnY())));
     const auto &xs = cells.xs, &ys = cells.ys;
     const auto &columns = cells.columns, &rows = cells.rows;
     for (size_t k = 1; k < xs.size(); ++k)

@@ -76,17 +76,6 @@ void KeepShapeNodes(std::vector<sDielNode> nodes, int blockNumber, CUmxLibError 
     count = static_cast<int64_t>(kept.size());
 }
 
-const char *const kFunctionNames[] = {"return(", "while(", "log10(", "sqrt(", "sinh(", "cosh(",
-                                      "tanh(",   "asin(",  "acos(",  "atan(", "abs(",  "exp(",
-                                      "log(",    "sin(",   "cos(",   "tan(",  "if("};
-
-void ReplaceAll(std::string &text, const char *what)
-{
-    const size_t length = std::strlen(what);
-    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
-        text.replace(at, length, " ");
-}
-
 }  // namespace
 
 double CUmxQZHNodeDiel::PolarAngle(double y, double x)
@@ -96,15 +85,7 @@ double CUmxQZHNodeDiel::PolarAngle(double y, double x)
 
 int CUmxQZHNodeDiel::EpsExpressionKind(const char *text)
 {
-    if (!text)
-        return EXPRESSION_CONSTANT;
-    if (std::strchr(text, '='))
-        return EXPRESSION_PROGRAM;
-    // Function names would otherwise pass their letters for x, y, r or f.
-    std::string rest = text;
-    for (const char *name : kFunctionNames)
-        ReplaceAll(rest, name);
-    return rest.find_first_of("xyrf") != std::string::npos ? EXPRESSION_POSITION : EXPRESSION_CONSTANT;
+    return umxshape::ExpressionKind(text);
 }
 
 int CUmxQZHNodeDiel::EpsThreadCount()
@@ -133,21 +114,7 @@ bool CUmxQZHNodeDiel::IsEpsFastEnabled()
 int CUmxQZHNodeDiel::EvalEpsAt(const char *expression, const CUmxQZH_IndanParam &param, char *scratch,
                                double *value, double x, double y)
 {
-    const double unit = param.GetLongUnit();
-    const double xu = x / unit;
-    const double yu = y / unit;
-    SetVariable("x", xu);
-    SetVariable("y", yu);
-    SetVariable("r", std::sqrt(xu * xu + yu * yu));
-    SetVariable("f", umxshape::PolarAngle(yu, xu) / param.GetAngleUnit());
-    const size_t length = strnlen(expression ? expression : "", kMaxExpressionLength);
-    if (length)
-        std::memcpy(scratch, expression, length);
-    scratch[length] = '\0';
-    double result = 0;
-    const int code = EvaluateExpression(scratch, &result);
-    *value = result;
-    return code == 0 ? 0 : -1;
+    return umxshape::EvalAtOffset(expression, param, scratch, kMaxExpressionLength, value, x, y);
 }
 
 double CUmxQZHNodeDiel::EvalEpsPolar(const CUmxQZH_IndanParam &param, double x, double y)

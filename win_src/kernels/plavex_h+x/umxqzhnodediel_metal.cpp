@@ -23,37 +23,11 @@ sDielNode ContourNode(int64_t index, int type)
     return node;
 }
 
-// Ceiling of a / b for a >= 0, b > 0.
-int64_t CeilDiv(int64_t a, int64_t b)
-{
-    return (a + b - 1) / b;
-}
-
 }  // namespace
 
 void CUmxQZHNodeDiel::DigitalEdgeSteps(int64_t a, int64_t b, const std::function<void(int64_t, int64_t)> &emit)
 {
-    if (a == 0 && b == 0)
-        return;
-    if (b == 0) {
-        for (int64_t j = 0; j < a; ++j)
-            emit(j, 0);
-    } else if (a == 0) {
-        for (int64_t m = 0; m < b; ++m)
-            emit(0, m);
-    } else if (b < a) {
-        for (int64_t m = 0; m < b; ++m) {
-            const int64_t last = CeilDiv(a * (m + 1), b);
-            for (int64_t j = CeilDiv(a * m, b); j <= last; ++j)
-                emit(j, m);
-        }
-    } else {
-        for (int64_t c = 0; c < a; ++c) {
-            const int64_t last = CeilDiv(b * (c + 1), a);
-            for (int64_t m = CeilDiv(b * c, a); m <= last; ++m)
-                emit(c, m);
-        }
-    }
+    umxsetup::DigitalEdgeSteps(a, b, emit);
 }
 
 int64_t CUmxQZHNodeDiel::ContourPointNode(const CUmxQZH_IndanParam &param, double x, double y)
@@ -69,12 +43,7 @@ int64_t CUmxQZHNodeDiel::ContourPointNode(const CUmxQZH_IndanParam &param, doubl
 void CUmxQZHNodeDiel::AppendDigitalEdge(const CUmxQZH_IndanParam &param, double sx, double sy, int64_t startColumn,
                                         int64_t startRow, int64_t endColumn, int64_t endRow, int type)
 {
-    const double delta = param.GetDelta();
-    const int64_t hx = endColumn > startColumn ? 1 : -1;
-    const int64_t hy = endRow > startRow ? 1 : -1;
-    DigitalEdgeSteps(std::llabs(endColumn - startColumn), std::llabs(endRow - startRow), [&](int64_t j, int64_t m) {
-        const double x = sx + static_cast<double>(j * hx) * delta;
-        const double y = sy + static_cast<double>(m * hy) * delta;
+    umxsetup::DigitalEdgeOnGrid(param, sx, sy, startColumn, startRow, endColumn, endRow, [&](double x, double y) {
         m_Nodes.push_back(ContourNode(ContourPointNode(param, x, y), type));
     });
 }
@@ -197,7 +166,9 @@ const CUmxLibError &CUmxQZHNodeDiel::InitPolygonMetal(const CUmxQZH_BlockList *b
     if (!PlacePolygonContour(block, param, cells))
         return m_Status;
     std::vector<sDielNode>().swap(m_Nodes);
-    m_Nodes.reserve(static_cast<size_t>(cells.total));
+    // Only the points on the grid are kept: room for one crossing of it to
+    // start with, never the whole chain's steps.
+    m_Nodes.reserve(static_cast<size_t>(std::min<int64_t>(cells.total, static_cast<int64_t>(param.GetnX()) + param.GetnY())));
     // An open chain: a task closes its polygon by repeating the first vertex.
     const auto &xs = cells.xs, &ys = cells.ys;
     const auto &columns = cells.columns, &rows = cells.rows;

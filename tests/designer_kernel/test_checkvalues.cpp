@@ -1,0 +1,268 @@
+// Values and formulas the kernel's set-up evaluates at the nodes of a block,
+// and pulses that miss the S-matrix window, beside the kernel programs. Each
+// row gives what the Check must say of the task and what the kernel does
+// with it: its exit code and its words.
+#include "checkkernelhelpers.h"
+#include "sampleset.h"
+
+#include <QTemporaryDir>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <string>
+#include <vector>
+
+using namespace checkkernel;
+
+namespace {
+
+using Task = std::function<tpl::Project(int kernel)>;
+
+constexpr double kInf = std::numeric_limits<double>::infinity();
+const double kNaN = std::nan("");
+
+// A guide 40 x 20 mm at DELTA 1 between flat ports over its width.
+tpl::Project smallGuide(int kernel)
+{
+    tpl::Project p = tinyTask(kernel, 40, 20);
+    p.ports.append(flatPort(1, "a", 0, 0, 2, 18));
+    p.ports.append(flatPort(2, "b", 1, 40, 2, 18));
+    return p;
+}
+
+Task guideWithShape(const std::function<tpl::Shape()> &shape)
+{
+    return [shape](int kernel) {
+        tpl::Project p = smallGuide(kernel);
+        p.shapes = {shape()};
+        return p;
+    };
+}
+
+// A dielectric rectangle 10...20 x 5...15 mm: its formula's x and y run
+// from -5 to 5 mm over its nodes.
+Task dielectric(double eps)
+{
+    return guideWithShape([eps] {
+        tpl::Shape s = rectShape(3, 10, 5, 20, 15);
+        s.eps = eps;
+        return s;
+    });
+}
+
+Task epsFormula(const char *formula)
+{
+    return guideWithShape([formula] {
+        tpl::Shape s = rectShape(3, 10, 5, 20, 15);
+        s.epsProfile = true;
+        s.epsFormula = QString::fromLatin1(formula);
+        return s;
+    });
+}
+
+Task plasma(double density)
+{
+    return guideWithShape([density] {
+        tpl::Shape s = rectShape(3, 10, 5, 20, 15);
+        s.nOn = true;
+        s.nValue = density;
+        return s;
+    });
+}
+
+Task magnetisedPlasma(double density, double field)
+{
+    return guideWithShape([density, field] {
+        tpl::Shape s = rectShape(3, 10, 5, 20, 15);
+        s.nOn = true;
+        s.nValue = density;
+        s.bOn = true;
+        s.bValue = field;
+        return s;
+    });
+}
+
+// A guide 400 x 200 mm with a dielectric over most of it: more nodes than
+// the Check evaluates one by one; it probes coarse lattices of the block
+// first, its middle lines among the first.
+Task bigBlockFormula(const char *formula)
+{
+    return [formula](int kernel) {
+        tpl::Project p = tinyTask(kernel, 400, 200);
+        p.ports.append(flatPort(1, "a", 0, 0, 2, 198));
+        p.ports.append(flatPort(2, "b", 1, 400, 2, 198));
+        tpl::Shape s = rectShape(3, 10, 10, 390, 190);
+        s.epsProfile = true;
+        s.epsFormula = QString::fromLatin1(formula);
+        p.shapes = {s};
+        return p;
+    };
+}
+
+// A contour polygon with one vertex far beyond the domain: its contour runs
+// 2e9 steps, of which a few dozen lie on the grid.
+Task farPolygon(int material, double far)
+{
+    return guideWithShape([material, far] {
+        tpl::Shape s = piece(2, material);
+        s.vertices = {QPointF(10, 5), QPointF(far, 5), QPointF(20, 15), QPointF(10, 15)};
+        return s;
+    });
+}
+
+const char *const kEps = "'piece': the kernel's set-up cannot compute the eps increment at the node";
+const char *const kDensity = "'piece': the kernel's set-up cannot compute the density N at the node";
+const char *const kField = "'piece': the kernel's set-up cannot compute the magnetization B at the node";
+
+const KernelVerdictRow kRows[] = {
+    {"a dielectric of eps inf", dielectric(kInf), {0, 1}, 2, {"abnormal function"}, {kEps, "In{inf.0}abnormal function"}},
+    {"a dielectric of eps nan", dielectric(kNaN), {0, 1}, 2, {"ERROR in calculation"}, {kEps, "In{nan"}},
+    {"a dielectric of eps 1e300", dielectric(1e300), {0, 1}, 2, {"ERROR in calculation"},
+     {kEps, "(303 characters)}abnormal function"}},
+    {"a dielectric of eps 1e30", dielectric(1e30), {0, 1}, 0, {}, {}},
+    {"a plasma of density inf", plasma(kInf), {1}, 2, {"abnormal function"}, {kDensity, "In{inf.0}abnormal function"}},
+    {"a plasma of density nan", plasma(kNaN), {1}, 2, {"ERROR in calculation"}, {kDensity, "In{nan"}},
+    {"a plasma of density 1e300", plasma(1e300), {1}, 2, {"ERROR in calculation"}, {kDensity}},
+    {"a magnetised plasma of field inf", magnetisedPlasma(1e17, kInf), {1}, 2, {"abnormal function"}, {kField, "In{inf.0}abnormal function"}},
+    {"a magnetised plasma of field 1e300", magnetisedPlasma(1e17, 1e300), {1}, 2, {"ERROR in calculation"},
+     {kField}},
+    {"a magnetised plasma of field -inf", magnetisedPlasma(1e17, -kInf), {1}, 2, {"ERROR in calculation"},
+     {kField}},
+    {"a magnetised plasma of density 1e17 and field 0.1", magnetisedPlasma(1e17, 0.1), {1}, 0, {}, {}},
+    // The kernel stops at the first node of x = 0.
+    {"the eps formula (2+1/x)-1", epsFormula("(2+1/x)-1"), {0, 1}, 2, {"division by zero"},
+     {kEps, "x = 15, y = 5 mm", "In{((2+1/x)-1)-1}division by zero in x/y"}},
+    {"the eps formula 2+x/10", epsFormula("2+x/10"), {0, 1}, 0, {}, {}},
+    {"the eps formula 2+1/(x+0.5)", epsFormula("2+1/(x+0.5)"), {0, 1}, 0, {}, {}},
+    {"the eps formula 2+1/(y-4)", epsFormula("2+1/(y-4)"), {0, 1}, 2, {"division by zero"},
+     {kEps, "x = 10, y = 14 mm"}},
+    {"the eps formula 2+1/x over 68,000 nodes", bigBlockFormula("2+1/x"), {0, 1}, 2, {"division by zero"},
+     {kEps, "x = 200, y = 10 mm"}},
+    {"the eps formula 2+x/100 over 68,000 nodes", bigBlockFormula("2+x/100"), {0, 1}, 0, {}, {}},
+    // The set-up walks only the part of the contour on its grid.
+    {"a metal polygon with a vertex at 2e9 mm", farPolygon(0, 2e9), {0, 1}, 0, {}, {}},
+    {"a metal polygon with a vertex at -2e9 mm", farPolygon(0, -2e9), {0, 1}, 0, {}, {}},
+    {"an absorber polygon with a vertex at 2e9 mm", farPolygon(2, 2e9), {0, 1}, 0, {}, {}},
+    {"a magnetic wall polygon with a vertex at -2e9 mm", farPolygon(1, -2e9), {0, 1}, 0, {}, {}},
+};
+
+class CheckValues : public CheckAgainstKernel, public ::testing::WithParamInterface<size_t>
+{
+};
+
+TEST_P(CheckValues, CheckErrsExactlyWhereTheKernelDoesNotCalculate)
+{
+    expectCheckAgreesWithKernel(kRows[GetParam()]);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, CheckValues, ::testing::Range(size_t(0), std::size(kRows)),
+                         [](const ::testing::TestParamInfo<size_t> &info) { return rowTestName(kRows[info.param].what); });
+
+// A port's pulse against the S-matrix window: a warning where the kernel
+// finds no incident wave in the window (its S-matrix stays zero, exit 2),
+// none where it computes one.
+struct PulseRow
+{
+    std::string what;
+    std::function<tpl::Project(int kernel)> task;
+    std::vector<int> kernels;
+    int exitCode;
+    std::vector<std::string> kernelSays;
+    std::vector<std::string> warns;  // none: no such warning
+};
+
+constexpr const char *kMisses = "does not reach the S-matrix window";
+
+// The small guide over the default run and window, its left port sending
+// the given pulse.
+Task pulsed(int pulse, double centre, double duration)
+{
+    return [pulse, centre, duration](int kernel) {
+        tpl::Project p = smallGuide(kernel);
+        p.runTime = 115;
+        p.sMatrixOn = true;
+        p.sMatrixFrom = 100;
+        p.sMatrixTo = 110;
+        p.ports[0].pulse = pulse;
+        p.ports[0].pulseCentre = centre;
+        p.ports[0].pulseDuration = duration;
+        return p;
+    };
+}
+
+// Both ports excited in turn; only the right one's pulse misses the window.
+Task excitedInTurn()
+{
+    return [](int kernel) {
+        tpl::Project p = pulsed(1, 104, 5)(kernel);
+        p.ports[1].active = true;
+        p.ports[1].amp = 1;
+        p.ports[1].pulse = 2;
+        p.ports[1].pulseCentre = 5;
+        p.ports[1].pulseDuration = 4;
+        p.excitedPorts = {1, 2};
+        return p;
+    };
+}
+
+Task referencePulse()
+{
+    return [](int) {
+        for (const SampleBuilder &build : referenceSet()) {
+            const tpl::Project p = build();
+            if (p.name == QLatin1String("pulse"))
+                return p;
+        }
+        return tpl::Project();
+    };
+}
+
+const PulseRow kPulseRows[] = {
+    {"a Gaussian at 20 ns of width 5", pulsed(1, 20, 5), {0, 1}, 2, {"No incident wave (Up) of the excited input 1"},
+     {"the signal of port 'a' (Gaussian, centre 20 ns, width 5 ns) does not reach the S-matrix window 100...110 ns",
+      "Move the window onto the pulse, or the pulse into the window"}},
+    {"a rectangular pulse at 3...7 ns", pulsed(2, 5, 4), {0, 1}, 2, {"There are no exited inputs"},
+     {"the signal of port 'a' (rectangular, 3...7 ns) does not reach the S-matrix window 100...110 ns"}},
+    {"a rectangular pulse at 190...210 ns", pulsed(2, 200, 20), {0, 1}, 2, {"There are no exited inputs"},
+     {"(rectangular, 190...210 ns) does not reach the S-matrix window 100...110 ns"}},
+    {"a Gaussian at 104 ns of width 5", pulsed(1, 104, 5), {0, 1}, 0, {}, {}},
+    {"a rectangular pulse at 95...105 ns", pulsed(2, 100, 10), {0, 1}, 0, {}, {}},
+    {"a continuous signal", pulsed(0, 0, 1), {0, 1}, 0, {}, {}},
+    {"ports excited in turn, the second one's pulse before the window", excitedInTurn(), {0, 1}, 2,
+     {"There are no exited inputs"}, {"the signal of port 'b' (rectangular, 3...7 ns)"}},
+    {"the generator's reference task pulse", referencePulse(), {1}, 2,
+     {"No incident wave (Up) of the excited input 1"},
+     {"(Gaussian, centre 20 ns, width 5 ns) does not reach the S-matrix window 100...110 ns"}},
+};
+
+class CheckPulseWindow : public CheckAgainstKernel, public ::testing::WithParamInterface<size_t>
+{
+};
+
+TEST_P(CheckPulseWindow, WarnsExactlyWhereTheKernelFindsNoIncidentWaveInTheWindow)
+{
+    const PulseRow &row = kPulseRows[GetParam()];
+    for (const int kernel : row.kernels) {
+        SCOPED_TRACE(kernel == 1 ? "X mode" : "H mode");
+        tpl::Project project = row.task(kernel);
+        project.kernel = kernel;
+        const tpl::Issues issues = tpl::checkProject(project);
+        EXPECT_EQ(issues.errors.join('\n').toStdString(), "");
+        const std::string warnings = issues.warnings.join('\n').toStdString();
+        if (row.warns.empty()) {
+            EXPECT_EQ(warnings.find(kMisses), std::string::npos) << warnings;
+        }
+        for (const std::string &part : row.warns)
+            EXPECT_NE(warnings.find(part), std::string::npos) << "no \"" << part << "\" in:\n" << warnings;
+
+        expectKernelEnds(project, row.exitCode, row.kernelSays);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, CheckPulseWindow, ::testing::Range(size_t(0), std::size(kPulseRows)),
+                         [](const ::testing::TestParamInfo<size_t> &info) {
+                             return rowTestName(kPulseRows[info.param].what);
+                         });
+
+} // namespace
