@@ -13,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -100,8 +101,8 @@ INSTANTIATE_TEST_SUITE_P(KernelLines, FormattedLine, ::testing::ValuesIn(kLineCa
 // written by printf itself, so its field width and precision show.
 struct ValueSet {
     const char* name;
-    const char* text;     // %s and Qt markers (Qt markers never empty)
-    const char* marker;   // Qt markers
+    const char* text;     // %s, empty too
+    const char* marker;   // Qt markers, never empty (they need a character)
     long long integer;    // %d and its kin
     double real;          // %f, %g, %e
 };
