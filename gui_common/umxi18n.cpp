@@ -8,6 +8,8 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <iterator>
+#include <utility>
 
 namespace umxi18n {
 namespace detail {
@@ -121,10 +123,61 @@ QString withPluralForms(const QString& piece, const QString& number)
     return out + piece.mid(last);
 }
 
+// What a value of one placeholder can look like, so that a line only looking
+// like a template's (a name where a number stands) is not taken for it. A
+// printf number may carry the blanks of its field width; a string may be
+// empty (a metal block's material is "{}"); a Qt marker takes any text.
+QString capturePattern(const QString& token)
+{
+    if (token.size() == 2 && token.at(1).isDigit())
+        return QStringLiteral("(.+?)");
+    switch (token.back().toLatin1()) {
+    case 'd':
+    case 'i':
+    case 'u':
+        return QStringLiteral("( *[-+ ]?[0-9]+ *)");
+    case 'x':
+    case 'X':
+        return QStringLiteral("( *(?:0[xX])?[0-9a-fA-F]+ *)");
+    case 'f':
+    case 'g':
+    case 'e':
+        return QStringLiteral("( *[-+ ]?(?:(?:[0-9]+(?:\\.[0-9]*)?|\\.[0-9]+)(?:[eE][-+]?[0-9]+)?"
+                              "|(?i:inf(?:inity)?|nan)) *)");
+    case 's':
+        return QStringLiteral("(.*?)");
+    default:
+        return QStringLiteral("(.+?)");
+    }
+}
+
 void insertFirst(QHash<QString, QString>& table, const QString& key, const QString& value)
 {
     if (!table.contains(key))
         table.insert(key, value);
+}
+
+// The first template of the current language that matches the text between
+// begin and end (its edge blanks set aside) fills it. An empty value at an
+// end of a line leaves the template's own blank there ("Creation of a file "),
+// so where the core is not matched the set-aside blanks are tried with it.
+QString fillFirstTemplate(const QString& text, qsizetype begin, qsizetype end)
+{
+    const auto& s = state();
+    const auto& list = s.russian ? s.ruTemplates : s.enTemplates;
+    const std::pair<qsizetype, qsizetype> spans[] = {{begin, end}, {begin, text.size()}, {0, end}, {0, text.size()}};
+    for (const Template& tpl : list) {
+        for (std::size_t i = 0; i < std::size(spans); ++i) {
+            const auto [from, to] = spans[i];
+            const bool tried = std::find(spans, spans + i, spans[i]) != spans + i;
+            if (tried)
+                continue;
+            const QString filled = applyTemplate(tpl, text.mid(from, to - from));
+            if (!filled.isNull())
+                return text.left(from) + filled + text.mid(to); // the first matching pattern decides
+        }
+    }
+    return text;
 }
 
 } // namespace
@@ -216,7 +269,7 @@ Template makeTemplate(const QString& source, const QString& replacement)
             // the same Qt marker twice must show the same value twice
             pattern += QStringLiteral("\\g{%1}").arg(known.value());
         } else {
-            pattern += QStringLiteral("(.+?)");
+            pattern += capturePattern(m.captured());
             ++captures;
             t.keys.insert(key, captures);
         }
@@ -351,19 +404,8 @@ QString findTranslation(const QString& text)
         }
     }
 
-    if (t.isEmpty()) {
-        const auto& list = s.russian ? s.ruTemplates : s.enTemplates;
-        for (const Template& tpl : list) {
-            const QString filled = applyTemplate(tpl, core);
-            if (!filled.isNull()) {
-                t = filled;
-                break; // the first matching pattern decides
-            }
-        }
-    }
-
     if (t.isEmpty())
-        return text;
+        return fillFirstTemplate(text, begin, end);
     return text.left(begin) + t + text.mid(end);
 }
 

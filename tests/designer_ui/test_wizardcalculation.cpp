@@ -5,6 +5,7 @@
 #include "languageguard.h"
 #include "modalwatch.h"
 #include "outputwindows.h"
+#include "projecttext.h"
 #include "projectexport.h"
 #include "taskfiles.h"
 #include "tplnumbers.h"
@@ -357,6 +358,62 @@ TEST_F(CalculationSection, TasksPerPartAreHeldTo1To99)
         p.freqsPerTask = stored;
         window->setProject(p);
         EXPECT_EQ(page()->perTaskSpin->value(), shown) << stored;
+    }
+}
+
+// Page Up and Page Down on a frequency field, pressed as a hand presses
+// them into the clicked field, keep the value's scale: ten steps of a tenth
+// of its order, never the field's limit in one key (4 GHz down a page was
+// 0.001 GHz). Only the frequencies of the task change.
+TEST_F(CalculationSection, PageKeysOnAFrequencyKeepItsScale)
+{
+    enum Field { Single, From, To };
+    const struct
+    {
+        Field field;
+        double start, down, up;
+    } rows[] = {
+        {Single, 4, 3, 5},          {Single, 1, 0.9, 2},         {Single, 0.5, 0.4, 0.6},
+        {Single, 10, 9, 20},        {Single, 2.45, 1.45, 3.45},  {Single, 0.001, 0.001, 0.002},
+        {Single, 0.0015, 0.001, 0.0025}, {Single, 100000, 90000, 100000}, {Single, 95000, 85000, 100000},
+        {From, 3, 2, 4},            {From, 0.5, 0.4, 0.6},       {To, 5, 4, 6},
+        {To, 12.2, 8.5, 22.2},
+    };
+    window->setProject(portedTask());
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    for (const auto &row : rows) {
+        for (const bool up : {false, true}) {
+            const char *names[] = {"frequency", "From", "To"};
+            SCOPED_TRACE(std::string(names[row.field]) + " " + std::to_string(row.start) + (up ? " up" : " down"));
+            QDoubleSpinBox *field = row.field == Single ? page()->freqSpin
+                                    : row.field == From ? page()->freqStartSpin
+                                                        : page()->freqEndSpin;
+            QTest::mouseClick(row.field == Single ? page()->singleFreqRadio : page()->freqRangeRadio, Qt::LeftButton);
+            if (row.field != Single) {
+                typeByHand(page()->freqStartSpin, QStringLiteral("3"), Qt::Key_Return);
+                typeByHand(page()->freqEndSpin, QStringLiteral("5"), Qt::Key_Return);
+                typeByHand(page()->freqStepSpin, QStringLiteral("0.1"), Qt::Key_Return);
+            }
+            typeByHand(field, QString::number(row.start), Qt::Key_Return);
+            ASSERT_TRUE(field->hasFocus());
+            const tpl::Project before = project();
+            ASSERT_NEAR(row.field == To ? before.frequencies.last() : before.frequencies.first(), row.start, 1e-12);
+
+            QTest::keyClick(QApplication::focusWidget(), up ? Qt::Key_PageUp : Qt::Key_PageDown);
+
+            const double expected = up ? row.up : row.down;
+            const QList<double> &now = project().frequencies;
+            ASSERT_FALSE(now.isEmpty());
+            EXPECT_NEAR(row.field == To ? now.last() : now.first(), expected, 1e-9);
+            // Nothing else: the whole task is the one before with its new frequencies.
+            tpl::Project wanted = before;
+            wanted.frequencies = row.field == Single ? QList<double>{expected}
+                                 : row.field == From ? frequencyRange(expected, 5, 0.1)
+                                                     : frequencyRange(3, expected, 0.1);
+            EXPECT_EQ(projecttext::projectText(project()), projecttext::projectText(wanted));
+        }
     }
 }
 

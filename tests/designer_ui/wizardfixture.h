@@ -45,6 +45,9 @@ protected:
     }
     void TearDown() override
     {
+        // Closed before it goes, as the program's windows are: a field still
+        // in edit finishes while the window's task is alive.
+        window->close();
         window.reset();
         setEnglish(false);
     }

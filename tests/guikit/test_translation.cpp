@@ -156,6 +156,17 @@ const TemplateCase kTemplateCases[] = {
     {"ValueMaySpanLines", "Error: %s", "Ошибка: %s", "Error: line one\nline two", "Ошибка: line one\nline two"},
     {"WholeTextMustMatch", "Error: %s", "Ошибка: %s", "Fatal Error: x", nullptr},
     {"EachValueNeedsACharacter", "Calculation %1%", "Расчёт %1%", "Calculation %", nullptr},
+    // a printf value has the shape its conversion writes; a string may be empty
+    {"EmptyStringValue", "Set block %d; eps = {%s}", "Блок %d; eps = {%s}", "Set block 4; eps = {}", "Блок 4; eps = {}"},
+    {"TwoEmptyStrings", "%s of %s", "%s из %s", " of ", " из "},
+    {"NameWhereANumberStands", "Set block %d; eps = {%s}", "Блок %d; eps = {%s}", "Set block x; eps = {1}", nullptr},
+    {"MoreThanANumberWhereANumberStands", "Run Step %d", "Шаг %d", "Run Step 3 of 5", nullptr},
+    {"NumbersInFieldsOfTwo", "Time: %2d:%2d", "Время: %2d:%2d", "Time:  1: 5", "Время:  1: 5"},
+    {"SignedExponent", "dT %lg s", "шаг %lg с", "dT -1.5e-09 s", "шаг -1.5e-09 с"},
+    {"InfinityInAField", "Knd =%7.4lgdB", "КНД =%7.4lgдБ", "Knd =   -infdB", "КНД =   -infдБ"},
+    {"NotANumber", "n = %.0f", "n = %.0f", "n = -nan", "n = -nan"},
+    {"HexNumber", "code %#x", "код %#x", "code 0x1f", "код 0x1f"},
+    {"WordWhereARealStands", "n = %.0f", "число = %.0f", "n = many", nullptr},
     // plural groups: the form of the number inserted before the group
     {"PluralOne", "at %d step(s)", "на %d {{шаге|шагах|шагах}}", "at 1 step(s)", "на 1 шаге"},
     {"PluralFew", "at %d step(s)", "на %d {{шаге|шагах|шагах}}", "at 4 step(s)", "на 4 шагах"},

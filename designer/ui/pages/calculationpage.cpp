@@ -123,7 +123,10 @@ CalculationPage::CalculationPage(QWidget *parent) : QScrollArea(parent)
     freqEndSpin->setObjectName(QStringLiteral("freqEnd"));
     freqStepSpin = makeDoubleSpin(ghz, 0.1, 0.0001, 100000);
     freqStepSpin->setObjectName(QStringLiteral("freqStep"));
-    freqStepSpin->setStepType(QAbstractSpinBox::AdaptiveDecimalStepType);
+    // Steps of a tenth of the value's order, as the grid step's: a page of ten
+    // fixed 1 GHz steps took 4 GHz to the field's minimum in one key.
+    for (QDoubleSpinBox *spin : {freqSpin, freqStartSpin, freqEndSpin, freqStepSpin})
+        spin->setStepType(QAbstractSpinBox::AdaptiveDecimalStepType);
     freqInfoLabel = muteLabel();
     freqInfoLabel->setTextFormat(Qt::RichText);
     freqInfoLabel->setObjectName(QStringLiteral("freqInfo"));
