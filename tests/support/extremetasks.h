@@ -6,6 +6,8 @@
 
 #include "tplproject.h"
 
+#include <string>
+
 namespace extremetasks {
 
 // A flat ("MAGNETIC") port with its plane where given.
@@ -134,6 +136,60 @@ inline tpl::Project farAway(double at)
         s.y1 += at;
         s.y2 += at;
     }
+    return p;
+}
+
+// The absorber strip task with its domain's maximum along X or Y written as
+// given; along X its ports are turned to the bottom and top edges, across
+// X over 2...58 mm.
+inline tpl::Project stripReaching(bool alongX, double maximum, int kernel = 1)
+{
+    tpl::Project p = absorberStrip(1, kernel);
+    if (alongX) {
+        p.ports = {flatPort(1, "a", 3, 0, 2, 58), flatPort(2, "b", 2, 30, 2, 58)};
+        p.xMax = maximum;
+    } else {
+        p.yMax = maximum;
+    }
+    return p;
+}
+
+// A guide 40 mm wide along Y from -1,000,000 to 1,000,000 mm at DELTA
+// 0.001 mm, the widest and finest the designer's fields take, with ten ports
+// (five on each side) whose aperture ends lie half-way between grid lines,
+// each a line of its own.
+inline tpl::Project tenHalfWayPorts(int kernel = 1)
+{
+    tpl::Project p = guide(kernel, 40, 1e6, 0.001, 0.01, 0, 1e6);
+    p.yMin = -1e6;
+    p.ports.clear();
+    for (int k = 0; k < 10; ++k) {
+        const double inset = 0.0005 + 0.002 * k;
+        const std::string name = "p" + std::to_string(k + 1);
+        p.ports << flatPort(k + 1, name.c_str(), k < 5 ? 0 : 1, k < 5 ? 0 : 40, -1e6 + inset, 1e6 - inset);
+    }
+    return p;
+}
+
+// The absorber strip task with a dielectric quadrilateral turned by a
+// rotation sweep of `steps` angles around a pivot at (`pivot`, 15) mm.
+inline tpl::Project turnedAround(double pivot, int steps, int kernel = 1)
+{
+    tpl::Project p = absorberStrip(1, kernel);
+    tpl::Shape quad;
+    quad.id = 7;
+    quad.name = QStringLiteral("quad");
+    quad.kind = 2;
+    quad.material = 3;
+    quad.eps = 2;
+    quad.vertices = {QPointF(20, 5), QPointF(40, 6), QPointF(35, 20), QPointF(22, 18)};
+    p.shapes << quad;
+    p.rotationOn = true;
+    p.rotatedShapes = {quad.id};
+    p.autoPivot = false;
+    p.pivot = QPointF(pivot, 15);
+    for (int k = 0; k < steps; ++k)
+        p.angles << 360.0 * k / steps;
     return p;
 }
 

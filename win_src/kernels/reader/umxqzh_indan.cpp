@@ -445,6 +445,15 @@ void CUmxQZH_Indan::ReadParmOfStep(int step)
     ClosePrepr();
 }
 
+void CUmxQZH_Indan::PassRefusedStep()
+{
+    ClosePrepr();
+    if (m_Param.GetStatus().IsError())
+        m_Param.Reset();
+    m_Error.Reset();
+    m_nRefusedBlock = 0;
+}
+
 void CUmxQZH_Indan::ReadParm()
 {
     for (int step = 1; step <= m_nStep && !m_Error.IsError(); ++step)

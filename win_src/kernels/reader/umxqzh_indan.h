@@ -55,6 +55,10 @@ public:
     int ReadSectionLine(std::string &line);
 
     void ReadParmOfStep(int step);
+    // For a reading that goes on past a step the kernel stops at, as the
+    // designer's check reads: the error and the refused block are dropped,
+    // and after a refused #PARM section the next step's is read afresh.
+    void PassRefusedStep();
     void ReadParm();
     // One BLOCK ... END_B text of #TOPOLOGY (END_B line not included); -1 at
     // the section end or on error.
