@@ -190,7 +190,8 @@ bool liesWhollyOffGrid(const Project &project, const Shape &shape)
 
 namespace {
 
-KernelSetUp readSetUp(const Project &project, const TaskFile &task, bool placeBlocks);
+KernelSetUp readSetUp(const Project &project, const TaskFile &task, bool placeBlocks,
+                      const QSet<int> *onlySteps = nullptr);
 KernelSetUp readPastRefusedBlocks(const Project &geometry, const TaskFile &task, bool placeBlocks);
 
 } // namespace
@@ -234,9 +235,37 @@ KernelSetUp kernelSetUp(const Project &project, bool placeBlocks)
 
 namespace {
 
+// A preprocessed task cut into one task for each step: the text before the
+// first step, then that step, then the end. Steps begin where the reader
+// finds them, at a line that starts with #STEP after its blanks.
+QList<std::string> splitSteps(const std::string &text, int steps)
+{
+    std::vector<size_t> starts;
+    for (size_t at = 0; at < text.size();) {
+        const size_t end = text.find('\n', at);
+        const size_t next = end == std::string::npos ? text.size() : end + 1;
+        size_t first = at;
+        while (first < next && (text[first] == ' ' || text[first] == '\t'))
+            ++first;
+        if (text.compare(first, 5, "#STEP") == 0)
+            starts.push_back(at);
+        at = next;
+    }
+    QList<std::string> parts;
+    if (steps < 1 || starts.size() < static_cast<size_t>(steps))
+        return parts;
+    const std::string head = text.substr(0, starts.front());
+    for (size_t k = 0; k < static_cast<size_t>(steps); ++k) {
+        const size_t end = k + 1 < starts.size() ? starts[k + 1] : text.size();
+        parts.append(head + text.substr(starts[k], end - starts[k]) + "\n#EOF\n");
+    }
+    return parts;
+}
+
 // The task is read from memory, byte for byte as it will be written: no
-// scratch folder, nothing on disk to fail.
-KernelSetUp readSetUp(const Project &project, const TaskFile &task, bool placeBlocks)
+// scratch folder, nothing on disk to fail. With `onlySteps` the other steps
+// are passed over unread.
+KernelSetUp readSetUp(const Project &project, const TaskFile &task, bool placeBlocks, const QSet<int> *onlySteps)
 {
     KernelSetUp setUp;
     const std::string taskPath = toCp1251(task.name + QStringLiteral(".tpl")).toStdString();
@@ -244,25 +273,34 @@ KernelSetUp readSetUp(const Project &project, const TaskFile &task, bool placeBl
     std::map<std::string, std::string> folder;
     if (!task.stepFileName.isEmpty())
         folder[toCp1251(task.stepFileName).toStdString()] = cp1251FileBytes(task.stepText).toStdString();
-    CUmxQZH_Indan reader;
-    reader.LoadTaskText(taskPath.c_str(), taskText, folder);
-    const int steps = reader.RecountSteps();
-    if (reader.IsError()) {
+    CUmxQZH_Indan whole;
+    whole.LoadTaskText(taskPath.c_str(), taskText, folder);
+    const int steps = whole.RecountSteps();
+    if (whole.IsError()) {
         KernelReadRefusal refusal;
-        refusal.reason = fromCp1251(reader.GetErrorText());
+        refusal.reason = fromCp1251(whole.GetErrorText());
         setUp.refusals.append(refusal);
         return setUp;
     }
+    // The task is preprocessed once and each step read on its own, as the
+    // kernel finds it: every step of the Check's copy writes the whole #PARM,
+    // so the sections before it change nothing of it, and a refused step
+    // leaves the next one as it is.
+    const QList<std::string> stepTexts = splitSteps(whole.GetPreprocessedText(), steps);
     const QHash<int, int> owners = blockOwners(project);
     // Steps of one geometry share every placement: the first one's
     // outcomes, where they stand in the list.
     QHash<QByteArray, std::pair<qsizetype, qsizetype>> seen;
     for (int step = 1; step <= steps; ++step) {
-        // Steps in order: each #PARM goes over the previous ones as the
-        // kernel's ReadParm lays them one over another. The task is read
-        // once: a refused step is passed over, and the next one read on.
-        reader.SetStep(step);
-        reader.ReadParmOfStep(step);
+        if (onlySteps && !onlySteps->contains(step))
+            continue;
+        // Where the steps cannot be cut apart, the step is read in the whole
+        // task after every #PARM before it.
+        const bool cut = stepTexts.size() == steps;
+        CUmxQZH_Indan reader;
+        reader.LoadPreprocessedText(taskPath.c_str(), cut ? stepTexts.at(step - 1) : whole.GetPreprocessedText());
+        reader.SetStep(cut ? 1 : step);
+        reader.ReadParm();
         reader.ReadTopology();
         reader.ReadLinkList();
         if (reader.IsError()) {
@@ -272,7 +310,6 @@ KernelSetUp readSetUp(const Project &project, const TaskFile &task, bool placeBl
             refusal.ownerId = refusal.block > 0 ? owners.value(refusal.block, 0) : 0;
             refusal.reason = fromCp1251(reader.GetErrorText());
             setUp.refusals.append(refusal);
-            reader.PassRefusedStep();
             continue;
         }
         const CUmxQZH_IndanParam &param = reader.GetParam();
@@ -307,16 +344,20 @@ KernelSetUp readSetUp(const Project &project, const TaskFile &task, bool placeBl
     return setUp;
 }
 
-// The blocks of a step the reader refuses are never placed: they are read
-// again from the task written without the shapes and ports refused so far,
-// until no more are refused, so that every fault of that step is found at
-// once. Taking them out must leave the steps as they were.
+// The blocks of a step the reader refuses are never placed: the refused
+// steps alone are read again from the task written without the shapes and
+// ports refused so far, so that the other faults of those steps are found
+// at once. Such a reading costs as much as the first: after one the rest is
+// left to the kernel's own words. Taking the shapes out must leave
+// the steps as they were.
 KernelSetUp readPastRefusedBlocks(const Project &geometry, const TaskFile &task, bool placeBlocks)
 {
+    constexpr int kMostReadings = 1;
     KernelSetUp setUp = readSetUp(geometry, task, placeBlocks);
     Project rest = geometry;
     QSet<int> refusedSteps;
-    for (qsizetype seen = 0; seen < setUp.refusals.size();) {
+    int readings = 0;
+    for (qsizetype seen = 0; seen < setUp.refusals.size() && readings < kMostReadings; ++readings) {
         QSet<int> owners;
         for (; seen < setUp.refusals.size(); ++seen) {
             const KernelReadRefusal &refusal = setUp.refusals.at(seen);
@@ -332,7 +373,7 @@ KernelSetUp readPastRefusedBlocks(const Project &geometry, const TaskFile &task,
         const QList<TaskFile> tasks = buildTaskFiles(rest);
         if (tasks.isEmpty())
             break;
-        const KernelSetUp again = readSetUp(rest, tasks.first(), placeBlocks);
+        const KernelSetUp again = readSetUp(rest, tasks.first(), placeBlocks, &refusedSteps);
         for (const KernelBlockOutcome &outcome : again.blocks) {
             if (refusedSteps.contains(outcome.step))
                 setUp.blocks.append(outcome);

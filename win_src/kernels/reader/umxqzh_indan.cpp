@@ -172,6 +172,15 @@ void CUmxQZH_Indan::LoadTaskText(const char *taskPath, const std::string &taskTe
         m_Error.SetErrorText(message.data());
 }
 
+void CUmxQZH_Indan::LoadPreprocessedText(const char *taskPath, std::string text)
+{
+    UnLoad();
+    m_sTaskPath = taskPath ? taskPath : "";
+    SetTaskFolder();
+    m_bPreprInMemory = true;
+    m_sPreprText = std::move(text);
+}
+
 void CUmxQZH_Indan::LoadTaskFormatted(const char *format, ...)
 {
     va_list args;
@@ -443,15 +452,6 @@ void CUmxQZH_Indan::ReadParmOfStep(int step)
             m_Param.Check(m_Error);
     }
     ClosePrepr();
-}
-
-void CUmxQZH_Indan::PassRefusedStep()
-{
-    ClosePrepr();
-    if (m_Param.GetStatus().IsError())
-        m_Param.Reset();
-    m_Error.Reset();
-    m_nRefusedBlock = 0;
 }
 
 void CUmxQZH_Indan::ReadParm()

@@ -32,6 +32,10 @@ public:
                       const std::map<std::string, std::string> &folderTexts);
     // Loads and counts the steps; 0 on error.
     int LoadTaskAndCountSteps(const char *taskPath);
+    // The text as preprocessed, and a reading of such a text as it stands:
+    // the designer's check reads each step of a task on its own.
+    const std::string &GetPreprocessedText() const { return m_sPreprText; }
+    void LoadPreprocessedText(const char *taskPath, std::string text);
     int RecountSteps();
     void Preprocess();
     void RunTaskPreprocessor(const char *preprocessedPath, const char *taskPath, const char *taskFolder,
@@ -55,10 +59,6 @@ public:
     int ReadSectionLine(std::string &line);
 
     void ReadParmOfStep(int step);
-    // For a reading that goes on past a step the kernel stops at, as the
-    // designer's check reads: the error and the refused block are dropped,
-    // and after a refused #PARM section the next step's is read afresh.
-    void PassRefusedStep();
     void ReadParm();
     // One BLOCK ... END_B text of #TOPOLOGY (END_B line not included); -1 at
     // the section end or on error.
