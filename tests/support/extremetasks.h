@@ -92,6 +92,19 @@ inline tpl::Project tallGuide(double from = 0, double to = 1e6)
     return guide(1, 40, 1e6, 0.001, 0.01, from, to);
 }
 
+// A dielectric (eps 2) quadrilateral 20...40 x 5...20 mm, block 7.
+inline tpl::Shape dielectricQuad()
+{
+    tpl::Shape quad;
+    quad.id = 7;
+    quad.name = QStringLiteral("quad");
+    quad.kind = 2;
+    quad.material = 3;
+    quad.eps = 2;
+    quad.vertices = {QPointF(20, 5), QPointF(40, 6), QPointF(35, 20), QPointF(22, 18)};
+    return quad;
+}
+
 // A dielectric ring sector (2...8 mm around 30, 15) and a dielectric
 // quadrilateral added: the set-up looks for a node of each in boxes of
 // millions of rows at a fine DELTA.
@@ -108,11 +121,7 @@ inline tpl::Project withDielectrics(tpl::Project p)
     ring.outerRadius = 8;
     ring.startAngle = 0;
     ring.endAngle = 6;
-    tpl::Shape quad = ring;
-    quad.id = 7;
-    quad.name = QStringLiteral("quad");
-    quad.kind = 2;
-    quad.vertices = {QPointF(20, 5), QPointF(40, 6), QPointF(35, 20), QPointF(22, 18)};
+    const tpl::Shape quad = dielectricQuad();
     p.shapes << ring << quad;
     return p;
 }
@@ -176,13 +185,7 @@ inline tpl::Project tenHalfWayPorts(int kernel = 1)
 inline tpl::Project turnedAround(double pivot, int steps, int kernel = 1)
 {
     tpl::Project p = absorberStrip(1, kernel);
-    tpl::Shape quad;
-    quad.id = 7;
-    quad.name = QStringLiteral("quad");
-    quad.kind = 2;
-    quad.material = 3;
-    quad.eps = 2;
-    quad.vertices = {QPointF(20, 5), QPointF(40, 6), QPointF(35, 20), QPointF(22, 18)};
+    const tpl::Shape quad = dielectricQuad();
     p.shapes << quad;
     p.rotationOn = true;
     p.rotatedShapes = {quad.id};
