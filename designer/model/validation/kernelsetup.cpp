@@ -94,16 +94,13 @@ bool namedIn(const QStringList &errors, const QString &name)
     });
 }
 
-// Whether the shape lies across some of the kernel's grid along X (or Y):
-// a wall or absorber there whose band the set-up finds reversed is too thin,
-// not off the grid.
-bool liesOnGridAlong(const Project &project, const Shape &shape, bool alongX)
+// Whether some of the shape lies inside the domain along X (or Y): a wall
+// or absorber there whose band the set-up finds reversed is too thin, not
+// off the grid.
+bool liesInDomainAlong(const Project &project, const Shape &shape, bool alongX)
 {
-    const KernelGridSide side = kernelGridSide(project, alongX);
     const Box b = shape.box();
-    const double from = kernelLength(alongX ? b.xFrom : b.yFrom);
-    const double to = kernelLength(alongX ? b.xTo : b.yTo);
-    return to >= side.minimum && from <= side.end;
+    return alongX ? b.xTo > project.xMin && b.xFrom < project.xMax : b.yTo > project.yMin && b.yFrom < project.yMax;
 }
 
 // The placement's text of the shape; `place` names the sweep's steps it
@@ -114,7 +111,7 @@ QString shapeError(const Project &project, const Shape &shape, int placement, co
     const QString delta = formatReal(project.delta);
     const bool band = (shape.material == 1 || shape.material == 2) && !check::hasPlasma(shape);
     if ((placement == umxsetup::PLACE_X_ORDER || placement == umxsetup::PLACE_Y_ORDER) && band
-        && liesOnGridAlong(project, shape, placement == umxsetup::PLACE_X_ORDER))
+        && liesInDomainAlong(project, shape, placement == umxsetup::PLACE_X_ORDER))
         placement = placement == umxsetup::PLACE_X_ORDER ? umxsetup::PLACE_X_THIN : umxsetup::PLACE_Y_THIN;
     switch (placement) {
     case umxsetup::PLACE_X_ORDER:
