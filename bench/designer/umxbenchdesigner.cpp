@@ -271,6 +271,28 @@ void benchExtremeChecks()
         p.ports[1].apertureTo += at;
         tasks.append({QStringLiteral("shapes and an aperture reaching to %1 mm, DELTA 0.001 mm").arg(at), p});
     }
+    // Values the kernel's #PARM check or its reader refuses, written as the
+    // designer writes them.
+    for (const double maximum : {3.4e38, 1e40, 1e-300}) {
+        tasks.append({QStringLiteral("absorber strip task, Y_MAX %1 mm").arg(maximum),
+                      extremetasks::stripReaching(false, maximum)});
+    }
+    tasks.append({QStringLiteral("absorber strip task, X_MAX 3.4e38 mm, bottom and top ports"),
+                  extremetasks::stripReaching(true, 3.4e38)});
+    // Lines of two billion points each, on a grid no kernel holds.
+    tasks.append({QStringLiteral("ten ports, aperture ends half-way, Y -1e6...1e6 mm at DELTA 0.001 mm"),
+                  extremetasks::tenHalfWayPorts()});
+    // Every step refused by the reader.
+    tasks.append({QStringLiteral("rotation sweep of 72 angles around a pivot at 1e40 mm"),
+                  extremetasks::turnedAround(1e40, 72)});
+    for (const tpl::samples::Sample &sample : tpl::samples::all()) {
+        if (sample.id != QLatin1String("rcs_airfoil"))
+            continue;
+        tpl::Project p = tpl::samples::build(sample, tpl::samples::defaults(sample)).project;
+        p.autoPivot = false;
+        p.pivot.setX(1e40);
+        tasks.append({QStringLiteral("the rcs_airfoil sample, its pivot at 1e40 mm"), p});
+    }
     const bool english = isEnglish();
     setEnglish(true);
     std::printf("Check of extreme tasks, the first time and after a run-time edit (aim: well under 1000 ms)\n");

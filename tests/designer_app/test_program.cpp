@@ -177,25 +177,43 @@ TEST_F(ProgramOnScreen, AStopSignalWhileTheFirstReportShowsQuitsTheProgram)
     }
 }
 
-// Tasks at the far end of the grid that the kernel refuses at once (the
-// absorber strip at DELTA 1e-9 and 1e-30 mm): the Check of the opened file
-// takes no longer than the kernel's answer, its report comes up, and a stop
-// signal then, or as soon as the program has put anything on the display,
-// ends the program cleanly. (A Check that walked the grid step by step kept
-// such a program for minutes, deaf to the signal.)
+// Tasks at the far end of what the kernel takes, each refused at once: the
+// absorber strip at DELTA 1e-9 and 1e-30 mm, with its domain's maximum at
+// 3.4e38, 1e40 or 1e-300 mm, ten ports with aperture ends half-way between
+// the lines of a grid two billion steps tall, a rotation sweep whose every
+// step the kernel's reader refuses. The Check of the opened file takes no
+// longer than the kernel's answer, its report comes up, and a stop signal
+// then, or as soon as the program has put anything on the display, ends the
+// program cleanly. (A Check that walked the grid step by step, or read the
+// task again for each refused step, kept such a program for minutes, deaf
+// to the signal.)
 TEST_F(ProgramOnScreen, AnExtremeTaskIsReportedAndAStopSignalEndsTheProgram)
 {
     // Far above a clean end's time even under memcheck, far below what the
     // stuck Check took.
     constexpr int kStopLimitMs = 15000;
-    for (const double delta : {1e-9, 1e-30}) {
-        const QString file = QDir(folder.path()).filePath(QStringLiteral("strip%1.tpl").arg(delta < 1e-20 ? 30 : 9));
-        tpl::Project strip = extremetasks::absorberStrip(delta);
-        strip.name = QFileInfo(file).completeBaseName();
-        ASSERT_TRUE(tpl::exportProject(folder.path(), strip, {}).ok);
+    const struct
+    {
+        const char *file;
+        tpl::Project project;
+    } tasks[] = {
+        {"strip9", extremetasks::absorberStrip(1e-9)},
+        {"strip30", extremetasks::absorberStrip(1e-30)},
+        {"ymax38", extremetasks::stripReaching(false, 3.4e38)},
+        {"ymax40", extremetasks::stripReaching(false, 1e40)},
+        {"ymaxtiny", extremetasks::stripReaching(false, 1e-300)},
+        {"xmax38", extremetasks::stripReaching(true, 3.4e38)},
+        {"halfway", extremetasks::tenHalfWayPorts()},
+        {"pivot40", extremetasks::turnedAround(1e40, 72)},
+    };
+    for (const auto &task : tasks) {
+        const QString file = QDir(folder.path()).filePath(QString::fromLatin1(task.file) + QStringLiteral(".tpl"));
+        tpl::Project project = task.project;
+        project.name = QFileInfo(file).completeBaseName();
+        ASSERT_TRUE(tpl::exportProject(folder.path(), project, {}).ok);
         for (const bool early : {false, true}) {
-            SCOPED_TRACE(testing::Message() << "DELTA " << delta << (early ? " mm, signal at the first window"
-                                                                           : " mm, signal on the report"));
+            SCOPED_TRACE(testing::Message() << task.file << (early ? ", signal at the first window"
+                                                                   : ", signal on the report"));
             const QList<TopWindow> shown =
                 start({file}, early ? QStringList(kReports) << QStringLiteral("UMX Draft") : kReports, early);
             ASSERT_EQ(program.state(), QProcess::Running) << "the program ended before any window";

@@ -159,6 +159,56 @@ const KernelVerdictRow kRows[] = {
     {"a sweep: the reader refuses the first step, the set-up stops the next",
      sweepOf({kFar, kTopStrip}, {"far", "top"}), {0, 1}, 1, {"ERROR in .tpl (step 1 of 2)"},
      {"'far': the kernel cannot read the block of this shape in variant 'far'", "'top' is too thin along Y"}},
+    // Domain maxima the designer's fields hold but the kernel does not.
+    {"the strip task with Y_MAX 3.4e38 mm", [](int kernel) { return extremetasks::stripReaching(false, 3.4e38, kernel); },
+     {0, 1}, 1, {"abnormal function"}, {"the kernel cannot read the task", "abnormal function"}},
+    {"the strip task with Y_MAX 1e40 mm", [](int kernel) { return extremetasks::stripReaching(false, 1e40, kernel); },
+     {0, 1}, 1, {"abnormal function"}, {"the kernel cannot read the task", "abnormal function"}},
+    {"the strip task with Y_MAX 1e-300 mm", [](int kernel) { return extremetasks::stripReaching(false, 1e-300, kernel); },
+     {0, 1}, 1, {"abnormal function"}, {"the kernel cannot read the task", "abnormal function"}},
+    {"the strip task with X_MAX 3.4e38 mm and bottom and top ports",
+     [](int kernel) { return extremetasks::stripReaching(true, 3.4e38, kernel); }, {0, 1}, 1, {"abnormal function"},
+     {"the kernel cannot read the task", "abnormal function"}},
+    // Ten lines of two billion points each: the grid is refused for its
+    // memory before any port is set up.
+    {"ten ports with aperture ends half-way on a 2,000,000 mm guide at DELTA 0.001 mm",
+     [](int kernel) { return extremetasks::tenHalfWayPorts(kernel); }, {0, 1}, 2,
+     {"Not enough memory: the grid needs"}, {"Not enough memory: the grid needs"}, {"p1"}},
+    // Every angle's step is refused by the reader: named once, at each.
+    {"a rotation sweep around a pivot at 1e40 mm", [](int kernel) {
+         tpl::Project p = extremetasks::turnedAround(1e40, 3, kernel);
+         p.shapes.removeFirst();
+         return p;
+     },
+     {0, 1}, 1, {"abnormal function"}, {"'quad': the kernel cannot read the block of this shape at a rotation by 0 deg.,"
+                                         " at a rotation by 120 deg., at a rotation by 240 deg."}},
+    // Inside the domain but thinner than the band: the same fault as the
+    // thicker strip's, the same remedy.
+    {"an absorber strip 10...70 x 38.5...40 in a 0...40 guide", [](int kernel) {
+         tpl::Project p = extremetasks::guide(kernel, 80, 40, 1, 0.01, 2, 38);
+         p.shapes = {extremetasks::absorber(5, 10, 38.5, 70, 40)};
+         return p;
+     },
+     {0, 1}, 2, {"for block 5"}, {"'strip' is too thin along Y", "Make the shape thicker"}, {"does not reach"}},
+    {"an absorber strip 10...70 x 38...40 in a 0...40 guide", [](int kernel) {
+         tpl::Project p = extremetasks::guide(kernel, 80, 40, 1, 0.01, 2, 38);
+         p.shapes = {extremetasks::absorber(5, 10, 38, 70, 40)};
+         return p;
+     },
+     {0, 1}, 2, {"Ymax - Ymin for block 5 must be >= 2*delta"}, {"'strip' is too thin along Y", "Make the shape thicker"},
+     {"does not reach"}},
+    // One shape stopped in two steps of a sweep is named at both.
+    {"a sweep: the strip too thin in two of three variants",
+     [](int kernel) {
+         tpl::Project p = sweepOf({kTopStrip, kRightStrip, withId(kTopStrip, 8, "other")}, {"a", "b", "c"})(kernel);
+         p.variants[2].disabledShapes = {6, 8};
+         return p;
+     },
+     {0, 1}, 2, {"ERROR in calculation (step 1 of 3", "ERROR in calculation (step 2 of 3", "ERROR in calculation (step 3 of 3"},
+     {"'top' is too thin along Y for the kernel: it keeps a magnetic wall and an absorber one step off the lower "
+      "edges of its grid (an absorber two steps off the upper ones) and needs at least two steps (2*DELTA = 2.0 mm) "
+      "between their edges; otherwise it stops the step in variant 'a', in variant 'c'.",
+      "'right' is too thin along X"}},
 };
 
 class CheckExtremes : public CheckAgainstKernel, public ::testing::WithParamInterface<size_t>

@@ -86,6 +86,20 @@ std::vector<KernelVerdictRow> rows()
                  "Error : very long Y-size ( Ymax-Ymin ) in #PARM section",
                  "Error : very long Y-size ( Ymax-Ymin ) in #PARM section",
                  "Error : very long X-size ( Xmax-Xmin ) in #PARM section"));
+    // Maxima the kernel reads but whose grid it refuses at once: no port
+    // line on it is counted.
+    r.push_back(gridRow("the strip task with Y_MAX 1e30 mm",
+                 [](int kernel) { return extremetasks::stripReaching(false, 1e30, kernel); }, 2,
+                 "Error : very long Y-size ( Ymax-Ymin ) in #PARM section",
+                 "Error : very long Y-size ( Ymax-Ymin ) in #PARM section", "port"));
+    r.push_back(gridRow("the strip task with X_MAX 1e30 mm and bottom and top ports",
+                 [](int kernel) { return extremetasks::stripReaching(true, 1e30, kernel); }, 2,
+                 "Error : very long X-size ( Xmax-Xmin ) in #PARM section",
+                 "Error : very long X-size ( Xmax-Xmin ) in #PARM section", "port"));
+    // Node arrays beyond any machine's memory: the set-up's next refusal.
+    r.push_back(gridRow("the 60 x 30 mm strip task at DELTA 1e-5 mm over a short run",
+                 [](int kernel) { return extremetasks::absorberStrip(1e-5, kernel); }, 2,
+                 "Not enough memory: the grid needs", "Not enough memory: the grid needs", "'strip'"));
     r.push_back(gridRow("a grid of more than 2^60 nodes", [](int kernel) { return nanoGrid(kernel, 2, 1); }, 2,
                  "Error : very dimension XY-size ( X*Y ) in #PARM section",
                  "Error : very dimension XY-size ( X*Y ) in #PARM section", ""));

@@ -6,6 +6,8 @@
 
 #include "tplproject.h"
 
+#include <string>
+
 namespace extremetasks {
 
 // A flat ("MAGNETIC") port with its plane where given.
@@ -90,6 +92,19 @@ inline tpl::Project tallGuide(double from = 0, double to = 1e6)
     return guide(1, 40, 1e6, 0.001, 0.01, from, to);
 }
 
+// A dielectric (eps 2) quadrilateral 20...40 x 5...20 mm, block 7.
+inline tpl::Shape dielectricQuad()
+{
+    tpl::Shape quad;
+    quad.id = 7;
+    quad.name = QStringLiteral("quad");
+    quad.kind = 2;
+    quad.material = 3;
+    quad.eps = 2;
+    quad.vertices = {QPointF(20, 5), QPointF(40, 6), QPointF(35, 20), QPointF(22, 18)};
+    return quad;
+}
+
 // A dielectric ring sector (2...8 mm around 30, 15) and a dielectric
 // quadrilateral added: the set-up looks for a node of each in boxes of
 // millions of rows at a fine DELTA.
@@ -106,11 +121,7 @@ inline tpl::Project withDielectrics(tpl::Project p)
     ring.outerRadius = 8;
     ring.startAngle = 0;
     ring.endAngle = 6;
-    tpl::Shape quad = ring;
-    quad.id = 7;
-    quad.name = QStringLiteral("quad");
-    quad.kind = 2;
-    quad.vertices = {QPointF(20, 5), QPointF(40, 6), QPointF(35, 20), QPointF(22, 18)};
+    const tpl::Shape quad = dielectricQuad();
     p.shapes << ring << quad;
     return p;
 }
@@ -134,6 +145,54 @@ inline tpl::Project farAway(double at)
         s.y1 += at;
         s.y2 += at;
     }
+    return p;
+}
+
+// The absorber strip task with its domain's maximum along X or Y written as
+// given; along X its ports are turned to the bottom and top edges, across
+// X over 2...58 mm.
+inline tpl::Project stripReaching(bool alongX, double maximum, int kernel = 1)
+{
+    tpl::Project p = absorberStrip(1, kernel);
+    if (alongX) {
+        p.ports = {flatPort(1, "a", 3, 0, 2, 58), flatPort(2, "b", 2, 30, 2, 58)};
+        p.xMax = maximum;
+    } else {
+        p.yMax = maximum;
+    }
+    return p;
+}
+
+// A guide 40 mm wide along Y from -1,000,000 to 1,000,000 mm at DELTA
+// 0.001 mm, the widest and finest the designer's fields take, with ten ports
+// (five on each side) whose aperture ends lie half-way between grid lines,
+// each a line of its own.
+inline tpl::Project tenHalfWayPorts(int kernel = 1)
+{
+    tpl::Project p = guide(kernel, 40, 1e6, 0.001, 0.01, 0, 1e6);
+    p.yMin = -1e6;
+    p.ports.clear();
+    for (int k = 0; k < 10; ++k) {
+        const double inset = 0.0005 + 0.002 * k;
+        const std::string name = "p" + std::to_string(k + 1);
+        p.ports << flatPort(k + 1, name.c_str(), k < 5 ? 0 : 1, k < 5 ? 0 : 40, -1e6 + inset, 1e6 - inset);
+    }
+    return p;
+}
+
+// The absorber strip task with a dielectric quadrilateral turned by a
+// rotation sweep of `steps` angles around a pivot at (`pivot`, 15) mm.
+inline tpl::Project turnedAround(double pivot, int steps, int kernel = 1)
+{
+    tpl::Project p = absorberStrip(1, kernel);
+    const tpl::Shape quad = dielectricQuad();
+    p.shapes << quad;
+    p.rotationOn = true;
+    p.rotatedShapes = {quad.id};
+    p.autoPivot = false;
+    p.pivot = QPointF(pivot, 15);
+    for (int k = 0; k < steps; ++k)
+        p.angles << 360.0 * k / steps;
     return p;
 }
 

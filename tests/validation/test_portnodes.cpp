@@ -188,3 +188,74 @@ TEST(PortNodes, SeededRandomLinesMatchTheKernel)
 }
 
 } // namespace
+
+namespace {
+
+// Ends beyond the grid's index range, not a number or infinite: the
+// set-up stops before it counts, and the count makes no arithmetic on them.
+TEST(PortNodes, EndsBeyondTheIndexRangeCountNoNode)
+{
+    const double far[] = {std::nan(""), INFINITY, -INFINITY, 3.4e38, -3.4e38, 2147483647.0, 9.3e18};
+    for (const double end : far) {
+        for (const bool first : {true, false}) {
+            SCOPED_TRACE(testing::Message() << end << (first ? " first" : " last"));
+            umxport::PortLine line;
+            line.first = first ? end : 10.5;
+            line.last = first ? 10.5 : end;
+            EXPECT_EQ(umxport::PortNodeCount(line), 0);
+        }
+    }
+    umxport::PortLine inside;
+    inside.first = 2.5;
+    inside.last = 2147483646.9;
+    EXPECT_EQ(umxport::PortNodeCount(inside), 2147483645);
+}
+
+// The step's verdict: a maximum written longer than the kernel's evaluator
+// reads leaves the step unread, a grid the set-up refuses or whose node
+// arrays exceed the memory left places no block; each check reads that.
+TEST(PortNodes, TheStepVerdictPlacesBlocksOnlyOnAGridTheKernelTakesAndHolds)
+{
+    const struct
+    {
+        const char *what;
+        double yMax;
+        double delta;
+        bool read;
+        bool places;
+    } rows[] = {
+        {"a small guide", 30, 1, true, true},
+        {"Y_MAX 3.4e38 mm, written longer than the kernel reads", 3.4e38, 1, false, false},
+        {"Y_MAX 1e-300 mm, written longer than the kernel reads", 1e-300, 1, false, false},
+        {"Y_MAX 1e30 mm, more than 2^31 steps", 1e30, 1, true, false},
+        {"two billion rows at 0.001 mm, far beyond any memory", 2e6, 0.001, true, false},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.what);
+        tpl::Project p;
+        p.delta = row.delta;
+        p.frequencies = {0.001};
+        p.runTime = 0.01;
+        p.xMax = 40;
+        p.yMax = row.yMax;
+        const tpl::KernelStepGrid step = tpl::kernelStepGrid(p);
+        EXPECT_EQ(step.read, row.read);
+        EXPECT_EQ(step.placesBlocks(), row.places);
+    }
+}
+
+// The node arrays as the set-up sizes them, and its refusal text.
+TEST(PortNodes, TheNodeArraysAreSizedAndRefusedAsTheSetUpDoes)
+{
+    umxsetup::sStepGrid grid;
+    grid.nX = 40002;
+    grid.nY = 2000000002;
+    const double x = umxsetup::NodeArrayBytes(grid, umxsetup::kValuesPerNodeX);
+    EXPECT_DOUBLE_EQ(x, 2.0 * (6.0 * 40002 * 2000000002.0 + 32) * 8);
+    EXPECT_DOUBLE_EQ(umxsetup::NodeArrayBytes(grid, umxsetup::kValuesPerNodeH), 2.0 * (2.0 * 40002 * 2000000002.0 + 32) * 8);
+    EXPECT_EQ(umxsetup::MemoryRefusalText(x, 1LL << 34), "Not enough memory: the grid needs 7152915.0 GB, 16.0 GB available");
+    EXPECT_EQ(umxsetup::MemoryRefusalText(1024, 1024), "");
+    EXPECT_EQ(umxsetup::MemoryRefusalText(x, -1), "");
+}
+
+} // namespace

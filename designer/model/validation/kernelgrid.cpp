@@ -6,9 +6,11 @@
 #include "tplshape.h"
 #include "umxexpression.h"
 #include "umxliberror.h"
+#include "umxmemory.h"
 #include "umxportgrid.h"
 #include "umxqzh_indanparam.h"
 
+#include <QHash>
 #include <QMutex>
 
 #include <algorithm>
@@ -68,6 +70,13 @@ KernelStepGrid kernelStepGrid(const Project &project)
         return step;
     step.read = true;
     step.grid = umxsetup::StepGrid(param);
+    if (step.grid.refusal != umxsetup::GRID_OK)
+        return step;
+    // The set-up's next stop: node arrays beyond the memory left.
+    step.memoryNeed = umxsetup::NodeArrayBytes(
+        step.grid, project.kernel == 1 ? umxsetup::kValuesPerNodeX : umxsetup::kValuesPerNodeH);
+    step.memoryAvailable = AvailableMemoryBytes();
+    step.memoryRefusal = umxsetup::MemoryRefusalText(step.memoryNeed, step.memoryAvailable);
     return step;
 }
 
@@ -93,11 +102,6 @@ struct LineOnGrid
     double lastColumn = 0;
     double low = 0;
 
-    bool operator==(const LineOnGrid &o) const
-    {
-        return rows == o.rows && minimum == o.minimum && end == o.end && delta == o.delta
-            && lastColumn == o.lastColumn && low == o.low;
-    }
     double along(int64_t i) const { return low + static_cast<double>(i) * delta; }
     double position(double x) const
     {
@@ -164,6 +168,15 @@ int64_t distinctByPoints(const LineOnGrid &line, int64_t count)
     return distinct;
 }
 
+// A line as bytes: its grid, its first point and its count.
+QByteArray lineKey(const LineOnGrid &line, int64_t count)
+{
+    QByteArray key;
+    const auto put = [&key](const auto &value) { key.append(reinterpret_cast<const char *>(&value), sizeof value); };
+    put(line.rows), put(line.minimum), put(line.end), put(line.delta), put(line.lastColumn), put(line.low), put(count);
+    return key;
+}
+
 // Node i of the line is the rounding of low + i steps, whose exact position
 // is f + i with f that of the first point. Each computed position lies
 // within `error` of its exact one; while the first one lies more than twice
@@ -186,21 +199,23 @@ int64_t distinctNodes(const LineOnGrid &line, int64_t count)
     const double fraction = first - std::floor(first);
     if (std::min(fraction, 1 - fraction) > 2 * error)
         return count;
-    // A long line is taken once: the Check runs again on every edit.
-    static QMutex lastLock;
-    static LineOnGrid lastLine;
-    static int64_t lastCount = 0;
-    static int64_t lastDistinct = 0;
+    // A long line is counted once: the Check runs again on every edit, and
+    // a task may have many such lines.
+    static QMutex lock;
+    static QHash<QByteArray, int64_t> counted;
+    const QByteArray key = lineKey(line, count);
     {
-        QMutexLocker lock(&lastLock);
-        if (count == lastCount && line == lastLine)
-            return lastDistinct;
+        QMutexLocker locked(&lock);
+        const auto found = counted.constFind(key);
+        if (found != counted.constEnd())
+            return found.value();
     }
     const int64_t distinct = distinctByPoints(line, count);
-    QMutexLocker lock(&lastLock);
-    lastLine = line;
-    lastCount = count;
-    lastDistinct = distinct;
+    QMutexLocker locked(&lock);
+    constexpr qsizetype kMostLines = 4096;
+    if (counted.size() >= kMostLines)
+        counted.clear();
+    counted.insert(key, distinct);
     return distinct;
 }
 

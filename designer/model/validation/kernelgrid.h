@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <string>
 
 namespace tpl {
 
@@ -31,16 +32,26 @@ double kernelLength(double mm);
 // A frequency of the project (GHz) as the kernel reads it back from FREQ, in GHz.
 double writtenFrequency(double ghz);
 
-// The grid and time window of the task's steps as the kernel's step set-up
-// takes them from #PARM, with its first refusal there. Meaningful only when
-// `read`: the kernel's reader takes the section of some step (at the lowest
-// frequency); where it refuses every step, no set-up is reached.
+// What the kernel's step set-up makes of the task's #PARM, decided once a
+// Check: the grid and time window with its first refusal there, then
+// whether the node arrays of that grid fit the memory the machine has left.
+// Meaningful only when `read`: the kernel's reader takes the section of
+// some step (at the lowest frequency); where it refuses every step, no
+// set-up is reached. Past a refusal nothing of the step is placed.
 struct KernelStepGrid
 {
     bool read = false;
     umxsetup::sStepGrid grid;
+    double memoryNeed = 0;        // bytes of the node arrays
+    long long memoryAvailable = -1; // below 0: unknown, nothing refused
+    std::string memoryRefusal;    // the set-up's text; empty when they fit
     // The set-up stops every step before it places a block.
-    bool refused() const { return read && grid.refusal != umxsetup::GRID_OK; }
+    bool refused() const
+    {
+        return read && (grid.refusal != umxsetup::GRID_OK || !memoryRefusal.empty());
+    }
+    // The set-up goes on to place the blocks and ports of the step.
+    bool placesBlocks() const { return read && !refused(); }
 };
 KernelStepGrid kernelStepGrid(const Project &project);
 
@@ -74,7 +85,10 @@ KernelPortPlacement kernelPortPlacement(const Project &project, const Port &port
 
 // The port's nodes left once the set-up drops repeats: a line whose points
 // fall half-way between grid lines can round two of them onto one node.
-// Costs a few operations unless the line lies half-way, then one a node.
+// Costs a few operations unless the line lies half-way, then one a node of
+// a grid the kernel holds, once for each line: a line is counted again only
+// when its grid or aperture changes. Only for a step whose set-up places
+// blocks.
 int64_t kernelPortDistinctNodes(const Project &project, const Port &port);
 
 // Whether some of a shape's box lies more than half a step off the kernel's

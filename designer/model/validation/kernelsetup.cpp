@@ -58,6 +58,9 @@ std::string geometryKey(const CUmxQZH_IndanParam &param, const CUmxQZH_BlockList
     put(xMin), put(xMax), put(yMin), put(yMax), put(param.GetDelta());
     for (; block && block->GetNumber() != 0; block = block->GetNext()) {
         key += block->GetTypeName();
+        // The value or formula too: its evaluation at the nodes is part of the outcome.
+        key += block->GetMaterial() ? block->GetMaterial() : "";
+        key += '\0';
         put(block->GetNumber()), put(block->GetType()), put(block->GetX0()), put(block->GetY0());
         put(block->GetMin1()), put(block->GetMax1()), put(block->GetMin2()), put(block->GetMax2());
         for (int k = 0; k < block->GetPointCount(); ++k)
@@ -95,63 +98,79 @@ bool namedIn(const QStringList &errors, const QString &name)
     });
 }
 
-QString shapeError(const Project &project, const Shape &shape, const KernelBlockOutcome &outcome)
+// Whether some of the shape lies inside the domain along X (or Y): a wall
+// or absorber there whose band the set-up finds reversed is too thin, not
+// off the grid.
+bool liesInDomainAlong(const Project &project, const Shape &shape, bool alongX)
+{
+    const Box b = shape.box();
+    return alongX ? b.xTo > project.xMin && b.xFrom < project.xMax : b.yTo > project.yMin && b.yFrom < project.yMax;
+}
+
+// The placement's text of the shape; `place` names the sweep's steps it
+// stops (empty without a sweep).
+QString shapeError(const Project &project, const Shape &shape, int placement, const QString &place)
 {
     const QString name = shapeDisplayName(shape);
     const QString delta = formatReal(project.delta);
-    switch (outcome.placement) {
+    const bool band = (shape.material == 1 || shape.material == 2) && !check::hasPlasma(shape);
+    if ((placement == umxsetup::PLACE_X_ORDER || placement == umxsetup::PLACE_Y_ORDER) && band
+        && liesInDomainAlong(project, shape, placement == umxsetup::PLACE_X_ORDER))
+        placement = placement == umxsetup::PLACE_X_ORDER ? umxsetup::PLACE_X_THIN : umxsetup::PLACE_Y_THIN;
+    switch (placement) {
     case umxsetup::PLACE_X_ORDER:
     case umxsetup::PLACE_Y_ORDER: {
         const KernelGridSide x = kernelGridSide(project, true);
         const KernelGridSide y = kernelGridSide(project, false);
-        return fill(::tr("«%1» не попадает на сетку ядра (%2...%3 × %4...%5 мм): ядро остановит шаг, "
+        return fill(::tr("«%1» не попадает на сетку ядра (%2...%3 × %4...%5 мм): ядро остановит шаг%6, "
                          "S-матрица шага останется нулевой. Перенесите фигуру в счётную область или "
                          "удалите её",
                          "'%1' does not reach the kernel's grid (%2...%3 x %4...%5 mm): the kernel will "
-                         "stop the step and its S-matrix stays zero. Move the shape into the "
+                         "stop the step%6 and its S-matrix stays zero. Move the shape into the "
                          "computational domain or delete it"),
                     {name, formatReal(x.minimum / kKernelMetresPerMm), formatReal(x.end / kKernelMetresPerMm),
-                     formatReal(y.minimum / kKernelMetresPerMm), formatReal(y.end / kKernelMetresPerMm)});
+                     formatReal(y.minimum / kKernelMetresPerMm), formatReal(y.end / kKernelMetresPerMm), place});
     }
     case umxsetup::PLACE_X_THIN:
     case umxsetup::PLACE_Y_THIN: {
-        const bool alongX = outcome.placement == umxsetup::PLACE_X_THIN;
+        const bool alongX = placement == umxsetup::PLACE_X_THIN;
         return fill(::tr("«%1»: толщина по %2 мала для ядра: ядро держит магнитную стенку и "
                          "поглотитель на шаг от нижних краёв своей сетки (поглотитель — на два шага от "
                          "верхних) и требует, чтобы между их краями оставалось не меньше двух шагов "
-                         "(2*DELTA = %3 мм); иначе оно остановит шаг. Сделайте фигуру толще внутри "
+                         "(2*DELTA = %3 мм); иначе оно остановит шаг%4. Сделайте фигуру толще внутри "
                          "области или уменьшите DELTA",
                          "'%1' is too thin along %2 for the kernel: it keeps a magnetic wall and an "
                          "absorber one step off the lower edges of its grid (an absorber two steps off "
                          "the upper ones) and needs at least two steps (2*DELTA = %3 mm) between their "
-                         "edges; otherwise it stops the step. Make the shape thicker inside the domain "
+                         "edges; otherwise it stops the step%4. Make the shape thicker inside the domain "
                          "or make DELTA smaller"),
-                    {name, alongX ? QStringLiteral("X") : QStringLiteral("Y"), formatReal(2 * project.delta)});
+                    {name, alongX ? QStringLiteral("X") : QStringLiteral("Y"), formatReal(2 * project.delta),
+                     place});
     }
     case umxsetup::PLACE_NO_NODES:
         return fill(::tr("«%1» не накрывает ни одного узла сетки ядра (DELTA %2 мм): ядро остановит "
-                         "шаг. Увеличьте фигуру больше шага сетки, перенесите её в область или уменьшите "
+                         "шаг%3. Увеличьте фигуру больше шага сетки, перенесите её в область или уменьшите "
                          "DELTA",
                          "'%1' covers no node of the kernel's grid (DELTA %2 mm): the kernel will stop "
-                         "the step. Make the shape larger than a grid step, move it into the domain or "
+                         "the step%3. Make the shape larger than a grid step, move it into the domain or "
                          "make DELTA smaller"),
-                    {name, delta});
+                    {name, delta, place});
     case umxsetup::PLACE_BAD_POINTS:
-        return fill(::tr("у «%1» меньше трёх точек контура: ядро остановит шаг",
-                         "'%1' has fewer than three contour points: the kernel will stop the step"),
-                    {name});
+        return fill(::tr("у «%1» меньше трёх точек контура: ядро остановит шаг%2",
+                         "'%1' has fewer than three contour points: the kernel will stop the step%2"),
+                    {name, place});
     case umxsetup::PLACE_TOO_MANY_NODES:
         return fill(::tr("«%1»: размер фигуры слишком велик для одного блока ядра: ядро остановит "
-                         "шаг. Уменьшите фигуру или увеличьте DELTA",
-                         "'%1' is too large for one kernel block: the kernel will stop the step. Make "
+                         "шаг%2. Уменьшите фигуру или увеличьте DELTA",
+                         "'%1' is too large for one kernel block: the kernel will stop the step%2. Make "
                          "the shape smaller or DELTA larger"),
-                    {name});
+                    {name, place});
     default:
         return fill(::tr("«%1» лежит так далеко от сетки ядра (DELTA %2 мм), что ядро не сможет "
-                         "разместить эту фигуру и остановит шаг. Перенесите фигуру ближе к области",
+                         "разместить эту фигуру и остановит шаг%3. Перенесите фигуру ближе к области",
                          "'%1' lies so far from the kernel's grid (DELTA %2 mm) that the kernel cannot "
-                         "place it and will stop the step. Move the shape closer to the domain"),
-                    {name, delta});
+                         "place it and will stop the step%3. Move the shape closer to the domain"),
+                    {name, delta, place});
     }
 }
 
@@ -172,7 +191,8 @@ bool liesWhollyOffGrid(const Project &project, const Shape &shape)
 
 namespace {
 
-KernelSetUp readSetUp(const Project &project, const TaskFile &task, bool placeBlocks);
+KernelSetUp readSetUp(const Project &project, const TaskFile &task, bool placeBlocks,
+                      const QSet<int> *onlySteps = nullptr);
 KernelSetUp readPastRefusedBlocks(const Project &geometry, const TaskFile &task, bool placeBlocks);
 
 } // namespace
@@ -216,9 +236,37 @@ KernelSetUp kernelSetUp(const Project &project, bool placeBlocks)
 
 namespace {
 
+// A preprocessed task cut into one task for each step: the text before the
+// first step, then that step, then the end. Steps begin where the reader
+// finds them, at a line that starts with #STEP after its blanks.
+QList<std::string> splitSteps(const std::string &text, int steps)
+{
+    std::vector<size_t> starts;
+    for (size_t at = 0; at < text.size();) {
+        const size_t end = text.find('\n', at);
+        const size_t next = end == std::string::npos ? text.size() : end + 1;
+        size_t first = at;
+        while (first < next && (text[first] == ' ' || text[first] == '\t'))
+            ++first;
+        if (text.compare(first, 5, "#STEP") == 0)
+            starts.push_back(at);
+        at = next;
+    }
+    QList<std::string> parts;
+    if (steps < 1 || starts.size() < static_cast<size_t>(steps))
+        return parts;
+    const std::string head = text.substr(0, starts.front());
+    for (size_t k = 0; k < static_cast<size_t>(steps); ++k) {
+        const size_t end = k + 1 < starts.size() ? starts[k + 1] : text.size();
+        parts.append(head + text.substr(starts[k], end - starts[k]) + "\n#EOF\n");
+    }
+    return parts;
+}
+
 // The task is read from memory, byte for byte as it will be written: no
-// scratch folder, nothing on disk to fail.
-KernelSetUp readSetUp(const Project &project, const TaskFile &task, bool placeBlocks)
+// scratch folder, nothing on disk to fail. With `onlySteps` the other steps
+// are passed over unread.
+KernelSetUp readSetUp(const Project &project, const TaskFile &task, bool placeBlocks, const QSet<int> *onlySteps)
 {
     KernelSetUp setUp;
     const std::string taskPath = toCp1251(task.name + QStringLiteral(".tpl")).toStdString();
@@ -226,34 +274,34 @@ KernelSetUp readSetUp(const Project &project, const TaskFile &task, bool placeBl
     std::map<std::string, std::string> folder;
     if (!task.stepFileName.isEmpty())
         folder[toCp1251(task.stepFileName).toStdString()] = cp1251FileBytes(task.stepText).toStdString();
-    CUmxQZH_Indan reader;
-    const auto load = [&] {
-        reader.LoadTaskText(taskPath.c_str(), taskText, folder);
-        return reader.RecountSteps();
-    };
-    const int steps = load();
-    if (reader.IsError()) {
+    CUmxQZH_Indan whole;
+    whole.LoadTaskText(taskPath.c_str(), taskText, folder);
+    const int steps = whole.RecountSteps();
+    if (whole.IsError()) {
         KernelReadRefusal refusal;
-        refusal.reason = fromCp1251(reader.GetErrorText());
+        refusal.reason = fromCp1251(whole.GetErrorText());
         setUp.refusals.append(refusal);
         return setUp;
     }
+    // The task is preprocessed once and each step read on its own, as the
+    // kernel finds it: every step of the Check's copy writes the whole #PARM,
+    // so the sections before it change nothing of it, and a refused step
+    // leaves the next one as it is.
+    const QList<std::string> stepTexts = splitSteps(whole.GetPreprocessedText(), steps);
     const QHash<int, int> owners = blockOwners(project);
-    QSet<QByteArray> seen;
-    bool reload = false;
+    // Steps of one geometry share every placement: the first one's
+    // outcomes, where they stand in the list.
+    QHash<QByteArray, std::pair<qsizetype, qsizetype>> seen;
     for (int step = 1; step <= steps; ++step) {
-        // Steps in order: each #PARM goes over the previous ones as the
-        // kernel's ReadParm lays them one over another. A refused step is
-        // passed over with the reader loaded afresh, the following step then
-        // read as the kernel reads any step, from the first #PARM on.
-        if (reload)
-            load();
-        reader.SetStep(step);
-        if (reload)
-            reader.ReadParm();
-        else
-            reader.ReadParmOfStep(step);
-        reload = false;
+        if (onlySteps && !onlySteps->contains(step))
+            continue;
+        // Where the steps cannot be cut apart, the step is read in the whole
+        // task after every #PARM before it.
+        const bool cut = stepTexts.size() == steps;
+        CUmxQZH_Indan reader;
+        reader.LoadPreprocessedText(taskPath.c_str(), cut ? stepTexts.at(step - 1) : whole.GetPreprocessedText());
+        reader.SetStep(cut ? 1 : step);
+        reader.ReadParm();
         reader.ReadTopology();
         reader.ReadLinkList();
         if (reader.IsError()) {
@@ -263,16 +311,24 @@ KernelSetUp readSetUp(const Project &project, const TaskFile &task, bool placeBl
             refusal.ownerId = refusal.block > 0 ? owners.value(refusal.block, 0) : 0;
             refusal.reason = fromCp1251(reader.GetErrorText());
             setUp.refusals.append(refusal);
-            reload = true;
             continue;
         }
         const CUmxQZH_IndanParam &param = reader.GetParam();
         const CUmxQZH_BlockList *first = reader.GetTopology().GetBlockList();
         const std::string key = geometryKey(param, first);
         const QByteArray geometry(key.data(), static_cast<qsizetype>(key.size()));
-        if (!placeBlocks || seen.contains(geometry))
+        if (!placeBlocks)
             continue;
-        seen.insert(geometry);
+        const auto same = seen.constFind(geometry);
+        if (same != seen.constEnd()) {
+            for (qsizetype i = same->first; i < same->second; ++i) {
+                KernelBlockOutcome outcome = setUp.blocks.at(i);
+                outcome.step = step;
+                setUp.blocks.append(outcome);
+            }
+            continue;
+        }
+        const qsizetype firstOutcome = setUp.blocks.size();
         for (const CUmxQZH_BlockList *block = first; block && block->GetNumber() != 0; block = block->GetNext()) {
             const umxsetup::sBlockPlacement placed = umxsetup::PlaceBlock(*block, param);
             KernelBlockOutcome outcome;
@@ -292,20 +348,25 @@ KernelSetUp readSetUp(const Project &project, const TaskFile &task, bool placeBl
             }
             setUp.blocks.append(outcome);
         }
+        seen.insert(geometry, {firstOutcome, setUp.blocks.size()});
     }
     return setUp;
 }
 
-// The blocks of a step the reader refuses are never placed: they are read
-// again from the task written without the shapes and ports refused so far,
-// until no more are refused, so that every fault of that step is found at
-// once. Taking them out must leave the steps as they were.
+// The blocks of a step the reader refuses are never placed: the refused
+// steps alone are read again from the task written without the shapes and
+// ports refused so far, so that the other faults of those steps are found
+// at once. Such a reading costs as much as the first: after one the rest is
+// left to the kernel's own words. Taking the shapes out must leave
+// the steps as they were.
 KernelSetUp readPastRefusedBlocks(const Project &geometry, const TaskFile &task, bool placeBlocks)
 {
+    constexpr int kMostReadings = 1;
     KernelSetUp setUp = readSetUp(geometry, task, placeBlocks);
     Project rest = geometry;
     QSet<int> refusedSteps;
-    for (qsizetype seen = 0; seen < setUp.refusals.size();) {
+    int readings = 0;
+    for (qsizetype seen = 0; seen < setUp.refusals.size() && readings < kMostReadings; ++readings) {
         QSet<int> owners;
         for (; seen < setUp.refusals.size(); ++seen) {
             const KernelReadRefusal &refusal = setUp.refusals.at(seen);
@@ -321,7 +382,7 @@ KernelSetUp readPastRefusedBlocks(const Project &geometry, const TaskFile &task,
         const QList<TaskFile> tasks = buildTaskFiles(rest);
         if (tasks.isEmpty())
             break;
-        const KernelSetUp again = readSetUp(rest, tasks.first(), placeBlocks);
+        const KernelSetUp again = readSetUp(rest, tasks.first(), placeBlocks, &refusedSteps);
         for (const KernelBlockOutcome &outcome : again.blocks) {
             if (refusedSteps.contains(outcome.step))
                 setUp.blocks.append(outcome);
@@ -339,19 +400,34 @@ KernelSetUp readPastRefusedBlocks(const Project &geometry, const TaskFile &task,
 // port (a rectangle of no size, a rotated sector beyond 2*pi, a port off the
 // domain) or, for the task as a whole, the grid checks before this one, is
 // left to them.
-void reportRefusals(const Project &project, const KernelSetUp &setUp, Issues &issues)
+void reportRefusals(const Project &project, const KernelSetUp &setUp, Issues &issues, const QStringList *laterErrors)
 {
     if (setUp.refusals.isEmpty())
         return;
     Issues later;
-    checkPorts(project, later);
-    checkRotation(project, later);
-    const QStringList said = issues.errors + later.errors;
+    if (!laterErrors) {
+        checkPorts(project, later);
+        checkRotation(project, later);
+    }
+    const QStringList said = issues.errors + (laterErrors ? *laterErrors : later.errors);
     const bool alreadyErring = !issues.errors.isEmpty();
     const QStringList places = stepPlaces(project);
+    // One error for each shape or port refused, naming every step it stops
+    // and quoting the first; one for each text the task is refused with.
+    const auto keyOf = [](const KernelReadRefusal &refusal) {
+        return refusal.ownerId > 0 ? QString::number(refusal.ownerId) : QLatin1Char('\n') + refusal.reason;
+    };
+    QHash<QString, QStringList> placesOf;
+    for (const KernelReadRefusal &refusal : setUp.refusals) {
+        QStringList &at = placesOf[keyOf(refusal)];
+        const QString place = refusal.step >= 1 && refusal.step <= places.size() ? places.at(refusal.step - 1)
+                                                                                  : QString();
+        if (!place.isEmpty() && !at.contains(place))
+            at.append(place);
+    }
     QSet<QString> reported;
     for (const KernelReadRefusal &refusal : setUp.refusals) {
-        const QString key = QString::number(refusal.ownerId) + QLatin1Char('\n') + refusal.reason;
+        const QString key = keyOf(refusal);
         if (reported.contains(key))
             continue;
         reported.insert(key);
@@ -359,8 +435,7 @@ void reportRefusals(const Project &project, const KernelSetUp &setUp, Issues &is
         QString reason = refusal.reason;
         reason.remove(QLatin1Char('\r'));
         reason.remove(QLatin1Char('\n'));
-        const QString place = refusal.step >= 1 && refusal.step <= places.size() ? places.at(refusal.step - 1)
-                                                                                  : QString();
+        const QString place = placesOf.value(key).join(QLatin1Char(','));
         const auto shape = std::find_if(project.shapes.cbegin(), project.shapes.cend(),
                                         [&refusal](const Shape &s) { return s.id == refusal.ownerId; });
         const auto port = std::find_if(project.ports.cbegin(), project.ports.cend(),
@@ -397,24 +472,46 @@ void reportRefusals(const Project &project, const KernelSetUp &setUp, Issues &is
 
 void checkShapesOnKernelGrid(const Project &project, Issues &issues, bool placeBlocks)
 {
+    checkShapesOnKernelGrid(project, issues, placeBlocks, nullptr);
+}
+
+void checkShapesOnKernelGrid(const Project &project, Issues &issues, bool placeBlocks, const QStringList *laterErrors)
+{
     const KernelSetUp setUp = kernelSetUp(project, placeBlocks);
-    QSet<int> stopped;
+    // Each shape's first stop, and every step it stops, in step order.
     QSet<int> placed;
-    QList<const KernelBlockOutcome *> stops;
+    QList<int> stoppedOwners;
+    QHash<int, int> firstStop;
+    QHash<int, QList<int>> stoppedSteps;
     for (const KernelBlockOutcome &outcome : setUp.blocks) {
-        if (outcome.placement == umxsetup::PLACE_OK)
+        if (outcome.placement == umxsetup::PLACE_OK) {
             placed.insert(outcome.ownerId);
-        else if (!stopped.contains(outcome.ownerId)) {
-            stopped.insert(outcome.ownerId);
-            stops.append(&outcome);
+            continue;
         }
+        if (!firstStop.contains(outcome.ownerId)) {
+            firstStop.insert(outcome.ownerId, outcome.placement);
+            stoppedOwners.append(outcome.ownerId);
+        }
+        QList<int> &steps = stoppedSteps[outcome.ownerId];
+        if (!steps.contains(outcome.step))
+            steps.append(outcome.step);
     }
-    reportRefusals(project, setUp, issues);
-    reportExpressionFaults(project, setUp, stepPlaces(project), issues);
-    for (const KernelBlockOutcome *outcome : stops) {
+    reportRefusals(project, setUp, issues, laterErrors);
+    const QStringList places = stepPlaces(project);
+    reportExpressionFaults(project, setUp, places, issues);
+    QSet<int> stopped;
+    for (const int owner : stoppedOwners) {
+        stopped.insert(owner);
+        QList<int> steps = stoppedSteps.value(owner);
+        std::sort(steps.begin(), steps.end());
+        QStringList at;
+        for (const int step : steps) {
+            if (step >= 1 && step <= places.size())
+                at.append(places.at(step - 1));
+        }
         for (const Shape &shape : project.shapes) {
-            if (shape.id == outcome->ownerId) {
-                issues.errors.append(shapeError(project, shape, *outcome));
+            if (shape.id == owner) {
+                issues.errors.append(shapeError(project, shape, firstStop.value(owner), at.join(QLatin1Char(','))));
                 break;
             }
         }

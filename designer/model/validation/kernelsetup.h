@@ -53,5 +53,9 @@ KernelSetUp kernelSetUp(const Project &project, bool placeBlocks = true);
 // for every refusal of the kernel's reader, and the warning for a shape the
 // kernel leaves out of the computation.
 void checkShapesOnKernelGrid(const Project &project, Issues &issues, bool placeBlocks = true);
+// The same, where the errors of the port and rotation checks that follow are
+// known already: a refusal they name is left to them.
+void checkShapesOnKernelGrid(const Project &project, Issues &issues, bool placeBlocks,
+                             const QStringList *laterErrors);
 
 } // namespace tpl

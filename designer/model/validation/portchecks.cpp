@@ -55,7 +55,7 @@ QString noNodeStop(bool leftOrRight, const KernelPortPlacement &placed)
     return QStringLiteral("%1max < %1min").arg(axis);
 }
 
-void checkPlacement(const Project &project, const Port &port, Issues &issues)
+void checkPlacement(const Project &project, const Port &port, const KernelStepGrid &step, Issues &issues)
 {
     const bool leftOrRight = isLeftOrRight(port.side);
     const double p = port.planePosition(project.xMin, project.xMax, project.yMin, project.yMax);
@@ -96,8 +96,9 @@ void checkPlacement(const Project &project, const Port &port, Issues &issues)
                  "will reverse the incident wave. Move the port or change the direction"),
             {port.name}));
     }
-    // A zero aperture has its own error; a grid the set-up refuses places no port.
-    if (!(port.apertureFrom < port.apertureTo) || kernelStepGrid(project).refused())
+    // A zero aperture has its own error; a step the set-up does not reach,
+    // or whose grid it refuses, places no port.
+    if (!(port.apertureFrom < port.apertureTo) || !step.placesBlocks())
         return;
     const KernelGridSide across = kernelGridSide(project, !leftOrRight);
     if (placed.nodes < 1) {
@@ -180,7 +181,7 @@ void checkRectangularPulse(const Project &project, const Port &port, Issues &iss
         {port.name, from, to}));
 }
 
-void checkPort(const Project &project, const Port &port, Issues &issues)
+void checkPort(const Project &project, const Port &port, const KernelStepGrid &step, Issues &issues)
 {
     checkCommentName(issues.errors, port.name, port.name);
     if (port.apertureFrom >= port.apertureTo) {
@@ -197,7 +198,7 @@ void checkPort(const Project &project, const Port &port, Issues &issues)
                  "must be greater than zero (vacuum is 1)"),
             {port.name, formatReal(eps)}));
     }
-    checkPlacement(project, port, issues);
+    checkPlacement(project, port, step, issues);
     if (port.active && port.signalSource == 0 && port.pulse == 1 && port.pulseDuration <= 0) {
         issues.errors.append(fill(::tr("у порта «%1» нулевая длительность импульса",
                                        "port '%1' has a zero pulse duration"),
@@ -222,8 +223,13 @@ void checkPort(const Project &project, const Port &port, Issues &issues)
 
 void checkPorts(const Project &project, Issues &issues)
 {
+    checkPortsOnStep(project, issues, kernelStepGrid(project));
+}
+
+void checkPortsOnStep(const Project &project, Issues &issues, const KernelStepGrid &step)
+{
     for (const Port &port : project.ports)
-        checkPort(project, port, issues);
+        checkPort(project, port, step, issues);
 }
 
 void checkPortCutoffs(const Project &project, Issues &issues)

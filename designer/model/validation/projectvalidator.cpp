@@ -132,6 +132,17 @@ void checkKernelStepGrid(const KernelStepGrid &step, const Project &p, Issues &i
     if (!step.refused())
         return;
     const umxsetup::sStepGrid &g = step.grid;
+    if (g.refusal == umxsetup::GRID_OK) {
+        const QString stop = QString::fromStdString(step.memoryRefusal);
+        issues.errors.append(fill(
+            ::tr("сетке ядра %1 × %2 узлов нужно %3 памяти, а на этой машине свободно %4: каждый шаг расчёта "
+                 "ядро остановит с «%5». Уменьшите область или увеличьте DELTA",
+                 "the kernel's grid of %1 x %2 nodes needs %3 of memory, and this machine has %4 available: "
+                 "the kernel stops every computation step with \"%5\". Make the domain smaller or DELTA larger"),
+            {QString::number(g.nX), QString::number(g.nY), formatByteSize(step.memoryNeed),
+             formatByteSize(static_cast<double>(step.memoryAvailable)), stop}));
+        return;
+    }
     const QString stop = QString::fromStdString(umxsetup::GridRefusalText(g));
     const QString delta = formatReal(p.delta);
     switch (g.refusal) {
@@ -452,12 +463,20 @@ Issues checkProject(const Project &p)
     }
     checkBlockNumbers(p, issues);
     checkShapes(p, issues);
+    // The port and rotation checks run once; a refusal of the kernel's
+    // reader that they name is left to them.
+    Issues ports;
+    checkPortsOnStep(p, ports, step);
+    Issues rotation;
+    checkRotation(p, rotation);
+    const QStringList later = ports.errors + rotation.errors;
     // The kernel reads the whole task before it sets up a step's grid: its
     // reader's refusals stand whatever the grid.
-    checkShapesOnKernelGrid(p, issues, !step.refused());
-    checkPorts(p, issues);
-    // A refused grid stops every step before its ports are set up.
-    if (!step.refused())
+    checkShapesOnKernelGrid(p, issues, step.placesBlocks(), &later);
+    issues.errors += ports.errors;
+    issues.warnings += ports.warnings;
+    // A step the set-up does not reach, or stops at its grid, sets up no port.
+    if (step.placesBlocks())
         checkPortCutoffs(p, issues);
     checkSignalFiles(p, issues);
     checkPipeline(p, issues);
@@ -465,7 +484,8 @@ Issues checkProject(const Project &p)
     checkSharedEpsFiles(p, issues);
     checkExcitationList(p, issues);
     checkSMatrixWindow(p, issues);
-    checkRotation(p, issues);
+    issues.errors += rotation.errors;
+    issues.warnings += rotation.warnings;
     checkPhysics(p, issues);
     checkDescription(p, issues);
     checkExcitationSummary(p, issues);

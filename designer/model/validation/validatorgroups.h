@@ -8,6 +8,7 @@
 
 namespace tpl {
 
+struct KernelStepGrid;
 struct Project;
 
 // The groups of checks that the project validator runs, each over one part
@@ -24,7 +25,10 @@ void checkBlockNumbers(const Project &project, Issues &issues);
 // Geometry of every shape, then its plasma and eps-profile checks.
 void checkShapes(const Project &project, Issues &issues);
 // Placement and window of every port, then its signal where it gets a .sig.
+// The nodes of its aperture only where the kernel's set-up of `step`
+// places blocks; without `step` that is decided here.
 void checkPorts(const Project &project, Issues &issues);
+void checkPortsOnStep(const Project &project, Issues &issues, const KernelStepGrid &step);
 // Frequencies at which a port's set-up stops the step: below its cut-off on
 // the grid, by the kernels' own test.
 void checkPortCutoffs(const Project &project, Issues &issues);

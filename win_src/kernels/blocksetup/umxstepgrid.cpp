@@ -1,6 +1,7 @@
 #include "umxstepgrid.h"
 
 #include "umxliberror.h"
+#include "umxmemory.h"
 #include "umxportgrid.h"
 #include "umxqzh_indanparam.h"
 
@@ -12,6 +13,8 @@ namespace {
 
 constexpr double kMaxSteps = 2147483647.0;
 constexpr double kMaxGridNodes = 1.152921504606847e18;
+// Room to start each array on a 32-byte boundary, in doubles.
+constexpr double kPaddingDoubles = 32;
 
 eGridRefusal FirstRefusal(const sStepGrid &g)
 {
@@ -83,6 +86,21 @@ std::string GridRefusalText(const sStepGrid &grid)
         return FormatText("Error : very big X-size and Y-size or delta is very small in %s section", "#PARM");
     }
     return std::string();
+}
+
+double NodeArrayBytes(const sStepGrid &grid, int valuesPerNode)
+{
+    const double doubles =
+        static_cast<double>(valuesPerNode) * static_cast<double>(grid.nX) * static_cast<double>(grid.nY);
+    return 2.0 * (doubles + kPaddingDoubles) * sizeof(double);
+}
+
+std::string MemoryRefusalText(double needBytes, long long availableBytes)
+{
+    if (availableBytes < 0 || !(needBytes > static_cast<double>(availableBytes)))
+        return std::string();
+    return FormatText("Not enough memory: the grid needs %s, %s available", MemorySizeText(needBytes).c_str(),
+                      MemorySizeText(static_cast<double>(availableBytes)).c_str());
 }
 
 }  // namespace umxsetup

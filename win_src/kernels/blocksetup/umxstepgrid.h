@@ -47,4 +47,16 @@ sStepGrid StepGrid(const CUmxQZH_IndanParam &param);
 // The set-up's error text of a refusal; empty for GRID_OK.
 std::string GridRefusalText(const sStepGrid &grid);
 
+// Doubles a node holds in the X-mode and the H-mode kernel.
+inline constexpr int kValuesPerNodeX = 6;
+inline constexpr int kValuesPerNodeH = 2;
+
+// Bytes of the two node arrays the set-up allocates for a grid it takes,
+// each padded for its alignment.
+double NodeArrayBytes(const sStepGrid &grid, int valuesPerNode);
+
+// The set-up's refusal of node arrays larger than the memory available
+// (bytes; below 0 when unknown, which refuses nothing); empty when they fit.
+std::string MemoryRefusalText(double needBytes, long long availableBytes);
+
 }  // namespace umxsetup

@@ -112,6 +112,8 @@ double PortWidth(const PortLine &line, double delta)
 
 int64_t PortNodeCount(const PortLine &line)
 {
+    if (IsPositionTooBig(line.first) || IsPositionTooBig(line.last))
+        return 0;
     return static_cast<int64_t>(line.last) - static_cast<int64_t>(line.first) + 1;
 }
 

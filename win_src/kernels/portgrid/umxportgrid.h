@@ -22,9 +22,10 @@ inline double RoundedPosition(double value, double origin, double step)
     return (value - origin) / step + 0.5;
 }
 
+// Not a number counts as too big: no index is cut from it.
 inline bool IsPositionTooBig(double rounded)
 {
-    return std::fabs(rounded) >= kIndexLimit;
+    return !(std::fabs(rounded) < kIndexLimit);
 }
 
 // ω·dT of the grid (θ) at a frequency in Hz and a step in metres. The H
@@ -95,7 +96,9 @@ PortLine PortLineOnGrid(double origin, double end, double link, double from, dou
 // The width the factor uses: whole steps between the end nodes.
 double PortWidth(const PortLine &line, double delta);
 // Nodes of the line; below one when its last end lies before its first, where
-// the set-up stops with "Ymax < Ymin" ("Xmax < Xmin" across X).
+// the set-up stops with "Ymax < Ymin" ("Xmax < Xmin" across X). 0 when an
+// end lies beyond the grid's index range, where the set-up stops before it
+// counts.
 int64_t PortNodeCount(const PortLine &line);
 
 }  // namespace umxport

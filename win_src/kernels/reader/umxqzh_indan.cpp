@@ -172,6 +172,15 @@ void CUmxQZH_Indan::LoadTaskText(const char *taskPath, const std::string &taskTe
         m_Error.SetErrorText(message.data());
 }
 
+void CUmxQZH_Indan::LoadPreprocessedText(const char *taskPath, std::string text)
+{
+    UnLoad();
+    m_sTaskPath = taskPath ? taskPath : "";
+    SetTaskFolder();
+    m_bPreprInMemory = true;
+    m_sPreprText = std::move(text);
+}
+
 void CUmxQZH_Indan::LoadTaskFormatted(const char *format, ...)
 {
     va_list args;

@@ -32,6 +32,10 @@ public:
                       const std::map<std::string, std::string> &folderTexts);
     // Loads and counts the steps; 0 on error.
     int LoadTaskAndCountSteps(const char *taskPath);
+    // The text as preprocessed, and a reading of such a text as it stands:
+    // the designer's check reads each step of a task on its own.
+    const std::string &GetPreprocessedText() const { return m_sPreprText; }
+    void LoadPreprocessedText(const char *taskPath, std::string text);
     int RecountSteps();
     void Preprocess();
     void RunTaskPreprocessor(const char *preprocessedPath, const char *taskPath, const char *taskFolder,
