@@ -13,8 +13,6 @@ namespace {
 
 constexpr double kMaxSteps = 2147483647.0;
 constexpr double kMaxGridNodes = 1.152921504606847e18;
-// Room to start each array on a 32-byte boundary, in doubles.
-constexpr double kPaddingDoubles = 32;
 
 eGridRefusal FirstRefusal(const sStepGrid &g)
 {
@@ -90,17 +88,18 @@ std::string GridRefusalText(const sStepGrid &grid)
 
 double NodeArrayBytes(const sStepGrid &grid, int valuesPerNode)
 {
-    const double doubles =
-        static_cast<double>(valuesPerNode) * static_cast<double>(grid.nX) * static_cast<double>(grid.nY);
-    return 2.0 * (doubles + kPaddingDoubles) * sizeof(double);
+    return NodeArrayBytes(static_cast<double>(grid.nX) * static_cast<double>(grid.nY), valuesPerNode);
+}
+
+double NodeArrayBytes(double nodes, int valuesPerNode)
+{
+    const double doubles = static_cast<double>(valuesPerNode) * nodes;
+    return 2.0 * (doubles + kNodeArrayPaddingDoubles) * sizeof(double);
 }
 
 std::string MemoryRefusalText(double needBytes, long long availableBytes)
 {
-    if (availableBytes < 0 || !(needBytes > static_cast<double>(availableBytes)))
-        return std::string();
-    return FormatText("Not enough memory: the grid needs %s, %s available", MemorySizeText(needBytes).c_str(),
-                      MemorySizeText(static_cast<double>(availableBytes)).c_str());
+    return ::MemoryRefusalText("the grid needs", needBytes, availableBytes);
 }
 
 }  // namespace umxsetup

@@ -54,6 +54,9 @@ inline constexpr int kValuesPerNodeH = 2;
 // Bytes of the two node arrays the set-up allocates for a grid it takes,
 // each padded for its alignment.
 double NodeArrayBytes(const sStepGrid &grid, int valuesPerNode);
+double NodeArrayBytes(double nodes, int valuesPerNode);
+// Room to start each node array on a 32-byte boundary, in doubles.
+inline constexpr int kNodeArrayPaddingDoubles = 32;
 
 // The set-up's refusal of node arrays larger than the memory available
 // (bytes; below 0 when unknown, which refuses nothing); empty when they fit.

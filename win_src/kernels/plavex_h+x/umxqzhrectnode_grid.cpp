@@ -27,8 +27,6 @@ constexpr double kLightSpeed = 299792458.0;
 // ω·dT/2 above π/3 makes the update unstable.
 constexpr double kStabilityLimit = 1.0471975511963334;
 constexpr int kProgressNodes = 100000;
-// Allocation padding: room to start the usable part on a 32-byte boundary.
-constexpr int64_t kPaddingDoubles = 32;
 
 double *AlignTo32(double *block)
 {
@@ -141,7 +139,7 @@ void CUmxQZHRectNode::InitNodeArray()
     }
     constexpr int64_t values = umxmode::kValuesPerNode;
     const size_t usable = static_cast<size_t>(values * m_nNumNode);
-    const size_t allocated = usable + kPaddingDoubles;
+    const size_t allocated = usable + umxsetup::kNodeArrayPaddingDoubles;
     // Without this the system ends the process with no word once the pages
     // of a grid larger than the memory are touched.
     const std::string refusal = MemoryRefusal("the grid needs", NodeArrayBytes());
@@ -164,9 +162,7 @@ void CUmxQZHRectNode::InitNodeArray()
 
 double CUmxQZHRectNode::NodeArrayBytes() const
 {
-    const double allocated = static_cast<double>(umxmode::kValuesPerNode) * static_cast<double>(m_nNumNode)
-                             + kPaddingDoubles;
-    return 2.0 * allocated * sizeof(double);
+    return umxsetup::NodeArrayBytes(static_cast<double>(m_nNumNode), umxmode::kValuesPerNode);
 }
 
 void CUmxQZHRectNode::FreeNodeArrays()

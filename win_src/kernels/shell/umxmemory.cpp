@@ -93,7 +93,11 @@ std::string MemorySizeText(double bytes)
 
 std::string MemoryRefusal(const char *what, double need)
 {
-    const long long available = AvailableMemoryBytes();
+    return MemoryRefusalText(what, need, AvailableMemoryBytes());
+}
+
+std::string MemoryRefusalText(const char *what, double need, long long available)
+{
     if (available < 0 || !(need > static_cast<double>(available)))
         return std::string();
     return FormatText("Not enough memory: %s %s, %s available", what, MemorySizeText(need).c_str(),

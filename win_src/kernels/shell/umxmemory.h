@@ -19,3 +19,6 @@ std::string MemorySizeText(double bytes);
 // refusal "Not enough memory: <what> <need>, <available> available", what
 // being "the grid needs" and the like.
 std::string MemoryRefusal(const char *what, double need);
+// The same against a figure of available bytes the caller read (below 0:
+// unknown, which refuses nothing).
+std::string MemoryRefusalText(const char *what, double need, long long available);
