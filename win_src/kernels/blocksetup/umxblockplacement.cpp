@@ -168,7 +168,12 @@ sExpressionFault FirstExpressionFault(const CUmxQZH_BlockList &block, const CUmx
         return shape == 1 ? umxshape::InRingSector(x, y, box.rMin2, box.rMax2, box.fiMin, box.fiMax)
                           : umxshape::InPolygonFan(box.px, box.py, box.count, x, y);
     };
-    const char *text = block.GetMaterial();
+    // A leading "[name]" names the map file the kernel writes, not a value.
+    const std::string field = block.GetMaterial();
+    const size_t start = umxshape::ExpressionStart(field);
+    if (start == std::string::npos)
+        return fault;
+    const char *text = field.c_str() + start;
     constexpr size_t kMaxLength = 30000;
     std::vector<char> scratch(std::min(std::strlen(text), kMaxLength) + 1);
     const bool constant = umxshape::ExpressionKind(text) == umxshape::EXPRESSION_CONSTANT;

@@ -29,6 +29,14 @@ void ReplaceAll(std::string &text, const char *what)
 
 }  // namespace
 
+size_t ExpressionStart(const std::string &field)
+{
+    if (field.empty() || field[0] != '[')
+        return 0;
+    const size_t close = field.find(']');
+    return close == std::string::npos ? std::string::npos : close + 1;
+}
+
 int ExpressionKind(const char *text)
 {
     if (!text)

@@ -3,6 +3,7 @@
 // written once, here.
 #pragma once
 
+#include <string>
 #include "umxgeometry.h"
 #include "umxportgrid.h"
 
@@ -49,6 +50,11 @@ enum ExpressionKindValue
     EXPRESSION_PROGRAM = 2,
 };
 int ExpressionKind(const char *text);
+
+// Where the expression of an eps field begins: after a leading "[name]",
+// the file the kernel writes the block's map into; the text itself without
+// one. npos for a "[" with no "]", which the set-up refuses.
+size_t ExpressionStart(const std::string &field);
 
 // A block's expression at a point relative to its link point (m), as every
 // fill evaluates it: x and y in the task's length unit, r, and f in its

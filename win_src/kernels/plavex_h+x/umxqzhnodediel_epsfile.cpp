@@ -9,6 +9,7 @@
 #include "umxqzh_blocklist.h"
 #include "umxqzh_indanparam.h"
 #include "umxqzhnodediel_setup.h"
+#include "umxqzhnodediel_shape.h"
 #include "umxstatustext.h"
 #include "umxsteptiming.h"
 
@@ -56,14 +57,14 @@ void CUmxQZHNodeDiel::SplitEpsFileName(const char *folder)
 {
     if (m_Status.IsError() || m_sFirstField.empty() || m_sFirstField[0] != '[')
         return;
-    const size_t close = m_sFirstField.find(']');
-    if (close == std::string::npos) {
+    const size_t start = umxshape::ExpressionStart(m_sFirstField);
+    if (start == std::string::npos) {
         m_Status.SetError(
             FormatText("missing ] or bad [ in expression {%s} for block %d", m_sFirstField.c_str(), m_nBlock));
         return;
     }
-    m_sEpsFileName = m_sFirstField.substr(1, close - 1);
-    m_sFirstField.erase(0, close + 1);
+    m_sEpsFileName = m_sFirstField.substr(1, start - 2);
+    m_sFirstField.erase(0, start);
     AddEpsExtension(m_sEpsFileName);
     MakeEpsFileAbsolute(folder);
 }
