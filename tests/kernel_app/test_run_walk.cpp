@@ -1600,8 +1600,12 @@ TEST_F(KernelRunPictures, AContinuedStepShowsItsBarAndStageToItsEndInEitherLangu
         ASSERT_NE(stage, nullptr);
         RunWalk walk(window.get(), m_files, *m_pace);
         QStringList stages;
-        walk.onText = [&stages, stage](const QString &) {
-            if (stage->isVisible() && (stages.isEmpty() || stages.back() != stage->text()))
+        // The stage of Run Step's run once the window follows it.
+        MainWindow *shown = window.get();
+        walk.onText = [&stages, stage, shown](const QString &) {
+            const DocumentEntry *entry = shown->activeDocument();
+            if (entry && !entry->progress.wholeTask && stage->isVisible() &&
+                (stages.isEmpty() || stages.back() != stage->text()))
                 stages << stage->text();
         };
         ASSERT_TRUE(walk.Run({{A::Open, kThree}, {A::Run}, {A::WaitCounting}, {A::Stop}, {A::WaitEnd}},

@@ -477,7 +477,8 @@ void MainWindow::showKernelMessage(const QString &text)
 {
     // A view's message is its task's: the window whose command speaks.
     const auto *entry = static_cast<const DocumentEntry *>(documentWindowOfHost(MfcViewWidget::speakingHost()));
-    tellBox(boxTitleFor(entry), text);
+    // The box shows the text in the interface's language.
+    tellBox(boxTitleFor(entry), umxi18n::translate(text));
     QMessageBox::information(this, boxTitleFor(entry), text, QMessageBox::Ok);
 }
 
