@@ -1484,21 +1484,36 @@ TEST_F(KernelRunWalk, RunsFollowSeededRandomWalks)
 // person to look at with UMX_SCREENSHOT_DIR (on a screen: run_under_xvfb.sh).
 class KernelRunPictures : public KernelRunWalk
 {
+protected:
+    // The body in Russian, then in English, each with a program window of
+    // its own and the suffix of its pictures. False when the platform
+    // activates no window.
+    bool InEitherLanguage(const std::function<void(MainWindow *, bool russian, const QString &suffix)> &body)
+    {
+        bool shown = true;
+        for (const bool russian : {true, false}) {
+            SCOPED_TRACE(russian ? "Russian" : "English");
+            umxi18n::setLanguage(russian ? 1 : 2);
+            const std::unique_ptr<MainWindow> window = FreshWindow();
+            shown = documentwalk::ActivateFrame(window.get());
+            if (!shown)
+                break;
+            body(window.get(), russian, russian ? QStringLiteral("_ru.png") : QStringLiteral("_en.png"));
+            // The program window closes: the next one is a program of its own.
+            ResetRunOptions();
+        }
+        umxi18n::setLanguage(2);
+        return shown;
+    }
 };
 
 TEST_F(KernelRunPictures, RefusalAndLoadErrorSayWhyInEitherLanguage)
 {
     using A = Act;
-    for (const bool russian : {true, false}) {
-        SCOPED_TRACE(russian ? "Russian" : "English");
-        umxi18n::setLanguage(russian ? 1 : 2);
-        const QString suffix = russian ? QStringLiteral("_ru.png") : QStringLiteral("_en.png");
-        const std::unique_ptr<MainWindow> window = FreshWindow();
-        if (!documentwalk::ActivateFrame(window.get()))
-            GTEST_SKIP() << "the platform activates no window (no window manager)";
+    const bool windowShown = InEitherLanguage([this](MainWindow *window, bool russian, const QString &suffix) {
         auto *message = window->findChild<QLabel *>(QStringLiteral("umxStatusMessage"));
         ASSERT_NE(message, nullptr);
-        RunWalk walk(window.get(), m_files, *m_pace);
+        RunWalk walk(window, m_files, *m_pace);
         QString picture;
         walk.onBox = [&picture](QMessageBox *) {
             if (picture.isEmpty())
@@ -1515,7 +1530,7 @@ TEST_F(KernelRunPictures, RefusalAndLoadErrorSayWhyInEitherLanguage)
         ASSERT_FALSE(walk.Boxes().isEmpty());
         EXPECT_EQ(walk.Boxes().back(), refusal);
         EXPECT_EQ(message->text(), refusal);
-        saveScreenshot(window.get(), QStringLiteral("kernel_run_refused_window") + suffix);
+        saveScreenshot(window, QStringLiteral("kernel_run_refused_window") + suffix);
 
         picture = QStringLiteral("kernel_load_error") + suffix;
         ASSERT_TRUE(walk.Run({{A::Open, kBroken}, {A::Run}, {A::WaitEnd}, {A::Wait}}, "a task without #EOF"));
@@ -1526,7 +1541,7 @@ TEST_F(KernelRunPictures, RefusalAndLoadErrorSayWhyInEitherLanguage)
         EXPECT_TRUE(message->text().startsWith(pane) && message->text().contains(QStringLiteral("Missing #EOF")))
             << message->text().toStdString();
         picture.clear();
-        saveScreenshot(window.get(), QStringLiteral("kernel_load_error_window") + suffix);
+        saveScreenshot(window, QStringLiteral("kernel_load_error_window") + suffix);
 
         picture = QStringLiteral("kernel_run_partial") + suffix;
         ASSERT_TRUE(walk.Run({{A::Open, kHalf}, {A::Run}, {A::WaitEnd}, {A::Wait}}, "a task whose second step does not read"));
@@ -1535,12 +1550,11 @@ TEST_F(KernelRunPictures, RefusalAndLoadErrorSayWhyInEitherLanguage)
         EXPECT_TRUE(walk.Boxes().back().startsWith(partial + QLatin1Char('\n'))) << walk.Boxes().back().toStdString();
         EXPECT_EQ(message->text(), partial);
         picture.clear();
-        saveScreenshot(window.get(), QStringLiteral("kernel_run_partial_window") + suffix);
+        saveScreenshot(window, QStringLiteral("kernel_run_partial_window") + suffix);
         walk.Finish("pictures");
-        // The program window closed: the next one is a program of its own.
-        ResetRunOptions();
-    }
-    umxi18n::setLanguage(2);
+    });
+    if (!windowShown)
+        GTEST_SKIP() << "the platform activates no window (no window manager)";
 }
 
 
@@ -1549,19 +1563,14 @@ TEST_F(KernelRunPictures, RefusalAndLoadErrorSayWhyInEitherLanguage)
 TEST_F(KernelRunPictures, TheElapsedTimeOfARunShowsWholeInEitherLanguage)
 {
     using A = Act;
-    for (const bool russian : {true, false}) {
-        SCOPED_TRACE(russian ? "Russian" : "English");
-        umxi18n::setLanguage(russian ? 1 : 2);
-        const std::unique_ptr<MainWindow> window = FreshWindow();
-        if (!documentwalk::ActivateFrame(window.get()))
-            GTEST_SKIP() << "the platform activates no window (no window manager)";
+    const bool windowShown = InEitherLanguage([this](MainWindow *window, bool russian, const QString &suffix) {
         // Narrower than it opens: the other panes give way, not the time.
         window->resize(900, 600);
         QTest::qWait(50);
         auto *message = window->findChild<QLabel *>(QStringLiteral("umxStatusMessage"));
         ASSERT_NE(message, nullptr);
         // A step long enough to be watched; the program's close stops it.
-        RunWalk walk(window.get(), m_files, *m_pace);
+        RunWalk walk(window, m_files, *m_pace);
         ASSERT_TRUE(walk.Run({{A::Open, kLasting}, {A::Run}, {A::WaitRunning}}, "a step runs"));
         const QString elapsed = russian ? QString::fromUtf8("Прошло: ") : QStringLiteral("ElapsTime: ");
         // The longest output the run can describe stands in the pane beside.
@@ -1575,11 +1584,11 @@ TEST_F(KernelRunPictures, TheElapsedTimeOfARunShowsWholeInEitherLanguage)
         const QString longest = umxi18n::translate(QStringLiteral("Run Step 10  ElapsTime: 10:59:59"));
         EXPECT_GE(message->contentsRect().width(), message->fontMetrics().horizontalAdvance(longest))
             << "the pane is " << message->contentsRect().width() << " px for \"" << longest.toStdString() << "\"";
-        saveScreenshot(window.get(), QStringLiteral("kernel_run_elapsed") + (russian ? "_ru.png" : "_en.png"));
+        saveScreenshot(window, QStringLiteral("kernel_run_elapsed") + suffix);
         walk.Finish("elapsed time");
-        ResetRunOptions();
-    }
-    umxi18n::setLanguage(2);
+    });
+    if (!windowShown)
+        GTEST_SKIP() << "the platform activates no window (no window manager)";
 }
 
 // A step stopped in a run of three and gone on with by Run Step shows its
@@ -1589,19 +1598,13 @@ TEST_F(KernelRunPictures, TheElapsedTimeOfARunShowsWholeInEitherLanguage)
 TEST_F(KernelRunPictures, AContinuedStepShowsItsBarAndStageToItsEndInEitherLanguage)
 {
     using A = Act;
-    for (const bool russian : {true, false}) {
-        SCOPED_TRACE(russian ? "Russian" : "English");
-        umxi18n::setLanguage(russian ? 1 : 2);
-        const QString suffix = russian ? QStringLiteral("_ru.png") : QStringLiteral("_en.png");
-        const std::unique_ptr<MainWindow> window = FreshWindow();
-        if (!documentwalk::ActivateFrame(window.get()))
-            GTEST_SKIP() << "the platform activates no window (no window manager)";
+    const bool windowShown = InEitherLanguage([this](MainWindow *window, bool russian, const QString &suffix) {
         auto *stage = window->findChild<QLabel *>(QStringLiteral("umxProgressStage"));
         ASSERT_NE(stage, nullptr);
-        RunWalk walk(window.get(), m_files, *m_pace);
+        RunWalk walk(window, m_files, *m_pace);
         QStringList stages;
         // The stage of Run Step's run once the window follows it.
-        MainWindow *shown = window.get();
+        MainWindow *shown = window;
         walk.onText = [&stages, stage, shown](const QString &) {
             const DocumentEntry *entry = shown->activeDocument();
             if (entry && !entry->progress.wholeTask && stage->isVisible() &&
@@ -1612,9 +1615,9 @@ TEST_F(KernelRunPictures, AContinuedStepShowsItsBarAndStageToItsEndInEitherLangu
                              "three steps, stopped in the first"));
         stages.clear();
         ASSERT_TRUE(walk.Run({{A::RunStep}, {A::WaitCounting}}, "Run Step goes on with it"));
-        saveScreenshot(window.get(), QStringLiteral("kernel_continued_step") + suffix);
+        saveScreenshot(window, QStringLiteral("kernel_continued_step") + suffix);
         ASSERT_TRUE(walk.Run({{A::WaitEnd}, {A::Wait}}, "to its end"));
-        saveScreenshot(window.get(), QStringLiteral("kernel_continued_step_done") + suffix);
+        saveScreenshot(window, QStringLiteral("kernel_continued_step_done") + suffix);
         EXPECT_EQ(walk.ContinuedSteps(), 1);
         const QString done = russian ? QString::fromUtf8("Готово") : QStringLiteral("Done");
         EXPECT_EQ(stage->text(), done);
@@ -1624,9 +1627,9 @@ TEST_F(KernelRunPictures, AContinuedStepShowsItsBarAndStageToItsEndInEitherLangu
             EXPECT_TRUE(text.startsWith(counting) || text == done) << text.toStdString();
         EXPECT_EQ(stages.back(), done);
         walk.Finish("continued step");
-        ResetRunOptions();
-    }
-    umxi18n::setLanguage(2);
+    });
+    if (!windowShown)
+        GTEST_SKIP() << "the platform activates no window (no window manager)";
 }
 
 // Every text a menu shows, submenus included, but for the language choice,
