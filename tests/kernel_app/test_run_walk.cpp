@@ -1479,8 +1479,8 @@ TEST_F(KernelRunWalk, RunsFollowSeededRandomWalks)
     }
 }
 
-// A refused run and a task that does not load say why in the window, in
-// either language: the box and the message pane. Pictures of both for a
+// A refused run, a task that does not load and Run Step with no step left
+// say why in the window, in either language: the box and the message pane. Pictures of both for a
 // person to look at with UMX_SCREENSHOT_DIR (on a screen: run_under_xvfb.sh).
 class KernelRunPictures : public KernelRunWalk
 {
@@ -1551,6 +1551,16 @@ TEST_F(KernelRunPictures, RefusalAndLoadErrorSayWhyInEitherLanguage)
         EXPECT_EQ(message->text(), partial);
         picture.clear();
         saveScreenshot(window, QStringLiteral("kernel_run_partial_window") + suffix);
+
+        // Run Step once the task's last step is calculated: nothing left.
+        picture = QStringLiteral("kernel_run_step_none_left") + suffix;
+        ASSERT_TRUE(walk.Run({{A::Open, kQuick}, {A::Run}, {A::WaitEnd}, {A::RunStep}}, "Run Step after the last step"));
+        const QString noneLeft =
+            russian ? QString::fromUtf8("Расчёт не начат: шаг 1 — последний шаг задания, шагов для расчёта не осталось")
+                    : QStringLiteral("Not started: step 1 is the last step of the task; no step is left to calculate");
+        EXPECT_EQ(walk.Boxes().back(), noneLeft);
+        EXPECT_EQ(message->text(), noneLeft);
+        picture.clear();
         walk.Finish("pictures");
     });
     if (!windowShown)
