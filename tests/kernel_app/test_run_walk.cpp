@@ -359,7 +359,7 @@ public:
     bool RunRandom(unsigned seed, int count)
     {
         std::mt19937 random(seed);
-        const std::vector<Act> acts = {Act::Open, Act::Run,     Act::Run,  Act::Run,  Act::Stop,
+        const std::vector<Act> acts = {Act::Open,     Act::Run,     Act::Run,  Act::Run,  Act::RunStep, Act::Stop,
                                        Act::CloseYes, Act::CloseNo, Act::Next, Act::Wait, Act::Wait};
         for (int i = 0; i < count; ++i) {
             Action action{acts[random() % acts.size()], static_cast<int>(random() % kTaskFiles)};
@@ -607,6 +607,7 @@ private:
         if (!allSteps && first > 0)
             wanted.resize(std::min(wanted.size(), StepFiles(m_runs[document].file)[first - 1].size()));
         QStringList others;
+        bool sameTask = false;
         for (MfcDocumentWindow *w : AllWindows()) {
             auto *other = static_cast<DocumentEntry *>(w);
             if (other == entry || !Busy(other->document))
@@ -618,6 +619,8 @@ private:
             });
             if (other->document->m_strPathName == document->m_strPathName || shares)
                 others << QString::fromLocal8Bit(other->document->GetWindowName().c_str());
+            if (other->document->m_strPathName == document->m_strPathName)
+                sameTask = true;
         }
         // A user presses the key once its command is offered, as the tool
         // bar shows it.
@@ -630,6 +633,7 @@ private:
         const bool continues = !allSteps && document->GetComputation()->GetCurrentTiming().nState ==
                                                 STEP_STATE_STOPPED && stoppedT > 0 && stoppedT < stepTmax;
         const std::string before = WindowState(entry);
+        const bool quiet = AllEnded();
         const std::vector<QByteArray> filesBefore = ReadFiles(FilesFrom(m_runs[document].file, 1));
         // Whatever ran before, a new run's figure starts again; a run that
         // goes on with a stopped step is followed from its first text.
@@ -655,7 +659,7 @@ private:
                 umxi18n::translate(QStringLiteral("Not started: step %1 is the last step of the task; no step is left "
                                                   "to calculate")
                                        .arg(document->GetComputation()->GetCurrentTiming().nStep));
-            if (!allSteps && first == 0) {
+            if (!allSteps && first == 0 && !sameTask) {
                 // Nothing left: said in the window's language, nothing calculated.
                 EXPECT_EQ(refusal, noneLeft);
             } else {
@@ -674,7 +678,7 @@ private:
             // The window is as it was; its files too.
             EXPECT_EQ(WindowState(entry), before) << "a refused run changed the window";
             // While no other window calculates, that is.
-            if (AllEnded()) {
+            if (quiet && AllEnded()) {
                 EXPECT_TRUE(ReadFiles(FilesFrom(m_runs[document].file, 1)) == filesBefore)
                     << "a refused run changed a file of its task";
             }
@@ -741,6 +745,11 @@ private:
         // before it, whose end the window may not have seen yet).
         if (run == m_runs.end() || !run->second.running || run->second.resumedFrom < 0 ||
             !entry->document->GetRunResumes(&nT, &nTmax) || entry->progress.wholeTask)
+            return;
+        // While the step calculates: at its end the finish melody counts the
+        // task's steps again, and the preprocessor tells so, as in any run.
+        const CUmxQZHRunNode *node = entry->document->GetComputation();
+        if (node->GetnT() >= node->GetnTmax())
             return;
         // "Calculation 42%", with no step prefix: Run Step runs one step.
         const QString calculation = umxi18n::tr("Расчёт %1%", "Calculation %1%");
