@@ -5,12 +5,14 @@
 #include "threadwait.h"
 #include "umxcalctimereport.h"
 #include "umxliberror.h"
+#include "umxoutputformat.h"
 #include "umxrunclaims.h"
 #include "umxrunfiles.h"
 #include "umxrunoptions.h"
 #include "umxstatustext.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <new>
 #include <sys/stat.h>
 
@@ -175,7 +177,24 @@ void CPlavo_HDoc::RunLoadedStep()
 
 bool CPlavo_HDoc::StoppedSignalKept()
 {
-    return !m_StoppedSignal.empty() && FileStamp(m_Node.GetIndanOutput()->GetSignalName()) == m_StoppedSignal;
+    const char *name = m_Node.GetIndanOutput()->GetSignalName();
+    if (m_StoppedSignal.empty() || FileStamp(name) != m_StoppedSignal)
+        return false;
+    // Its last row is the last time step the step made: the next row goes on
+    // from there.
+    FILE *file = std::fopen(name, "rb");
+    if (!file)
+        return false;
+    std::string tail(512, '\0');
+    std::fseek(file, 0, SEEK_END);
+    const long size = std::ftell(file);
+    std::fseek(file, std::max(0L, size - static_cast<long>(tail.size())), SEEK_SET);
+    tail.resize(std::fread(&tail[0], 1, tail.size(), file));
+    std::fclose(file);
+    const size_t line = tail.rfind('\n');
+    int last = -1;
+    return line != std::string::npos && std::sscanf(tail.c_str() + line + 1, GetFormatnT(), &last) == 1 &&
+           last == m_Node.GetnT() - 1;
 }
 
 CPlavo_HDoc::StepRun CPlavo_HDoc::PlanStepRun(int *step, std::vector<sRunFile> *files)
@@ -186,9 +205,12 @@ CPlavo_HDoc::StepRun CPlavo_HDoc::PlanStepRun(int *step, std::vector<sRunFile> *
         *files = LoadedStepFiles();
     switch (timing.nState) {
     case STEP_STATE_STOPPED:
-        // Stopped before its grid was set up: it starts as a step not run.
+        // Stopped before its grid was set up: it starts as a step not run;
+        // stopped during the set-up, before its first time step: anew.
         if (!m_Node.HasNodes() || m_Node.IsError() || m_Node.GetnT() >= m_Node.GetnTmax())
             return StepRun::Loaded;
+        if (m_Node.GetnT() <= 0)
+            return StepRun::Again;
         // Its rows go on in its signal file only while that holds them.
         return StoppedSignalKept() ? StepRun::Continue : StepRun::Again;
     case STEP_STATE_FINISHED:
