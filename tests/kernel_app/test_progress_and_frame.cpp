@@ -111,6 +111,39 @@ TEST(ProgressTest, ThePercentFollowsTheStepItsTimeStepsBelongTo)
     EXPECT_EQ(progress.nT, 2544);
 }
 
+// Run Step going on with a stopped step counts from where the step stood:
+// no set-up is told, so the calculation's stage and the bar come at once and
+// rise with the step's own time steps; a step that stood nowhere is a new one.
+TEST(ProgressTest, AStoppedStepThatGoesOnCountsFromWhereItStood)
+{
+    const struct
+    {
+        const char *name;
+        int stoppedT, stepTmax;
+        std::vector<std::pair<int, QString>> texts;
+        const char *ru;
+        const char *en;
+        int percent;
+    } cases[] = {
+        {"at once", 500, 2000, {}, "Расчёт 25%", "Calculation 25%", 25},
+        {"its start and elapsed texts change nothing",
+         500, 2000, {{0, "Start step 1"}, {0, "Run Step 1"}}, "Расчёт 25%", "Calculation 25%", 25},
+        {"its own time steps raise it", 500, 2000, {{1, "nT:1100;Time:2.5ns"}}, "Расчёт 55%", "Calculation 55%", 55},
+        {"to its end", 500, 2000, {{1, "nT:2003;3;0.001"}}, "Расчёт 100%", "Calculation 100%", 100},
+        {"a step with no time steps is set up anew", 0, 0, {}, "Подготовка: запуск", "Preparing: starting", -1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        UmxProgress progress;
+        progress.begin(1, 1, false, true);
+        progress.resume(c.stoppedT, c.stepTmax);
+        for (const auto &t : c.texts)
+            progress.parse(t.first, t.second);
+        EXPECT_EQ(progress.runningText(1), Text(c.ru, c.en));
+        EXPECT_EQ(progress.highestPercent, c.percent);
+    }
+}
+
 // The end of a run is decided once: errors win, a run that says it
 // calculated every step is done even when its short last step was never
 // sampled near its end, and one stopped short shows no end.

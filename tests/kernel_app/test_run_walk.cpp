@@ -114,6 +114,7 @@ enum class Act
 {
     Open,           // Ctrl+O and the file picked
     Run,            // F5
+    RunStep,        // F8
     Stop,           // Alt+F5
     CloseYes,       // the active window's close button, Yes if asked
     CloseNo,        // the same, No if asked
@@ -121,6 +122,8 @@ enum class Act
     Topology,       // F4 (View > Topology)
     Wait,           // a while with no input
     WaitRunning,    // until the active task calculates
+    WaitCounting,   // until the active task's data pane counts its time steps
+    Show,           // Ctrl+Tab until the nth window of the file is the active one
     WaitClock,      // until every calculating window's pane tells anew an elapsed time of 2 s or more
     WaitActiveEnd,  // until the active task's run has ended
     WaitEnd,        // until every run has ended
@@ -131,6 +134,9 @@ const char *ActName(Act act)
     switch (act) {
     case Act::Open: return "open";
     case Act::Run: return "F5";
+    case Act::RunStep: return "F8 (Run Step)";
+    case Act::WaitCounting: return "wait for the time steps";
+    case Act::Show: return "Ctrl+Tab to a window";
     case Act::Stop: return "Stop";
     case Act::CloseYes: return "close, Yes";
     case Act::CloseNo: return "close, No";
@@ -148,7 +154,8 @@ const char *ActName(Act act)
 struct Action
 {
     Act act;
-    int file = -1;  // for Open
+    int file = -1;  // for Open and Show
+    int nth = 1;    // for Show: the first or a later window of the file
 };
 
 // The tasks of the walks.
@@ -168,6 +175,11 @@ enum TaskFile
     kLasting = kTaskFiles,
     kSlowHalf,
     kFailing,
+    // Two steps of which the second writes s.*; one step of a few seconds
+    // writing s.* too; three steps of a few seconds each.
+    kTa,
+    kTc,
+    kThree,
 };
 
 // What each step of a task writes, as the walk tells who is in whose way:
@@ -185,6 +197,9 @@ std::vector<std::vector<std::string>> StepFiles(int file)
     case kLasting: return {{"lasting", "sm_lasting"}};
     case kSlowHalf: return {{"shalf0", "sm_shalf"}, {"shalf1", "sm_shalf"}};
     case kFailing: return {{"failing", "sm_failing"}, {"failing", "sm_failing"}};
+    case kTa: return {{"ta1", "sm_ta"}, {"s", "sm_ta"}};
+    case kTc: return {{"s", "sm_tc"}};
+    case kThree: return {{"three0", "sm_three"}, {"three1", "sm_three"}, {"three2", "sm_three"}};
     default: return {};
     }
 }
@@ -326,7 +341,12 @@ public:
         // Every box and file dialog is answered as it comes, whenever that is.
         QObject::connect(&m_watch, &QTimer::timeout, [this] { AnswerModal(); });
         m_watch.start(5);
+        // Every text the window gives, at the moment it gives it.
+        m_shown = QObject::connect(window, &MainWindow::textShown, [this](const QString &text) { Shown(text); });
     }
+    ~RunWalk() { QObject::disconnect(m_shown); }
+    RunWalk(const RunWalk &) = delete;
+    RunWalk &operator=(const RunWalk &) = delete;
 
     bool Run(const std::vector<Action> &actions, const std::string &name)
     {
@@ -339,7 +359,7 @@ public:
     bool RunRandom(unsigned seed, int count)
     {
         std::mt19937 random(seed);
-        const std::vector<Act> acts = {Act::Open, Act::Run,     Act::Run,  Act::Run,  Act::Stop,
+        const std::vector<Act> acts = {Act::Open,     Act::Run,     Act::Run,  Act::Run,  Act::RunStep, Act::Stop,
                                        Act::CloseYes, Act::CloseNo, Act::Next, Act::Wait, Act::Wait};
         for (int i = 0; i < count; ++i) {
             Action action{acts[random() % acts.size()], static_cast<int>(random() % kTaskFiles)};
@@ -380,6 +400,10 @@ public:
     std::function<void(QMessageBox *)> onBox;
     // Sees the window at every moment watched.
     std::function<void()> onWatch;
+    // Sees every text the window gives its panes, titles and boxes.
+    std::function<void(const QString &)> onText;
+    // Continued steps whose bar and stage were followed to their end.
+    int ContinuedSteps() const { return m_continued; }
     QStringList Boxes() const
     {
         QStringList texts;
@@ -404,6 +428,9 @@ private:
     {
         int file = -1;
         bool running = false;  // a run this walk started has not been checked yet
+        bool stepOnly = false;  // Run Step
+        // Run Step goes on with a stopped step from this percent.
+        int resumedFrom = -1;
         bool stopAsked = false;
         int highestShown = -1;
         int firstBox = 0;  // the boxes shown since the run started
@@ -435,12 +462,41 @@ private:
             Open(action.file);
             break;
         case Act::Run:
-            PressRun();
+            PressRun(true);
+            break;
+        case Act::RunStep:
+            PressRun(false);
+            break;
+        case Act::Show:
+            Show(action.file, action.nth);
+            break;
+        case Act::WaitCounting:
+            EXPECT_TRUE(QTest::qWaitFor(
+                [this] {
+                    CheckAlways();
+                    DocumentEntry *entry = m_window->activeDocument();
+                    return ::testing::Test::HasFailure() ||
+                           (entry && entry->document->IsBusy() &&
+                            entry->statusTexts.value(1).startsWith(QStringLiteral("nT:")) &&
+                            entry->document->GetComputation()->GetnT() > 0);
+                },
+                m_pace.Scaled(30000)))
+                << "the active task counts no time steps";
             break;
         case Act::Stop:
-            if (DocumentEntry *entry = m_window->activeDocument())
+            if (DocumentEntry *entry = m_window->activeDocument()) {
                 if (Busy(entry->document))
                     m_runs[entry->document].stopAsked = true;
+                // A step that calculates is stopped once Stop is offered, as
+                // the tool bar shows it a moment after the run starts.
+                if (entry->document->IsBusy()) {
+                    QAction *stop = m_window->commandAction(ID_RUN_STOP);
+                    const CPlavo_HDoc *document = entry->document;
+                    EXPECT_TRUE(QTest::qWaitFor([stop, document] { return stop->isEnabled() || document->IsIdle(); },
+                                                m_pace.Scaled(3000)))
+                        << "Stop is not offered while a step calculates";
+                }
+            }
             Keys(Qt::Key_F5, Qt::AltModifier);
             break;
         case Act::CloseYes:
@@ -507,16 +563,51 @@ private:
         m_runs[entry->document].file = file;
     }
 
-    void PressRun()
+    // What the user can see of a window before a command: its step, the
+    // state of the step it holds, its progress and, while it is active, the
+    // bar and the stage.
+    std::string WindowState(DocumentEntry *entry) const
+    {
+        CPlavo_HDoc *document = entry->document;
+        const sStepTiming timing = document->GetComputation()->GetCurrentTiming();
+        std::ostringstream text;
+        text << "step " << document->GetStep() << ", holds step " << timing.nStep << " in state " << timing.nState
+             << ", nT " << document->GetComputation()->GetnT() << " of " << document->GetComputation()->GetnTmax()
+             << ", run " << document->GetRunSerial() << ", end " << entry->progress.end << " at "
+             << entry->progress.highestPercent << " %";
+        if (entry == m_window->activeDocument())
+            text << ", bar " << (m_progress->isVisible() ? m_progress->value() : -1) << ", stage \""
+                 << Pane(m_stage).toStdString() << "\"";
+        return text.str();
+    }
+
+    // The step Run Step runs: the stopped or unrun step the window holds,
+    // else the next; 0 when the step it holds ended and was the last.
+    int StepRunStepRuns(CPlavo_HDoc *document) const
+    {
+        const sStepTiming timing = document->GetComputation()->GetCurrentTiming();
+        if (timing.nState != STEP_STATE_FINISHED && timing.nState != STEP_STATE_ERROR)
+            return document->GetStep();
+        const auto it = m_runs.find(document);
+        const int steps = it == m_runs.end() ? 0 : static_cast<int>(StepFiles(it->second.file).size());
+        return timing.nStep < steps ? timing.nStep + 1 : 0;
+    }
+
+    // F5 runs all steps from the current one, F8 (Run Step) one step.
+    void PressRun(bool allSteps)
     {
         DocumentEntry *entry = m_window->activeDocument();
         if (!entry)
             return;
         CPlavo_HDoc *document = entry->document;
+        const int first = allSteps ? document->GetStep() : StepRunStepRuns(document);
         // Who calculates this task, or writes a file a step of its run would
-        // write, as the user sees it before F5.
-        const std::vector<std::string> wanted = FilesFrom(m_runs[document].file, document->GetStep());
+        // write, as the user sees it before the key.
+        std::vector<std::string> wanted = FilesFrom(m_runs[document].file, first);
+        if (!allSteps && first > 0)
+            wanted.resize(std::min(wanted.size(), StepFiles(m_runs[document].file)[first - 1].size()));
         QStringList others;
+        bool sameTask = false;
         for (MfcDocumentWindow *w : AllWindows()) {
             auto *other = static_cast<DocumentEntry *>(w);
             if (other == entry || !Busy(other->document))
@@ -528,45 +619,153 @@ private:
             });
             if (other->document->m_strPathName == document->m_strPathName || shares)
                 others << QString::fromLocal8Bit(other->document->GetWindowName().c_str());
+            if (other->document->m_strPathName == document->m_strPathName)
+                sameTask = true;
         }
-        // A user presses F5 once Run is offered, as the tool bar shows it.
-        QAction *run = m_window->commandAction(ID_RUN_RUN);
+        // A user presses the key once its command is offered, as the tool
+        // bar shows it.
+        QAction *run = m_window->commandAction(allSteps ? ID_RUN_RUN : ID_RUN_STARTSTEP);
         if (Busy(document) || !QTest::qWaitFor([run] { return run->isEnabled(); }, m_pace.Scaled(500)))
             return;
         const int boxesBefore = static_cast<int>(m_allBoxes.size());
-        // Whatever ran before, a new run's figure starts again.
-        m_runs[document].highestShown = -1;
+        const int stoppedT = document->GetComputation()->GetnT();
+        const int stepTmax = document->GetComputation()->GetnTmax();
+        const bool continues = !allSteps && document->GetComputation()->GetCurrentTiming().nState ==
+                                                STEP_STATE_STOPPED && stoppedT > 0 && stoppedT < stepTmax;
+        const std::string before = WindowState(entry);
+        const bool quiet = AllEnded();
+        const std::vector<QByteArray> filesBefore = ReadFiles(FilesFrom(m_runs[document].file, 1));
+        // Whatever ran before, a new run's figure starts again; a run that
+        // goes on with a stopped step is followed from its first text.
+        const RunState previous = m_runs[document];
+        RunState &state = m_runs[document];
+        state.highestShown = -1;
+        state.running = true;
+        state.stepOnly = !allSteps;
+        state.resumedFrom = continues ? static_cast<int>(100.0 * stoppedT / stepTmax) : -1;
+        state.stopAsked = false;
+        state.firstBox = boxesBefore;
         // A refusal is the task's own box, whichever window is active when
         // it comes.
         m_asking = document;
-        Keys(Qt::Key_F5);
+        Keys(allSteps ? Qt::Key_F5 : Qt::Key_F8);
         Watch(40);
         m_asking = nullptr;
         const QString refusal = RefusalBox();
         if (!refusal.isEmpty()) {
             ++m_refusals;
-            // The window named is one that calculates this task.
-            const bool named = std::any_of(others.begin(), others.end(),
-                                           [&refusal](const QString &o) { return refusal.contains(o); });
-            EXPECT_TRUE(named) << "the refusal \"" << refusal.toStdString() << "\" names no window that calculates "
-                               << "the task or writes its files (" << others.join(QStringLiteral(", ")).toStdString()
-                               << ")";
+            m_runs[document] = previous;
+            const QString noneLeft =
+                umxi18n::translate(QStringLiteral("Not started: step %1 is the last step of the task; no step is left "
+                                                  "to calculate")
+                                       .arg(document->GetComputation()->GetCurrentTiming().nStep));
+            if (!allSteps && first == 0 && !sameTask) {
+                // Nothing left: said in the window's language, nothing calculated.
+                EXPECT_EQ(refusal, noneLeft);
+            } else {
+                // The window named is one that calculates this task.
+                const bool named = std::any_of(others.begin(), others.end(),
+                                               [&refusal](const QString &o) { return refusal.contains(o); });
+                EXPECT_TRUE(named) << "the refusal \"" << refusal.toStdString()
+                                   << "\" names no window that calculates the task or writes its files ("
+                                   << others.join(QStringLiteral(", ")).toStdString() << ")";
+            }
             // A file as the task names it, not the whole path.
             EXPECT_FALSE(refusal.contains(QFileInfo(m_files.front()).absolutePath()))
                 << "the refusal names a whole path: " << refusal.toStdString();
             EXPECT_EQ(translateKernelText(entry->statusTexts.value(0)), refusal) << "the refused task's message pane";
             EXPECT_FALSE(Busy(document)) << "a refused run calculates";
+            // The window is as it was; its files too.
+            EXPECT_EQ(WindowState(entry), before) << "a refused run changed the window";
+            // While no other window calculates, that is.
+            if (quiet && AllEnded()) {
+                EXPECT_TRUE(ReadFiles(FilesFrom(m_runs[document].file, 1)) == filesBefore)
+                    << "a refused run changed a file of its task";
+            }
             return;
         }
+        EXPECT_NE(first, 0) << "Run Step after the last step was not refused";
         // Nobody was in its way: a window that still calculates the task
-        // calculated it when F5 came.
+        // calculated it when the key came.
         for (const QString &other : others)
-            EXPECT_FALSE(IsCalculating(other)) << "F5 on a task whose files " << other.toStdString()
+            EXPECT_FALSE(IsCalculating(other)) << "a run of a task whose files " << other.toStdString()
                                                << " writes was not refused";
-        RunState &state = m_runs[document];
-        state.running = true;
-        state.stopAsked = false;
-        state.firstBox = boxesBefore;
+        if (!allSteps) {
+            EXPECT_EQ(document->GetRunFirstStep(), first) << "Run Step runs another step";
+        }
+    }
+
+    // The contents of the files, as far as they are there.
+    std::vector<QByteArray> ReadFiles(const std::vector<std::string> &bases) const
+    {
+        std::vector<QByteArray> contents;
+        const QString folder = QFileInfo(m_files.front()).absolutePath() + QLatin1Char('/');
+        for (const std::string &base : bases)
+            for (const char *suffix : {".t", ".s"}) {
+                QFile file(folder + QString::fromStdString(base) + QLatin1String(suffix));
+                contents.push_back(file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(none)"));
+            }
+        return contents;
+    }
+
+    // Ctrl+Tab until the nth window of the file is the active one.
+    void Show(int file, int nth)
+    {
+        const std::string path = m_files[file].toLocal8Bit().toStdString();
+        DocumentEntry *wanted = nullptr;
+        int seen = 0;
+        for (MfcDocumentWindow *w : m_window->documentWindows()) {
+            auto *entry = static_cast<DocumentEntry *>(w);
+            if (entry->document->m_strPathName == path && ++seen == nth)
+                wanted = entry;
+        }
+        ASSERT_NE(wanted, nullptr) << "no window " << nth << " of " << path;
+        for (int i = 0; i <= m_window->documentWindows().size() && m_window->activeDocument() != wanted; ++i) {
+            Keys(Qt::Key_Tab, Qt::ControlModifier);
+            Watch(20);
+        }
+        ASSERT_EQ(m_window->activeDocument(), wanted) << "Ctrl+Tab did not reach the window";
+    }
+
+    // A text the window gives: while a continued step of the active window
+    // calculates, the bar stands where the step stood or above, and the
+    // stage counts the calculation, never a preparation.
+    void Shown(const QString &text)
+    {
+        if (onText)
+            onText(text);
+        // Each elapsed time as the window tells it.
+        CheckClocks();
+        DocumentEntry *entry = m_window->activeDocument();
+        if (!entry || !m_stage || !m_stage->isVisible() || entry->progress.end != UmxProgress::kRunning)
+            return;
+        const auto run = m_runs.find(entry->document);
+        int nT = 0, nTmax = 0;
+        // Once the window follows the step's run (Run Step's, not the run
+        // before it, whose end the window may not have seen yet).
+        if (run == m_runs.end() || !run->second.running || run->second.resumedFrom < 0 ||
+            !entry->document->GetRunResumes(&nT, &nTmax) || entry->progress.wholeTask)
+            return;
+        // While the step calculates: at its end the finish melody counts the
+        // task's steps again, and the preprocessor tells so, as in any run.
+        const CUmxQZHRunNode *node = entry->document->GetComputation();
+        if (node->GetnT() >= node->GetnTmax())
+            return;
+        // "Calculation 42%", with no step prefix: Run Step runs one step.
+        const QString calculation = umxi18n::tr("Расчёт %1%", "Calculation %1%");
+        const QString before = calculation.section(QStringLiteral("%1"), 0, 0);
+        const QString after = calculation.section(QStringLiteral("%1"), 1);
+        const QString stage = m_stage->text();
+        bool number = false;
+        const int percent = stage.startsWith(before) && stage.endsWith(after)
+                                ? stage.mid(before.size(), stage.size() - before.size() - after.size()).toInt(&number)
+                                : -1;
+        EXPECT_TRUE(number) << "a continued step's stage reads \"" << stage.toStdString() << "\"";
+        EXPECT_TRUE(m_progress->isVisible()) << "a continued step shows no bar";
+        EXPECT_GE(m_progress->value(), run->second.resumedFrom) << "the bar of a continued step starts lower";
+        if (number) {
+            EXPECT_EQ(percent, m_progress->value()) << "the stage and the bar disagree";
+        }
     }
 
     const DocumentEntry *FindEntry(const CPlavo_HDoc *document) const
@@ -963,6 +1162,10 @@ private:
                 continue;
             run.running = false;
             ++m_runsChecked;
+            if (run.stepOnly) {
+                CheckEndedStep(run, const_cast<CPlavo_HDoc *>(document));
+                continue;
+            }
             const int result = document->GetRunResult();
             if (run.file == kBroken) {
                 // The window says why: the pane, and a box of its own for the
@@ -1050,6 +1253,48 @@ private:
         }
     }
 
+    // A run of one step calculates its step to the end, unless it was
+    // stopped or the step fails: its signal file is whole from its first time
+    // step, with the rows of any whole run of that step, whether the step went
+    // on after a stop or not. A continued step ends as any run: "Done".
+    void CheckEndedStep(const RunState &run, CPlavo_HDoc *document)
+    {
+        const int step = document->GetRunFirstStep();
+        const bool fails = run.file == kBroken || (run.file == kFailing && step == 2) ||
+                           ((run.file == kHalf || run.file == kSlowHalf) && step == 2);
+        if (!run.stopAsked && !fails) {
+            EXPECT_TRUE(document->GetStepCompleted())
+                << document->GetWindowName() << " did not calculate step " << step;
+        }
+        if (fails) {
+            EXPECT_FALSE(document->GetStepCompleted()) << "step " << step << " of a failing task calculated";
+        }
+        if (!document->GetStepCompleted())
+            return;
+        const auto steps = StepFiles(run.file);
+        ASSERT_LE(step, static_cast<int>(steps.size()));
+        const QString path = QFileInfo(m_files.front()).absolutePath() + QLatin1Char('/') +
+                             QString::fromStdString(steps[step - 1].front()) + QStringLiteral(".t");
+        const SignalRows rows = ReadSignalRows(path);
+        EXPECT_TRUE(rows.whole) << path.toStdString() << " of Run Step " << step << ": " << rows.problem;
+        if (rows.whole) {
+            int &reference = m_completeRows[std::to_string(run.file) + ":" + std::to_string(step)];
+            if (reference == 0)
+                reference = rows.rows;
+            EXPECT_EQ(rows.rows, reference) << path.toStdString() << " of Run Step";
+            EXPECT_GT(rows.rows, 100);
+        }
+        const DocumentEntry *entry = FindEntry(document);
+        int nT = 0, nTmax = 0;
+        if (run.resumedFrom < 0 || !document->GetRunResumes(&nT, &nTmax) || entry != m_window->activeDocument())
+            return;
+        const QString done = umxi18n::tr("Готово", "Done");
+        EXPECT_TRUE(QTest::qWaitFor([this, &done] { return Pane(m_stage) == done; }, m_pace.Scaled(3000)))
+            << "a continued step ends with \"" << Pane(m_stage).toStdString() << "\"";
+        EXPECT_TRUE(m_progress->isVisible() && m_progress->value() == 100) << "the bar at the end of a continued step";
+        ++m_continued;
+    }
+
     // The panes speak of the active task: its own last texts, a bar only for
     // a task that ran, and 100 % only once its run has ended.
     void CheckPanes()
@@ -1095,6 +1340,8 @@ private:
     int m_steps = 0;
     int m_runsChecked = 0;
     int m_refusals = 0;
+    int m_continued = 0;
+    QMetaObject::Connection m_shown;
 };
 
 class KernelRunWalk : public KernelWindowTasks
@@ -1118,7 +1365,10 @@ protected:
                 << Write(QStringLiteral("half.tpl"), HalfReadable())
                 << Write(QStringLiteral("lasting.tpl"), FineGuide({20}, 300, 0.1, "lasting"))
                 << Write(QStringLiteral("shalf.tpl"), HalfReadable("shalf", 4, 0.1))
-                << Write(QStringLiteral("failing.tpl"), FineGuide({20, 10}, 1, 0.5, "failing"));
+                << Write(QStringLiteral("failing.tpl"), FineGuide({20, 10}, 1, 0.5, "failing"))
+                << Write(QStringLiteral("ta.tpl"), StepsWriting({"ta1", "s"}, 4, 0.1, "ta"))
+                << Write(QStringLiteral("tc.tpl"), StepsWriting({"s"}, 12, 0.1, "tc"))
+                << Write(QStringLiteral("three.tpl"), StepsWriting({"three0", "three1", "three2"}, 8, 0.1, "three"));
         m_pace = std::make_unique<WalkPace>(Write(QStringLiteral("pace.tpl"), FineGuide({20}, 1, 0.5, "pace")));
     }
 
@@ -1137,7 +1387,7 @@ std::vector<RunSequence> RunSequences()
     using A = Act;
     const Action slow{A::Open, kSlow}, multi{A::Open, kMulti}, quick{A::Open, kQuick}, broken{A::Open, kBroken},
         longTask{A::Open, kLong}, other{A::Open, kOther}, lasting{A::Open, kLasting},
-        slowHalf{A::Open, kSlowHalf};
+        slowHalf{A::Open, kSlowHalf}, ta{A::Open, kTa}, tc{A::Open, kTc}, three{A::Open, kThree};
     return {
         {"run, stop, F5 again", {slow, {A::Run}, {A::WaitRunning}, {A::Stop}, {A::WaitEnd}, {A::Run}, {A::WaitEnd}}},
         {"close a calculating task with Yes, then F5 on another",
@@ -1169,6 +1419,19 @@ std::vector<RunSequence> RunSequences()
           {A::Stop}, {A::WaitEnd}}},
         {"View > Topology while a step calculates, then after the stop",
          {lasting, {A::Run}, {A::WaitClock}, {A::Topology}, {A::Stop}, {A::WaitEnd}, {A::Topology}}},
+        {"Run Step after the last step, once F5 was refused and another window stopped a step writing the same file",
+         {ta, {A::Run}, {A::WaitEnd}, ta, {A::Run}, {A::WaitRunning}, {A::Show, kTa, 1}, {A::Run}, {A::WaitEnd}, tc,
+          {A::RunStep}, {A::WaitCounting}, {A::Stop}, {A::WaitEnd}, {A::Show, kTa, 1}, {A::RunStep}, {A::RunStep}}},
+        {"Run Step after the last step, another window stopped a step writing the same file",
+         {ta, {A::Run}, {A::WaitEnd}, tc, {A::RunStep}, {A::WaitCounting}, {A::Stop}, {A::WaitEnd}, {A::Show, kTa, 1},
+          {A::RunStep}}},
+        {"Run Step on a stopped step whose signal file another window wrote since runs it from its start",
+         {tc, {A::RunStep}, {A::WaitCounting}, {A::Stop}, {A::WaitEnd}, ta, {A::Run}, {A::WaitEnd}, {A::Show, kTc, 1},
+          {A::RunStep}, {A::WaitEnd}, {A::RunStep}}},
+        {"three steps, F5 stopped in the first, Run Step goes on with it, Run Step runs the next ones",
+         {three, three, {A::Run}, {A::WaitEnd}, {A::Show, kThree, 1}, {A::Run}, {A::WaitCounting}, {A::Stop},
+          {A::WaitEnd}, {A::RunStep}, {A::WaitEnd}, {A::RunStep}, {A::WaitCounting}, {A::Stop}, {A::WaitEnd},
+          {A::RunStep}, {A::WaitEnd}, {A::RunStep}, {A::WaitEnd}, {A::RunStep}}},
     };
 }
 
@@ -1182,7 +1445,7 @@ std::unique_ptr<MainWindow> FreshWindow()
 TEST_F(KernelRunWalk, RunsFollowEveryUserSequence)
 {
     const std::vector<RunSequence> sequences = RunSequences();
-    int steps = 0, runs = 0, refusals = 0;
+    int steps = 0, runs = 0, refusals = 0, continued = 0;
     for (const RunSequence &sequence : sequences) {
         SCOPED_TRACE(sequence.name);
         const std::unique_ptr<MainWindow> window = FreshWindow();
@@ -1194,12 +1457,17 @@ TEST_F(KernelRunWalk, RunsFollowEveryUserSequence)
         steps += walk.Steps();
         runs += walk.RunsChecked();
         refusals += walk.Refusals();
+        continued += walk.ContinuedSteps();
         ResetRunOptions();
         if (!passed)
             break;
     }
-    std::printf("[ run walk ] %zu sequences, %d steps, %d runs checked, %d refused\n", sequences.size(), steps, runs,
-                refusals);
+    std::printf("[ run walk ] %zu sequences, %d steps, %d runs checked, %d refused, %d continued steps\n",
+                sequences.size(), steps, runs, refusals, continued);
+    // Three steps stopped and gone on with: twice.
+    if (!::testing::Test::HasFailure()) {
+        EXPECT_EQ(continued, 2);
+    }
 }
 
 TEST_F(KernelRunWalk, RunsFollowSeededRandomWalks)
@@ -1220,26 +1488,41 @@ TEST_F(KernelRunWalk, RunsFollowSeededRandomWalks)
     }
 }
 
-// A refused run and a task that does not load say why in the window, in
-// either language: the box and the message pane. Pictures of both for a
+// A refused run, a task that does not load and Run Step with no step left
+// say why in the window, in either language: the box and the message pane. Pictures of both for a
 // person to look at with UMX_SCREENSHOT_DIR (on a screen: run_under_xvfb.sh).
 class KernelRunPictures : public KernelRunWalk
 {
+protected:
+    // The body in Russian, then in English, each with a program window of
+    // its own and the suffix of its pictures. False when the platform
+    // activates no window.
+    bool InEitherLanguage(const std::function<void(MainWindow *, bool russian, const QString &suffix)> &body)
+    {
+        bool shown = true;
+        for (const bool russian : {true, false}) {
+            SCOPED_TRACE(russian ? "Russian" : "English");
+            umxi18n::setLanguage(russian ? 1 : 2);
+            const std::unique_ptr<MainWindow> window = FreshWindow();
+            shown = documentwalk::ActivateFrame(window.get());
+            if (!shown)
+                break;
+            body(window.get(), russian, russian ? QStringLiteral("_ru.png") : QStringLiteral("_en.png"));
+            // The program window closes: the next one is a program of its own.
+            ResetRunOptions();
+        }
+        umxi18n::setLanguage(2);
+        return shown;
+    }
 };
 
 TEST_F(KernelRunPictures, RefusalAndLoadErrorSayWhyInEitherLanguage)
 {
     using A = Act;
-    for (const bool russian : {true, false}) {
-        SCOPED_TRACE(russian ? "Russian" : "English");
-        umxi18n::setLanguage(russian ? 1 : 2);
-        const QString suffix = russian ? QStringLiteral("_ru.png") : QStringLiteral("_en.png");
-        const std::unique_ptr<MainWindow> window = FreshWindow();
-        if (!documentwalk::ActivateFrame(window.get()))
-            GTEST_SKIP() << "the platform activates no window (no window manager)";
+    const bool windowShown = InEitherLanguage([this](MainWindow *window, bool russian, const QString &suffix) {
         auto *message = window->findChild<QLabel *>(QStringLiteral("umxStatusMessage"));
         ASSERT_NE(message, nullptr);
-        RunWalk walk(window.get(), m_files, *m_pace);
+        RunWalk walk(window, m_files, *m_pace);
         QString picture;
         walk.onBox = [&picture](QMessageBox *) {
             if (picture.isEmpty())
@@ -1256,7 +1539,7 @@ TEST_F(KernelRunPictures, RefusalAndLoadErrorSayWhyInEitherLanguage)
         ASSERT_FALSE(walk.Boxes().isEmpty());
         EXPECT_EQ(walk.Boxes().back(), refusal);
         EXPECT_EQ(message->text(), refusal);
-        saveScreenshot(window.get(), QStringLiteral("kernel_run_refused_window") + suffix);
+        saveScreenshot(window, QStringLiteral("kernel_run_refused_window") + suffix);
 
         picture = QStringLiteral("kernel_load_error") + suffix;
         ASSERT_TRUE(walk.Run({{A::Open, kBroken}, {A::Run}, {A::WaitEnd}, {A::Wait}}, "a task without #EOF"));
@@ -1267,7 +1550,7 @@ TEST_F(KernelRunPictures, RefusalAndLoadErrorSayWhyInEitherLanguage)
         EXPECT_TRUE(message->text().startsWith(pane) && message->text().contains(QStringLiteral("Missing #EOF")))
             << message->text().toStdString();
         picture.clear();
-        saveScreenshot(window.get(), QStringLiteral("kernel_load_error_window") + suffix);
+        saveScreenshot(window, QStringLiteral("kernel_load_error_window") + suffix);
 
         picture = QStringLiteral("kernel_run_partial") + suffix;
         ASSERT_TRUE(walk.Run({{A::Open, kHalf}, {A::Run}, {A::WaitEnd}, {A::Wait}}, "a task whose second step does not read"));
@@ -1276,12 +1559,21 @@ TEST_F(KernelRunPictures, RefusalAndLoadErrorSayWhyInEitherLanguage)
         EXPECT_TRUE(walk.Boxes().back().startsWith(partial + QLatin1Char('\n'))) << walk.Boxes().back().toStdString();
         EXPECT_EQ(message->text(), partial);
         picture.clear();
-        saveScreenshot(window.get(), QStringLiteral("kernel_run_partial_window") + suffix);
+        saveScreenshot(window, QStringLiteral("kernel_run_partial_window") + suffix);
+
+        // Run Step once the task's last step is calculated: nothing left.
+        picture = QStringLiteral("kernel_run_step_none_left") + suffix;
+        ASSERT_TRUE(walk.Run({{A::Open, kQuick}, {A::Run}, {A::WaitEnd}, {A::RunStep}}, "Run Step after the last step"));
+        const QString noneLeft =
+            russian ? QString::fromUtf8("Расчёт не начат: шаг 1 — последний шаг задания, шагов для расчёта не осталось")
+                    : QStringLiteral("Not started: step 1 is the last step of the task; no step is left to calculate");
+        EXPECT_EQ(walk.Boxes().back(), noneLeft);
+        EXPECT_EQ(message->text(), noneLeft);
+        picture.clear();
         walk.Finish("pictures");
-        // The program window closed: the next one is a program of its own.
-        ResetRunOptions();
-    }
-    umxi18n::setLanguage(2);
+    });
+    if (!windowShown)
+        GTEST_SKIP() << "the platform activates no window (no window manager)";
 }
 
 
@@ -1290,19 +1582,14 @@ TEST_F(KernelRunPictures, RefusalAndLoadErrorSayWhyInEitherLanguage)
 TEST_F(KernelRunPictures, TheElapsedTimeOfARunShowsWholeInEitherLanguage)
 {
     using A = Act;
-    for (const bool russian : {true, false}) {
-        SCOPED_TRACE(russian ? "Russian" : "English");
-        umxi18n::setLanguage(russian ? 1 : 2);
-        const std::unique_ptr<MainWindow> window = FreshWindow();
-        if (!documentwalk::ActivateFrame(window.get()))
-            GTEST_SKIP() << "the platform activates no window (no window manager)";
+    const bool windowShown = InEitherLanguage([this](MainWindow *window, bool russian, const QString &suffix) {
         // Narrower than it opens: the other panes give way, not the time.
         window->resize(900, 600);
         QTest::qWait(50);
         auto *message = window->findChild<QLabel *>(QStringLiteral("umxStatusMessage"));
         ASSERT_NE(message, nullptr);
         // A step long enough to be watched; the program's close stops it.
-        RunWalk walk(window.get(), m_files, *m_pace);
+        RunWalk walk(window, m_files, *m_pace);
         ASSERT_TRUE(walk.Run({{A::Open, kLasting}, {A::Run}, {A::WaitRunning}}, "a step runs"));
         const QString elapsed = russian ? QString::fromUtf8("Прошло: ") : QStringLiteral("ElapsTime: ");
         // The longest output the run can describe stands in the pane beside.
@@ -1316,11 +1603,52 @@ TEST_F(KernelRunPictures, TheElapsedTimeOfARunShowsWholeInEitherLanguage)
         const QString longest = umxi18n::translate(QStringLiteral("Run Step 10  ElapsTime: 10:59:59"));
         EXPECT_GE(message->contentsRect().width(), message->fontMetrics().horizontalAdvance(longest))
             << "the pane is " << message->contentsRect().width() << " px for \"" << longest.toStdString() << "\"";
-        saveScreenshot(window.get(), QStringLiteral("kernel_run_elapsed") + (russian ? "_ru.png" : "_en.png"));
+        saveScreenshot(window, QStringLiteral("kernel_run_elapsed") + suffix);
         walk.Finish("elapsed time");
-        ResetRunOptions();
-    }
-    umxi18n::setLanguage(2);
+    });
+    if (!windowShown)
+        GTEST_SKIP() << "the platform activates no window (no window manager)";
+}
+
+// A step stopped in a run of three and gone on with by Run Step shows its
+// bar from where it stood and the calculation's stage to its end, "Done", in
+// either language (the walk checks every stage text the window gives).
+// Pictures of the running and the finished step with UMX_SCREENSHOT_DIR.
+TEST_F(KernelRunPictures, AContinuedStepShowsItsBarAndStageToItsEndInEitherLanguage)
+{
+    using A = Act;
+    const bool windowShown = InEitherLanguage([this](MainWindow *window, bool russian, const QString &suffix) {
+        auto *stage = window->findChild<QLabel *>(QStringLiteral("umxProgressStage"));
+        ASSERT_NE(stage, nullptr);
+        RunWalk walk(window, m_files, *m_pace);
+        QStringList stages;
+        // The stage of Run Step's run once the window follows it.
+        MainWindow *shown = window;
+        walk.onText = [&stages, stage, shown](const QString &) {
+            const DocumentEntry *entry = shown->activeDocument();
+            if (entry && !entry->progress.wholeTask && stage->isVisible() &&
+                (stages.isEmpty() || stages.back() != stage->text()))
+                stages << stage->text();
+        };
+        ASSERT_TRUE(walk.Run({{A::Open, kThree}, {A::Run}, {A::WaitCounting}, {A::Stop}, {A::WaitEnd}},
+                             "three steps, stopped in the first"));
+        stages.clear();
+        ASSERT_TRUE(walk.Run({{A::RunStep}, {A::WaitCounting}}, "Run Step goes on with it"));
+        saveScreenshot(window, QStringLiteral("kernel_continued_step") + suffix);
+        ASSERT_TRUE(walk.Run({{A::WaitEnd}, {A::Wait}}, "to its end"));
+        saveScreenshot(window, QStringLiteral("kernel_continued_step_done") + suffix);
+        EXPECT_EQ(walk.ContinuedSteps(), 1);
+        const QString done = russian ? QString::fromUtf8("Готово") : QStringLiteral("Done");
+        EXPECT_EQ(stage->text(), done);
+        ASSERT_FALSE(stages.isEmpty());
+        const QString counting = russian ? QString::fromUtf8("Расчёт ") : QStringLiteral("Calculation ");
+        for (const QString &text : std::as_const(stages))
+            EXPECT_TRUE(text.startsWith(counting) || text == done) << text.toStdString();
+        EXPECT_EQ(stages.back(), done);
+        walk.Finish("continued step");
+    });
+    if (!windowShown)
+        GTEST_SKIP() << "the platform activates no window (no window manager)";
 }
 
 // Every text a menu shows, submenus included, but for the language choice,
@@ -1390,6 +1718,9 @@ TEST_F(KernelRunPictures, TheRussianWindowReadsRussianThroughARunWithErrors)
             saveScreenScreenshot(QStringLiteral("kernel_topology_box_ru.png"));
         }
     };
+    // Every text as the window gives it, however short its stay; and what
+    // stands in the window at every moment watched.
+    walk.onText = [&texts](const QString &text) { texts << text; };
     walk.onWatch = [&texts, &window] {
         texts << window->windowTitle();
         for (QLabel *label : window->statusBar()->findChildren<QLabel *>())

@@ -173,6 +173,7 @@ void MainWindow::openDocument(const QString &path)
     const QString title = windowTitleFor(abs, info.fileName());
     entry->document->SetWindowName(title.toLocal8Bit().toStdString());
     addDocumentWindow(entry, title);
+    emit textShown(title);
     // Ctrl+F4 belongs to the field output switch.
     if (QMenu *menu = entry->subWindow->systemMenu()) {
         for (QAction *action : menu->actions())
@@ -252,7 +253,7 @@ void MainWindow::onComputeSettings()
 {
     ComputeDialog dialog(this);
     if (dialog.exec() == QDialog::Accepted)
-        m_computeLabel->setMessage(umxcompute::statusText());
+        showInPane(m_computeLabel, umxcompute::statusText());
 }
 
 QString MainWindow::openFilter() const
@@ -311,6 +312,7 @@ bool MainWindow::confirmStop(const DocumentEntry *entry)
     QMessageBox box(QMessageBox::Warning, boxTitleFor(entry),
                     umxi18n::tr("Идёт расчёт. Остановить и закрыть?", "Computation in progress. Stop and close?"),
                     QMessageBox::Yes | QMessageBox::No, this);
+    tellBox(box.windowTitle(), box.text());
     box.setDefaultButton(static_cast<QPushButton *>(nullptr));
     return box.exec() == QMessageBox::Yes;
 }
@@ -346,16 +348,18 @@ void MainWindow::setStatusPaneOf(const CPlavo_HDoc *document, int pane, const QS
 void MainWindow::showStatusPane(int pane, const QString &text)
 {
     if (pane == 0 && m_messagePane)
-        m_messagePane->setMessage(translateKernelText(text));
+        showInPane(m_messagePane, translateKernelText(text));
     else if (pane == 1 || pane == 2)
-        (pane == 1 ? m_dataLabel : m_outputLabel)->setMessage(translateKernelText(text));
+        showInPane(pane == 1 ? m_dataLabel : m_outputLabel, translateKernelText(text));
 }
 
 void MainWindow::showStatusWithoutDocument()
 {
     MfcMdiFrameWindow::showStatusWithoutDocument();
-    m_dataLabel->setMessage(QString());
-    m_outputLabel->setMessage(QString());
+    if (m_messagePane)
+        emit textShown(m_messagePane->text());
+    showInPane(m_dataLabel, QString());
+    showInPane(m_outputLabel, QString());
 }
 
 DocumentEntry *MainWindow::entryOf(const CPlavo_HDoc *document) const
@@ -374,6 +378,28 @@ void MainWindow::beginRunProgress(DocumentEntry *entry, int id)
     const int first = std::max(1, entry->document->GetRunFirstStep());
     const int last = std::max(first, entry->document->GetRunLastStep());
     entry->progress.begin(first, last, id == ID_RUN_RUN, true);
+    int nT = 0, nTmax = 0;
+    if (entry->document->GetRunResumes(&nT, &nTmax))
+        entry->progress.resume(nT, nTmax);
+}
+
+void MainWindow::showInPane(UmxStatusMessageLabel *pane, const QString &text)
+{
+    pane->setMessage(text);
+    emit textShown(text);
+}
+
+void MainWindow::tellBox(const QString &title, const QString &text)
+{
+    emit textShown(title);
+    emit textShown(text);
+}
+
+void MainWindow::changeEvent(QEvent *event)
+{
+    MfcMdiFrameWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowTitleChange)
+        emit textShown(windowTitle());
 }
 
 void MainWindow::setStageState(const char *state)
@@ -400,7 +426,8 @@ void MainWindow::followRun(DocumentEntry *entry)
         const bool failed = progress.wholeTask
                                 ? result == UMX_EXIT_CALCULATED_WITH_ERRORS || result == UMX_EXIT_TASK_ERROR
                                 : document->GetComputation()->IsError();
-        const bool completed = progress.wholeTask && result == UMX_EXIT_CALCULATED;
+        const bool completed =
+            progress.wholeTask ? result == UMX_EXIT_CALCULATED : document->GetStepCompleted();
         // This task's own warnings, not the last of the program.
         const UmxProgress::End end = progress.finish(failed, !document->GetRunWarning().empty(), completed);
         const QString failure = QString::fromLocal8Bit(document->GetRunFailure().c_str());
@@ -433,6 +460,7 @@ void MainWindow::tellRunEnd(const QString &title, const QString &summary, const 
         text += QLatin1Char('\n') + translateKernelText(reason);
     // Whichever window is active now, the box is the task's own.
     QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::Ok, this);
+    tellBox(title, text);
     box.exec();
 }
 
@@ -449,6 +477,8 @@ void MainWindow::showKernelMessage(const QString &text)
 {
     // A view's message is its task's: the window whose command speaks.
     const auto *entry = static_cast<const DocumentEntry *>(documentWindowOfHost(MfcViewWidget::speakingHost()));
+    // The box shows the text in the interface's language.
+    tellBox(boxTitleFor(entry), umxi18n::translate(text));
     QMessageBox::information(this, boxTitleFor(entry), text, QMessageBox::Ok);
 }
 
@@ -476,10 +506,12 @@ void MainWindow::updateProgress()
             m_messagePane->setMinimumWidth(m_messagePane->fontMetrics().horizontalAdvance(longest) + margins.left() +
                                            margins.right() + 2 * m_messagePane->margin());
         }
-        m_stageLabel->setMessage(entry->progress.runningText(entry->progress.step));
+        // The bar first: the stage's figure is the bar's.
+        const QString stage = entry->progress.runningText(entry->progress.step);
         m_progressBar->setRange(0, 100);
         m_progressBar->setValue(std::max(0, entry->progress.highestPercent));
         m_progressBar->show();
+        showInPane(m_stageLabel, stage);
         return;
     }
     m_dataLabel->setReserve(QString());
@@ -487,15 +519,15 @@ void MainWindow::updateProgress()
         m_messagePane->setMinimumWidth(0);
     switch (entry ? entry->progress.end : UmxProgress::kNoEnd) {
     case UmxProgress::kDoneWithErrors:
-        m_stageLabel->setMessage(umxi18n::tr("Готово с ошибками", "Done with errors"));
+        showInPane(m_stageLabel, umxi18n::tr("Готово с ошибками", "Done with errors"));
         setStageState("err");
         break;
     case UmxProgress::kDoneWithWarnings:
-        m_stageLabel->setMessage(umxi18n::tr("Готово, есть предупреждения", "Done, with warnings"));
+        showInPane(m_stageLabel, umxi18n::tr("Готово, есть предупреждения", "Done, with warnings"));
         setStageState("warn");
         break;
     case UmxProgress::kDone:
-        m_stageLabel->setMessage(umxi18n::tr("Готово", "Done"));
+        showInPane(m_stageLabel, umxi18n::tr("Готово", "Done"));
         setStageState("ok");
         break;
     default:

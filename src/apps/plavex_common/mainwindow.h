@@ -52,6 +52,11 @@ public:
     // speaks, else for the program.
     void showKernelMessage(const QString &text);
 
+signals:
+    // Every text the window gives its panes, titles and boxes, as it gives
+    // it: a watcher sees each one, however short its stay.
+    void textShown(const QString &text);
+
 public slots:
     void setStatusPane(int pane, const QString &text);
     void closeFromKernel();
@@ -65,6 +70,7 @@ public slots:
     void onComputeSettings();
 
 protected:
+    void changeEvent(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void onCommand(int id) override { dispatchCommand(id); }
@@ -90,6 +96,10 @@ private:
     // whichever is active; the program's own without a task.
     QString boxTitleFor(const DocumentEntry *entry) const;
     void setStageState(const char *state);
+    // A pane's new text, told to the watchers too.
+    void showInPane(UmxStatusMessageLabel *pane, const QString &text);
+    // A box about to show: its title and text told to the watchers.
+    void tellBox(const QString &title, const QString &text);
     // The sub-window title of a task: its file name, numbered from 2 while
     // the task is open in another window too.
     QString windowTitleFor(const QString &path, const QString &fileName) const;

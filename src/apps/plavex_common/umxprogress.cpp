@@ -45,6 +45,15 @@ void UmxProgress::begin(int first, int last, bool allSteps, bool byUser)
     end = kRunning;
 }
 
+void UmxProgress::resume(int stoppedT, int stepTmax)
+{
+    if (stepTmax <= 0)
+        return;
+    nTmax = stepTmax;
+    nT = std::max(0, stoppedT);
+    stage = 5;
+}
+
 UmxProgress::End UmxProgress::finish(bool failed, bool warned, bool completed)
 {
     if (end != kRunning)

@@ -34,6 +34,9 @@ struct UmxProgress
     End end = kNoEnd;
 
     void begin(int first, int last, bool allSteps = true, bool byUser = false);
+    // The run goes on with a stopped step, which stands at time step nT of
+    // its nTmax: it calculates from there, with no set-up to tell.
+    void resume(int stoppedT, int stepTmax);
     // A failed run ends with errors whichever step failed and when; one
     // stopped short of its end shows nothing. `completed`: the run says
     // itself that it calculated every step, which the sampled percent of a

@@ -5,13 +5,16 @@
 #include "threadwait.h"
 #include "umxcalctimereport.h"
 #include "umxliberror.h"
+#include "umxoutputformat.h"
 #include "umxrunclaims.h"
 #include "umxrunfiles.h"
 #include "umxrunoptions.h"
 #include "umxstatustext.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <new>
+#include <sys/stat.h>
 
 namespace {
 
@@ -20,6 +23,18 @@ constexpr DWORD kAllInput = 0x04FF;
 constexpr UINT kRemoveMessage = 1;
 
 thread_local CPlavo_HDoc *t_calculating = nullptr;
+
+// What tells a file apart from the one it was: device, inode, size and the
+// time of its last change; empty when it is not there.
+std::vector<long long> FileStamp(const char *path)
+{
+    struct stat info{};
+    if (!path || !*path || stat(path, &info) != 0)
+        return {};
+    return {static_cast<long long>(info.st_dev), static_cast<long long>(info.st_ino),
+            static_cast<long long>(info.st_size), static_cast<long long>(info.st_mtim.tv_sec),
+            static_cast<long long>(info.st_mtim.tv_nsec)};
+}
 
 // Steps as a short list: "1-3, 5".
 std::string StepListText(const std::vector<int> &steps)
@@ -120,11 +135,11 @@ std::vector<sRunFile> CPlavo_HDoc::LoadedStepFiles()
     return StepResultFiles(*m_Node.GetIndanOutput(), m_Node.GetTaskFolder());
 }
 
-std::vector<sRunFile> CPlavo_HDoc::PlannedFiles(bool allSteps, int *steps) const
+std::vector<sRunFile> CPlavo_HDoc::PlannedFiles(bool allSteps, int *steps,
+                                                const std::vector<sRunFile> &stepFiles) const
 {
-    // A run of all steps reads them again from the file; Run Step runs the
-    // step read before.
-    std::vector<sRunFile> files = m_StepFiles;
+    // A run of all steps reads them again from the file.
+    std::vector<sRunFile> files = allSteps ? m_StepFiles : stepFiles;
     int count = 0;
     if (allSteps) {
         const sTaskRunFiles task = ReadTaskRunFiles(m_strPathName, m_nStep, -1);
@@ -147,13 +162,98 @@ std::string CPlavo_HDoc::RefusalText(const sRunClaimHolder &holder) const
                       holder.file.c_str());
 }
 
-std::string CPlavo_HDoc::RunRefusal(bool allSteps) const
+std::string CPlavo_HDoc::NoStepLeftText(int step)
+{
+    return FormatText("Not started: step %d is the last step of the task; no step is left to calculate", step);
+}
+
+void CPlavo_HDoc::RunLoadedStep()
+{
+    m_Node.RunStep();
+    m_StoppedSignal.clear();
+    if (m_Node.HasNodes() && !m_Node.IsError() && m_Node.GetnT() < m_Node.GetnTmax())
+        m_StoppedSignal = FileStamp(m_Node.GetIndanOutput()->GetSignalName());
+}
+
+bool CPlavo_HDoc::StoppedSignalKept()
+{
+    const char *name = m_Node.GetIndanOutput()->GetSignalName();
+    if (m_StoppedSignal.empty() || FileStamp(name) != m_StoppedSignal)
+        return false;
+    // Its last row is the last time step the step made: the next row goes on
+    // from there.
+    FILE *file = std::fopen(name, "rb");
+    if (!file)
+        return false;
+    std::string tail(512, '\0');
+    std::fseek(file, 0, SEEK_END);
+    const long size = std::ftell(file);
+    std::fseek(file, std::max(0L, size - static_cast<long>(tail.size())), SEEK_SET);
+    tail.resize(std::fread(&tail[0], 1, tail.size(), file));
+    std::fclose(file);
+    const size_t line = tail.rfind('\n');
+    int last = -1;
+    return line != std::string::npos && std::sscanf(tail.c_str() + line + 1, GetFormatnT(), &last) == 1 &&
+           last == m_Node.GetnT() - 1;
+}
+
+CPlavo_HDoc::StepRun CPlavo_HDoc::PlanStepRun(int *step, std::vector<sRunFile> *files)
+{
+    const sStepTiming timing = m_Node.GetCurrentTiming();
+    *step = m_nStep;
+    if (files)
+        *files = LoadedStepFiles();
+    switch (timing.nState) {
+    case STEP_STATE_STOPPED:
+        // Stopped before its grid was set up: it starts as a step not run;
+        // stopped during the set-up, before its first time step: anew.
+        if (!m_Node.HasNodes() || m_Node.IsError() || m_Node.GetnT() >= m_Node.GetnTmax())
+            return StepRun::Loaded;
+        if (m_Node.GetnT() <= 0)
+            return StepRun::Again;
+        // Its rows go on in its signal file only while that holds them.
+        return StoppedSignalKept() ? StepRun::Continue : StepRun::Again;
+    case STEP_STATE_FINISHED:
+    case STEP_STATE_ERROR: {
+        // The step ended, with its result or its error: the next one, as the
+        // task is now.
+        const int next = timing.nStep + 1;
+        const sTaskRunFiles task = ReadTaskRunFiles(m_strPathName, next, next);
+        *step = next;
+        if (task.steps > 0 && next > task.steps) {
+            *step = timing.nStep;
+            return StepRun::NoneLeft;
+        }
+        if (files)
+            *files = task.files;
+        return StepRun::Next;
+    }
+    default:
+        return StepRun::Loaded;
+    }
+}
+
+bool CPlavo_HDoc::GetRunResumes(int *nT, int *nTmax) const
+{
+    if (!m_bRunResumes)
+        return false;
+    *nT = m_nResumeT;
+    *nTmax = m_nResumeTmax;
+    return true;
+}
+
+std::string CPlavo_HDoc::RunRefusal(bool allSteps)
 {
     sRunClaimHolder holder;
     // The task first: its files are not read while another window's run
     // reads the task.
-    if (FindRunFilesHolder(this, {TaskFile()}, &holder) ||
-        FindRunFilesHolder(this, PlannedFiles(allSteps, nullptr), &holder))
+    if (FindRunFilesHolder(this, {TaskFile()}, &holder))
+        return RefusalText(holder);
+    int step = 0;
+    std::vector<sRunFile> stepFiles;
+    if (!allSteps && PlanStepRun(&step, &stepFiles) == StepRun::NoneLeft)
+        return NoStepLeftText(step);
+    if (FindRunFilesHolder(this, PlannedFiles(allSteps, nullptr, stepFiles), &holder))
         return RefusalText(holder);
     return std::string();
 }
@@ -162,10 +262,23 @@ bool CPlavo_HDoc::BeginRun(std::string *refusal, bool allSteps)
 {
     sRunClaimHolder holder;
     bool free = !FindRunFilesHolder(this, {TaskFile()}, &holder);
-    int steps = 0;
-    if (free)
-        free = ClaimRunFiles(this, GetWindowName(), PlannedFiles(allSteps, &steps), &holder);
     if (!free) {
+        if (refusal)
+            *refusal = RefusalText(holder);
+        return false;
+    }
+    // Run Step works on what this window holds, never on what another
+    // window's run left in a file since.
+    int step = m_nStep;
+    std::vector<sRunFile> stepFiles;
+    const StepRun plan = allSteps ? StepRun::Loaded : PlanStepRun(&step, &stepFiles);
+    if (plan == StepRun::NoneLeft) {
+        if (refusal)
+            *refusal = NoStepLeftText(step);
+        return false;
+    }
+    int steps = 0;
+    if (!ClaimRunFiles(this, GetWindowName(), PlannedFiles(allSteps, &steps, stepFiles), &holder)) {
         if (refusal)
             *refusal = RefusalText(holder);
         return false;
@@ -174,13 +287,19 @@ bool CPlavo_HDoc::BeginRun(std::string *refusal, bool allSteps)
     SetRunFailure(std::string());
     SetRunEnd(std::string(), std::string());
     ++m_nRunSerial;
-    m_nRunFirst = m_nStep.load();
+    m_bPlanned = !allSteps;
+    m_ePlan = plan;
+    m_bRunResumes = plan == StepRun::Continue;
+    m_nResumeT = m_Node.GetnT();
+    m_nResumeTmax = m_Node.GetnTmax();
+    m_nRunFirst = allSteps ? m_nStep.load() : step;
     m_nRunLast = allSteps ? std::max(m_nRunFirst, steps) : m_nRunFirst;
     return true;
 }
 
 void CPlavo_HDoc::AbandonRun()
 {
+    m_bPlanned = false;
     ReleaseRunFiles(this);
 }
 
@@ -244,17 +363,51 @@ int CPlavo_HDoc::WriteZeroColumns()
     return m_Node.GetIndanOutput()->WriteZeroSMatrix(m_Node.GetIndanTopology()->GetBlockList());
 }
 
+std::string CPlavo_HDoc::ClaimLoadedStep(int step)
+{
+    // The step's files as it names them now; a window that writes one of
+    // them keeps it, and this step is not calculated.
+    sRunClaimHolder holder;
+    if (ExtendRunClaim(this, LoadedStepFiles(), &holder))
+        return std::string();
+    return FormatText("Step %d is not calculated: the window %s is writing the same result file %s", step,
+                      holder.window.c_str(), holder.file.c_str());
+}
+
 void CPlavo_HDoc::CalcOneStep()
 {
     if (m_bRun.exchange(1))
         return;
+    m_bStepCompleted = false;
+    int step = m_nStep;
+    StepRun plan = m_ePlan;
+    if (m_bPlanned)
+        step = m_nRunFirst;
+    else
+        plan = PlanStepRun(&step, nullptr);
+    m_bPlanned = false;
+    if (plan == StepRun::NoneLeft) {
+        PutStatusMessage(NoStepLeftText(step).c_str());
+        ClearRun();
+        return;
+    }
+    if (plan == StepRun::Next || plan == StepRun::Again) {
+        m_nStep = step;
+        m_Node.LoadStep(m_strPathName.c_str(), step);
+        const std::string refusal = m_Node.IsError() ? std::string() : ClaimLoadedStep(step);
+        if (!refusal.empty()) {
+            PutStatusMessage(refusal.c_str());
+            SetRunFailure(refusal);
+            ClearRun();
+            return;
+        }
+    }
     // A failed step read leaves nothing to run; the window says why.
     if (m_Node.IsError()) {
         SetRunFailure(m_Node.GetError());
         ClearRun();
         return;
     }
-    const int step = m_nStep;
     if (StopWanted()) {
         PutStatusMessage(FormatText("User cancel run step %d thread", step).c_str());
         ClearRun();
@@ -262,13 +415,15 @@ void CPlavo_HDoc::CalcOneStep()
     }
     PutStatusMessage(FormatText("Start step %d", step).c_str());
     m_Node.MarkSingleStepRun();
-    m_Node.RunStep();
-    if (m_Node.IsError())
+    RunLoadedStep();
+    if (m_Node.IsError()) {
         WriteZeroColumns();
-    else if (!StopWanted())
+    } else if (!StopWanted()) {
         PutStatusMessage(FormatText("Finish step %d", step).c_str());
-    else
+        m_bStepCompleted = true;
+    } else {
         PutStatusMessage(FormatText("User cancel run step %d thread", step).c_str());
+    }
     // A thread of its own: its warnings are this step's.
     SetRunEnd(std::string(), GetThreadWarning());
     ClearRun();
@@ -390,13 +545,8 @@ void CPlavo_HDoc::CalcAllSteps()
             readFailed = true;
             break;
         }
-        // The step's files as it names them now; a window that writes one of
-        // them keeps it, and this step is not calculated.
-        sRunClaimHolder holder;
-        if (!ExtendRunClaim(this, LoadedStepFiles(), &holder)) {
-            const std::string refusal =
-                FormatText("Step %d is not calculated: the window %s is writing the same result file %s", s,
-                           holder.window.c_str(), holder.file.c_str());
+        const std::string refusal = ClaimLoadedStep(s);
+        if (!refusal.empty()) {
             ConsoleLog("ERROR in calculation (step %d of %d): %s", s, steps, refusal.c_str());
             PutStatusMessage(refusal.c_str());
             notCalculated.push_back(s);
@@ -413,7 +563,7 @@ void CPlavo_HDoc::CalcAllSteps()
             return;
         }
 
-        m_Node.RunStep();
+        RunLoadedStep();
 
         if (!m_Node.IsError()) {
             if (StopWanted()) {

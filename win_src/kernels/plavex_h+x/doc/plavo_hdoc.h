@@ -115,7 +115,7 @@ public:
     // Why a run of this task (all steps from the current one, or the loaded
     // step) cannot start now: another window's run writes the task or one of
     // the files its steps name. Empty when it can.
-    std::string RunRefusal(bool allSteps = true) const;
+    std::string RunRefusal(bool allSteps = true);
     // GUI thread, before a run's thread is made: the run claims the task and
     // the result files of every step it will calculate, and the stop of an
     // earlier run is forgotten. False, with the refusal, while another
@@ -123,6 +123,25 @@ public:
     bool BeginRun(std::string *refusal, bool allSteps = true);
     // The run begun could not start its thread.
     void AbandonRun();
+    // What Run Step does with the step the window holds: run the step read
+    // and not run yet, go on with its stopped step, set up and run that step
+    // again (another window wrote its signal file since the stop), run the
+    // step after one that ended, or nothing when that one was the last.
+    enum class StepRun
+    {
+        Loaded,
+        Continue,
+        Again,
+        Next,
+        NoneLeft,
+    };
+    // GUI thread, while the task is idle: the plan, the step it runs and the
+    // files that step writes.
+    StepRun PlanStepRun(int *step, std::vector<sRunFile> *files);
+    // The run begun goes on with a stopped step: where that step stands.
+    bool GetRunResumes(int *nT, int *nTmax) const;
+    // The last Run Step calculated its step to the end.
+    bool GetStepCompleted() const { return m_bStepCompleted.load(); }
     // Counts the runs begun; the steps the last of them is to calculate.
     int GetRunSerial() const { return m_nRunSerial; }
     int GetRunFirstStep() const { return m_nRunFirst; }
@@ -156,8 +175,19 @@ private:
     // The files of the step the calculation object holds.
     std::vector<sRunFile> LoadedStepFiles();
     // The files the planned run writes: all steps from the current one, or
-    // the loaded step; the steps of the task in *steps.
-    std::vector<sRunFile> PlannedFiles(bool allSteps, int *steps) const;
+    // the step Run Step runs (its files in stepFiles); the steps of the task
+    // in *steps.
+    std::vector<sRunFile> PlannedFiles(bool allSteps, int *steps, const std::vector<sRunFile> &stepFiles) const;
+    // Run Step has no step left after the task's last.
+    static std::string NoStepLeftText(int step);
+    // Runs the step the computation holds; a step stopped there keeps the
+    // stamp of its signal file.
+    void RunLoadedStep();
+    // The stopped step's signal file is as the stop left it.
+    bool StoppedSignalKept();
+    // Claims the files of the step just read, as it names them now; why it
+    // is not calculated when another window writes one of them, else empty.
+    std::string ClaimLoadedStep(int step);
     // The step failed: zero S-matrix columns; > 0 written, 0 none asked, < 0 failed.
     int WriteZeroColumns();
     std::string ReportFileName();
@@ -179,6 +209,16 @@ private:
     int m_nRunSerial = 0;
     int m_nRunFirst = 1;
     int m_nRunLast = 1;
+    // Run Step as BeginRun planned it; a run body not begun so plans itself.
+    bool m_bPlanned = false;
+    StepRun m_ePlan = StepRun::Loaded;
+    bool m_bRunResumes = false;
+    int m_nResumeT = 0;
+    int m_nResumeTmax = 0;
+    std::atomic<bool> m_bStepCompleted{false};
+    // The signal file of the stopped step as the stop left it: device, inode,
+    // size and modification time; empty when no step is stopped.
+    std::vector<long long> m_StoppedSignal;
     std::atomic<int> m_nRunResult{-1};
     mutable std::mutex m_FailureLock;
     std::string m_sRunFailure;
