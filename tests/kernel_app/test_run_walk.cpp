@@ -491,6 +491,7 @@ private:
                 // the tool bar shows it a moment after the run starts.
                 if (entry->document->IsBusy()) {
                     QAction *stop = m_window->commandAction(ID_RUN_STOP);
+                    m_window->updateCommandStates();
                     const CPlavo_HDoc *document = entry->document;
                     EXPECT_TRUE(QTest::qWaitFor([stop, document] { return stop->isEnabled() || document->IsIdle(); },
                                                 m_pace.Scaled(3000)))
@@ -625,6 +626,9 @@ private:
         // A user presses the key once its command is offered, as the tool
         // bar shows it.
         QAction *run = m_window->commandAction(allSteps ? ID_RUN_RUN : ID_RUN_STARTSTEP);
+        // The tool bar as its timer's next tick shows it: on a busy machine
+        // the tick itself comes late.
+        m_window->updateCommandStates();
         if (Busy(document) || !QTest::qWaitFor([run] { return run->isEnabled(); }, m_pace.Scaled(500)))
             return;
         const int boxesBefore = static_cast<int>(m_allBoxes.size());
