@@ -1628,10 +1628,17 @@ TEST_F(KernelRunPictures, AContinuedStepShowsItsBarAndStageToItsEndInEitherLangu
         QStringList stages;
         // The stage of Run Step's run once the window follows it.
         MainWindow *shown = window;
-        walk.onText = [&stages, stage, shown](const QString &) {
+        const QString finished = russian ? QString::fromUtf8("Готово") : QStringLiteral("Done");
+        walk.onText = [&stages, stage, shown, finished](const QString &) {
             const DocumentEntry *entry = shown->activeDocument();
-            if (entry && !entry->progress.wholeTask && stage->isVisible() &&
-                (stages.isEmpty() || stages.back() != stage->text()))
+            if (!entry || entry->progress.wholeTask || !stage->isVisible())
+                return;
+            // Past the step's last time step only its end counts: the melody
+            // of a step's end reads the task again, as after any run.
+            CUmxQZHRectNode *computation = entry->document->GetComputation();
+            if (computation->GetnT() >= computation->GetnTmax() && stage->text() != finished)
+                return;
+            if (stages.isEmpty() || stages.back() != stage->text())
                 stages << stage->text();
         };
         ASSERT_TRUE(walk.Run({{A::Open, kThree}, {A::Run}, {A::WaitCounting}, {A::Stop}, {A::WaitEnd}},
