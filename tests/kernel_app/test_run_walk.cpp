@@ -27,6 +27,7 @@
 #include "umxoutputfile.h"
 #include "umxqzh_indanoutput.h"
 #include "umxqzhrunnode.h"
+#include "umxrunclaims.h"
 #include "umxrunoptions.h"
 #include "umxtheme.h"
 
@@ -434,6 +435,7 @@ private:
         bool stopAsked = false;
         int highestShown = -1;
         int firstBox = 0;  // the boxes shown since the run started
+        int serial = 0;    // which of the walk's runs
     };
 
     // The last elapsed time a window's pane told, and of which run and step.
@@ -601,9 +603,20 @@ private:
         if (!entry)
             return;
         CPlavo_HDoc *document = entry->document;
+        // A user presses the key once its command is offered, as the tool
+        // bar shows it.
+        QAction *run = m_window->commandAction(allSteps ? ID_RUN_RUN : ID_RUN_STARTSTEP);
+        // The tool bar as its timer's next tick shows it: on a busy machine
+        // the tick itself comes late.
+        m_window->updateCommandStates();
+        if (Busy(document) || !QTest::qWaitFor([run] { return run->isEnabled(); }, m_pace.Scaled(500)))
+            return;
+        // Runs that ended are checked before this one may write their files
+        // again.
+        CheckEndedRuns();
         const int first = allSteps ? document->GetStep() : StepRunStepRuns(document);
         // Who calculates this task, or writes a file a step of its run would
-        // write, as the user sees it before the key.
+        // write, as the user sees it at the key: runs end while the tool bar comes up.
         std::vector<std::string> wanted = FilesFrom(m_runs[document].file, first);
         if (!allSteps && first > 0)
             wanted.resize(std::min(wanted.size(), StepFiles(m_runs[document].file)[first - 1].size()));
@@ -623,14 +636,6 @@ private:
             if (other->document->m_strPathName == document->m_strPathName)
                 sameTask = true;
         }
-        // A user presses the key once its command is offered, as the tool
-        // bar shows it.
-        QAction *run = m_window->commandAction(allSteps ? ID_RUN_RUN : ID_RUN_STARTSTEP);
-        // The tool bar as its timer's next tick shows it: on a busy machine
-        // the tick itself comes late.
-        m_window->updateCommandStates();
-        if (Busy(document) || !QTest::qWaitFor([run] { return run->isEnabled(); }, m_pace.Scaled(500)))
-            return;
         const int boxesBefore = static_cast<int>(m_allBoxes.size());
         const int stoppedT = document->GetComputation()->GetnT();
         const int stepTmax = document->GetComputation()->GetnTmax();
@@ -663,9 +668,15 @@ private:
                 umxi18n::translate(QStringLiteral("Not started: step %1 is the last step of the task; no step is left "
                                                   "to calculate")
                                        .arg(document->GetComputation()->GetCurrentTiming().nStep));
-            if (!allSteps && first == 0 && !sameTask) {
-                // Nothing left: said in the window's language, nothing calculated.
+            if (!allSteps && first == 0 && (!sameTask || refusal == noneLeft)) {
+                // Nothing left: said in the window's language, nothing
+                // calculated. The task comes first: its other window had
+                // given the task back by the key, as its run ended then.
                 EXPECT_EQ(refusal, noneLeft);
+                sRunClaimHolder holder;
+                EXPECT_FALSE(FindRunFilesHolder(document, {{document->m_strPathName, document->m_strPathName}}, &holder))
+                    << "\"" << refusal.toStdString() << "\" while the window " << holder.window
+                    << " calculates the task";
             } else {
                 // The window named is one that calculates this task.
                 const bool named = std::any_of(others.begin(), others.end(),
@@ -690,13 +701,38 @@ private:
         }
         EXPECT_NE(first, 0) << "Run Step after the last step was not refused";
         // Nobody was in its way: a window that still calculates the task
-        // calculated it when the key came.
+        // calculated it when the key came. Its thread may take a moment to
+        // end after its run did.
         for (const QString &other : others)
-            EXPECT_FALSE(IsCalculating(other)) << "a run of a task whose files " << other.toStdString()
-                                               << " writes was not refused";
+            EXPECT_FALSE(IsCalculating(other, false)) << "a run of a task whose files " << other.toStdString()
+                                                      << " writes was not refused";
         if (!allSteps) {
             EXPECT_EQ(document->GetRunFirstStep(), first) << "Run Step runs another step";
         }
+        // From now on this run writes these files: a run that ended before
+        // no longer owns what they hold.
+        m_runs[document].serial = ++m_runStarts;
+        for (const std::string &base : wanted)
+            m_lastWriter[base] = m_runStarts;
+        Note(document, std::string(allSteps ? "F5" : "F8") + " steps " + std::to_string(document->GetRunFirstStep()) +
+                           "-" + std::to_string(document->GetRunLastStep()) + (continues ? ", continued" : ""));
+    }
+
+    // What the walk did with runs lately, for a failure to tell.
+    void Note(const CPlavo_HDoc *document, const std::string &what)
+    {
+        m_history.push_back("walk step " + std::to_string(m_steps) + ": " + document->GetWindowName() + " (" +
+                            std::to_string(m_runs[document].file) + ") " + what);
+        if (m_history.size() > 24)
+            m_history.erase(m_history.begin());
+    }
+
+    std::string History() const
+    {
+        std::string text = "\nthe runs before:";
+        for (const std::string &line : m_history)
+            text += "\n  " + line;
+        return text;
     }
 
     // The contents of the files, as far as they are there.
@@ -780,12 +816,14 @@ private:
         return nullptr;
     }
 
-    bool IsCalculating(const QString &windowName) const
+    // Whether the window's run goes on, or, with untilThreadEnds, its
+    // calculation thread too.
+    bool IsCalculating(const QString &windowName, bool untilThreadEnds = true) const
     {
         for (MfcDocumentWindow *w : AllWindows()) {
             auto *entry = static_cast<DocumentEntry *>(w);
             if (QString::fromLocal8Bit(entry->document->GetWindowName().c_str()) == windowName)
-                return Busy(entry->document);
+                return untilThreadEnds ? Busy(entry->document) : !entry->document->IsIdle();
         }
         return false;
     }
@@ -1166,6 +1204,9 @@ private:
                 continue;
             run.running = false;
             ++m_runsChecked;
+            Note(document, "ended with " + std::to_string(document->GetRunResult()) +
+                               (run.stepOnly ? std::string(document->GetStepCompleted() ? ", step done" : ", step not done")
+                                             : std::string()));
             if (run.stepOnly) {
                 CheckEndedStep(run, const_cast<CPlavo_HDoc *>(document));
                 continue;
@@ -1198,7 +1239,7 @@ private:
                     [fromFirst, &summary](const QString &pane) { return !fromFirst || pane == summary; },
                     "the steps calculated and not");
                 EXPECT_FALSE(QString::fromLocal8Bit(document->GetRunFailure().c_str()).isEmpty());
-                if (fromFirst) {
+                if (fromFirst && WritesLast(run, StepFiles(run.file).front().front())) {
                     const QString first = QString::fromStdString(StepFiles(run.file).front().front()) + ".t";
                     const SignalRows rows = ReadSignalRows(QFileInfo(m_files.front()).absolutePath() + '/' + first);
                     EXPECT_TRUE(rows.whole && rows.rows > 100) << first.toStdString() << ": " << rows.problem;
@@ -1244,6 +1285,8 @@ private:
             for (int step = document->GetRunFirstStep(); step <= document->GetRunLastStep(); ++step) {
                 const QString path = QFileInfo(m_files.front()).absolutePath() + QLatin1Char('/') +
                                      QString::fromStdString(steps[step - 1].front()) + QStringLiteral(".t");
+                if (!WritesLast(run, steps[step - 1].front()))
+                    continue;
                 const SignalRows stepRows = ReadSignalRows(path);
                 EXPECT_TRUE(stepRows.whole) << path.toStdString() << " of step " << step << ": " << stepRows.problem;
                 if (!stepRows.whole)
@@ -1251,10 +1294,18 @@ private:
                 int &reference = m_completeRows[std::to_string(run.file) + ":" + std::to_string(step)];
                 if (reference == 0)
                     reference = stepRows.rows;
-                EXPECT_EQ(stepRows.rows, reference) << path.toStdString() << " of a calculated run";
+                EXPECT_EQ(stepRows.rows, reference) << path.toStdString() << " of a calculated run" << History();
                 EXPECT_GT(stepRows.rows, 100);
             }
         }
+    }
+
+    // Whether no run started after this one writes the file base: what the
+    // file holds is this run's.
+    bool WritesLast(const RunState &run, const std::string &base) const
+    {
+        const auto it = m_lastWriter.find(base);
+        return it != m_lastWriter.end() && it->second == run.serial;
     }
 
     // A run of one step calculates its step to the end, unless it was
@@ -1277,15 +1328,18 @@ private:
             return;
         const auto steps = StepFiles(run.file);
         ASSERT_LE(step, static_cast<int>(steps.size()));
+        const std::string &base = steps[step - 1].front();
         const QString path = QFileInfo(m_files.front()).absolutePath() + QLatin1Char('/') +
-                             QString::fromStdString(steps[step - 1].front()) + QStringLiteral(".t");
+                             QString::fromStdString(base) + QStringLiteral(".t");
         const SignalRows rows = ReadSignalRows(path);
-        EXPECT_TRUE(rows.whole) << path.toStdString() << " of Run Step " << step << ": " << rows.problem;
-        if (rows.whole) {
+        if (WritesLast(run, base)) {
+            EXPECT_TRUE(rows.whole) << path.toStdString() << " of Run Step " << step << ": " << rows.problem;
+        }
+        if (rows.whole && WritesLast(run, base)) {
             int &reference = m_completeRows[std::to_string(run.file) + ":" + std::to_string(step)];
             if (reference == 0)
                 reference = rows.rows;
-            EXPECT_EQ(rows.rows, reference) << path.toStdString() << " of Run Step";
+            EXPECT_EQ(rows.rows, reference) << path.toStdString() << " of Run Step" << History();
             EXPECT_GT(rows.rows, 100);
         }
         const DocumentEntry *entry = FindEntry(document);
@@ -1341,6 +1395,10 @@ private:
     std::map<const CPlavo_HDoc *, RunState> m_runs;
     // Rows of a calculated step's signal file, by task and step.
     std::map<std::string, int> m_completeRows;
+    std::vector<std::string> m_history;
+    // The run that last started writing each file base.
+    std::map<std::string, int> m_lastWriter;
+    int m_runStarts = 0;
     int m_steps = 0;
     int m_runsChecked = 0;
     int m_refusals = 0;
