@@ -701,11 +701,10 @@ private:
         }
         EXPECT_NE(first, 0) << "Run Step after the last step was not refused";
         // Nobody was in its way: a window that still calculates the task
-        // calculated it when the key came. Its thread may take a moment to
-        // end after its run did.
+        // calculated it when the key came.
         for (const QString &other : others)
-            EXPECT_FALSE(IsCalculating(other, false)) << "a run of a task whose files " << other.toStdString()
-                                                      << " writes was not refused";
+            EXPECT_FALSE(IsCalculating(other)) << "a run of a task whose files " << other.toStdString()
+                                               << " writes was not refused";
         if (!allSteps) {
             EXPECT_EQ(document->GetRunFirstStep(), first) << "Run Step runs another step";
         }
@@ -816,14 +815,14 @@ private:
         return nullptr;
     }
 
-    // Whether the window's run goes on, or, with untilThreadEnds, its
-    // calculation thread too.
-    bool IsCalculating(const QString &windowName, bool untilThreadEnds = true) const
+    // Whether the window's run goes on; its thread may take a moment more to
+    // end.
+    bool IsCalculating(const QString &windowName) const
     {
         for (MfcDocumentWindow *w : AllWindows()) {
             auto *entry = static_cast<DocumentEntry *>(w);
             if (QString::fromLocal8Bit(entry->document->GetWindowName().c_str()) == windowName)
-                return untilThreadEnds ? Busy(entry->document) : !entry->document->IsIdle();
+                return !entry->document->IsIdle();
         }
         return false;
     }
