@@ -124,14 +124,15 @@ TEST(MemoryDecision, EveryGridSizedArrayIsWeighedBeforeAnyIsTaken)
 
 // A signal file's tone list comes to light only when the blocks are set up,
 // after the node arrays are taken: the sums for all its frequencies are
-// weighed on their own then. 99 tones over the band of a 250,000-node-long
-// grid ask for more than is left.
+// weighed on their own then. 99 tones over the band of a 375,000-node-long
+// grid ask for more than the whole limit, however few threads and arenas
+// the machine's cores leave room for.
 TEST(MemoryDecision, TheSumsOfEveryToneOfASignalFileAreWeighedBeforeTheyAreTaken)
 {
 #ifdef UMX_SANITIZE
     GTEST_SKIP() << "the sanitizer's shadow memory does not fit in an address-space limit";
 #endif
-    const Row row{"99 tones", 250000, 38, "FIELD_DISTRIBUTION_M fd; 20; 0.02; 0.06;", ""};
+    const Row row{"99 tones", 375000, 38, "FIELD_DISTRIBUTION_M fd; 20; 0.02; 0.06;", ""};
     std::string text = Task(row);
     const std::string fed = "INPUT_X ; 0; 10; 0; 1000; 1; 0; ;";
     text.replace(text.find(fed), fed.size(), "INPUT_X ; 0; 10; 0; 1000; [pulse]; 0; ;");
