@@ -371,6 +371,7 @@ TEST(Rebuild, PortEpsIsSettledAgainstTheMediumAtThePort)
         {"", 1, true, true},
         {" 3;", 4, true, false},
         {" 2;", 3, false, false},
+        {" 0;", 1, false, false},
     };
     for (bool english : {true, false}) {
         Language language(english);
@@ -392,6 +393,52 @@ TEST(Rebuild, PortEpsIsSettledAgainstTheMediumAtThePort)
                                  "будет записана добавка 3");
             EXPECT_EQ(r.messages.contains(warning), c.warned) << qPrintable(r.messages.join('\n'));
         }
+    }
+}
+
+// Variants put the port into another medium from step to step: each W is
+// judged against the medium of its own step, so a vacuum step says nothing
+// of the port's choice and a "W 0" beside a dielectric is the port's own
+// vacuum.
+TEST(Rebuild, PortEpsIsSettledAgainstTheMediumOfEveryStep)
+{
+    struct Case
+    {
+        const char *bare;   // W of the step without the dielectric
+        const char *slab;   // and of the step with it
+        double eps;
+        bool fromMedium;
+        bool warned;
+    };
+    const Case cases[] = {
+        {"", " 0;", 1, false, false},
+        {"", " 3;", 1, true, false},
+        {" 0;", " 0;", 1, false, false},
+        {" 3;", " 3;", 4, false, false},
+        {" 3;", "", 4, false, false},
+        {"", "", 1, true, true},
+    };
+    Language english(true);
+    const Block slab{5, QStringLiteral("RECT_STAT 3.0; 0; 240; 0; 80;")};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string("bare '") + c.bare + "', slab '" + c.slab + "'");
+        Block bare = inputAt(3, 0, true, QString::fromLatin1(c.bare));
+        bare.comment = QStringLiteral("in");
+        Block filled = inputAt(3, 0, true, QString::fromLatin1(c.slab));
+        filled.comment = QStringLiteral("in");
+        Step first{{kWall, bare}, QStringLiteral("res_bare")};
+        Step second{{kWall, slab, filled}, QStringLiteral("res_slab")};
+        const tpl::ReadResult r = read(taskText({first, second}));
+        ASSERT_EQ(r.project.variants.size(), 2);
+        ASSERT_EQ(r.project.ports.size(), 1);
+        EXPECT_EQ(r.project.ports[0].eps, c.eps);
+        EXPECT_EQ(r.project.ports[0].epsFromMedium, c.fromMedium);
+        EXPECT_EQ(r.messages.contains(QStringLiteral(
+                      "port 'in' is in a medium with eps = 4, but the W parameter (eps-1 "
+                      "increment) in the file is empty - the port is matched to vacuum. When "
+                      "saving, the increment 3 will be written")),
+                  c.warned)
+            << qPrintable(r.messages.join('\n'));
     }
 }
 

@@ -21,6 +21,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <random>
 
 namespace {
@@ -112,16 +113,12 @@ QStringList rewriteDifferences(const tpl::Project &project, const QMap<QString, 
 // first text is not kept (later ones are): a rectangle drawn with only some
 // of its sides, or sides of their own material, is written as one wall
 // chain a side, and those chains come back as polylines under the shape's
-// name; a port matched to vacuum inside a dielectric is written without W,
-// which is read as matched to the medium (with a warning).
+// name.
 First firstFor(const tpl::Project &project)
 {
     for (const tpl::Shape &shape : project.shapes)
         if (shape.kind == 0 && !shape.hasUniformSides() && !shape.nOn && !shape.bOn && !shape.yOn
             && !shape.sigmaOn && !shape.hasEpsProfile())
-            return First::MayDiffer;
-    for (const tpl::Port &port : project.ports)
-        if (project.portEps(port, nullptr) == 1.0 && project.mediumEpsAtPort(port, nullptr) != 1.0)
             return First::MayDiffer;
     return First::Kept;
 }
@@ -328,6 +325,167 @@ TEST(Rewrite, DescriptionsComeBackAsWrittenWhateverTheirLinesBeginWith)
             EXPECT_EQ(read.project.kernel, 0);
             const bool wrapped = row.readBack != row.description;
             EXPECT_EQ(listed(rewriteDifferences(p, {}, wrapped ? First::MayDiffer : First::Kept)), "");
+        }
+    }
+}
+
+// A guide whose left port "in" stands in a dielectric of eps 4 (when
+// `slab`) that covers the left part of the domain, with a passive port
+// "out" on the right in vacuum.
+tpl::Project portTask(bool slab)
+{
+    tpl::Project p = fixture::guide("prt", {10});
+    if (slab) {
+        tpl::Shape s = fixture::wall(5, "slab", 0, 0, 100, 80);
+        s.material = 3;
+        s.eps = 4;
+        p.shapes << s;
+    }
+    p.ports << fixture::port(7, "out", 1, false);
+    return p;
+}
+
+// The slab of portTask left out in variant "bare", kept in "slab".
+tpl::Project withVariants(tpl::Project p)
+{
+    p.variants = {{QStringLiteral("bare"), QStringLiteral("bare"), {5}},
+                  {QStringLiteral("slab"), QStringLiteral("slab"), {}}};
+    return p;
+}
+
+struct PortRow
+{
+    const char *what;
+    std::function<tpl::Project()> task;
+    std::function<void(const tpl::Project &)> readBack; // the project the first reading gives
+};
+
+// What the user set on a port survives two saves: its own eps against the
+// eps of its medium, and an active port's pulse wherever it lies against
+// the run, also in a sweep that excites the ports in turn.
+TEST(Rewrite, EveryPortComesBackAsTheUserSetIt)
+{
+    const auto port = [](tpl::Project p, const std::function<void(tpl::Port &)> &set) {
+        set(p.ports[0]);
+        return p;
+    };
+    const auto eps = [](const tpl::Project &p, double value, bool fromMedium) {
+        EXPECT_EQ(p.ports[0].eps, value);
+        EXPECT_EQ(p.ports[0].epsFromMedium, fromMedium);
+    };
+    const PortRow rows[] = {
+        {"own eps 1 inside a dielectric",
+         [&] { return portTask(true); },
+         [&](const tpl::Project &p) { eps(p, 1, false); }},
+        {"eps from the dielectric",
+         [&] { return port(portTask(true), [](tpl::Port &in) { in.epsFromMedium = true; }); },
+         [&](const tpl::Project &p) { eps(p, 4, true); }},
+        {"eps from the medium in vacuum",
+         [&] { return port(portTask(false), [](tpl::Port &in) { in.epsFromMedium = true; }); },
+         [&](const tpl::Project &p) { eps(p, 1, true); }},
+        {"own eps 1 in vacuum",
+         [&] { return portTask(false); },
+         // No W either way: read as taking the medium's, which is vacuum.
+         [&](const tpl::Project &p) { eps(p, 1, true); }},
+        {"own eps equal to the dielectric's",
+         [&] { return port(portTask(true), [](tpl::Port &in) { in.eps = 4; }); },
+         // The same W either way: read as taking the medium's.
+         [&](const tpl::Project &p) { eps(p, 4, true); }},
+        {"own eps 2.5 inside a dielectric of 4",
+         [&] { return port(portTask(true), [](tpl::Port &in) { in.eps = 2.5; }); },
+         [&](const tpl::Project &p) { eps(p, 2.5, false); }},
+        {"own eps 1, the dielectric in one variant",
+         [&] { return withVariants(portTask(true)); },
+         [&](const tpl::Project &p) { eps(p, 1, false); }},
+        {"eps from the dielectric in one variant",
+         [&] { return withVariants(port(portTask(true), [](tpl::Port &in) { in.epsFromMedium = true; })); },
+         [&](const tpl::Project &p) { eps(p, 1, true); }},
+        {"own eps 4, the dielectric in one variant",
+         [&] { return withVariants(port(portTask(true), [](tpl::Port &in) { in.eps = 4; })); },
+         [&](const tpl::Project &p) { eps(p, 4, false); }},
+        {"rectangular pulse wholly after the run",
+         [&] {
+             return port(portTask(false), [](tpl::Port &in) {
+                 in.pulse = 2;
+                 in.amp = 0.5;
+                 in.phase = 0.25;
+                 in.pulseCentre = 200;
+                 in.pulseDuration = 20;
+             });
+         },
+         [](const tpl::Project &p) {
+             const tpl::Port &in = p.ports[0];
+             EXPECT_TRUE(in.active);
+             EXPECT_EQ(in.pulse, 2);
+             EXPECT_EQ(in.amp, 0.5);
+             EXPECT_EQ(in.phase, 0.25);
+             EXPECT_EQ(in.pulseCentre, 200);
+             EXPECT_EQ(in.pulseDuration, 20);
+         }},
+        {"rectangular pulse on the passive window",
+         [&] {
+             return port(portTask(false), [](tpl::Port &in) {
+                 in.pulse = 2;
+                 in.pulseCentre = 287.5; // 230...345, where a passive port is written
+                 in.pulseDuration = 115;
+             });
+         },
+         [](const tpl::Project &p) {
+             EXPECT_TRUE(p.ports[0].active);
+             EXPECT_EQ(p.ports[0].pulse, 2);
+             EXPECT_FALSE(p.ports[1].active);
+         }},
+        {"signal waveform after the run",
+         [&] {
+             return port(portTask(false), [](tpl::Port &in) {
+                 in.signalSource = 1;
+                 in.signal.kind = 3;
+                 in.signal.amp = 2;
+                 in.signal.start = 150;
+                 in.signal.f1 = 10;
+             });
+         },
+         [](const tpl::Project &p) {
+             const tpl::Port &in = p.ports[0];
+             EXPECT_TRUE(in.active);
+             EXPECT_EQ(in.signalSource, 1);
+             EXPECT_EQ(in.signal.kind, 3);
+             EXPECT_EQ(in.signal.amp, 2);
+             EXPECT_EQ(in.signal.start, 150);
+         }},
+        {"ports excited in turn, the first one's pulse after the run",
+         [&] {
+             tpl::Project p = port(portTask(true), [](tpl::Port &in) {
+                 in.pulse = 2;
+                 in.amp = 3;
+                 in.pulseCentre = 150;
+                 in.pulseDuration = 10;
+             });
+             p.excitedPorts = {2, 7};
+             return p;
+         },
+         [](const tpl::Project &p) {
+             EXPECT_EQ(p.excitedPorts, (QList<int>{2, 7}));
+             EXPECT_TRUE(p.ports[0].active);
+             EXPECT_FALSE(p.ports[1].active);
+             EXPECT_EQ(p.ports[0].pulse, 2);
+             EXPECT_EQ(p.ports[0].amp, 3);
+             EXPECT_EQ(p.ports[0].pulseCentre, 150);
+         }},
+    };
+    for (bool english : {true, false}) {
+        reader::Language language(english);
+        for (const PortRow &row : rows) {
+            SCOPED_TRACE(std::string(row.what) + (english ? " (en)" : " (ru)"));
+            const tpl::Project p = row.task();
+            EXPECT_EQ(listed(rewriteDifferences(p)), "");
+            QTemporaryDir folder;
+            ASSERT_TRUE(tpl::exportProject(folder.path(), p, {}).ok);
+            const tpl::ReadResult read = tpl::readTaskFile(taskPath(folder.path(), p.name));
+            EXPECT_EQ(listed(read.errors), "");
+            EXPECT_EQ(listed(read.messages), "");
+            ASSERT_EQ(read.project.ports.size(), 2);
+            row.readBack(read.project);
         }
     }
 }

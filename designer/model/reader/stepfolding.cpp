@@ -2,6 +2,7 @@
 
 #include "commentnames.h"
 #include "language.h"
+#include "porteps.h"
 #include "readercontext.h"
 #include "shapegeometry.h"
 #include "tplnumbers.h"
@@ -125,11 +126,22 @@ private:
     int m_counter = 0;
 };
 
+// W as one step wrote it for a project port.
+struct StepPortEps
+{
+    qsizetype step;
+    PortEpsReading reading;
+};
+
 struct Folded
 {
     QList<QList<int>> shapesOfStep;
     QList<QList<int>> activeOfStep;
     QList<int> rotated;
+    // Every port of every step, in fold order.
+    QList<StepPortEps> portEps;
+    // The variant of each step, -1 where the task has none.
+    QList<int> variantOfStep;
 };
 
 Folded foldShapesAndPorts(const QList<StepModel> &models, const FoldNames &names,
@@ -191,6 +203,7 @@ Folded foldShapesAndPorts(const QList<StepModel> &models, const FoldNames &names
                 found = portIndex.insert(key, project.ports.size());
                 project.ports.append(copy);
             }
+            f.portEps.append(StepPortEps{s, {found.value(), -1, port.eps}});
             if (port.active)
                 f.activeOfStep[s].append(project.ports.at(found.value()).id);
         }
@@ -240,10 +253,11 @@ void foldExcitation(const QList<QList<int>> &activeOfStep, Project &project,
 
 // The base name of the outputs; variants when the steps compute different
 // sets of shapes, or the rotation sweep.
-QString foldVariants(const QList<StepModel> &models, const Folded &f, const FoldNames &names,
+QString foldVariants(const QList<StepModel> &models, Folded &f, const FoldNames &names,
                      const SweepHeader *rotation, Project &project, QStringList &messages)
 {
     const Groups groups = groupLists(f.shapesOfStep);
+    f.variantOfStep = QList<int>(models.size(), -1);
     QStringList groupNames;
     groupNames.resize(groups.lists.size());
     for (qsizetype s = models.size() - 1; s >= 0; --s) {
@@ -301,6 +315,7 @@ QString foldVariants(const QList<StepModel> &models, const Folded &f, const Fold
         }
         project.variants.append(v);
     }
+    f.variantOfStep = groups.ofStep;
     return base;
 }
 
@@ -399,7 +414,7 @@ void foldOutputs(const QList<StepModel> &models, const SweepHeader *rotation,
 void foldSteps(const QList<StepModel> &models, const FoldNames &names,
                const SweepHeader *rotation, Project &project, QStringList &messages)
 {
-    const Folded f = foldShapesAndPorts(models, names, rotation, project, messages);
+    Folded f = foldShapesAndPorts(models, names, rotation, project, messages);
 
     for (const StepModel &model : models) {
         const bool known = std::any_of(project.frequencies.cbegin(), project.frequencies.cend(),
@@ -412,6 +427,13 @@ void foldSteps(const QList<StepModel> &models, const FoldNames &names,
     const QString base = foldVariants(models, f, names, rotation, project, messages);
     foldOutputs(models, rotation, base, project, messages);
     project.name = base.isEmpty() ? QStringLiteral("task") : base;
+
+    QList<PortEpsReading> readings;
+    for (StepPortEps e : f.portEps) {
+        e.reading.variant = f.variantOfStep.at(e.step);
+        readings.append(e.reading);
+    }
+    settlePortEps(project, readings, messages);
 }
 
 } // namespace tpl
