@@ -557,6 +557,50 @@ tpl::Project randomTask(std::mt19937 &rng)
     return p;
 }
 
+// The guide's port and a second one on the right, each with its eps held
+// or taken from the medium (1, 2.5 or that of the last shape drawn) and, when
+// active, a continuous wave, a Gaussian or a rectangular pulse inside the
+// run, after it or on the window a passive port is written with, or a
+// signal waveform. Drawn from a generator of their own, so that the shapes
+// stay those of the seed.
+void randomPorts(tpl::Project &p, std::mt19937 &rng)
+{
+    auto pick = [&rng](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
+    p.ports << fixture::port(20, "out", 1, false);
+    const double T = p.runTime;
+    for (tpl::Port &port : p.ports) {
+        port.epsFromMedium = pick(2) == 0;
+        const double eps[] = {1, 1, 2.5, p.shapes.last().eps};
+        port.eps = eps[pick(4)];
+        port.active = pick(3) != 0;
+        port.amp = 0.5 * (1 + pick(4));
+        port.phase = 0.25 * pick(3);
+        switch (pick(4)) {
+        case 0:
+            break;
+        case 1:
+            port.pulse = 1;
+            port.pulseCentre = 5.0 * (1 + pick(30));
+            port.pulseDuration = 1 + pick(4);
+            break;
+        case 2: {
+            port.pulse = 2;
+            const double centres[] = {30, T + 20, 2.5 * T};
+            const int c = pick(3);
+            port.pulseCentre = centres[c];
+            port.pulseDuration = c == 2 ? T : 10 + 10 * pick(2);
+            break;
+        }
+        default:
+            port.signalSource = 1;
+            port.signal.kind = 3;
+            port.signal.f1 = 10;
+            port.signal.start = pick(2) ? 0 : T + 10;
+            break;
+        }
+    }
+}
+
 class RandomRewrite : public ::testing::TestWithParam<unsigned>
 {
 };
@@ -565,8 +609,10 @@ TEST_P(RandomRewrite, EveryTaskComesBackAsItsFirstText)
 {
     reader::Language language(GetParam() % 2 == 0);
     std::mt19937 rng(GetParam());
+    std::mt19937 portRng(GetParam() + 1000);
     for (int i = 0; i < 150; ++i) {
-        const tpl::Project p = randomTask(rng);
+        tpl::Project p = randomTask(rng);
+        randomPorts(p, portRng);
         SCOPED_TRACE("seed " + std::to_string(GetParam()) + ", task " + std::to_string(i));
         const QStringList differences = rewriteDifferences(p, {}, firstFor(p));
         EXPECT_EQ(listed(differences), "") << tpl::buildTaskFiles(p).first().taskText.toStdString();
