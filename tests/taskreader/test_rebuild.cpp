@@ -218,8 +218,9 @@ TEST(Rebuild, PortsExcitedOneAtATimeBecomeTheExcitationQueue)
     ASSERT_EQ(p.ports.size(), 2);
     EXPECT_TRUE(p.ports[0].active);
     EXPECT_FALSE(p.ports[1].active);
-    // Port 4 keeps the excitation of the first step, where it was passive.
-    EXPECT_EQ(p.ports[1].amp, 1.0);
+    // Port 4 takes the excitation of the step that excites it, not the
+    // passive one of the first step.
+    EXPECT_EQ(p.ports[1].amp, 2.0);
     EXPECT_EQ(p.ports[1].name, QStringLiteral("port 2"));
     EXPECT_EQ(p.signalFile, QStringLiteral("res"));
 

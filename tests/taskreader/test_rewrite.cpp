@@ -472,6 +472,28 @@ TEST(Rewrite, EveryPortComesBackAsTheUserSetIt)
              EXPECT_EQ(p.ports[0].amp, 3);
              EXPECT_EQ(p.ports[0].pulseCentre, 150);
          }},
+        {"ports excited in turn, the second one's pulse after the run",
+         [&] {
+             tpl::Project p = portTask(true);
+             tpl::Port &out = p.ports[1];
+             out.pulse = 2;
+             out.amp = 2;
+             out.phase = 0.5;
+             out.pulseCentre = 150;
+             out.pulseDuration = 10;
+             p.excitedPorts = {2, 7};
+             return p;
+         },
+         [](const tpl::Project &p) {
+             EXPECT_EQ(p.excitedPorts, (QList<int>{2, 7}));
+             const tpl::Port &out = p.ports[1];
+             EXPECT_FALSE(out.active);
+             EXPECT_EQ(out.pulse, 2);
+             EXPECT_EQ(out.amp, 2);
+             EXPECT_EQ(out.phase, 0.5);
+             EXPECT_EQ(out.pulseCentre, 150);
+             EXPECT_EQ(out.pulseDuration, 10);
+         }},
     };
     for (bool english : {true, false}) {
         reader::Language language(english);

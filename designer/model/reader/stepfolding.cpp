@@ -101,6 +101,20 @@ Groups groupLists(QList<QList<int>> lists)
     return g;
 }
 
+// A port written passive in its first step carries no excitation there; a
+// later step that excites it does.
+void takeExcitation(Port &held, const Port &from)
+{
+    held.signalSource = from.signalSource;
+    held.pulse = from.pulse;
+    held.amp = from.amp;
+    held.phase = from.phase;
+    held.pulseCentre = from.pulseCentre;
+    held.pulseDuration = from.pulseDuration;
+    held.signal = from.signal;
+    held.sigName = from.sigName;
+}
+
 // Block numbers shared by shapes and ports: a clashing one gets the next
 // number above every number given so far.
 class Numbering
@@ -162,6 +176,7 @@ Folded foldShapesAndPorts(const QList<StepModel> &models, const FoldNames &names
     Numbering numbers;
     QHash<QString, qsizetype> shapeIndex;
     QHash<QString, qsizetype> portIndex;
+    QSet<qsizetype> excited; // ports whose excitation came from a step that excites them
     for (qsizetype s : order) {
         const StepModel &model = models.at(s);
         qsizetype p = -1;
@@ -204,8 +219,14 @@ Folded foldShapesAndPorts(const QList<StepModel> &models, const FoldNames &names
                 project.ports.append(copy);
             }
             f.portEps.append(StepPortEps{s, {found.value(), -1, port.eps}});
-            if (port.active)
-                f.activeOfStep[s].append(project.ports.at(found.value()).id);
+            if (port.active) {
+                Port &held = project.ports[found.value()];
+                if (!excited.contains(found.value())) {
+                    takeExcitation(held, port);
+                    excited.insert(found.value());
+                }
+                f.activeOfStep[s].append(held.id);
+            }
         }
     }
 
