@@ -443,6 +443,54 @@ TEST(Rebuild, PortEpsIsSettledAgainstTheMediumOfEveryStep)
     }
 }
 
+// A sweep writes SMATRIX without a window in a step fed from a signal file
+// that records over its whole signal, with the window in the others: the
+// window comes from a step that has one, and any step without one keeps
+// the whole-signal recording.
+TEST(Rebuild, SMatrixWindowComesFromTheStepsThatHaveOne)
+{
+    const QString windowed = QStringLiteral(" SMATRIX res; 10; 50; 60;\n");
+    const QString whole = QStringLiteral(" SMATRIX res; 10;\n");
+    struct Case
+    {
+        const char *what;
+        QString first;
+        QString second;
+        bool limited;
+        double from;
+        double to;
+        bool warned;
+    };
+    const Case cases[] = {
+        {"every step with the window", windowed, windowed, true, 50, 60, false},
+        {"the first step without", whole, windowed, false, 50, 60, true},
+        {"the second step without", windowed, whole, false, 50, 60, true},
+        {"no step with a window", whole, whole, false, 100, 110, true},
+    };
+    Language english(true);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        Step first{{kWall, inputAt(3, 0, true)}};
+        first.extraOutput = c.first;
+        Step second = first;
+        second.freq = QStringLiteral("11");
+        second.extraOutput = c.second;
+        const tpl::ReadResult r = read(taskText({first, second}));
+        const tpl::Project &p = r.project;
+        EXPECT_TRUE(p.sMatrixOn);
+        EXPECT_EQ(p.sMatrixLimitWideband, c.limited);
+        EXPECT_EQ(p.sMatrixFrom, c.from);
+        EXPECT_EQ(p.sMatrixTo, c.to);
+        // No port here takes its signal from a file.
+        EXPECT_EQ(r.messages.contains(QStringLiteral(
+                      "SMATRIX without a T_min; T_max window is valid only for a port with a signal "
+                      "file - in single-frequency mode the kernel will reject such a step. When "
+                      "saving, the window from the \"Output\" page will be written")),
+                  c.warned)
+            << qPrintable(r.messages.join('\n'));
+    }
+}
+
 TEST(Rebuild, RepeatedFrequencyIsListedOnceAndTheStepCountWarns)
 {
     Language english(true);

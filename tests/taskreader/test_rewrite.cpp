@@ -353,6 +353,32 @@ tpl::Project withVariants(tpl::Project p)
     return p;
 }
 
+// Port "out" of portTask fed from a signal file, the ports excited in the
+// order given: the S-matrix of its step over the whole signal, of the
+// other step in the window 50...60 ns.
+tpl::Project fileAndFormulaSweep(const QList<int> &order)
+{
+    tpl::Project p = portTask(false);
+    tpl::Port &out = p.ports[1];
+    out.signalSource = 1;
+    out.signal.kind = 3;
+    out.signal.f1 = 10;
+    p.excitedPorts = order;
+    p.sMatrixFrom = 50;
+    p.sMatrixTo = 60;
+    p.sMatrixLimitWideband = false;
+    return p;
+}
+
+void expectWholeSignalSweep(const tpl::Project &p, const QList<int> &order)
+{
+    EXPECT_EQ(p.excitedPorts, order);
+    EXPECT_EQ(p.ports[1].signalSource, 1);
+    EXPECT_FALSE(p.sMatrixLimitWideband);
+    EXPECT_EQ(p.sMatrixFrom, 50);
+    EXPECT_EQ(p.sMatrixTo, 60);
+}
+
 struct PortRow
 {
     const char *what;
@@ -494,6 +520,12 @@ TEST(Rewrite, EveryPortComesBackAsTheUserSetIt)
              EXPECT_EQ(out.pulseCentre, 150);
              EXPECT_EQ(out.pulseDuration, 10);
          }},
+        {"ports excited in turn, the first fed from a signal file over its whole signal",
+         [&] { return fileAndFormulaSweep({7, 2}); },
+         [](const tpl::Project &p) { expectWholeSignalSweep(p, {7, 2}); }},
+        {"ports excited in turn, the second fed from a signal file over its whole signal",
+         [&] { return fileAndFormulaSweep({2, 7}); },
+         [](const tpl::Project &p) { expectWholeSignalSweep(p, {2, 7}); }},
     };
     for (bool english : {true, false}) {
         reader::Language language(english);
@@ -583,8 +615,8 @@ tpl::Project randomTask(std::mt19937 &rng)
 // or taken from the medium (1, 2.5 or that of the last shape drawn) and, when
 // active, a continuous wave, a Gaussian or a rectangular pulse inside the
 // run, after it or on the window a passive port is written with, or a
-// signal waveform. Drawn from a generator of their own, so that the shapes
-// stay those of the seed.
+// signal waveform; now and then the two are excited in turn. Drawn from a
+// generator of their own, so that the shapes stay those of the seed.
 void randomPorts(tpl::Project &p, std::mt19937 &rng)
 {
     auto pick = [&rng](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
@@ -621,6 +653,8 @@ void randomPorts(tpl::Project &p, std::mt19937 &rng)
             break;
         }
     }
+    if (pick(3) == 0)
+        p.excitedPorts = pick(2) ? QList<int>{2, 20} : QList<int>{20, 2};
 }
 
 class RandomRewrite : public ::testing::TestWithParam<unsigned>

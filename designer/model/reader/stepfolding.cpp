@@ -373,6 +373,8 @@ void foldOutputs(const QList<StepModel> &models, const SweepHeader *rotation,
     project.fieldExport = fieldExportOf(models, rotation, messages);
 
     const StepModel *firstMatrix = nullptr;
+    const StepModel *firstWindow = nullptr;
+    bool withoutWindow = false;
     const StepModel *firstPattern = nullptr;
     QStringList matrixNames;
     QStringList patternNames;
@@ -380,6 +382,9 @@ void foldOutputs(const QList<StepModel> &models, const SweepHeader *rotation,
         if (model.sMatrix) {
             if (!firstMatrix)
                 firstMatrix = &model;
+            if (!firstWindow && !model.sMatrixNoWindow)
+                firstWindow = &model;
+            withoutWindow = withoutWindow || model.sMatrixNoWindow;
             const QString name =
                 rotation ? stripRotationSuffix(model.sMatrixName) : model.sMatrixName;
             if (!matrixNames.contains(name))
@@ -398,21 +403,21 @@ void foldOutputs(const QList<StepModel> &models, const SweepHeader *rotation,
     project.sMatrixOn = firstMatrix != nullptr;
     if (firstMatrix) {
         project.sMatrixFile = sharedName(matrixNames);
-        if (firstMatrix->sMatrixNoWindow) {
-            project.sMatrixLimitWideband = false;
-            if (!project.hasSignalFiles()) {
-                addWarning(messages,
-                     "SMATRIX без окна T_min; T_max законен только при входе с файлом сигнала — в "
-                     "одночастотном режиме ядро такой шаг отвергнет. При сохранении будет "
-                     "записано окно со страницы «Вывод данных»",
-                     "SMATRIX without a T_min; T_max window is valid only for a port with a "
-                     "signal file - in single-frequency mode the kernel will reject such a step. "
-                     "When saving, the window from the \"Output\" page will be written");
-            }
-        } else {
-            project.sMatrixLimitWideband = true;
-            project.sMatrixFrom = firstMatrix->sMatrixFrom;
-            project.sMatrixTo = firstMatrix->sMatrixTo;
+        // A step fed from a signal file records over its whole signal while
+        // the other steps of a sweep keep the window.
+        project.sMatrixLimitWideband = !withoutWindow;
+        if (firstWindow) {
+            project.sMatrixFrom = firstWindow->sMatrixFrom;
+            project.sMatrixTo = firstWindow->sMatrixTo;
+        }
+        if (withoutWindow && !project.hasSignalFiles()) {
+            addWarning(messages,
+                 "SMATRIX без окна T_min; T_max законен только при входе с файлом сигнала — в "
+                 "одночастотном режиме ядро такой шаг отвергнет. При сохранении будет "
+                 "записано окно со страницы «Вывод данных»",
+                 "SMATRIX without a T_min; T_max window is valid only for a port with a "
+                 "signal file - in single-frequency mode the kernel will reject such a step. "
+                 "When saving, the window from the \"Output\" page will be written");
         }
     }
 
