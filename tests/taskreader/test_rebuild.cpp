@@ -75,6 +75,21 @@ tpl::ReadResult read(const QString &text)
     return tpl::parseTaskText(text, QString());
 }
 
+// Whether the reading gave the warning exactly when a case wants it; the
+// warnings it gave are shown when not.
+::testing::AssertionResult warnedAsWanted(const tpl::ReadResult &r, const QString &warning, bool wanted)
+{
+    if (r.messages.contains(warning) == wanted)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << (wanted ? "no" : "an unwanted") << " warning \""
+                                         << warning.toStdString() << "\" among:\n"
+                                         << r.messages.join('\n').toStdString();
+}
+
+const QString kVacuumPortWarning = QStringLiteral(
+    "port 'in' is in a medium with eps = 4, but the W parameter (eps-1 increment) in the file is "
+    "empty - the port is matched to vacuum. When saving, the increment 3 will be written");
+
 TEST(Rebuild, TextsThatAreNoTaskOrComputeNothingAreRefused)
 {
     struct Case
@@ -280,8 +295,7 @@ TEST(Rebuild, StepsWithDifferentShapesBecomeVariants)
         EXPECT_EQ((QStringList{p.variants[0].suffix, p.variants[1].suffix}), c.suffixes);
         EXPECT_EQ(p.variants[0].disabledShapes, QList<int>{5});
         EXPECT_TRUE(p.variants[1].disabledShapes.isEmpty());
-        EXPECT_EQ(r.messages.contains(kVariantWarning), c.warned)
-            << qPrintable(r.messages.join('\n'));
+        EXPECT_TRUE(warnedAsWanted(r, kVariantWarning, c.warned));
         EXPECT_EQ(p.stepCount(), 2);
     }
 }
@@ -350,12 +364,10 @@ TEST(Rebuild, FieldExportFromTheStepsThatWriteFields)
         const tpl::ReadResult r = read(taskText(steps));
         EXPECT_EQ(r.project.fieldExport, c.expected);
         EXPECT_EQ(r.project.frequencies.size(), c.fields.size());
-        EXPECT_EQ(r.messages.contains(QStringLiteral(
+        EXPECT_TRUE(warnedAsWanted(r, QStringLiteral(
                       "fields are exported at 2 of 5 steps - the model knows only \"nowhere\", "
                       "\"only at the first step\" and \"at every step\"; \"at every step\" is "
-                      "selected")),
-                  c.warned)
-            << qPrintable(r.messages.join('\n'));
+                      "selected"), c.warned));
     }
 }
 
@@ -386,13 +398,11 @@ TEST(Rebuild, PortEpsIsSettledAgainstTheMediumAtThePort)
             EXPECT_EQ(r.project.ports[0].eps, c.eps);
             EXPECT_EQ(r.project.ports[0].epsFromMedium, c.fromMedium);
             const QString warning = english
-                ? QStringLiteral("port 'in' is in a medium with eps = 4, but the W parameter "
-                                 "(eps-1 increment) in the file is empty - the port is matched "
-                                 "to vacuum. When saving, the increment 3 will be written")
+                ? kVacuumPortWarning
                 : QStringLiteral("вход «in» стоит в среде eps = 4, а параметр W (добавка eps-1) "
                                  "в файле пуст — вход согласован с вакуумом. При сохранении "
                                  "будет записана добавка 3");
-            EXPECT_EQ(r.messages.contains(warning), c.warned) << qPrintable(r.messages.join('\n'));
+            EXPECT_TRUE(warnedAsWanted(r, warning, c.warned));
         }
     }
 }
@@ -434,12 +444,7 @@ TEST(Rebuild, PortEpsIsSettledAgainstTheMediumOfEveryStep)
         ASSERT_EQ(r.project.ports.size(), 1);
         EXPECT_EQ(r.project.ports[0].eps, c.eps);
         EXPECT_EQ(r.project.ports[0].epsFromMedium, c.fromMedium);
-        EXPECT_EQ(r.messages.contains(QStringLiteral(
-                      "port 'in' is in a medium with eps = 4, but the W parameter (eps-1 "
-                      "increment) in the file is empty - the port is matched to vacuum. When "
-                      "saving, the increment 3 will be written")),
-                  c.warned)
-            << qPrintable(r.messages.join('\n'));
+        EXPECT_TRUE(warnedAsWanted(r, kVacuumPortWarning, c.warned));
     }
 }
 
@@ -482,12 +487,10 @@ TEST(Rebuild, SMatrixWindowComesFromTheStepsThatHaveOne)
         EXPECT_EQ(p.sMatrixFrom, c.from);
         EXPECT_EQ(p.sMatrixTo, c.to);
         // No port here takes its signal from a file.
-        EXPECT_EQ(r.messages.contains(QStringLiteral(
+        EXPECT_TRUE(warnedAsWanted(r, QStringLiteral(
                       "SMATRIX without a T_min; T_max window is valid only for a port with a signal "
                       "file - in single-frequency mode the kernel will reject such a step. When "
-                      "saving, the window from the \"Output\" page will be written")),
-                  c.warned)
-            << qPrintable(r.messages.join('\n'));
+                      "saving, the window from the \"Output\" page will be written"), c.warned));
     }
 }
 

@@ -399,6 +399,16 @@ TEST(Rewrite, EveryPortComesBackAsTheUserSetIt)
         EXPECT_EQ(p.ports[0].eps, value);
         EXPECT_EQ(p.ports[0].epsFromMedium, fromMedium);
     };
+    const auto pulse = [](tpl::Port &port, const reader::Pulse &set) {
+        port.pulse = 2;
+        port.amp = set.amp;
+        port.phase = set.phase;
+        port.pulseCentre = set.centre;
+        port.pulseDuration = set.duration;
+    };
+    const reader::Pulse late{0.5, 0.25, 200, 20};
+    // 230...345, where a passive port is written.
+    const reader::Pulse onPassiveWindow{1, 0, 287.5, 115};
     const PortRow rows[] = {
         {"own eps 1 inside a dielectric",
          [&] { return portTask(true); },
@@ -430,35 +440,12 @@ TEST(Rewrite, EveryPortComesBackAsTheUserSetIt)
          [&] { return withVariants(port(portTask(true), [](tpl::Port &in) { in.eps = 4; })); },
          [&](const tpl::Project &p) { eps(p, 4, false); }},
         {"rectangular pulse wholly after the run",
-         [&] {
-             return port(portTask(false), [](tpl::Port &in) {
-                 in.pulse = 2;
-                 in.amp = 0.5;
-                 in.phase = 0.25;
-                 in.pulseCentre = 200;
-                 in.pulseDuration = 20;
-             });
-         },
-         [](const tpl::Project &p) {
-             const tpl::Port &in = p.ports[0];
-             EXPECT_TRUE(in.active);
-             EXPECT_EQ(in.pulse, 2);
-             EXPECT_EQ(in.amp, 0.5);
-             EXPECT_EQ(in.phase, 0.25);
-             EXPECT_EQ(in.pulseCentre, 200);
-             EXPECT_EQ(in.pulseDuration, 20);
-         }},
+         [&] { return port(portTask(false), [&](tpl::Port &in) { pulse(in, late); }); },
+         [&](const tpl::Project &p) { reader::expectActivePulse(p.ports[0], late); }},
         {"rectangular pulse on the passive window",
-         [&] {
-             return port(portTask(false), [](tpl::Port &in) {
-                 in.pulse = 2;
-                 in.pulseCentre = 287.5; // 230...345, where a passive port is written
-                 in.pulseDuration = 115;
-             });
-         },
-         [](const tpl::Project &p) {
-             EXPECT_TRUE(p.ports[0].active);
-             EXPECT_EQ(p.ports[0].pulse, 2);
+         [&] { return port(portTask(false), [&](tpl::Port &in) { pulse(in, onPassiveWindow); }); },
+         [&](const tpl::Project &p) {
+             reader::expectActivePulse(p.ports[0], onPassiveWindow);
              EXPECT_FALSE(p.ports[1].active);
          }},
         {"signal waveform after the run",
@@ -481,44 +468,29 @@ TEST(Rewrite, EveryPortComesBackAsTheUserSetIt)
          }},
         {"ports excited in turn, the first one's pulse after the run",
          [&] {
-             tpl::Project p = port(portTask(true), [](tpl::Port &in) {
-                 in.pulse = 2;
-                 in.amp = 3;
-                 in.pulseCentre = 150;
-                 in.pulseDuration = 10;
-             });
+             tpl::Project p = port(portTask(true), [&](tpl::Port &in) { pulse(in, late); });
              p.excitedPorts = {2, 7};
              return p;
          },
-         [](const tpl::Project &p) {
+         [&](const tpl::Project &p) {
              EXPECT_EQ(p.excitedPorts, (QList<int>{2, 7}));
-             EXPECT_TRUE(p.ports[0].active);
+             reader::expectActivePulse(p.ports[0], late);
              EXPECT_FALSE(p.ports[1].active);
-             EXPECT_EQ(p.ports[0].pulse, 2);
-             EXPECT_EQ(p.ports[0].amp, 3);
-             EXPECT_EQ(p.ports[0].pulseCentre, 150);
          }},
         {"ports excited in turn, the second one's pulse after the run",
          [&] {
              tpl::Project p = portTask(true);
-             tpl::Port &out = p.ports[1];
-             out.pulse = 2;
-             out.amp = 2;
-             out.phase = 0.5;
-             out.pulseCentre = 150;
-             out.pulseDuration = 10;
+             pulse(p.ports[1], late);
              p.excitedPorts = {2, 7};
              return p;
          },
-         [](const tpl::Project &p) {
+         [&](const tpl::Project &p) {
              EXPECT_EQ(p.excitedPorts, (QList<int>{2, 7}));
-             const tpl::Port &out = p.ports[1];
+             // Not the first to be excited: active in its own step only.
+             tpl::Port out = p.ports[1];
              EXPECT_FALSE(out.active);
-             EXPECT_EQ(out.pulse, 2);
-             EXPECT_EQ(out.amp, 2);
-             EXPECT_EQ(out.phase, 0.5);
-             EXPECT_EQ(out.pulseCentre, 150);
-             EXPECT_EQ(out.pulseDuration, 10);
+             out.active = true;
+             reader::expectActivePulse(out, late);
          }},
         {"ports excited in turn, the first fed from a signal file over its whole signal",
          [&] { return fileAndFormulaSweep({7, 2}); },

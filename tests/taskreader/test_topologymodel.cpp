@@ -213,14 +213,7 @@ TEST(TopologyModel, PortBlocksGiveSidePlaneExcitationAndW)
          },
          {}},
         {"pulse wholly after the run, amplitude 1: active", "INPUT_X ; 0; 20; 200; 300; 1; 0.5;", "200; 30",
-         [](const tpl::Port &p) {
-             EXPECT_TRUE(p.active);
-             EXPECT_EQ(p.pulse, 2);
-             EXPECT_EQ(p.amp, 1);
-             EXPECT_EQ(p.phase, 0.5);
-             EXPECT_EQ(p.pulseCentre, 250);
-             EXPECT_EQ(p.pulseDuration, 100);
-         },
+         [](const tpl::Port &p) { reader::expectActivePulse(p, {1, 0.5, 250, 100}); },
          {}},
         {"zero amplitude: passive", "INPUT_Y ; 0; 20; 0; 100; 0; 0;", "30; 100",
          [](const tpl::Port &p) {
