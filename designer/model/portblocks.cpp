@@ -40,7 +40,12 @@ TopologyBlock portBlock(const Project &project, const Port &port, bool comments,
                        .arg(keyword, profile, formatReal(p.apertureFrom), formatReal(p.apertureTo),
                             formatNumber(window.first), formatNumber(window.second), amplitude,
                             phase);
-    if (!(eps == 1.0))
+    // Vacuum needs no W, but a port held at eps 1 inside another medium gets
+    // "W 0": the kernel takes it as no W, and the file keeps the choice that
+    // a missing W would hand back to the medium.
+    const bool vacuumInMedium =
+        eps == 1.0 && !p.epsFromMedium && !(project.mediumEpsAtPort(p, variant) == 1.0);
+    if (!(eps == 1.0) || vacuumInMedium)
         line += QStringLiteral(" %1;").arg(formatReal(eps - 1.0));
     block.lines.append(line);
 

@@ -197,9 +197,11 @@ TEST(PortBlocks, SignalFileNameIsDerivedFromTheTaskWhenUnset)
               QStringList{"  INPUT_X ; 20.0; 60.0; 0; 40; [horn_in2]; 0;"});
 }
 
-// The ninth field exists only where the medium is not vacuum, whichever way
-// the permittivity is found.
-TEST(PortBlocks, PermittivityFieldFollowsTheMediumOfTheVariant)
+// The ninth field W = eps - 1 exists where the port's eps is not vacuum,
+// whichever way it is found, and as "W 0" for a port held at eps 1 inside
+// another medium: without it the file would read back as a port that takes
+// the medium's eps.
+TEST(PortBlocks, PermittivityFieldKeepsThePortsChoiceInTheMediumOfTheVariant)
 {
     tpl::Project project;
     tpl::Shape slab;
@@ -212,21 +214,37 @@ TEST(PortBlocks, PermittivityFieldFollowsTheMediumOfTheVariant)
     slab.y1 = 0;
     slab.y2 = 80;
     project.shapes = {slab};
-    tpl::Port p = port(2, "", 0, 20, 60);
-    p.epsFromMedium = true;
-    project.ports = {p};
     tpl::Variant without;
     without.disabledShapes = {1};
 
-    EXPECT_EQ(tpl::portBlock(project, p, false, nullptr, -1).lines,
-              QStringList{"  INPUT_X ; 20.0; 60.0; 0; 115; 1; 0; 1.5;"});
-    EXPECT_EQ(tpl::portBlock(project, p, false, &without, -1).lines,
-              QStringList{"  INPUT_X ; 20.0; 60.0; 0; 115; 1; 0;"});
-
-    p.epsFromMedium = false;
-    p.eps = 1.0;
-    EXPECT_EQ(tpl::portBlock(project, p, false, nullptr, -1).lines,
-              QStringList{"  INPUT_X ; 20.0; 60.0; 0; 115; 1; 0;"});
+    struct Case
+    {
+        const char *what;
+        bool fromMedium;
+        double eps;
+        bool active;
+        const tpl::Variant *variant;
+        const char *line;
+    } const cases[] = {
+        {"from the medium, in the slab", true, 1, true, nullptr, "  INPUT_X ; 20.0; 60.0; 0; 115; 1; 0; 1.5;"},
+        {"from the medium, in vacuum", true, 1, true, &without, "  INPUT_X ; 20.0; 60.0; 0; 115; 1; 0;"},
+        {"own eps 1 in the slab", false, 1, true, nullptr, "  INPUT_X ; 20.0; 60.0; 0; 115; 1; 0; 0.0;"},
+        {"own eps 1 in the slab, passive", false, 1, false, nullptr,
+         "  INPUT_X ; 20.0; 60.0; 230; 345; 0; 0; 0.0;"},
+        {"own eps 1 in vacuum", false, 1, true, &without, "  INPUT_X ; 20.0; 60.0; 0; 115; 1; 0;"},
+        {"own eps equal to the slab's", false, 2.5, true, nullptr, "  INPUT_X ; 20.0; 60.0; 0; 115; 1; 0; 1.5;"},
+        {"own eps 2.5 in vacuum", false, 2.5, true, &without, "  INPUT_X ; 20.0; 60.0; 0; 115; 1; 0; 1.5;"},
+        {"own eps 4 in the slab", false, 4, true, nullptr, "  INPUT_X ; 20.0; 60.0; 0; 115; 1; 0; 3.0;"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        tpl::Port p = port(2, "", 0, 20, 60);
+        p.epsFromMedium = c.fromMedium;
+        p.eps = c.eps;
+        p.active = c.active;
+        project.ports = {p};
+        EXPECT_EQ(tpl::portBlock(project, p, false, c.variant, -1).lines, QStringList{QString::fromLatin1(c.line)});
+    }
 }
 
 TEST(PortBlocks, AmplitudeExpressionOfEveryPulseKind)

@@ -75,6 +75,21 @@ tpl::ReadResult read(const QString &text)
     return tpl::parseTaskText(text, QString());
 }
 
+// Whether the reading gave the warning exactly when a case wants it; the
+// warnings it gave are shown when not.
+::testing::AssertionResult warnedAsWanted(const tpl::ReadResult &r, const QString &warning, bool wanted)
+{
+    if (r.messages.contains(warning) == wanted)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << (wanted ? "no" : "an unwanted") << " warning \""
+                                         << warning.toStdString() << "\" among:\n"
+                                         << r.messages.join('\n').toStdString();
+}
+
+const QString kVacuumPortWarning = QStringLiteral(
+    "port 'in' is in a medium with eps = 4, but the W parameter (eps-1 increment) in the file is "
+    "empty - the port is matched to vacuum. When saving, the increment 3 will be written");
+
 TEST(Rebuild, TextsThatAreNoTaskOrComputeNothingAreRefused)
 {
     struct Case
@@ -218,8 +233,9 @@ TEST(Rebuild, PortsExcitedOneAtATimeBecomeTheExcitationQueue)
     ASSERT_EQ(p.ports.size(), 2);
     EXPECT_TRUE(p.ports[0].active);
     EXPECT_FALSE(p.ports[1].active);
-    // Port 4 keeps the excitation of the first step, where it was passive.
-    EXPECT_EQ(p.ports[1].amp, 1.0);
+    // Port 4 takes the excitation of the step that excites it, not the
+    // passive one of the first step.
+    EXPECT_EQ(p.ports[1].amp, 2.0);
     EXPECT_EQ(p.ports[1].name, QStringLiteral("port 2"));
     EXPECT_EQ(p.signalFile, QStringLiteral("res"));
 
@@ -279,8 +295,7 @@ TEST(Rebuild, StepsWithDifferentShapesBecomeVariants)
         EXPECT_EQ((QStringList{p.variants[0].suffix, p.variants[1].suffix}), c.suffixes);
         EXPECT_EQ(p.variants[0].disabledShapes, QList<int>{5});
         EXPECT_TRUE(p.variants[1].disabledShapes.isEmpty());
-        EXPECT_EQ(r.messages.contains(kVariantWarning), c.warned)
-            << qPrintable(r.messages.join('\n'));
+        EXPECT_TRUE(warnedAsWanted(r, kVariantWarning, c.warned));
         EXPECT_EQ(p.stepCount(), 2);
     }
 }
@@ -349,12 +364,10 @@ TEST(Rebuild, FieldExportFromTheStepsThatWriteFields)
         const tpl::ReadResult r = read(taskText(steps));
         EXPECT_EQ(r.project.fieldExport, c.expected);
         EXPECT_EQ(r.project.frequencies.size(), c.fields.size());
-        EXPECT_EQ(r.messages.contains(QStringLiteral(
+        EXPECT_TRUE(warnedAsWanted(r, QStringLiteral(
                       "fields are exported at 2 of 5 steps - the model knows only \"nowhere\", "
                       "\"only at the first step\" and \"at every step\"; \"at every step\" is "
-                      "selected")),
-                  c.warned)
-            << qPrintable(r.messages.join('\n'));
+                      "selected"), c.warned));
     }
 }
 
@@ -371,6 +384,7 @@ TEST(Rebuild, PortEpsIsSettledAgainstTheMediumAtThePort)
         {"", 1, true, true},
         {" 3;", 4, true, false},
         {" 2;", 3, false, false},
+        {" 0;", 1, false, false},
     };
     for (bool english : {true, false}) {
         Language language(english);
@@ -384,14 +398,99 @@ TEST(Rebuild, PortEpsIsSettledAgainstTheMediumAtThePort)
             EXPECT_EQ(r.project.ports[0].eps, c.eps);
             EXPECT_EQ(r.project.ports[0].epsFromMedium, c.fromMedium);
             const QString warning = english
-                ? QStringLiteral("port 'in' is in a medium with eps = 4, but the W parameter "
-                                 "(eps-1 increment) in the file is empty - the port is matched "
-                                 "to vacuum. When saving, the increment 3 will be written")
+                ? kVacuumPortWarning
                 : QStringLiteral("вход «in» стоит в среде eps = 4, а параметр W (добавка eps-1) "
                                  "в файле пуст — вход согласован с вакуумом. При сохранении "
                                  "будет записана добавка 3");
-            EXPECT_EQ(r.messages.contains(warning), c.warned) << qPrintable(r.messages.join('\n'));
+            EXPECT_TRUE(warnedAsWanted(r, warning, c.warned));
         }
+    }
+}
+
+// Variants put the port into another medium from step to step: each W is
+// judged against the medium of its own step, so a vacuum step says nothing
+// of the port's choice and a "W 0" beside a dielectric is the port's own
+// vacuum.
+TEST(Rebuild, PortEpsIsSettledAgainstTheMediumOfEveryStep)
+{
+    struct Case
+    {
+        const char *bare;   // W of the step without the dielectric
+        const char *slab;   // and of the step with it
+        double eps;
+        bool fromMedium;
+        bool warned;
+    };
+    const Case cases[] = {
+        {"", " 0;", 1, false, false},
+        {"", " 3;", 1, true, false},
+        {" 0;", " 0;", 1, false, false},
+        {" 3;", " 3;", 4, false, false},
+        {" 3;", "", 4, false, false},
+        {"", "", 1, true, true},
+    };
+    Language english(true);
+    const Block slab{5, QStringLiteral("RECT_STAT 3.0; 0; 240; 0; 80;")};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string("bare '") + c.bare + "', slab '" + c.slab + "'");
+        Block bare = inputAt(3, 0, true, QString::fromLatin1(c.bare));
+        bare.comment = QStringLiteral("in");
+        Block filled = inputAt(3, 0, true, QString::fromLatin1(c.slab));
+        filled.comment = QStringLiteral("in");
+        Step first{{kWall, bare}, QStringLiteral("res_bare")};
+        Step second{{kWall, slab, filled}, QStringLiteral("res_slab")};
+        const tpl::ReadResult r = read(taskText({first, second}));
+        ASSERT_EQ(r.project.variants.size(), 2);
+        ASSERT_EQ(r.project.ports.size(), 1);
+        EXPECT_EQ(r.project.ports[0].eps, c.eps);
+        EXPECT_EQ(r.project.ports[0].epsFromMedium, c.fromMedium);
+        EXPECT_TRUE(warnedAsWanted(r, kVacuumPortWarning, c.warned));
+    }
+}
+
+// A sweep writes SMATRIX without a window in a step fed from a signal file
+// that records over its whole signal, with the window in the others: the
+// window comes from a step that has one, and any step without one keeps
+// the whole-signal recording.
+TEST(Rebuild, SMatrixWindowComesFromTheStepsThatHaveOne)
+{
+    const QString windowed = QStringLiteral(" SMATRIX res; 10; 50; 60;\n");
+    const QString whole = QStringLiteral(" SMATRIX res; 10;\n");
+    struct Case
+    {
+        const char *what;
+        QString first;
+        QString second;
+        bool limited;
+        double from;
+        double to;
+        bool warned;
+    };
+    const Case cases[] = {
+        {"every step with the window", windowed, windowed, true, 50, 60, false},
+        {"the first step without", whole, windowed, false, 50, 60, true},
+        {"the second step without", windowed, whole, false, 50, 60, true},
+        {"no step with a window", whole, whole, false, 100, 110, true},
+    };
+    Language english(true);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        Step first{{kWall, inputAt(3, 0, true)}};
+        first.extraOutput = c.first;
+        Step second = first;
+        second.freq = QStringLiteral("11");
+        second.extraOutput = c.second;
+        const tpl::ReadResult r = read(taskText({first, second}));
+        const tpl::Project &p = r.project;
+        EXPECT_TRUE(p.sMatrixOn);
+        EXPECT_EQ(p.sMatrixLimitWideband, c.limited);
+        EXPECT_EQ(p.sMatrixFrom, c.from);
+        EXPECT_EQ(p.sMatrixTo, c.to);
+        // No port here takes its signal from a file.
+        EXPECT_TRUE(warnedAsWanted(r, QStringLiteral(
+                      "SMATRIX without a T_min; T_max window is valid only for a port with a signal "
+                      "file - in single-frequency mode the kernel will reject such a step. When "
+                      "saving, the window from the \"Output\" page will be written"), c.warned));
     }
 }
 

@@ -21,6 +21,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <random>
 
 namespace {
@@ -112,16 +113,12 @@ QStringList rewriteDifferences(const tpl::Project &project, const QMap<QString, 
 // first text is not kept (later ones are): a rectangle drawn with only some
 // of its sides, or sides of their own material, is written as one wall
 // chain a side, and those chains come back as polylines under the shape's
-// name; a port matched to vacuum inside a dielectric is written without W,
-// which is read as matched to the medium (with a warning).
+// name.
 First firstFor(const tpl::Project &project)
 {
     for (const tpl::Shape &shape : project.shapes)
         if (shape.kind == 0 && !shape.hasUniformSides() && !shape.nOn && !shape.bOn && !shape.yOn
             && !shape.sigmaOn && !shape.hasEpsProfile())
-            return First::MayDiffer;
-    for (const tpl::Port &port : project.ports)
-        if (project.portEps(port, nullptr) == 1.0 && project.mediumEpsAtPort(port, nullptr) != 1.0)
             return First::MayDiffer;
     return First::Kept;
 }
@@ -332,6 +329,193 @@ TEST(Rewrite, DescriptionsComeBackAsWrittenWhateverTheirLinesBeginWith)
     }
 }
 
+// A guide whose left port "in" stands in a dielectric of eps 4 (when
+// `slab`) that covers the left part of the domain, with a passive port
+// "out" on the right in vacuum.
+tpl::Project portTask(bool slab)
+{
+    tpl::Project p = fixture::guide("prt", {10});
+    if (slab) {
+        tpl::Shape s = fixture::wall(5, "slab", 0, 0, 100, 80);
+        s.material = 3;
+        s.eps = 4;
+        p.shapes << s;
+    }
+    p.ports << fixture::port(7, "out", 1, false);
+    return p;
+}
+
+// The slab of portTask left out in variant "bare", kept in "slab".
+tpl::Project withVariants(tpl::Project p)
+{
+    p.variants = {{QStringLiteral("bare"), QStringLiteral("bare"), {5}},
+                  {QStringLiteral("slab"), QStringLiteral("slab"), {}}};
+    return p;
+}
+
+// Port "out" of portTask fed from a signal file, the ports excited in the
+// order given: the S-matrix of its step over the whole signal, of the
+// other step in the window 50...60 ns.
+tpl::Project fileAndFormulaSweep(const QList<int> &order)
+{
+    tpl::Project p = portTask(false);
+    tpl::Port &out = p.ports[1];
+    out.signalSource = 1;
+    out.signal.kind = 3;
+    out.signal.f1 = 10;
+    p.excitedPorts = order;
+    p.sMatrixFrom = 50;
+    p.sMatrixTo = 60;
+    p.sMatrixLimitWideband = false;
+    return p;
+}
+
+void expectWholeSignalSweep(const tpl::Project &p, const QList<int> &order)
+{
+    EXPECT_EQ(p.excitedPorts, order);
+    EXPECT_EQ(p.ports[1].signalSource, 1);
+    EXPECT_FALSE(p.sMatrixLimitWideband);
+    EXPECT_EQ(p.sMatrixFrom, 50);
+    EXPECT_EQ(p.sMatrixTo, 60);
+}
+
+struct PortRow
+{
+    const char *what;
+    std::function<tpl::Project()> task;
+    std::function<void(const tpl::Project &)> readBack; // the project the first reading gives
+};
+
+// What the user set on a port survives two saves: its own eps against the
+// eps of its medium, and an active port's pulse wherever it lies against
+// the run, also in a sweep that excites the ports in turn.
+TEST(Rewrite, EveryPortComesBackAsTheUserSetIt)
+{
+    const auto port = [](tpl::Project p, const std::function<void(tpl::Port &)> &set) {
+        set(p.ports[0]);
+        return p;
+    };
+    const auto eps = [](const tpl::Project &p, double value, bool fromMedium) {
+        EXPECT_EQ(p.ports[0].eps, value);
+        EXPECT_EQ(p.ports[0].epsFromMedium, fromMedium);
+    };
+    const auto pulse = [](tpl::Port &port, const reader::Pulse &set) {
+        port.pulse = 2;
+        port.amp = set.amp;
+        port.phase = set.phase;
+        port.pulseCentre = set.centre;
+        port.pulseDuration = set.duration;
+    };
+    const reader::Pulse late{0.5, 0.25, 200, 20};
+    // 230...345, where a passive port is written.
+    const reader::Pulse onPassiveWindow{1, 0, 287.5, 115};
+    const PortRow rows[] = {
+        {"own eps 1 inside a dielectric",
+         [&] { return portTask(true); },
+         [&](const tpl::Project &p) { eps(p, 1, false); }},
+        {"eps from the dielectric",
+         [&] { return port(portTask(true), [](tpl::Port &in) { in.epsFromMedium = true; }); },
+         [&](const tpl::Project &p) { eps(p, 4, true); }},
+        {"eps from the medium in vacuum",
+         [&] { return port(portTask(false), [](tpl::Port &in) { in.epsFromMedium = true; }); },
+         [&](const tpl::Project &p) { eps(p, 1, true); }},
+        {"own eps 1 in vacuum",
+         [&] { return portTask(false); },
+         // No W either way: read as taking the medium's, which is vacuum.
+         [&](const tpl::Project &p) { eps(p, 1, true); }},
+        {"own eps equal to the dielectric's",
+         [&] { return port(portTask(true), [](tpl::Port &in) { in.eps = 4; }); },
+         // The same W either way: read as taking the medium's.
+         [&](const tpl::Project &p) { eps(p, 4, true); }},
+        {"own eps 2.5 inside a dielectric of 4",
+         [&] { return port(portTask(true), [](tpl::Port &in) { in.eps = 2.5; }); },
+         [&](const tpl::Project &p) { eps(p, 2.5, false); }},
+        {"own eps 1, the dielectric in one variant",
+         [&] { return withVariants(portTask(true)); },
+         [&](const tpl::Project &p) { eps(p, 1, false); }},
+        {"eps from the dielectric in one variant",
+         [&] { return withVariants(port(portTask(true), [](tpl::Port &in) { in.epsFromMedium = true; })); },
+         [&](const tpl::Project &p) { eps(p, 1, true); }},
+        {"own eps 4, the dielectric in one variant",
+         [&] { return withVariants(port(portTask(true), [](tpl::Port &in) { in.eps = 4; })); },
+         [&](const tpl::Project &p) { eps(p, 4, false); }},
+        {"rectangular pulse wholly after the run",
+         [&] { return port(portTask(false), [&](tpl::Port &in) { pulse(in, late); }); },
+         [&](const tpl::Project &p) { reader::expectActivePulse(p.ports[0], late); }},
+        {"rectangular pulse on the passive window",
+         [&] { return port(portTask(false), [&](tpl::Port &in) { pulse(in, onPassiveWindow); }); },
+         [&](const tpl::Project &p) {
+             reader::expectActivePulse(p.ports[0], onPassiveWindow);
+             EXPECT_FALSE(p.ports[1].active);
+         }},
+        {"signal waveform after the run",
+         [&] {
+             return port(portTask(false), [](tpl::Port &in) {
+                 in.signalSource = 1;
+                 in.signal.kind = 3;
+                 in.signal.amp = 2;
+                 in.signal.start = 150;
+                 in.signal.f1 = 10;
+             });
+         },
+         [](const tpl::Project &p) {
+             const tpl::Port &in = p.ports[0];
+             EXPECT_TRUE(in.active);
+             EXPECT_EQ(in.signalSource, 1);
+             EXPECT_EQ(in.signal.kind, 3);
+             EXPECT_EQ(in.signal.amp, 2);
+             EXPECT_EQ(in.signal.start, 150);
+         }},
+        {"ports excited in turn, the first one's pulse after the run",
+         [&] {
+             tpl::Project p = port(portTask(true), [&](tpl::Port &in) { pulse(in, late); });
+             p.excitedPorts = {2, 7};
+             return p;
+         },
+         [&](const tpl::Project &p) {
+             EXPECT_EQ(p.excitedPorts, (QList<int>{2, 7}));
+             reader::expectActivePulse(p.ports[0], late);
+             EXPECT_FALSE(p.ports[1].active);
+         }},
+        {"ports excited in turn, the second one's pulse after the run",
+         [&] {
+             tpl::Project p = portTask(true);
+             pulse(p.ports[1], late);
+             p.excitedPorts = {2, 7};
+             return p;
+         },
+         [&](const tpl::Project &p) {
+             EXPECT_EQ(p.excitedPorts, (QList<int>{2, 7}));
+             // Not the first to be excited: active in its own step only.
+             tpl::Port out = p.ports[1];
+             EXPECT_FALSE(out.active);
+             out.active = true;
+             reader::expectActivePulse(out, late);
+         }},
+        {"ports excited in turn, the first fed from a signal file over its whole signal",
+         [&] { return fileAndFormulaSweep({7, 2}); },
+         [](const tpl::Project &p) { expectWholeSignalSweep(p, {7, 2}); }},
+        {"ports excited in turn, the second fed from a signal file over its whole signal",
+         [&] { return fileAndFormulaSweep({2, 7}); },
+         [](const tpl::Project &p) { expectWholeSignalSweep(p, {2, 7}); }},
+    };
+    for (bool english : {true, false}) {
+        reader::Language language(english);
+        for (const PortRow &row : rows) {
+            SCOPED_TRACE(std::string(row.what) + (english ? " (en)" : " (ru)"));
+            const tpl::Project p = row.task();
+            EXPECT_EQ(listed(rewriteDifferences(p)), "");
+            QTemporaryDir folder;
+            ASSERT_TRUE(tpl::exportProject(folder.path(), p, {}).ok);
+            const tpl::ReadResult read = tpl::readTaskFile(taskPath(folder.path(), p.name));
+            EXPECT_EQ(listed(read.errors), "");
+            EXPECT_EQ(listed(read.messages), "");
+            ASSERT_EQ(read.project.ports.size(), 2);
+            row.readBack(read.project);
+        }
+    }
+}
+
 // Seeded random tasks: one to three shapes of every kind and material,
 // plasmas with and without magnetisation inside, on, across and past every
 // edge, at several grid steps.
@@ -399,6 +583,52 @@ tpl::Project randomTask(std::mt19937 &rng)
     return p;
 }
 
+// The guide's port and a second one on the right, each with its eps held
+// or taken from the medium (1, 2.5 or that of the last shape drawn) and, when
+// active, a continuous wave, a Gaussian or a rectangular pulse inside the
+// run, after it or on the window a passive port is written with, or a
+// signal waveform; now and then the two are excited in turn. Drawn from a
+// generator of their own, so that the shapes stay those of the seed.
+void randomPorts(tpl::Project &p, std::mt19937 &rng)
+{
+    auto pick = [&rng](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
+    p.ports << fixture::port(20, "out", 1, false);
+    const double T = p.runTime;
+    for (tpl::Port &port : p.ports) {
+        port.epsFromMedium = pick(2) == 0;
+        const double eps[] = {1, 1, 2.5, p.shapes.last().eps};
+        port.eps = eps[pick(4)];
+        port.active = pick(3) != 0;
+        port.amp = 0.5 * (1 + pick(4));
+        port.phase = 0.25 * pick(3);
+        switch (pick(4)) {
+        case 0:
+            break;
+        case 1:
+            port.pulse = 1;
+            port.pulseCentre = 5.0 * (1 + pick(30));
+            port.pulseDuration = 1 + pick(4);
+            break;
+        case 2: {
+            port.pulse = 2;
+            const double centres[] = {30, T + 20, 2.5 * T};
+            const int c = pick(3);
+            port.pulseCentre = centres[c];
+            port.pulseDuration = c == 2 ? T : 10 + 10 * pick(2);
+            break;
+        }
+        default:
+            port.signalSource = 1;
+            port.signal.kind = 3;
+            port.signal.f1 = 10;
+            port.signal.start = pick(2) ? 0 : T + 10;
+            break;
+        }
+    }
+    if (pick(3) == 0)
+        p.excitedPorts = pick(2) ? QList<int>{2, 20} : QList<int>{20, 2};
+}
+
 class RandomRewrite : public ::testing::TestWithParam<unsigned>
 {
 };
@@ -407,8 +637,10 @@ TEST_P(RandomRewrite, EveryTaskComesBackAsItsFirstText)
 {
     reader::Language language(GetParam() % 2 == 0);
     std::mt19937 rng(GetParam());
+    std::mt19937 portRng(GetParam() + 1000);
     for (int i = 0; i < 150; ++i) {
-        const tpl::Project p = randomTask(rng);
+        tpl::Project p = randomTask(rng);
+        randomPorts(p, portRng);
         SCOPED_TRACE("seed " + std::to_string(GetParam()) + ", task " + std::to_string(i));
         const QStringList differences = rewriteDifferences(p, {}, firstFor(p));
         EXPECT_EQ(listed(differences), "") << tpl::buildTaskFiles(p).first().taskText.toStdString();

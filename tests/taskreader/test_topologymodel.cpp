@@ -203,12 +203,17 @@ TEST(TopologyModel, PortBlocksGiveSidePlaneExcitationAndW)
              EXPECT_EQ(p.planePos, 5);
          },
          {}},
-        {"start beyond the run: passive", "INPUT_X ; 0; 20; 200; 300; 1; 0;", "200; 30",
+        {"passive as written: window after the run, amplitude 0", "INPUT_X ; 0; 20; 200; 300; 0; 0;",
+         "200; 30",
          [](const tpl::Port &p) {
              EXPECT_EQ(p.side, 1);
              EXPECT_FALSE(p.active);
              EXPECT_EQ(p.amp, 1);
+             EXPECT_EQ(p.pulse, 0);
          },
+         {}},
+        {"pulse wholly after the run, amplitude 1: active", "INPUT_X ; 0; 20; 200; 300; 1; 0.5;", "200; 30",
+         [](const tpl::Port &p) { reader::expectActivePulse(p, {1, 0.5, 250, 100}); },
          {}},
         {"zero amplitude: passive", "INPUT_Y ; 0; 20; 0; 100; 0; 0;", "30; 100",
          [](const tpl::Port &p) {

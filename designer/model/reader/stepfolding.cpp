@@ -2,6 +2,7 @@
 
 #include "commentnames.h"
 #include "language.h"
+#include "porteps.h"
 #include "readercontext.h"
 #include "shapegeometry.h"
 #include "tplnumbers.h"
@@ -100,6 +101,20 @@ Groups groupLists(QList<QList<int>> lists)
     return g;
 }
 
+// A port written passive in its first step carries no excitation there; a
+// later step that excites it does.
+void takeExcitation(Port &held, const Port &from)
+{
+    held.signalSource = from.signalSource;
+    held.pulse = from.pulse;
+    held.amp = from.amp;
+    held.phase = from.phase;
+    held.pulseCentre = from.pulseCentre;
+    held.pulseDuration = from.pulseDuration;
+    held.signal = from.signal;
+    held.sigName = from.sigName;
+}
+
 // Block numbers shared by shapes and ports: a clashing one gets the next
 // number above every number given so far.
 class Numbering
@@ -125,11 +140,22 @@ private:
     int m_counter = 0;
 };
 
+// W as one step wrote it for a project port.
+struct StepPortEps
+{
+    qsizetype step;
+    PortEpsReading reading;
+};
+
 struct Folded
 {
     QList<QList<int>> shapesOfStep;
     QList<QList<int>> activeOfStep;
     QList<int> rotated;
+    // Every port of every step, in fold order.
+    QList<StepPortEps> portEps;
+    // The variant of each step, -1 where the task has none.
+    QList<int> variantOfStep;
 };
 
 Folded foldShapesAndPorts(const QList<StepModel> &models, const FoldNames &names,
@@ -150,6 +176,7 @@ Folded foldShapesAndPorts(const QList<StepModel> &models, const FoldNames &names
     Numbering numbers;
     QHash<QString, qsizetype> shapeIndex;
     QHash<QString, qsizetype> portIndex;
+    QSet<qsizetype> excited; // ports whose excitation came from a step that excites them
     for (qsizetype s : order) {
         const StepModel &model = models.at(s);
         qsizetype p = -1;
@@ -191,8 +218,15 @@ Folded foldShapesAndPorts(const QList<StepModel> &models, const FoldNames &names
                 found = portIndex.insert(key, project.ports.size());
                 project.ports.append(copy);
             }
-            if (port.active)
-                f.activeOfStep[s].append(project.ports.at(found.value()).id);
+            f.portEps.append(StepPortEps{s, {found.value(), -1, port.eps}});
+            if (port.active) {
+                Port &held = project.ports[found.value()];
+                if (!excited.contains(found.value())) {
+                    takeExcitation(held, port);
+                    excited.insert(found.value());
+                }
+                f.activeOfStep[s].append(held.id);
+            }
         }
     }
 
@@ -240,10 +274,11 @@ void foldExcitation(const QList<QList<int>> &activeOfStep, Project &project,
 
 // The base name of the outputs; variants when the steps compute different
 // sets of shapes, or the rotation sweep.
-QString foldVariants(const QList<StepModel> &models, const Folded &f, const FoldNames &names,
+QString foldVariants(const QList<StepModel> &models, Folded &f, const FoldNames &names,
                      const SweepHeader *rotation, Project &project, QStringList &messages)
 {
     const Groups groups = groupLists(f.shapesOfStep);
+    f.variantOfStep = QList<int>(models.size(), -1);
     QStringList groupNames;
     groupNames.resize(groups.lists.size());
     for (qsizetype s = models.size() - 1; s >= 0; --s) {
@@ -301,6 +336,7 @@ QString foldVariants(const QList<StepModel> &models, const Folded &f, const Fold
         }
         project.variants.append(v);
     }
+    f.variantOfStep = groups.ofStep;
     return base;
 }
 
@@ -337,6 +373,8 @@ void foldOutputs(const QList<StepModel> &models, const SweepHeader *rotation,
     project.fieldExport = fieldExportOf(models, rotation, messages);
 
     const StepModel *firstMatrix = nullptr;
+    const StepModel *firstWindow = nullptr;
+    bool withoutWindow = false;
     const StepModel *firstPattern = nullptr;
     QStringList matrixNames;
     QStringList patternNames;
@@ -344,6 +382,9 @@ void foldOutputs(const QList<StepModel> &models, const SweepHeader *rotation,
         if (model.sMatrix) {
             if (!firstMatrix)
                 firstMatrix = &model;
+            if (!firstWindow && !model.sMatrixNoWindow)
+                firstWindow = &model;
+            withoutWindow = withoutWindow || model.sMatrixNoWindow;
             const QString name =
                 rotation ? stripRotationSuffix(model.sMatrixName) : model.sMatrixName;
             if (!matrixNames.contains(name))
@@ -362,21 +403,21 @@ void foldOutputs(const QList<StepModel> &models, const SweepHeader *rotation,
     project.sMatrixOn = firstMatrix != nullptr;
     if (firstMatrix) {
         project.sMatrixFile = sharedName(matrixNames);
-        if (firstMatrix->sMatrixNoWindow) {
-            project.sMatrixLimitWideband = false;
-            if (!project.hasSignalFiles()) {
-                addWarning(messages,
-                     "SMATRIX без окна T_min; T_max законен только при входе с файлом сигнала — в "
-                     "одночастотном режиме ядро такой шаг отвергнет. При сохранении будет "
-                     "записано окно со страницы «Вывод данных»",
-                     "SMATRIX without a T_min; T_max window is valid only for a port with a "
-                     "signal file - in single-frequency mode the kernel will reject such a step. "
-                     "When saving, the window from the \"Output\" page will be written");
-            }
-        } else {
-            project.sMatrixLimitWideband = true;
-            project.sMatrixFrom = firstMatrix->sMatrixFrom;
-            project.sMatrixTo = firstMatrix->sMatrixTo;
+        // A step fed from a signal file records over its whole signal while
+        // the other steps of a sweep keep the window.
+        project.sMatrixLimitWideband = !withoutWindow;
+        if (firstWindow) {
+            project.sMatrixFrom = firstWindow->sMatrixFrom;
+            project.sMatrixTo = firstWindow->sMatrixTo;
+        }
+        if (withoutWindow && !project.hasSignalFiles()) {
+            addWarning(messages,
+                 "SMATRIX без окна T_min; T_max законен только при входе с файлом сигнала — в "
+                 "одночастотном режиме ядро такой шаг отвергнет. При сохранении будет "
+                 "записано окно со страницы «Вывод данных»",
+                 "SMATRIX without a T_min; T_max window is valid only for a port with a "
+                 "signal file - in single-frequency mode the kernel will reject such a step. "
+                 "When saving, the window from the \"Output\" page will be written");
         }
     }
 
@@ -399,7 +440,7 @@ void foldOutputs(const QList<StepModel> &models, const SweepHeader *rotation,
 void foldSteps(const QList<StepModel> &models, const FoldNames &names,
                const SweepHeader *rotation, Project &project, QStringList &messages)
 {
-    const Folded f = foldShapesAndPorts(models, names, rotation, project, messages);
+    Folded f = foldShapesAndPorts(models, names, rotation, project, messages);
 
     for (const StepModel &model : models) {
         const bool known = std::any_of(project.frequencies.cbegin(), project.frequencies.cend(),
@@ -412,6 +453,13 @@ void foldSteps(const QList<StepModel> &models, const FoldNames &names,
     const QString base = foldVariants(models, f, names, rotation, project, messages);
     foldOutputs(models, rotation, base, project, messages);
     project.name = base.isEmpty() ? QStringLiteral("task") : base;
+
+    QList<PortEpsReading> readings;
+    for (StepPortEps e : f.portEps) {
+        e.reading.variant = f.variantOfStep.at(e.step);
+        readings.append(e.reading);
+    }
+    settlePortEps(project, readings, messages);
 }
 
 } // namespace tpl

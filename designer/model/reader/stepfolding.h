@@ -20,7 +20,8 @@ struct FoldNames
 
 // Folds the step models (file order) into the project: the union of their
 // shapes and ports with clashing block numbers renumbered, frequencies, the
-// ports excited in turn, variants or the rotation sweep, and the outputs.
+// ports excited in turn, variants or the rotation sweep, the outputs and
+// the ports' eps.
 // `rotation` is null when no rotation is restored; its shapes are already
 // turned back to angle 0.
 void foldSteps(const QList<StepModel> &models, const FoldNames &names,

@@ -180,29 +180,6 @@ bool restoreRotation(const SweepHeader &h, QList<StepModel> &models, QStringList
     return true;
 }
 
-// Ports written without W are matched to vacuum by the kernel.
-void settlePortEps(Project &project, QStringList &messages)
-{
-    for (Port &port : project.ports) {
-        const double medium = project.mediumEpsAtPort(port, nullptr);
-        if (std::isnan(port.eps)) {
-            port.epsFromMedium = true;
-            port.eps = 1;
-            if (medium != 1) {
-                addWarning(messages,
-                     "вход «%1» стоит в среде eps = %2, а параметр W (добавка eps-1) в файле "
-                     "пуст — вход согласован с вакуумом. При сохранении будет записана добавка %3",
-                     "port '%1' is in a medium with eps = %2, but the W parameter (eps-1 "
-                     "increment) in the file is empty - the port is matched to vacuum. When "
-                     "saving, the increment %3 will be written",
-                     {port.name, cFormat(medium, 'g', 6), cFormat(medium - 1, 'g', 6)});
-            }
-        } else {
-            port.epsFromMedium = std::fabs(port.eps - medium) < 1e-9;
-        }
-    }
-}
-
 } // namespace
 
 ReadResult parseTaskText(const QString &source, const QString &folder, bool applyUnitsToSection)
@@ -273,7 +250,6 @@ ReadResult parseTaskText(const QString &source, const QString &folder, bool appl
     const bool rotated = restoreRotation(rotation, models, result.messages);
     foldSteps(models, names, rotated ? &rotation : nullptr, project, result.messages);
 
-    settlePortEps(project, result.messages);
     const int count = project.stepCount();
     if (count != steps.size()) {
         addWarning(result.messages,

@@ -426,8 +426,10 @@ void readPortBlock(const BlockReader &r, StepModel &model)
     if (!restorePortSignal(r.context, r.block.line, r.field(5), port))
         readAmplitude(r, port, tMin, tMax);
 
+    // The writer marks a passive port by its amplitude 0; its window after
+    // the run is no mark, since an active pulse may lie there too.
     const bool silent = port.signalSource != 1 && port.pulse != 1 && std::fabs(port.amp) < 1e-12;
-    port.active = !silent && tMin <= p.timeEnd + 1e-9;
+    port.active = !silent;
     if (!port.active)
         resetExcitation(port);
 
