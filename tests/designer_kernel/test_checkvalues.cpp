@@ -9,7 +9,10 @@
 
 #include <cmath>
 #include <functional>
+#include <iostream>
 #include <limits>
+#include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -231,6 +234,19 @@ const PulseRow kPulseRows[] = {
     {"a continuous signal", pulsed(0, 0, 1), {0, 1}, 0, {}, {}},
     {"ports excited in turn, the second one's pulse before the window", excitedInTurn(), {0, 1}, 2,
      {"There are no exited inputs"}, {"the signal of port 'b' (rectangular, 3...7 ns)"}},
+    // The pulse ends where the window begins, or begins where it ends: the
+    // kernel's time steps put its last instant before the window's first
+    // row, or its first after the window's last.
+    {"a rectangular pulse at 98...100 ns", pulsed(2, 99, 2), {0, 1}, 2, {"There are no exited inputs"},
+     {"the signal of port 'a' (rectangular, 98...100 ns) does not reach the S-matrix window 100...110 ns"}},
+    {"a rectangular pulse at 110...112 ns", pulsed(2, 111, 2), {0, 1}, 2, {"There are no exited inputs"},
+     {"(rectangular, 110...112 ns) does not reach the S-matrix window 100...110 ns"}},
+    // Only the tail reaches the window: its samples there lie above the
+    // kernel's zero, its mean phasor below the kernel's threshold.
+    {"a Gaussian at 80 ns of width 3.9", pulsed(1, 80, 3.9), {0, 1}, 2, {"No incident wave (Up) of the excited input 1"},
+     {"(Gaussian, centre 80 ns, width 3.9 ns) does not reach the S-matrix window 100...110 ns"}},
+    {"a Gaussian at 80 ns of width 4.2", pulsed(1, 80, 4.2), {0, 1}, 0, {}, {}},
+    {"a rectangular pulse at 98...100.01 ns", pulsed(2, 99.005, 2.01), {0, 1}, 0, {}, {}},
     {"the generator's reference task pulse", referencePulse(), {1}, 2,
      {"No incident wave (Up) of the excited input 1"},
      {"(Gaussian, centre 20 ns, width 5 ns) does not reach the S-matrix window 100...110 ns"}},
@@ -264,5 +280,118 @@ INSTANTIATE_TEST_SUITE_P(Rows, CheckPulseWindow, ::testing::Range(size_t(0), std
                          [](const ::testing::TestParamInfo<size_t> &info) {
                              return rowTestName(kPulseRows[info.param].what);
                          });
+
+// Seeded random pulses against the S-matrix window in runs of 3 ns: pulses
+// that end or begin within a few time steps of either edge of the window,
+// Gaussians whose tail alone reaches it, continuous signals of amplitudes
+// about the kernel's threshold, on three grid steps, one to three
+// frequencies, with ports excited together or in turn. The Check warns
+// exactly where the kernel finds no incident wave in a step's window.
+class RandomPulseWindow : public CheckAgainstKernel, public ::testing::WithParamInterface<int>
+{
+};
+
+struct RandomDraw
+{
+    std::mt19937 &rng;
+    int pick(int from, int to) { return std::uniform_int_distribution<int>(from, to)(rng); }
+    double real(double from, double to) { return std::uniform_real_distribution<double>(from, to)(rng); }
+};
+
+// One port's pulse about the window [from, to], `step` ns the kernel's time
+// step; the kind drawn is counted.
+void drawPulse(RandomDraw &d, tpl::Port &port, double from, double to, double step, std::map<std::string, int> &kinds)
+{
+    port.active = true;
+    port.amp = 1;
+    port.phase = d.pick(0, 1) ? d.real(0, 6.28) : 0;
+    switch (d.pick(0, 3)) {
+    case 0: {
+        // A rectangular pulse whose end or start lies within three steps of
+        // an edge of the window.
+        const double edge = (d.pick(0, 1) ? from : to) + d.pick(-12, 12) * step / 4;
+        const double width = d.real(0.2, 1);
+        const bool ends = d.pick(0, 1) == 1;
+        port.pulse = 2;
+        port.pulseDuration = width;
+        port.pulseCentre = ends ? edge - width / 2 : edge + width / 2;
+        ++kinds["rectangular at an edge"];
+        break;
+    }
+    case 1: {
+        // A Gaussian about five widths off the window: its tail there near
+        // the kernel's threshold.
+        const double width = d.real(0.03, 0.3);
+        const double off = width * d.real(4.8, 6);
+        port.pulse = 1;
+        port.pulseDuration = width;
+        port.pulseCentre = d.pick(0, 1) ? from - off : to + off;
+        ++kinds["Gaussian tail"];
+        break;
+    }
+    case 2: {
+        const double amplitudes[] = {1e-13, 0.9999e-12, 1e-12, 1.0001e-12, 3e-12};
+        port.pulse = 0;
+        port.amp = amplitudes[d.pick(0, 4)];
+        ++kinds["faint continuous"];
+        break;
+    }
+    default:
+        port.pulse = d.pick(0, 1) ? 0 : 1;
+        port.pulseCentre = (from + to) / 2;
+        port.pulseDuration = d.real(0.1, 1);
+        ++kinds["in the window"];
+        break;
+    }
+}
+
+tpl::Project randomPulseTask(std::mt19937 &rng, std::map<std::string, int> &kinds)
+{
+    RandomDraw d{rng};
+    tpl::Project p = smallGuide(d.pick(0, 1));
+    const double deltas[] = {1, 0.5, 0.5715};
+    p.delta = deltas[d.pick(0, 2)];
+    p.runTime = 3;
+    p.sMatrixOn = true;
+    p.sMatrixFrom = 1 + d.pick(0, 16) * 0.05;
+    p.sMatrixTo = p.sMatrixFrom + 0.3 + d.pick(0, 4) * 0.1;
+    const QList<double> frequencies[] = {{10}, {7.3, 12.5}, {5, 10, 15}};
+    p.frequencies = frequencies[d.pick(0, 2)];
+    const double step = p.delta / 423.9705600007665;
+    drawPulse(d, p.ports[0], p.sMatrixFrom, p.sMatrixTo, step, kinds);
+    if (d.pick(0, 3) == 0) {
+        drawPulse(d, p.ports[1], p.sMatrixFrom, p.sMatrixTo, step, kinds);
+        p.excitedPorts = {1, 2};
+    }
+    return p;
+}
+
+TEST_P(RandomPulseWindow, WarnsExactlyWhereTheKernelFindsNoIncidentWaveInTheWindow)
+{
+    const unsigned seed = 20270501u + unsigned(GetParam());
+    std::mt19937 rng(seed);
+    std::map<std::string, int> kinds;
+    int warned = 0;
+    for (int i = 0; i < 30; ++i) {
+        const tpl::Project project = randomPulseTask(rng, kinds);
+        const tpl::Issues issues = tpl::checkProject(project);
+        ASSERT_EQ(issues.errors.join('\n').toStdString(), "") << "seed " << seed << ", task " << i;
+        const bool warns = issues.warnings.join('\n').contains(QLatin1String(kMisses));
+        QTemporaryDir folder;
+        const KernelRun run = exportAndRun(folder, project);
+        ASSERT_TRUE(run.finished) << "seed " << seed << ", task " << i;
+        const bool missing = consoleHas(run, "No incident wave (Up)") || consoleHas(run, "There are no exited inputs");
+        EXPECT_EQ(warns, missing) << "seed " << seed << ", task " << i << "\n"
+                                  << issues.warnings.join('\n').toStdString() << "\n" << run.console;
+        EXPECT_EQ(run.exitCode, missing ? 2 : 0) << run.console;
+        warned += warns ? 1 : 0;
+    }
+    std::cout << "seed " << seed << ": " << warned << " of 30 tasks warned; pulses";
+    for (const auto &[kind, count] : kinds)
+        std::cout << " [" << kind << "] " << count;
+    std::cout << std::endl;
+}
+
+INSTANTIATE_TEST_SUITE_P(Shards, RandomPulseWindow, ::testing::Range(0, 4));
 
 } // namespace

@@ -3,6 +3,7 @@
 // wrong placeholder or a message sent to the wrong list shows up here.
 
 #include "kernelsetup.h"
+#include "physicswarnings.h"
 #include "projectvalidator.h"
 #include "validationfixtures.h"
 
@@ -43,6 +44,7 @@ const Group kRotation = tpl::checkRotation;
 const Group kSummary = tpl::checkExcitationSummary;
 const Group kFrequencies = tpl::checkFrequencyTags;
 const Group kTaskName = tpl::checkTaskName;
+const Group kPhysics = tpl::checkPhysics;
 const Group kKernelGrid = [](const tpl::Project &p, tpl::Issues &issues) { tpl::checkShapesOnKernelGrid(p, issues); };
 
 // A rectangle with an eps profile computed from `formula`.
@@ -106,6 +108,31 @@ QString listText(const QStringList &list)
 }
 
 const Row kRows[] = {
+    // ---- the directional pattern's contour on the kernel's grid -----------
+    {"pattern contour along Y", kPhysics,
+     [](Project &p) {
+         p.patternOn = true;
+         p.patternFile = QStringLiteral("dn");
+         p.yMax = 15;
+     },
+     List::Errors,
+     "the radiation pattern 'dn' gets no emitters along Y: the kernel takes its contour 10 grid steps inside the "
+     "domain edges, and the domain (15 mm along Y) leaves no whole step between them. The kernel would compute the "
+     "whole step and then stop without pattern files. Make the domain at least 20 mm along Y",
+     "диаграмма направленности «dn» не получит излучателей по Y: контур ядро берёт в 10 шагах сетки от краёв "
+     "области, а область (15 мм по Y) не оставляет между ними ни одного целого шага. Ядро посчитает весь шаг и "
+     "остановится без файлов ДН. Сделайте область по Y не меньше 20 мм"},
+    {"pattern contour along X", kPhysics,
+     [](Project &p) {
+         p.patternOn = true;
+         p.patternFile = QStringLiteral("dn");
+         p.xMax = 12.5;
+     },
+     List::Errors,
+     "the radiation pattern 'dn' gets no emitters along X: the kernel takes its contour 10 grid steps inside the "
+     "domain edges, and the domain (12.5 mm along X) leaves no whole step between them. The kernel would compute "
+     "the whole step and then stop without pattern files. Make the domain at least 20 mm along X",
+     nullptr},
     // ---- port cut-off on the grid -----------------------------------------
     {"C1", kCutoffs, [](Project &p) { wr90(p, {4}); }, List::Warnings,
      "port 'in' is below its cutoff on this grid at 4 GHz: the kernel stops such a step with \"below cutoff "

@@ -421,6 +421,34 @@ const Row kRows[] = {
      "сигнал порта «in» (прямоугольный, 190...210 нс) не доходит до окна S-матрицы 100...110 нс: "
      "ядро не найдёт в окне падающей волны возбуждённого входа, и S-матрица шага останется "
      "нулевой. Сдвиньте окно на импульс или импульс в окно"},
+    // The kernel's time steps next to the window's start take the pulse's
+    // last instant for one before the window.
+    {"S-matrix window just after a rectangular pulse",
+     [](Project &p) {
+         p.ports = {port(1)};
+         p.ports[0].pulse = 2;
+         p.ports[0].pulseCentre = 99;
+         p.ports[0].pulseDuration = 2;
+     },
+     List::Warnings,
+     "the signal of port 'in' (rectangular, 98...100 ns) does not reach the S-matrix window 100...110 ns: the "
+     "kernel finds no incident wave of the excited port in the window, and the S-matrix of the step stays zero. "
+     "Move the window onto the pulse, or the pulse into the window",
+     nullptr},
+    // Its tail in the window is above the kernel's zero, but its mean phasor
+    // there is not.
+    {"S-matrix window on a Gaussian's tail",
+     [](Project &p) {
+         p.ports = {port(1)};
+         p.ports[0].pulse = 1;
+         p.ports[0].pulseCentre = 80;
+         p.ports[0].pulseDuration = 3.9;
+     },
+     List::Warnings,
+     "the signal of port 'in' (Gaussian, centre 80 ns, width 3.9 ns) does not reach the S-matrix window "
+     "100...110 ns: the kernel finds no incident wave of the excited port in the window, and the S-matrix of the "
+     "step stays zero. Move the window onto the pulse, or the pulse into the window",
+     nullptr},
     {"H13",
      [](Project &p) {
          p.patternOn = true;

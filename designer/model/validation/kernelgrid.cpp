@@ -1,5 +1,6 @@
 #include "kernelgrid.h"
 
+#include "checkmemo.h"
 #include "tplnumbers.h"
 #include "tplport.h"
 #include "tplproject.h"
@@ -9,9 +10,6 @@
 #include "umxmemory.h"
 #include "umxportgrid.h"
 #include "umxqzh_indanparam.h"
-
-#include <QHash>
-#include <QMutex>
 
 #include <algorithm>
 #include <cmath>
@@ -172,7 +170,7 @@ int64_t distinctByPoints(const LineOnGrid &line, int64_t count)
 QByteArray lineKey(const LineOnGrid &line, int64_t count)
 {
     QByteArray key;
-    const auto put = [&key](const auto &value) { key.append(reinterpret_cast<const char *>(&value), sizeof value); };
+    const auto put = [&key](const auto &value) { check::appendKey(key, value); };
     put(line.rows), put(line.minimum), put(line.end), put(line.delta), put(line.lastColumn), put(line.low), put(count);
     return key;
 }
@@ -199,24 +197,9 @@ int64_t distinctNodes(const LineOnGrid &line, int64_t count)
     const double fraction = first - std::floor(first);
     if (std::min(fraction, 1 - fraction) > 2 * error)
         return count;
-    // A long line is counted once: the Check runs again on every edit, and
-    // a task may have many such lines.
-    static QMutex lock;
-    static QHash<QByteArray, int64_t> counted;
-    const QByteArray key = lineKey(line, count);
-    {
-        QMutexLocker locked(&lock);
-        const auto found = counted.constFind(key);
-        if (found != counted.constEnd())
-            return found.value();
-    }
-    const int64_t distinct = distinctByPoints(line, count);
-    QMutexLocker locked(&lock);
-    constexpr qsizetype kMostLines = 4096;
-    if (counted.size() >= kMostLines)
-        counted.clear();
-    counted.insert(key, distinct);
-    return distinct;
+    // A long line is counted once: a task may have many such lines.
+    static check::Memo<int64_t> counted(4096);
+    return counted.get(lineKey(line, count), [&] { return distinctByPoints(line, count); });
 }
 
 // The port's line of nodes across the side its aperture lies along. The

@@ -1,6 +1,7 @@
 #include "physicswarnings.h"
 
 #include "checktext.h"
+#include "fieldintegrated.h"
 #include "formula.h"
 #include "kernelgrid.h"
 #include "language.h"
@@ -11,6 +12,7 @@
 #include "shapegeometry.h"
 #include "tplnumbers.h"
 #include "tplproject.h"
+#include "waveform.h"
 
 #include <algorithm>
 #include <cmath>
@@ -393,6 +395,84 @@ void checkPatternWindow(const Project &project, double settle, Issues &issues)
     }
 }
 
+// Whether the sums of a step's pattern stay in the border store: the
+// kernel keeps them there when the first signal file of the step names
+// several tones. Only a grid far wider than any empty contour goes there
+// for want of memory.
+bool patternInBorderStore(const Project &project, int step)
+{
+    for (const Port &port : project.ports) {
+        if ((step >= 0 ? port.id == step : port.active) && port.signalSource == 1)
+            return signalTones(port.signal).size() > 1;
+    }
+    return false;
+}
+
+// Emitter lines of the contour the kernel's export walks on the task's
+// grid along X (alongX) or Y, with the domain `length` mm long that way.
+int contourLines(const Project &project, bool alongX, double length, bool borderStore)
+{
+    Project p = project;
+    (alongX ? p.xMax : p.yMax) = (alongX ? p.xMin : p.yMin) + length;
+    const KernelStepGrid step = kernelStepGrid(p);
+    if (!step.placesBlocks())
+        return 0;
+    const umxsetup::sStepGrid &g = step.grid;
+    const CFieldIntegrated::sContourLines lines =
+        CFieldIntegrated::DefaultContourLines(g.xMin, g.yMin, g.nX, g.nY, g.delta, borderStore);
+    return alongX ? lines.alongX : lines.alongY;
+}
+
+// A pattern whose contour has no emitter along X or Y: the kernel computes
+// the whole step, then its export stops before the first emitter.
+void checkPatternEmitters(const Project &project, Issues &issues)
+{
+    const KernelStepGrid step = kernelStepGrid(project);
+    if (!step.placesBlocks())
+        return;
+    bool border = false;
+    bool full = false;
+    for (const int entry : project.excitedPorts.isEmpty() ? QList<int>{-1} : project.excitedPorts)
+        (patternInBorderStore(project, entry) ? border : full) = true;
+    const umxsetup::sStepGrid &grid = step.grid;
+    for (const bool alongX : {true, false}) {
+        // Either store the steps use.
+        bool empty = false;
+        for (const bool store : {false, true}) {
+            if (!(store ? border : full))
+                continue;
+            const CFieldIntegrated::sContourLines lines =
+                CFieldIntegrated::DefaultContourLines(grid.xMin, grid.yMin, grid.nX, grid.nY, grid.delta, store);
+            empty = empty || (alongX ? lines.alongX : lines.alongY) <= 0;
+        }
+        if (!empty)
+            continue;
+        const double length = alongX ? project.xMax - project.xMin : project.yMax - project.yMin;
+        // The shortest domain of whole grid steps that gives every step's
+        // contour an emitter.
+        double needed = length;
+        for (int steps = 1; steps <= 64; ++steps) {
+            const double candidate = steps * project.delta;
+            if (candidate > length && (!full || contourLines(project, alongX, candidate, false) > 0)
+                && (!border || contourLines(project, alongX, candidate, true) > 0)) {
+                needed = candidate;
+                break;
+            }
+        }
+        const QString axis = alongX ? QStringLiteral("X") : QStringLiteral("Y");
+        issues.errors.append(fill(
+            ::tr("диаграмма направленности «%1» не получит излучателей по %2: контур ядро берёт в "
+                 "10 шагах сетки от краёв области, а область (%3 мм по %2) не оставляет между ними "
+                 "ни одного целого шага. Ядро посчитает весь шаг и остановится без файлов ДН. "
+                 "Сделайте область по %2 не меньше %4 мм",
+                 "the radiation pattern '%1' gets no emitters along %2: the kernel takes its "
+                 "contour 10 grid steps inside the domain edges, and the domain (%3 mm along %2) "
+                 "leaves no whole step between them. The kernel would compute the whole step and "
+                 "then stop without pattern files. Make the domain at least %4 mm along %2"),
+            {project.patternFile, axis, g(length), g(needed)}));
+    }
+}
+
 // The rectangle on which the kernel accumulates the radiation pattern.
 struct Contour
 {
@@ -581,6 +661,7 @@ void checkPhysics(const Project &project, Issues &issues)
 
     if (project.patternOn) {
         checkPatternWindow(project, settle, issues);
+        checkPatternEmitters(project, issues);
         checkPatternContour(project, h, issues);
     }
     checkWallsOverPlaneWaves(project, h, issues);

@@ -2,14 +2,13 @@
 
 #include "checktext.h"
 #include "formula.h"
-#include "kernelgrid.h"
 #include "language.h"
 #include "namechecks.h"
 #include "portblocks.h"
 #include "sigfile.h"
+#include "smatrixwindow.h"
 #include "tplnumbers.h"
 #include "tplproject.h"
-#include "umxexpression.h"
 #include "waveform.h"
 
 #include <QHash>
@@ -210,38 +209,6 @@ void checkPortSignal(const Project &project, const Port &port, Issues &issues)
 
 namespace {
 
-// The kernel takes an incident wave whose fitted amplitude over the window
-// is at most this (its square at most 1e-24) for none.
-constexpr double kNoIncidentWave = 1e-12;
-
-// |U(t)| of the port's written amplitude text as the kernel's evaluator
-// reads it at t ns; NaN where it gives no number.
-double writtenAmplitudeAt(const QString &text, double t, double frequency)
-{
-    QByteArray buffer = text.toLatin1();
-    sVariableContext context;
-    InitVariableContext(&context);
-    SetVariable("t", t);
-    SetVariable("f", frequency);
-    double value = 0;
-    const bool ok = EvaluateExpression(buffer.data(), &value) == 0;
-    ClearVariableContext();
-    return ok ? std::fabs(value) : std::nan("");
-}
-
-// The largest |U| at the probe times; NaN when any gives no number.
-double largestAmplitude(const QString &text, std::initializer_list<double> times, double frequency)
-{
-    double most = 0;
-    for (const double t : times) {
-        const double u = writtenAmplitudeAt(text, t, frequency);
-        if (!std::isfinite(u))
-            return std::nan("");
-        most = std::max(most, u);
-    }
-    return most;
-}
-
 QString pulseText(const Port &port, double from, double to)
 {
     switch (port.pulse) {
@@ -257,48 +224,15 @@ QString pulseText(const Port &port, double from, double to)
     }
 }
 
-// Whether the signal the port makes when excited, as written, has an
-// amplitude the kernel sees somewhere, but none in the window [low, high]:
-// the signal is zero outside its written span, and its envelope (a
-// constant or a Gaussian) is largest at the window's point nearest the
-// pulse's centre.
-bool missesWindow(const Project &project, const Port &port, double low, double high, double frequency)
-{
-    Port excited = port;
-    excited.active = true;
-    const std::pair<double, double> span = excited.signalStart(project.runTime);
-    const double from = writtenValue(formatNumber(span.first));
-    const double to = writtenValue(formatNumber(span.second));
-    if (!(from <= to))
-        return false;
-    const QString text = portAmplitudeText(excited);
-    const double centre = std::clamp(port.pulseCentre, from, to);
-    const double peak = largestAmplitude(text, {from, to, centre}, frequency);
-    if (!(peak > kNoIncidentWave))
-        return false;
-    const double overlapFrom = std::max(from, low);
-    const double overlapTo = std::min(to, high);
-    if (overlapFrom > overlapTo)
-        return true;
-    const double inWindow = largestAmplitude(text, {overlapFrom, overlapTo, std::clamp(port.pulseCentre, overlapFrom, overlapTo)},
-                                             frequency);
-    return inWindow <= kNoIncidentWave;
-}
-
 } // namespace
 
 void checkSMatrixWindowSignals(const Project &project, Issues &issues)
 {
-    if (!project.sMatrixOn || project.frequencies.isEmpty())
+    if (!project.sMatrixOn)
         return;
-    const double low = writtenValue(formatReal(project.sMatrixFrom));
-    const double high = writtenValue(formatReal(project.sMatrixTo));
-    if (!(low < high))
-        return;
-    const double frequency = writtenFrequency(project.frequencies.first());
     // Each entry of the list is a step exciting that port; an entry below 0,
-    // or no list, a step exciting the active ports together. A step gets no
-    // incident wave when none of its ports' signals reaches the window.
+    // or no list, a step exciting the active ports together; each of them at
+    // every frequency.
     const QList<int> steps = project.excitedPorts.isEmpty() ? QList<int>{-1} : project.excitedPorts;
     QList<const Port *> missing;
     for (const int step : steps) {
@@ -307,13 +241,11 @@ void checkSMatrixWindowSignals(const Project &project, Issues &issues)
             if (step >= 0 ? port.id == step : port.active)
                 excited.append(&port);
         }
-        // A signal file's step takes its window over the whole run.
+        // A step with a signal file goes to the wideband analysis, which
+        // judges its incident wave by a rule of its own.
         const bool fromFile = std::any_of(excited.cbegin(), excited.cend(),
                                           [](const Port *port) { return port->signalSource == 1; });
-        if (excited.isEmpty() || fromFile
-            || !std::all_of(excited.cbegin(), excited.cend(), [&](const Port *port) {
-                   return missesWindow(project, *port, low, high, frequency);
-               }))
+        if (excited.isEmpty() || fromFile || windowIncidentWave(project, excited) != WindowWave::Missing)
             continue;
         for (const Port *port : excited) {
             if (!missing.contains(port))

@@ -47,6 +47,17 @@ sStepGrid StepGrid(const CUmxQZH_IndanParam &param);
 // The set-up's error text of a refusal; empty for GRID_OK.
 std::string GridRefusalText(const sStepGrid &grid);
 
+// Time steps one call of the time loop makes in the X-mode and the H-mode
+// kernel (a phase is a time step); the loop tests its end only between calls.
+inline constexpr int kStepsPerCallX = 4;
+inline constexpr int kStepsPerCallH = 2;
+// The time steps a run of the step makes, each a row of its port-signal
+// file: nTmax rounded up to whole calls.
+inline long long PlannedTimeSteps(int nTmax, int stepsPerCall)
+{
+    return (static_cast<long long>(nTmax) + stepsPerCall - 1) / stepsPerCall * stepsPerCall;
+}
+
 // Doubles a node holds in the X-mode and the H-mode kernel.
 inline constexpr int kValuesPerNodeX = 6;
 inline constexpr int kValuesPerNodeH = 2;

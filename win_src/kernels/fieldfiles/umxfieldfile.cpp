@@ -6,6 +6,7 @@
 #include "umxoutputfile.h"
 
 #include <cerrno>
+#include <charconv>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 
@@ -86,6 +87,17 @@ std::string FieldFileHeaderText(const sFieldFileHeader &h)
     text += FormatText("#UMXGROFLD_nX %d\r\n", h.nX);
     text += FormatText("#UMXGROFLD_nY %d", h.nY);
     return text;
+}
+
+double FieldHeaderReal(double value)
+{
+    // "%lg" of the header lines, written and read in the C locale.
+    char text[64];
+    const std::to_chars_result printed =
+        std::to_chars(text, text + sizeof text, value, std::chars_format::general, 6);
+    double read = 0;
+    std::from_chars(text, printed.ptr, read);
+    return read;
 }
 
 FILE *OpenFieldFile(const char *name, const char *mode)

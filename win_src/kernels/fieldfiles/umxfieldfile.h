@@ -29,6 +29,9 @@ constexpr char kTopologyFileMark[] = "#UMX_TopologyOutputFile";
 
 // Header lines 1 to 11; the last key has no line end (row 0 opens with one).
 std::string FieldFileHeaderText(const sFieldFileHeader &header);
+// A real of the header (time, step, origin) as its reader gets it back from
+// the printed digits.
+double FieldHeaderReal(double value);
 
 // Opens a result file, waiting while another program holds it.
 FILE *OpenFieldFile(const char *name, const char *mode);

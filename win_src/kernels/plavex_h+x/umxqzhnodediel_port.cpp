@@ -183,11 +183,9 @@ double CUmxQZHNodeDiel::IncidentAmplitude(const CUmxQZH_IndanParam &param, doubl
     } else {
         // U first: when both fail, the first error kept is U's.
         const double u = EvalPortAmplitude(param, t);
-        amplitude = u * std::sin(EvalPortPhase(param, t) + omegaT);
+        amplitude = umxport::IncidentWave(u, EvalPortPhase(param, t), omegaT);
     }
-    if (t < m_dPortTmin || t > m_dPortTmax)
-        amplitude = 0;
-    return amplitude;
+    return umxport::IsExcitationTime(t, m_dPortTmin, m_dPortTmax) ? amplitude : 0;
 }
 
 void CUmxQZHNodeDiel::ExcitePortPhase(int phase, CUmxLibError &status, double *field, int nX,

@@ -4,6 +4,7 @@
 
 #include "filenocase.h"
 #include "umxexpression.h"
+#include "umxportgrid.h"
 #include "umxqzh_indanparam.h"
 #include "umxrunoptions.h"
 #include "umxstatustext.h"
@@ -265,7 +266,7 @@ double CUmxQZHNodeDiel::EvalPortPhase(const CUmxQZH_IndanParam &param, double t)
     if (m_bPhaseConstant) {
         double tau, frequency;
         SetPortVariables(param, t, &tau, &frequency);
-        return -(m_dPhaseConstant * param.GetAngleUnit());
+        return umxport::PortPhase(m_dPhaseConstant, param.GetAngleUnit());
     }
-    return -(EvalPortExpression(m_sPhase, param, t) * param.GetAngleUnit());
+    return umxport::PortPhase(EvalPortExpression(m_sPhase, param, t), param.GetAngleUnit());
 }

@@ -27,7 +27,7 @@ void CUmxQZHRectNode::GpuTimeStep()
     if (m_Error.IsError() || !IsRun())
         return;
     constexpr int values = umxmode::kValuesPerNode;
-    constexpr int phases = umxmode::kHMode ? 2 : 4;
+    constexpr int phases = umxmode::kStepsPerCall;
     GpuContext &gpu = GpuContext::Instance();
     const auto fail = [&](const char *stage, cl_int error) {
         gpu.SetErrorOnce(FormatText("GPU %s: %s", stage, ClErrorName(error)));

@@ -88,8 +88,7 @@ void CUmxQZHRectNode::InitStep()
     m_Timing.nY = m_nY;
     // The loop ends only after whole calls, so the report counts the time
     // steps it will make, not fewer than it then shows done.
-    constexpr int perCall = umxmode::kStepsPerCall;
-    const int64_t planned = (static_cast<int64_t>(m_nTmax) + perCall - 1) / perCall * perCall;
+    const int64_t planned = umxsetup::PlannedTimeSteps(m_nTmax, umxmode::kStepsPerCall);
     m_Timing.nTmax = m_nTmax > 0 ? static_cast<int32_t>(std::min<int64_t>(planned, INT32_MAX)) : m_nTmax;
     m_Timing.dT = m_dT;
     m_Timing.dDelta = m_dDelta;

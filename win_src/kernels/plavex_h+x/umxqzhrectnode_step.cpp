@@ -3,12 +3,7 @@
 // the per-phase outputs.
 #include "umxqzhrectnode.h"
 
-namespace {
-
-// The kernel's own π.
-constexpr double kPi = 3.141592653589;
-
-}  // namespace
+#include "umxportgrid.h"
 
 void CUmxQZHRectNode::CpuTimeStep()
 {
@@ -16,7 +11,7 @@ void CUmxQZHRectNode::CpuTimeStep()
         return;
     // In H each phase is a whole time step and the ports restore their own
     // nodes; in X the port nodes are saved around the sweep.
-    constexpr int phases = umxmode::kHMode ? 2 : 4;
+    constexpr int phases = umxmode::kStepsPerCall;
     for (int phase = 0; phase < phases; ++phase) {
         const int64_t exciteStart = UmxMonotonicNs();
         ExcitePhase(phase);
@@ -46,7 +41,7 @@ void CUmxQZHRectNode::ExcitePhase(int phase)
 {
     if (m_Error.IsError())
         return;
-    const double omegaT = m_dTime * m_Param.GetFreq() * 2 * kPi;
+    const double omegaT = umxport::ExcitationAngle(m_dTime, m_Param.GetFreq());
     PutSignalTime();
     for (int i = 0; i < m_nBlock && !m_Error.IsError(); ++i) {
         CUmxQZHNodeDiel &block = m_pBlocks[i];

@@ -101,4 +101,29 @@ double PortWidth(const PortLine &line, double delta);
 // counts.
 int64_t PortNodeCount(const PortLine &line);
 
+// The incident wave of a port whose signal the kernel makes from its U and
+// phase texts, at time t (s) of a run at FREQ (Hz). The time loop and the
+// designer's check of the S-matrix window evaluate the same expressions.
+
+// ωt that the time loop hands to the ports.
+inline double ExcitationAngle(double t, double frequency)
+{
+    return t * frequency * 2 * kPi;
+}
+// The phase text's value in the task's angle unit, turned round as the
+// kernel applies it.
+inline double PortPhase(double value, double angleUnit)
+{
+    return -(value * angleUnit);
+}
+inline double IncidentWave(double u, double phase, double omegaT)
+{
+    return u * std::sin(phase + omegaT);
+}
+// A port launches only within its excitation window [tMin, tMax] (s).
+inline bool IsExcitationTime(double t, double tMin, double tMax)
+{
+    return !(t < tMin || t > tMax);
+}
+
 }  // namespace umxport

@@ -84,6 +84,26 @@ public:
     void ExportWithParam(const CUmxQZH_IndanParam &param);
     void ExportDirectionalPattern();
 
+    // The contour the export walks where the task sets none: ten grid
+    // steps inside either end of a side of n nodes from origin.
+    static double DefaultContourLow(double origin, double delta) { return origin + 10 * delta; }
+    static double DefaultContourHigh(double origin, int n, double delta) { return origin + (n - 10) * delta; }
+    // Points along a side of the contour from low to high, a step apart;
+    // the export writes three emitter lines a point on each of the two
+    // sides, and none at all when a pair of sides has no point.
+    static int SidePoints(double low, double high, double delta) { return static_cast<int>((high - low) / delta); }
+    static int SideEmitterLines(double low, double high, double delta) { return 6 * SidePoints(low, high, delta); }
+    // Emitter lines of the default contour along X and along Y on the grid
+    // the export takes: the step's own where the sums stay in the border
+    // store, else as read back from the header of the .AMP file.
+    struct sContourLines
+    {
+        int alongX = 0;
+        int alongY = 0;
+    };
+    static sContourLines DefaultContourLines(double xMin, double yMin, int nX, int nY, double delta,
+                                             bool borderStore);
+
     int IsActive() const { return m_bActive; }
     const CUmxLibError &GetLibError() const { return m_Status; }
     const char *GetDatFileName() const { return m_sDatFile.c_str(); }

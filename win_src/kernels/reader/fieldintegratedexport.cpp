@@ -119,13 +119,27 @@ void CFieldIntegrated::SetContourDefaults()
     if (m_Status.IsError())
         return;
     if (m_dDirPatXmin < kContourUnsetBelow)
-        m_dDirPatXmin = m_dXmin + 10 * m_dDelta;
+        m_dDirPatXmin = DefaultContourLow(m_dXmin, m_dDelta);
     if (m_dDirPatXmax < kContourUnsetBelow)
-        m_dDirPatXmax = m_dXmin + (m_nX - 10) * m_dDelta;
+        m_dDirPatXmax = DefaultContourHigh(m_dXmin, m_nX, m_dDelta);
     if (m_dDirPatYmin < kContourUnsetBelow)
-        m_dDirPatYmin = m_dYmin + 10 * m_dDelta;
+        m_dDirPatYmin = DefaultContourLow(m_dYmin, m_dDelta);
     if (m_dDirPatYmax < kContourUnsetBelow)
-        m_dDirPatYmax = m_dYmin + (m_nY - 10) * m_dDelta;
+        m_dDirPatYmax = DefaultContourHigh(m_dYmin, m_nY, m_dDelta);
+}
+
+CFieldIntegrated::sContourLines CFieldIntegrated::DefaultContourLines(double xMin, double yMin, int nX, int nY,
+                                                                      double delta, bool borderStore)
+{
+    if (!borderStore) {
+        xMin = FieldHeaderReal(xMin);
+        yMin = FieldHeaderReal(yMin);
+        delta = FieldHeaderReal(delta);
+    }
+    sContourLines lines;
+    lines.alongX = SideEmitterLines(DefaultContourLow(xMin, delta), DefaultContourHigh(xMin, nX, delta), delta);
+    lines.alongY = SideEmitterLines(DefaultContourLow(yMin, delta), DefaultContourHigh(yMin, nY, delta), delta);
+    return lines;
 }
 
 int CFieldIntegrated::CheckContour()
@@ -170,8 +184,8 @@ void CFieldIntegrated::StartEmitterFile()
     if (std::fputs(EmitterFrequencyText(m_dFreq / 1e9).c_str(), file) < 0) {
         m_Status.SetErrorText(writeError);
     } else {
-        const int nx = 6 * static_cast<int>((m_dDirPatXmax - m_dDirPatXmin) / m_dDelta);
-        const int ny = 6 * static_cast<int>((m_dDirPatYmax - m_dDirPatYmin) / m_dDelta);
+        const int nx = SideEmitterLines(m_dDirPatXmin, m_dDirPatXmax, m_dDelta);
+        const int ny = SideEmitterLines(m_dDirPatYmin, m_dDirPatYmax, m_dDelta);
         if (nx <= 0)
             m_Status.SetError(std::string(writeError) + " N of emitters along X axies < 1");
         else if (ny <= 0)
@@ -358,8 +372,8 @@ void CFieldIntegrated::EmitSide(bool vertical, bool far, double fiMin, double fi
 {
     if (m_Status.IsError() || DeltaTooSmall(m_dDelta, m_Status))
         return;
-    const int n = vertical ? static_cast<int>((m_dDirPatYmax - m_dDirPatYmin) / m_dDelta)
-                           : static_cast<int>((m_dDirPatXmax - m_dDirPatXmin) / m_dDelta);
+    const int n = vertical ? SidePoints(m_dDirPatYmin, m_dDirPatYmax, m_dDelta)
+                           : SidePoints(m_dDirPatXmin, m_dDirPatXmax, m_dDelta);
     for (int k = 0; k < n; ++k) {
         if (m_Status.IsError())
             continue;

@@ -159,10 +159,10 @@ void CFieldIntegrated::DecideBorder(unsigned long long availableBytes)
 void CFieldIntegrated::ComputeBorder()
 {
     m_bBorder = 1;
-    const double xmin = m_dDirPatXmin < kContourUnsetBelow ? m_dXmin + 10 * m_dDelta : m_dDirPatXmin;
-    const double xmax = m_dDirPatXmax < kContourUnsetBelow ? m_dXmin + (m_nX - 10) * m_dDelta : m_dDirPatXmax;
-    const double ymin = m_dDirPatYmin < kContourUnsetBelow ? m_dYmin + 10 * m_dDelta : m_dDirPatYmin;
-    const double ymax = m_dDirPatYmax < kContourUnsetBelow ? m_dYmin + (m_nY - 10) * m_dDelta : m_dDirPatYmax;
+    const double xmin = m_dDirPatXmin < kContourUnsetBelow ? DefaultContourLow(m_dXmin, m_dDelta) : m_dDirPatXmin;
+    const double xmax = m_dDirPatXmax < kContourUnsetBelow ? DefaultContourHigh(m_dXmin, m_nX, m_dDelta) : m_dDirPatXmax;
+    const double ymin = m_dDirPatYmin < kContourUnsetBelow ? DefaultContourLow(m_dYmin, m_dDelta) : m_dDirPatYmin;
+    const double ymax = m_dDirPatYmax < kContourUnsetBelow ? DefaultContourHigh(m_dYmin, m_nY, m_dDelta) : m_dDirPatYmax;
     m_nBorderX1 = static_cast<int>((xmax - m_dXmin) / m_dDelta + 0.5) + 1;
     m_nBorderY1 = static_cast<int>((ymax - m_dYmin) / m_dDelta + 0.5) + 1;
     m_nBorderX0 = std::max(static_cast<int>((xmin - m_dXmin) / m_dDelta + 0.5) - 1, 0);

@@ -1,6 +1,7 @@
 #include "umxsmatrix.h"
 
 #include "filenocase.h"
+#include "umxincidentwave.h"
 #include "umxliberror.h"
 #include "umxttoslocale.h"
 
@@ -12,56 +13,12 @@
 
 namespace {
 
-// Below this a sample counts as zero.
-const double kZero = 2.2250738585072014e-307;
-const double kTwoPi = 6.283185307178;
-const double kPi = 3.141592653589;
 const int kLineBuffer = kSignalLineBuffer;
 
 bool IsFinite(double v)
 {
     return !std::isnan(v) && std::fabs(v) <= 1.7976931348623157e308;
 }
-
-// The straight line t = t0 + nT dT through the (nT, t) of a file's rows.
-// The time column holds only the digits of its print format (7 by
-// default), which late in a long run is a few per cent of a step; the
-// conversion takes consecutive samples one step apart, so that error goes
-// straight into the phasors. The kernel's times are the step number times
-// one fixed step, and a least-squares line through every row recovers them
-// to far better than the printed digits. Running means keep the sums exact
-// enough over a million rows.
-class CStepTimeLine
-{
-public:
-    void Add(int nT, double t)
-    {
-        ++m_nRows;
-        const double dn = nT - m_dMeanN;
-        m_dMeanN += dn / m_nRows;
-        m_dMeanT += (t - m_dMeanT) / m_nRows;
-        m_dCovariance += dn * (t - m_dMeanT);
-        m_dVarianceN += dn * (nT - m_dMeanN);
-    }
-    // False when the rows do not make a line with a positive step.
-    bool Fit()
-    {
-        if (m_nRows < 2 || !(m_dVarianceN > 0))
-            return false;
-        m_dStep = m_dCovariance / m_dVarianceN;
-        return m_dStep > 0 && IsFinite(m_dStep);
-    }
-    double Step() const { return m_dStep; }
-    double TimeOf(int nT) const { return m_dMeanT + (nT - m_dMeanN) * m_dStep; }
-
-private:
-    long long m_nRows = 0;
-    double m_dMeanN = 0;
-    double m_dMeanT = 0;
-    double m_dCovariance = 0;
-    double m_dVarianceN = 0;
-    double m_dStep = 0;
-};
 
 }  // namespace
 
@@ -328,23 +285,14 @@ void CUmxSMatrix::ReadSignals()
     std::fclose(file);
     if (!nError && stored < nPoint)
         SetError("Error when read file {%s}", name);
-    if (nError || !timeLineHolds || !timeLine.Fit())
+    if (nError || !timeLineHolds)
         return;
-    // Printed times more than a quarter step off the line mean rows that
-    // are not one run of one step (joined files, a changed step): then the
-    // printed times stay.
-    for (int i = 0; i < nPoint; ++i) {
-        if (!(std::fabs(pdTime[i] - timeLine.TimeOf(steps[i])) <= 0.25 * timeLine.Step()))
-            return;
-    }
-    m_PhasorTimes.resize(static_cast<size_t>(nPoint));
-    for (int i = 0; i < nPoint; ++i)
-        m_PhasorTimes[i] = timeLine.TimeOf(steps[i]);
+    m_PhasorTimes = StepLineTimes(timeLine, steps.data(), pdTime, nPoint);
 }
 
-double CUmxSMatrix::PhasorTime(int i) const
+const double *CUmxSMatrix::PhasorTimes() const
 {
-    return m_PhasorTimes.empty() ? pdTime[i] : m_PhasorTimes[i];
+    return m_PhasorTimes.empty() ? pdTime : m_PhasorTimes.data();
 }
 
 void CUmxSMatrix::ReadSignalLine(int position, const char *row)
@@ -416,34 +364,7 @@ void CUmxSMatrix::AllocS()
 
 int CUmxSMatrix::AddPhasor(SmtComplex &sum, double y1, double t1, double y2, double t2) const
 {
-    if (std::fabs(y1) < kZero && std::fabs(y2) < kZero)
-        return 1;
-    const double w = kTwoPi * FREQ;
-    const double s1 = std::sin(w * t1), c1 = std::cos(w * t1);
-    const double s2 = std::sin(w * t2), c2 = std::cos(w * t2);
-    const double n = s1 * y2 - s2 * y1;
-    const double d = c1 * y2 - y1 * c2;
-    if (std::fabs(n) < kZero && std::fabs(d) < kZero)
-        return 0;
-    if (std::fabs(n) >= kZero && std::fabs(d) <= std::fabs(n) && std::fabs(d) < 1.1754943508222875e-38)
-        return 0;
-    double phi = std::atan(-n / d);
-    const double sa = std::sin(w * t1 + phi), sb = std::sin(w * t2 + phi);
-    double a;
-    if (std::fabs(sa) < kZero) {
-        if (std::fabs(sb) < kZero)
-            return 0;
-        a = y2 / sb;
-    } else {
-        a = std::fabs(sa) > std::fabs(sb) ? y1 / sa : y2 / sb;
-    }
-    if (a < 0) {
-        a = -a;
-        phi -= kPi;
-    }
-    sum.re += a * std::cos(phi);
-    sum.im += a * std::sin(phi);
-    return 1;
+    return AddSamplePhasor(sum, y1, t1, y2, t2, FREQ);
 }
 
 void CUmxSMatrix::TtoSOne(int k)
@@ -463,10 +384,11 @@ void CUmxSMatrix::TtoSOne(int k)
         return SetError("TtoSOne: Init error nInput < %d in file {%s}", k + 1, name);
     SmtComplex sum;
     int usable = 0;
+    const double *times = PhasorTimes();
     for (int i = 0; i + 1 < nPoint; ++i) {
         const double y1 = pdTsignal[2 * (static_cast<size_t>(i) * nInput + k) + 1];
         const double y2 = pdTsignal[2 * (static_cast<size_t>(i + 1) * nInput + k) + 1];
-        usable += AddPhasor(sum, y1, PhasorTime(i), y2, PhasorTime(i + 1));
+        usable += AddPhasor(sum, y1, times[i], y2, times[i + 1]);
     }
     if (usable == 0)
         return SetError("TtoSOne: input %d in file {%s}", k, name);
@@ -510,15 +432,11 @@ void CUmxSMatrix::SetnLineInSMatrix()
     if (nError || !CheckArrays("SetnLineInSMatrix"))
         return;
     const char *name = TFileName.c_str();
-    nLineInSMatrix = -1;
-    for (int k = 0; k < nInput; ++k) {
-        if (!IsInputExcite(k))
-            continue;
-        if (nLineInSMatrix >= 0)
-            return SetError("Not one is exited of inputs in file {%s}", name);
-        nLineInSMatrix = k;
-    }
-    if (nLineInSMatrix < 0)
+    const sExcitedInput excited = FindExcitedInput(pdTsignal, nPoint, nInput);
+    nLineInSMatrix = excited.first;
+    if (excited.several)
+        SetError("Not one is exited of inputs in file {%s}", name);
+    else if (nLineInSMatrix < 0)
         SetError("There are no exited inputs in file {%s}", name);
 }
 
@@ -539,11 +457,7 @@ int CUmxSMatrix::IsInputExcite(int k)
         SetError("IsInputExcite: Init error pdTsignal == NULL in file {%s}", name);
         return 0;
     }
-    for (int i = 0; i < nPoint; ++i) {
-        if (std::fabs(pdTsignal[2 * (static_cast<size_t>(i) * nInput + k)]) > kZero)
-            return 1;
-    }
-    return 0;
+    return HasExcitedSample(pdTsignal, nPoint, nInput, k) ? 1 : 0;
 }
 
 void CUmxSMatrix::MakeSMatrix()
@@ -562,18 +476,9 @@ void CUmxSMatrix::MakeSMatrix()
         return;
 
     const int e = nLineInSMatrix;
-    SmtComplex p;
-    int usable = 0;
-    for (int i = 0; nPoint >= 2 && i + 1 < nPoint; ++i) {
-        const double y1 = pdTsignal[2 * (static_cast<size_t>(i) * nInput + e)];
-        const double y2 = pdTsignal[2 * (static_cast<size_t>(i + 1) * nInput + e)];
-        usable += AddPhasor(p, y1, PhasorTime(i), y2, PhasorTime(i + 1));
-    }
-    if (usable > 0) {
-        p.re /= usable;
-        p.im /= usable;
-    }
-    if (nPoint < 2 || usable == 0 || p.re * p.re + p.im * p.im <= 1e-24)
+    const sIncidentPhasor incident = IncidentPhasor(pdTsignal, nPoint, nInput, e, PhasorTimes(), FREQ);
+    const SmtComplex &p = incident.phasor;
+    if (!incident.found)
         return SetError("No incident wave (Up) of the excited input %d in the window Tmin=%lg; Tmax=%lg in file {%s}",
                         e + 1, Tmin, Tmax, name);
 
@@ -591,9 +496,9 @@ void CUmxSMatrix::MakeSMatrix()
         for (int i = 0; i + 1 < nPoint; ++i) {
             const size_t a = 2 * (static_cast<size_t>(i) * nInput + k);
             const size_t b = 2 * (static_cast<size_t>(i + 1) * nInput + k);
-            if (std::fabs(pdTsignal[a + 1]) < kZero && std::fabs(pdTsignal[b + 1]) < kZero)
+            if (std::fabs(pdTsignal[a + 1]) < kSignalZero && std::fabs(pdTsignal[b + 1]) < kSignalZero)
                 ++zeroPairs[k];
-            if (k == e && std::fabs(pdTsignal[a]) < kZero && std::fabs(pdTsignal[b]) < kZero)
+            if (k == e && std::fabs(pdTsignal[a]) < kSignalZero && std::fabs(pdTsignal[b]) < kSignalZero)
                 ++zeroPairs[k];
         }
     }

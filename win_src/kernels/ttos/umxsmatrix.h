@@ -68,9 +68,9 @@ private:
     // False, with the error set under the caller's name, when the column or
     // the signals are missing.
     bool CheckArrays(const char *caller);
-    // The time of sample i for the phasor estimate: from its step number
+    // The sample times of the phasor estimates: from the step numbers
     // where the rows allow, else as printed.
-    double PhasorTime(int i) const;
+    const double *PhasorTimes() const;
 
     int nLineInSMatrix = -1;
     std::string SFileName;
