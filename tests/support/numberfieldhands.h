@@ -1,0 +1,244 @@
+#pragma once
+
+// A hand on the designer's number fields: keys typed one by one, the tip a
+// field shows for a key it refused or a text it could not finish, and a
+// seeded walk of keys that checks after every key what the field holds and
+// shows, and that nothing else changed.
+
+#include "numberspin.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QTest>
+#include <QToolTip>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <random>
+#include <string>
+
+namespace numberhands {
+
+// The tip shown now, or an empty text.
+inline QString shownTip()
+{
+    return QToolTip::isVisible() ? QToolTip::text() : QString();
+}
+
+// Takes the tip away at once (Qt lets it fade), so that a tip seen after
+// the next key is that key's own.
+inline void dropTip()
+{
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (w->inherits("QTipLabel") || w->objectName() == QLatin1String("qtooltip_label"))
+            w->hide();
+    }
+}
+
+// The tip a field shows once the focus has moved on, or an empty text.
+inline QString tipAfterFocusMoved()
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (!QToolTip::isVisible() && waited.elapsed() < 500)
+        QTest::qWait(10);
+    return shownTip();
+}
+
+inline QLineEdit *editOf(QAbstractSpinBox *field)
+{
+    return field->findChild<QLineEdit *>();
+}
+
+// One key as the keyboard sends it, where the focus is.
+inline void typeKey(QChar c)
+{
+    QTest::keyClicks(QApplication::focusWidget(), QString(c));
+}
+
+// Clicks into the field and selects its number, as a hand does before
+// typing over it.
+inline void selectNumber(QAbstractSpinBox *field)
+{
+    QTest::mouseClick(editOf(field), Qt::LeftButton);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+}
+
+// What the field shows for a value it holds.
+inline QString shownValue(const NumberSpin *field)
+{
+    return field->textFromValue(field->value()) + field->suffix();
+}
+
+// The value has no more decimals than the field keeps.
+inline bool keepsDecimals(const QDoubleSpinBox *field, double value)
+{
+    const double scale = std::pow(10.0, field->decimals());
+    return std::abs(std::round(value * scale) / scale - value) <= 1e-9 * std::max(1.0, std::abs(value));
+}
+
+// A seeded walk of keys in one field: characters of numbers and others,
+// Backspace, the cursor keys, Ctrl+A, the arrows and the page keys, and
+// finishing the field (`finish`: Enter, or Tab where Enter would press a
+// dialog's default button; a click brings the hand back). After every key: a text the field refuses never stays in it; a
+// refused key changes nothing and brings a tip, an accepted one none; a
+// finished or stepped text shows the value the field holds, which is the
+// typed number when the text was one, and the value it had otherwise;
+// that value is within the range with the field's decimals; and
+// `unchanged` finds nothing else changed.
+struct Walk
+{
+    NumberSpin *field = nullptr;
+    std::function<void()> finish;
+    std::function<void()> unchanged;
+    int keys = 120;
+};
+
+// What a walk met, so that a test can tell it met each case.
+struct Met
+{
+    int refused = 0;  // keys the field refused
+    int taken = 0;    // characters it took
+    int finished = 0; // finished texts that were numbers
+    int kept = 0;     // finished or stepped texts it could not hold
+    int stepped = 0;  // steps and pages from a number
+    Met &operator+=(const Met &m)
+    {
+        refused += m.refused;
+        taken += m.taken;
+        finished += m.finished;
+        kept += m.kept;
+        stepped += m.stepped;
+        return *this;
+    }
+};
+
+inline Met walk(const Walk &w, unsigned seed)
+{
+    Met met;
+    NumberSpin *field = w.field;
+    QLineEdit *edit = editOf(field);
+    std::mt19937 random(seed);
+    const QString characters = QStringLiteral("0123456789012345678.,e-E+ x\u00a0");
+    enum Move { Character, Backspace, Left, Right, SelectAll, Step, Page, Finish, Moves };
+    // Characters most, as a hand types.
+    std::discrete_distribution<int> pick({40, 6, 3, 3, 3, 3, 2, 4});
+    selectNumber(field);
+    for (int k = 0; k < w.keys; ++k) {
+        const Move move = static_cast<Move>(pick(random));
+        const QString before = edit->text();
+        const double heldBefore = field->value();
+        const numberfield::TypedNumber typed = field->read(before);
+        std::string what;
+        dropTip();
+        switch (move) {
+        case Character: {
+            const QChar c = characters.at(static_cast<int>(random() % characters.size()));
+            what = "key '" + QString(c).toStdString() + "'";
+            QString proposed = before;
+            if (edit->hasSelectedText())
+                proposed.replace(edit->selectionStart(), edit->selectedText().size(), c);
+            else
+                proposed.insert(edit->cursorPosition(), c);
+            const bool refused = field->read(proposed).reading == numberfield::Reading::Refused;
+            typeKey(c);
+            SCOPED_TRACE(what + " on \"" + before.toStdString() + "\"");
+            ++(refused ? met.refused : met.taken);
+            if (refused) {
+                EXPECT_EQ(edit->text(), before) << "a refused key changed the field";
+                EXPECT_FALSE(shownTip().isEmpty()) << "a refused key said nothing";
+            } else {
+                EXPECT_EQ(edit->text(), proposed);
+                EXPECT_TRUE(shownTip().isEmpty()) << shownTip().toStdString();
+            }
+            break;
+        }
+        case Backspace:
+            what = "Backspace";
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+            break;
+        case Left:
+        case Right:
+            what = move == Left ? "Left" : "Right";
+            QTest::keyClick(QApplication::focusWidget(), move == Left ? Qt::Key_Left : Qt::Key_Right);
+            EXPECT_EQ(edit->text(), before) << what;
+            break;
+        case SelectAll:
+            what = "Ctrl+A";
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+            EXPECT_EQ(edit->text(), before) << what;
+            break;
+        case Step:
+        case Page:
+        case Finish: {
+            const bool up = random() % 2;
+            if (move == Finish) {
+                what = "finishing";
+                w.finish();
+            } else {
+                what = std::string(up ? "Up" : "Down") + (move == Page ? " a page" : "");
+                QTest::keyClick(QApplication::focusWidget(),
+                                move == Page ? (up ? Qt::Key_PageUp : Qt::Key_PageDown) : (up ? Qt::Key_Up : Qt::Key_Down));
+            }
+            SCOPED_TRACE(what + " on \"" + before.toStdString() + "\"");
+            const double now = field->value();
+            ++(typed.reading != numberfield::Reading::Number ? met.kept : move == Finish ? met.finished : met.stepped);
+            if (typed.reading != numberfield::Reading::Number) {
+                // Nothing the field can hold was typed: it keeps its value and says so.
+                EXPECT_EQ(now, heldBefore);
+                const QString tip = move == Finish ? tipAfterFocusMoved() : shownTip();
+                EXPECT_TRUE(tip.contains(shownValue(field))) << tip.toStdString();
+            } else if (move == Finish) {
+                EXPECT_EQ(now, typed.value);
+            } else {
+                const double from = typed.value;
+                EXPECT_TRUE(up ? now > from || from == field->maximum() : now < from || from == field->minimum())
+                    << from << " to " << now;
+                if (field->stepType() == QAbstractSpinBox::AdaptiveDecimalStepType && from > 0) {
+                    // Within the value's scale: never a tenth of it or ten times it in one key.
+                    EXPECT_GT(now, up ? from : from / 10) << from;
+                    EXPECT_LT(now, up ? from * 10 : from) << from;
+                }
+            }
+            EXPECT_EQ(edit->text(), shownValue(field)) << "the field shows another value than it holds";
+            if (move == Finish) {
+                dropTip();
+                selectNumber(field);
+            }
+            break;
+        }
+        case Moves:
+            break;
+        }
+        SCOPED_TRACE(what + ", field now \"" + edit->text().toStdString() + "\"");
+        const numberfield::TypedNumber shown = field->read(edit->text());
+        EXPECT_NE(shown.reading, numberfield::Reading::Refused) << "the field holds a text it refuses";
+        if (field->keyboardTracking() && shown.reading == numberfield::Reading::Number) {
+            EXPECT_EQ(field->value(), shown.value) << "the value does not follow the typing";
+        }
+        EXPECT_GE(field->value(), field->minimum());
+        EXPECT_LE(field->value(), field->maximum());
+        EXPECT_TRUE(keepsDecimals(field, field->value())) << field->value();
+        w.unchanged();
+        if (::testing::Test::HasFailure())
+            return met;
+    }
+    return met;
+}
+
+// Finishing by Tab to the next field, as in a dialog, where Enter would
+// press its default button.
+inline void tabAway()
+{
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+}
+
+inline void pressEnter()
+{
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+}
+
+} // namespace numberhands
