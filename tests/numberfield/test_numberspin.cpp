@@ -62,8 +62,7 @@ protected:
         next = new QLineEdit(QStringLiteral("next"));
         layout->addWidget(next);
         window->show();
-        window->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        activate(window.get());
         return field;
     }
     void TearDown() override
@@ -257,6 +256,51 @@ TEST_F(NumberFieldOnScreen, EnterAndStepsFinishTheTextFirst)
         EXPECT_EQ(edit->text(), shownValue(field));
         EXPECT_EQ(shownTip(), QString::fromUtf8(row.tip));
     }
+}
+
+// A step leaves the value the field shows, of its decimals (Qt's own steps
+// left 0.30000000000000004 for 0.3, which the task file got), and starts
+// from the number being typed, even when the value before it was a limit.
+TEST_F(NumberFieldOnScreen, StepsLeaveTheValueShown)
+{
+    NumberSpin *field = show(Kind::RunTime);
+    field->setSingleStep(0.1);
+    QLineEdit *edit = editOf(field);
+    const struct
+    {
+        double start;
+        const char *typed; // over the start, not finished
+        Qt::Key key;
+        int presses;
+        double value;
+    } rows[] = {
+        {0.1, "", Qt::Key_Up, 2, 0.3},
+        {0.7, "", Qt::Key_Down, 3, 0.4},
+        {1, "", Qt::Key_PageUp, 1, 2},
+        {0.001, "7", Qt::Key_Down, 1, 6.9},
+        {0.001, "7", Qt::Key_Up, 1, 7.1},
+        {1000000, "2e1", Qt::Key_Up, 1, 20.1},
+        {0.001, "0.001", Qt::Key_Down, 1, 0.001},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(std::to_string(row.start) + " " + row.typed + " key " + std::to_string(row.key));
+        field->setValue(row.start);
+        selectNumber(field);
+        for (const QChar c : QString::fromLatin1(row.typed))
+            typeKey(c);
+        for (int i = 0; i < row.presses; ++i)
+            QTest::keyClick(QApplication::focusWidget(), row.key);
+        EXPECT_EQ(field->value(), row.value);
+        EXPECT_EQ(edit->text(), shownValue(field));
+    }
+    // The grid step by its steps of a tenth of its order.
+    NumberSpin *grid = show(Kind::GridStep);
+    grid->setValue(0.38146);
+    selectNumber(grid);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    EXPECT_EQ(grid->value(), 0.37146);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageUp);
+    EXPECT_EQ(grid->value(), 0.47146);
 }
 
 // A frequency field pages within its scale: from 4 GHz a page is 1 GHz,

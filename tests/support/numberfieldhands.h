@@ -19,6 +19,8 @@
 #include <functional>
 #include <random>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace numberhands {
 
@@ -46,6 +48,18 @@ inline QString tipAfterFocusMoved()
     while (!QToolTip::isVisible() && waited.elapsed() < 500)
         QTest::qWait(10);
     return shownTip();
+}
+
+// The window the keys go to, as a click on it makes it on a desktop: an X
+// server without a window manager may hand the focus back to the window
+// below a dialog it has just shown.
+inline void activate(QWidget *window)
+{
+    for (int i = 0; i < 100 && QApplication::activeWindow() != window; ++i) {
+        window->activateWindow();
+        QTest::qWait(10);
+    }
+    EXPECT_EQ(QApplication::activeWindow(), window);
 }
 
 inline QLineEdit *editOf(QAbstractSpinBox *field)
@@ -95,6 +109,9 @@ struct Walk
     std::function<void()> finish;
     std::function<void()> unchanged;
     int keys = 120;
+    // The value a finished number leaves in the field, where the window
+    // derives it (a window fitted to the run); the number itself otherwise.
+    std::function<double(double typed)> finished = nullptr;
 };
 
 // What a walk met, so that a test can tell it met each case.
@@ -127,6 +144,9 @@ inline Met walk(const Walk &w, unsigned seed)
     // Characters most, as a hand types.
     std::discrete_distribution<int> pick({40, 6, 3, 3, 3, 3, 2, 4});
     selectNumber(field);
+    EXPECT_TRUE(field->hasFocus()) << "the hand cannot reach the field";
+    if (::testing::Test::HasFailure())
+        return met;
     for (int k = 0; k < w.keys; ++k) {
         const Move move = static_cast<Move>(pick(random));
         const QString before = edit->text();
@@ -175,6 +195,10 @@ inline Met walk(const Walk &w, unsigned seed)
         case Page:
         case Finish: {
             const bool up = random() % 2;
+            // The typed number, or the value kept for a text that is none;
+            // before the window derives anything from it.
+            const double taken = typed.reading == numberfield::Reading::Number ? typed.value : heldBefore;
+            const double finishedValue = move == Finish && w.finished ? w.finished(taken) : taken;
             if (move == Finish) {
                 what = "finishing";
                 w.finish();
@@ -188,11 +212,11 @@ inline Met walk(const Walk &w, unsigned seed)
             ++(typed.reading != numberfield::Reading::Number ? met.kept : move == Finish ? met.finished : met.stepped);
             if (typed.reading != numberfield::Reading::Number) {
                 // Nothing the field can hold was typed: it keeps its value and says so.
-                EXPECT_EQ(now, heldBefore);
+                EXPECT_EQ(now, finishedValue);
                 const QString tip = move == Finish ? tipAfterFocusMoved() : shownTip();
                 EXPECT_TRUE(tip.contains(shownValue(field))) << tip.toStdString();
             } else if (move == Finish) {
-                EXPECT_EQ(now, typed.value);
+                EXPECT_EQ(now, finishedValue);
             } else {
                 const double from = typed.value;
                 EXPECT_TRUE(up ? now > from || from == field->maximum() : now < from || from == field->minimum())
@@ -225,6 +249,58 @@ inline Met walk(const Walk &w, unsigned seed)
         w.unchanged();
         if (::testing::Test::HasFailure())
             return met;
+    }
+    // The hand leaves the field finished: nothing of its typing is left to
+    // reach the window later.
+    dropTip();
+    w.finish();
+    w.unchanged();
+    return met;
+}
+
+// One number field of a window and what it sets in the window's record
+// (a dialog's port or shape, the wizard's task): `set` puts the field's
+// value where the field sets it, and takes from the record as it now is
+// whatever the window derives from that value.
+template <class Record>
+struct Target
+{
+    using Set = std::function<void(Record &expected, double value, const Record &now)>;
+    Target(std::string name, NumberSpin *field, Set set, std::function<double(double typed)> finished = {})
+        : name(std::move(name)), field(field), set(std::move(set)), finished(std::move(finished))
+    {
+    }
+    std::string name;
+    NumberSpin *field = nullptr;
+    Set set;
+    std::function<double(double typed)> finished;
+};
+
+// Walks each field in turn: after every key the window's record is the one
+// from before the field's walk with the field's value set, nothing else.
+template <class Record>
+Met walkTargets(const std::vector<Target<Record>> &targets, const std::function<Record()> &now,
+                const std::function<QString(const Record &)> &text, const std::function<void()> &finish,
+                unsigned seed, int keys = 80)
+{
+    Met met;
+    for (const Target<Record> &t : targets) {
+        SCOPED_TRACE(t.name);
+        // A walk of its own in each field.
+        ++seed;
+        EXPECT_TRUE(t.field && t.field->isVisible() && t.field->isEnabled()) << t.name;
+        if (::testing::Test::HasFailure())
+            break;
+        const Record before = now();
+        const auto unchanged = [&] {
+            const Record current = now();
+            Record expected = before;
+            t.set(expected, t.field->value(), current);
+            EXPECT_EQ(text(current).toStdString(), text(expected).toStdString());
+        };
+        met += walk({t.field, finish, unchanged, keys, t.finished}, seed);
+        if (::testing::Test::HasFailure())
+            break;
     }
     return met;
 }

@@ -103,25 +103,37 @@ void NumberSpin::stepBy(int steps)
         tellUnfinished(flaw);
         return;
     }
-    // Qt sizes all the steps of a page by the value it starts from: ten steps
-    // of 0.1 down from 1.1 mm leave 0.1 mm.
-    if (stepType() != AdaptiveDecimalStepType || std::abs(steps) < 2) {
-        QDoubleSpinBox::stepBy(steps);
-        return;
-    }
     const double start = value();
     double end = start;
     {
         const QSignalBlocker quiet(this);
-        for (int i = 0; i < std::abs(steps); ++i)
-            QDoubleSpinBox::stepBy(steps > 0 ? 1 : -1);
+        // Qt sizes all the steps of a page by the value it starts from: ten
+        // steps of 0.1 down from 1.1 mm leave 0.1 mm. Steps sized by the
+        // value's order are taken one by one, each sized where it starts.
+        if (stepType() == AdaptiveDecimalStepType) {
+            for (int i = 0; i < std::abs(steps); ++i)
+                QDoubleSpinBox::stepBy(steps > 0 ? 1 : -1);
+        } else {
+            QDoubleSpinBox::stepBy(steps);
+        }
         end = value();
         setValue(start);
     }
-    // One change, announced once.
+    // One change, announced once, to a value of the field's decimals: Qt
+    // adds its steps unrounded, 0.1 + 0.2 to 0.30000000000000004, which the
+    // field showed as 0.3 and the task file got in full.
     setValue(end);
     if (style()->styleHint(QStyle::SH_SpinBox_SelectOnStep, nullptr, this))
         selectAll();
+}
+
+QAbstractSpinBox::StepEnabled NumberSpin::stepEnabled() const
+{
+    // A step takes what is being typed first, so it steps from there, even
+    // when the value it had sits at a limit.
+    if (!isReadOnly() && lineEdit()->displayText() != prefix() + textFromValue(value()) + suffix())
+        return StepUpEnabled | StepDownEnabled;
+    return QDoubleSpinBox::stepEnabled();
 }
 
 void NumberSpin::keyPressEvent(QKeyEvent *event)

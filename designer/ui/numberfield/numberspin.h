@@ -15,10 +15,11 @@ constexpr int kTypedDecimals = 6;
 // zeros its decimals would pad it with ("0.5715 mm", not "0.571500 mm"),
 // unless it shows results to all their decimals. A key it cannot take
 // changes nothing and a tip at the field says why; so does a finished text
-// that is not a number it holds, which leaves the value it had. With steps
-// sized by the value's order, a page (Page Up, Page Down, Ctrl with the
-// wheel) is as many single steps, each sized where it starts, so it keeps
-// the value's scale as the arrows do.
+// that is not a number it holds, which leaves the value it had. A step
+// starts from the number being typed and leaves a value of the field's
+// decimals. With steps sized by the value's order, a page (Page Up, Page
+// Down, Ctrl with the wheel) is as many single steps, each sized where it
+// starts, so it keeps the value's scale as the arrows do.
 class NumberSpin : public QDoubleSpinBox
 {
     Q_OBJECT
@@ -41,6 +42,7 @@ public:
     void showAllDecimals(bool all);
 
 protected:
+    StepEnabled stepEnabled() const override;
     void keyPressEvent(QKeyEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
 
