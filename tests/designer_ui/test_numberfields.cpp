@@ -8,7 +8,6 @@
 #include "calculatordialog.h"
 #include "canvasfixtures.h"
 #include "formtesting.h"
-#include "languageguard.h"
 #include "mainwindow.h"
 #include "modalwatch.h"
 #include "numberfieldhands.h"
@@ -35,28 +34,6 @@
 namespace {
 
 using namespace numberhands;
-
-// The interface language and the locale that goes with it.
-struct User
-{
-    bool english;
-    const char *name;
-    QLocale locale;
-};
-
-const User kUsers[] = {
-    {false, "Russian", QLocale(QLocale::Russian, QLocale::Russia)},
-    {true, "English", QLocale(QLocale::English, QLocale::UnitedStates)},
-};
-
-// Key by key over the field's number, then Tab.
-void typeOver(NumberSpin *field, const QString &keys)
-{
-    selectNumber(field);
-    for (const QChar c : keys)
-        typeKey(c);
-    tabAway();
-}
 
 // A field by its row's label in the current language.
 NumberSpin *fieldAt(QWidget *root, const char *russian, const char *english)
@@ -100,11 +77,9 @@ public:
         if (window)
             window->close();
         window.reset();
-        // Each guard puts back what it found: the last one set goes first.
-        locale.reset();
-        language.reset();
-        language = std::make_unique<LanguageGuard>(user.english);
-        locale = std::make_unique<LocaleGuard>(user.locale);
+        // A guard puts back what it found: the old one goes first.
+        guard.reset();
+        guard = std::make_unique<UserGuard>(user);
         window = std::make_unique<MainWindow>();
         window->setProject(task);
         window->resize(1280, 900);
@@ -117,8 +92,7 @@ public:
         if (window)
             window->close();
         window.reset();
-        locale.reset();
-        language.reset();
+        guard.reset();
     }
     const tpl::Project &task() const { return window->currentProject(); }
     CalculationPage *calc() const { return window->calculationPage(); }
@@ -132,8 +106,7 @@ public:
         QApplication::processEvents();
     }
 
-    std::unique_ptr<LanguageGuard> language;
-    std::unique_ptr<LocaleGuard> locale;
+    std::unique_ptr<UserGuard> guard;
     std::unique_ptr<MainWindow> window;
 };
 
@@ -172,7 +145,7 @@ TEST_F(WizardFieldsOnScreen, TheTaskFileHoldsWhatWasTypedKeyByKey)
          [](auto *t) { return fieldAt(t->window->geometryPanel(), "X до:", "X to:"); }, "7E1",
          [](const tpl::Project &p) { return p.shapes.value(0).x2; }, 70, false},
     };
-    for (const User &user : kUsers) {
+    for (const User &user : users()) {
         for (const auto &row : rows) {
             if (row.russianOnly && user.english)
                 continue;
@@ -203,7 +176,7 @@ TEST_F(WizardFieldsOnScreen, TheTaskFileHoldsWhatWasTypedKeyByKey)
 // applied is what the written task file holds.
 TEST_F(WizardFieldsOnScreen, DialogsOfTheGeometryWriteWhatWasTyped)
 {
-    for (const User &user : kUsers) {
+    for (const User &user : users()) {
         SCOPED_TRACE(user.name);
         open(user, dielectricTask());
         showGeometry();
@@ -258,7 +231,7 @@ TEST_F(WizardFieldsOnScreen, WalksOfKeysChangeOnlyTheFieldsValue)
         };
     };
     Met met;
-    for (const User &user : kUsers) {
+    for (const User &user : users()) {
         SCOPED_TRACE(user.name);
         tpl::Project start = dielectricTask();
         start.patternOn = true;
@@ -343,10 +316,8 @@ protected:
     void use(const User &user)
     {
         dialog.reset();
-        locale.reset();
-        language.reset();
-        language = std::make_unique<LanguageGuard>(user.english);
-        locale = std::make_unique<LocaleGuard>(user.locale);
+        guard.reset();
+        guard = std::make_unique<UserGuard>(user);
     }
     void show(QDialog *d)
     {
@@ -358,13 +329,11 @@ protected:
     {
         dropTip();
         dialog.reset();
-        locale.reset();
-        language.reset();
+        guard.reset();
     }
     NumberSpin *named(const char *name) const { return dialog->findChild<NumberSpin *>(QLatin1String(name)); }
 
-    std::unique_ptr<LanguageGuard> language;
-    std::unique_ptr<LocaleGuard> locale;
+    std::unique_ptr<UserGuard> guard;
     std::unique_ptr<QDialog> dialog;
     tpl::Project task = dielectricTask();
 };
@@ -378,7 +347,7 @@ TEST_F(DialogFieldsOnScreen, FrequencyFieldsPageWithinTheirScale)
     {
         double start, down, up;
     } pages[] = {{4, 3, 5}, {0.5, 0.4, 0.6}, {12.2, 8.5, 22.2}};
-    use(kUsers[1]);
+    use(users()[1]);
     const auto check = [&](NumberSpin *field, const char *name) {
         ASSERT_NE(field, nullptr) << name;
         for (const auto &p : pages) {
@@ -404,7 +373,7 @@ TEST_F(DialogFieldsOnScreen, FrequencyFieldsPageWithinTheirScale)
 // number, in either language.
 TEST_F(DialogFieldsOnScreen, TheCalculatorTakesWhatWasTyped)
 {
-    for (const User &user : kUsers) {
+    for (const User &user : users()) {
         SCOPED_TRACE(user.name);
         use(user);
         show(new CalculatorDialog);
@@ -428,7 +397,7 @@ TEST_F(DialogFieldsOnScreen, TheCalculatorTakesWhatWasTyped)
 TEST_F(DialogFieldsOnScreen, WalksOfKeysChangeOnlyTheFieldsValue)
 {
     Met met;
-    for (const User &user : kUsers) {
+    for (const User &user : users()) {
         SCOPED_TRACE(user.name);
         const unsigned seed = user.english ? 5 : 3;
         use(user);

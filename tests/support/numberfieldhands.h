@@ -5,6 +5,7 @@
 // seeded walk of keys that checks after every key what the field holds and
 // shows, and that nothing else changed.
 
+#include "languageguard.h"
 #include "numberspin.h"
 
 #include <QApplication>
@@ -23,6 +24,34 @@
 #include <vector>
 
 namespace numberhands {
+
+// Who types: the interface language and the locale that goes with it.
+struct User
+{
+    bool english;
+    const char *name;
+    QLocale locale;
+};
+
+inline const std::vector<User> &users()
+{
+    static const std::vector<User> both = {
+        {false, "Russian", QLocale(QLocale::Russian, QLocale::Russia)},
+        {true, "English", QLocale(QLocale::English, QLocale::UnitedStates)},
+    };
+    return both;
+}
+
+// One user's language and locale for one scope.
+class UserGuard
+{
+public:
+    explicit UserGuard(const User &user) : language(user.english), locale(user.locale) {}
+
+private:
+    LanguageGuard language;
+    LocaleGuard locale;
+};
 
 // The tip shown now, or an empty text.
 inline QString shownTip()
@@ -92,6 +121,15 @@ inline bool keepsDecimals(const QDoubleSpinBox *field, double value)
 {
     const double scale = std::pow(10.0, field->decimals());
     return std::abs(std::round(value * scale) / scale - value) <= 1e-9 * std::max(1.0, std::abs(value));
+}
+
+// Key by key over the field's number, then Tab.
+inline void typeOver(QAbstractSpinBox *field, const QString &keys)
+{
+    selectNumber(field);
+    for (const QChar c : keys)
+        typeKey(c);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
 }
 
 // A seeded walk of keys in one field: characters of numbers and others,
