@@ -7,7 +7,9 @@
 #include "calculationpage.h"
 #include "calculatordialog.h"
 #include "canvasfixtures.h"
+#include "designerscreens.h"
 #include "formtesting.h"
+#include "guitestenvironment.h"
 #include "mainwindow.h"
 #include "modalwatch.h"
 #include "numberfieldhands.h"
@@ -23,7 +25,9 @@
 #include "taskreader.h"
 
 #include <QDir>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QScrollArea>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 
@@ -480,6 +484,80 @@ TEST_F(DialogFieldsOnScreen, WalksOfKeysChangeOnlyTheFieldsValue)
     EXPECT_GT(met.finished, 10);
     EXPECT_GT(met.kept, 5);
     EXPECT_GT(met.stepped, 10);
+}
+
+} // namespace
+
+namespace {
+
+using namespace numberhands;
+
+// Pictures for a person to look at (UMX_SCREENSHOT_DIR), on an X screen
+// where the tip is a window of its own: the tips of refused keys and of a
+// text left unfinished, in the wizard and the dialogs, in both languages.
+class NumberFieldScreens : public DesignerScreens
+{
+protected:
+    void SetUp() override
+    {
+        DesignerScreens::SetUp();
+        if (!IsSkipped() && QGuiApplication::platformName() != QLatin1String("xcb"))
+            GTEST_SKIP() << "the tip is a window of its own on an X screen";
+    }
+    // Types the keys over the field's number and takes the screen with the tip.
+    static void picture(NumberSpin *field, const QString &keys, const QString &name)
+    {
+        dropTip();
+        selectNumber(field);
+        for (const QChar c : keys)
+            typeKey(c);
+        QTest::qWait(50);
+        EXPECT_FALSE(shownTip().isEmpty()) << name.toStdString();
+        saveScreenScreenshot(name);
+        dropTip();
+    }
+};
+
+TEST_F(NumberFieldScreens, TipsOfRefusedKeysInTheWizardAndTheDialogs)
+{
+    for (const User &user : users()) {
+        UserGuard guard(user);
+        const QString suffix = user.english ? QStringLiteral("_en.png") : QStringLiteral("_ru.png");
+        MainWindow window;
+        window.setProject(dielectricTask());
+        window.resize(1280, 900);
+        window.show();
+        activate(&window);
+        picture(qobject_cast<NumberSpin *>(window.calculationPage()->deltaSpin), QStringLiteral("5e-1x"),
+                QStringLiteral("numberfield_grid_step") + suffix);
+        picture(qobject_cast<NumberSpin *>(window.calculationPage()->timeSpin), QStringLiteral("1e30"),
+                QStringLiteral("numberfield_run_time") + suffix);
+        window.close();
+
+        tpl::Project task = dielectricTask();
+        PortDialog port(task.ports.first(), &task);
+        port.show();
+        activate(&port);
+        QWidget *page = port.findChild<QStackedWidget *>()->currentWidget();
+        NumberSpin *f1 = fieldAt(page, "Нижняя частота:", "Lower frequency:");
+        port.findChild<QScrollArea *>()->ensureWidgetVisible(f1);
+        picture(f1, user.english ? QStringLiteral("0,5") : QStringLiteral("1 5000"),
+                QStringLiteral("numberfield_port_frequency") + suffix);
+        port.close();
+
+        CalculatorDialog calculator;
+        calculator.show();
+        activate(&calculator);
+        NumberSpin *frequency = calculator.findChild<NumberSpin *>(QStringLiteral("frequency"));
+        selectNumber(frequency);
+        typeKey(QLatin1Char('5'));
+        typeKey(QLatin1Char('e'));
+        dropTip();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_FALSE(tipAfterFocusMoved().isEmpty());
+        saveScreenScreenshot(QStringLiteral("numberfield_calculator_unfinished") + suffix);
+        dropTip();
+    }
 }
 
 } // namespace

@@ -3,11 +3,16 @@
 // saves, the frequencies page within their scale, and seeded walks of keys
 // through the fields of both pages change nothing but the field and what
 // the page derives from it.
+#include "designerstylesheet.h"
 #include "filemakerfixture.h"
+#include "guitestenvironment.h"
 #include "numberfieldhands.h"
+#include "picturetest.h"
 #include "projecttext.h"
 #include "sigfile.h"
 
+#include <QGuiApplication>
+#include <QScrollArea>
 #include <QTabWidget>
 
 #include <memory>
@@ -168,6 +173,49 @@ TEST_F(FileMakerFieldsOnScreen, WalksOfKeysChangeOnlyTheFieldsValue)
     EXPECT_GT(met.finished, 5);
     EXPECT_GT(met.kept, 3);
     EXPECT_GT(met.stepped, 5);
+}
+
+} // namespace
+
+namespace {
+
+// The tip of a refused key over the signal page, in both languages, for a
+// person to look at (UMX_SCREENSHOT_DIR) on an X screen.
+class FileMakerFieldScreens : public PictureTest
+{
+protected:
+    void SetUp() override
+    {
+        PictureTest::SetUp();
+        if (!IsSkipped() && QGuiApplication::platformName() != QLatin1String("xcb"))
+            GTEST_SKIP() << "the tip is a window of its own on an X screen";
+        qApp->setStyleSheet(designerStyleSheet());
+    }
+    void TearDown() override
+    {
+        dropTip();
+        qApp->setStyleSheet(QString());
+    }
+};
+
+TEST_F(FileMakerFieldScreens, TipOfARefusedKey)
+{
+    for (const User &user : users()) {
+        UserGuard guard(user);
+        tpl::Project project;
+        FileMakerDialog dialog(project);
+        dialog.resize(940, 760);
+        dialog.show();
+        activate(&dialog);
+        auto *f2 = dialog.findChild<NumberSpin *>(QStringLiteral("waveF2"));
+        dialog.findChild<QScrollArea *>()->ensureWidgetVisible(f2);
+        selectNumber(f2);
+        for (const QChar c : QStringLiteral("1e6"))
+            typeKey(c);
+        QTest::qWait(50);
+        EXPECT_FALSE(shownTip().isEmpty());
+        saveScreenScreenshot(QStringLiteral("filemaker_frequency_tip") + (user.english ? "_en.png" : "_ru.png"));
+    }
 }
 
 } // namespace

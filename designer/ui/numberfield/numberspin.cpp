@@ -77,9 +77,14 @@ void NumberSpin::showAllDecimals(bool all)
 
 QString NumberSpin::textFromValue(double value) const
 {
+    return allDecimals_ ? QDoubleSpinBox::textFromValue(value) : plainText(value);
+}
+
+QString NumberSpin::plainText(double value) const
+{
     QString text = QDoubleSpinBox::textFromValue(value);
     const QString point = locale().decimalPoint();
-    if (allDecimals_ || !text.contains(point))
+    if (!text.contains(point))
         return text;
     while (text.endsWith(QLatin1Char('0')))
         text.chop(1);
@@ -184,7 +189,7 @@ QString NumberSpin::flawText(Flaw flaw) const
         return ::tr("Знаков после запятой — не больше %1.", "Decimal places: %1 at most.").arg(decimals());
     case Flaw::Range:
         return ::tr("Поле принимает числа от %1 до %2.", "The field takes numbers from %1 to %2.")
-            .arg(textFromValue(minimum()), textFromValue(maximum()) + suffix());
+            .arg(plainText(minimum()), plainText(maximum()) + suffix());
     }
     return QString();
 }

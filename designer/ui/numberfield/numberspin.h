@@ -47,6 +47,8 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
 
 private:
+    // The value without the zeros the decimals would pad it with.
+    QString plainText(double value) const;
     // Why the field cannot hold a text, for its tip.
     QString flawText(numberfield::Flaw flaw) const;
     void showTip(const QString &text);
