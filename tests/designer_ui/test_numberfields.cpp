@@ -102,7 +102,10 @@ public:
     CalculationPage *calc() const { return window->calculationPage(); }
     OutputPage *out() const { return window->outputPage(); }
     static NumberSpin *spin(QDoubleSpinBox *field) { return qobject_cast<NumberSpin *>(field); }
-    NumberSpin *sweep(const char *name) const { return window->runPlan()->findChild<NumberSpin *>(QLatin1String(name)); }
+    NumberSpin *sweep(const char *name) const
+    {
+        return window->runPlan()->findChild<NumberSpin *>(QLatin1String(name));
+    }
     void showGeometry()
     {
         window->showSection(MainWindow::Geometry);
@@ -290,7 +293,8 @@ TEST_F(WizardFieldsOnScreen, WalksOfKeysChangeOnlyTheFieldsValue)
                sets([](tpl::Project &e, double v) { e.shapes[0].eps = v; })},
               {"block X from", fieldAt(panel, "X от:", "X from:"),
                sets([](tpl::Project &e, double v) { e.shapes[0].x1 = v; })},
-              {"block X to", fieldAt(panel, "X до:", "X to:"), sets([](tpl::Project &e, double v) { e.shapes[0].x2 = v; })},
+              {"block X to", fieldAt(panel, "X до:", "X to:"),
+               sets([](tpl::Project &e, double v) { e.shapes[0].x2 = v; })},
               {"block Y from", fieldAt(panel, "Y от:", "Y from:"),
                sets([](tpl::Project &e, double v) { e.shapes[0].y1 = v; })},
               {"block Y to", fieldAt(panel, "Y до:", "Y to:"),

@@ -70,7 +70,9 @@ TEST_F(ImportFieldsOnScreen, WalksOfKeysChangeOnlyTheFieldsValue)
             {{"body eps", eps(), [](Choice &e, double v, const Choice &) { e.eps = v; }},
              {"plane offset", offset(), [](Choice &e, double v, const Choice &) { e.offset = v; }}},
             [this] { return Choice{dialog->materialChoices().value(0).eps, offset()->value()}; },
-            [](const Choice &c) { return QStringLiteral("eps %1, offset %2").arg(c.eps, 0, 'g', 17).arg(c.offset, 0, 'g', 17); },
+            [](const Choice &c) {
+                return QStringLiteral("eps %1, offset %2").arg(c.eps, 0, 'g', 17).arg(c.offset, 0, 'g', 17);
+            },
             tabAway, user.english ? 51 : 53, 50);
         if (HasFailure())
             return;

@@ -107,7 +107,8 @@ TEST(TypedNumber, ExponentsSignsAndPointsInEitherLanguage)
     };
     for (const Marks marks : {Marks::DecimalComma, Marks::ThousandsComma}) {
         for (const Case &c : cases) {
-            SCOPED_TRACE(std::string(c.text) + (marks == Marks::ThousandsComma ? " with thousands commas" : " with a decimal comma"));
+            SCOPED_TRACE(std::string(c.text) + (marks == Marks::ThousandsComma ? " with thousands commas"
+                                                                                : " with a decimal comma"));
             check(c, marks);
         }
     }
@@ -159,7 +160,8 @@ TEST(TypedNumber, SeparatorsOfEachLocale)
         {Marks::ThousandsComma, {"2,000", kDelta, Reading::Refused, Flaw::Range, 0}},
     };
     for (const auto &c : cases) {
-        SCOPED_TRACE(std::string(c.c.text) + (c.marks == Marks::ThousandsComma ? " with thousands commas" : " with a decimal comma"));
+        SCOPED_TRACE(std::string(c.c.text) + (c.marks == Marks::ThousandsComma ? " with thousands commas"
+                                                                                : " with a decimal comma"));
         check(c.c, c.marks);
     }
 }

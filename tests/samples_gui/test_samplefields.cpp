@@ -88,8 +88,9 @@ TEST_F(SampleFieldsOnScreen, WalksOfKeysChangeOnlyTheParameterTyped)
         for (const tpl::samples::Param &p : sample->params) {
             if (p.kind == 0) {
                 const QString key = p.key;
-                fields.emplace_back(key.toStdString(), field(key),
-                                    [key](tpl::samples::Values &e, double v, const tpl::samples::Values &) { e[key] = v; });
+                fields.emplace_back(
+                    key.toStdString(), field(key),
+                    [key](tpl::samples::Values &e, double v, const tpl::samples::Values &) { e[key] = v; });
             }
         }
         met += walkTargets<tpl::samples::Values>(

@@ -135,12 +135,12 @@ inline void typeOver(QAbstractSpinBox *field, const QString &keys)
 // A seeded walk of keys in one field: characters of numbers and others,
 // Backspace, the cursor keys, Ctrl+A, the arrows and the page keys, and
 // finishing the field (`finish`: Enter, or Tab where Enter would press a
-// dialog's default button; a click brings the hand back). After every key: a text the field refuses never stays in it; a
-// refused key changes nothing and brings a tip, an accepted one none; a
-// finished or stepped text shows the value the field holds, which is the
-// typed number when the text was one, and the value it had otherwise;
-// that value is within the range with the field's decimals; and
-// `unchanged` finds nothing else changed.
+// dialog's default button; a click brings the hand back). After every key:
+// a text the field refuses never stays in it; a refused key changes nothing
+// and brings a tip, an accepted one none; a finished or stepped text shows
+// the value the field holds, which is the typed number when the text was
+// one, and the value it had otherwise; that value is within the range with
+// the field's decimals; and `unchanged` finds nothing else changed.
 struct Walk
 {
     NumberSpin *field = nullptr;
@@ -242,8 +242,9 @@ inline Met walk(const Walk &w, unsigned seed)
                 w.finish();
             } else {
                 what = std::string(up ? "Up" : "Down") + (move == Page ? " a page" : "");
-                QTest::keyClick(QApplication::focusWidget(),
-                                move == Page ? (up ? Qt::Key_PageUp : Qt::Key_PageDown) : (up ? Qt::Key_Up : Qt::Key_Down));
+                const Qt::Key key = move == Page ? (up ? Qt::Key_PageUp : Qt::Key_PageDown)
+                                                 : (up ? Qt::Key_Up : Qt::Key_Down);
+                QTest::keyClick(QApplication::focusWidget(), key);
             }
             SCOPED_TRACE(what + " on \"" + before.toStdString() + "\"");
             const double now = field->value();

@@ -178,7 +178,8 @@ QString NumberSpin::flawText(Flaw flaw) const
     case Flaw::None:
         break;
     case Flaw::NotANumber:
-        return ::tr("Сюда вводится число — например 12, -0.5 или 5e-1.", "This field takes a number, e.g. 12, -0.5 or 5e-1.");
+        return ::tr("Сюда вводится число — например 12, -0.5 или 5e-1.",
+                    "This field takes a number, e.g. 12, -0.5 or 5e-1.");
     case Flaw::Separator:
         if (marks() == numberfield::Marks::DecimalComma)
             return ::tr("Пробел разделяет тысячи (1 000), запятая или точка — дробную часть.",
