@@ -310,11 +310,7 @@ TEST_F(WizardFieldsOnScreen, WalksOfKeysChangeOnlyTheFieldsValue)
                 return;
         }
     }
-    EXPECT_GT(met.refused, 50);
-    EXPECT_GT(met.taken, 50);
-    EXPECT_GT(met.finished, 10);
-    EXPECT_GT(met.kept, 5);
-    EXPECT_GT(met.stepped, 10);
+    expectEveryCaseMet(met);
 }
 
 // The dialogs on their own, as the wizard opens them.
@@ -472,22 +468,11 @@ TEST_F(DialogFieldsOnScreen, WalksOfKeysChangeOnlyTheFieldsValue)
              {"eps", named("eps"), sets({"eps"})},
              {"frequency", named("frequency"), sets({"frequency"})},
              {"field B", named("field"), sets({"field", "plasmaFrequency", "cyclotronFrequency"})}},
-            state,
-            [](const State &s) {
-                QString text;
-                for (auto it = s.cbegin(); it != s.cend(); ++it)
-                    text += it.key() + QLatin1String(" = ") + it.value() + QLatin1Char('\n');
-                return text;
-            },
-            tabAway, seed, 50);
+            state, namedValuesText<State>, tabAway, seed, 50);
         if (HasFailure())
             return;
     }
-    EXPECT_GT(met.refused, 50);
-    EXPECT_GT(met.taken, 50);
-    EXPECT_GT(met.finished, 10);
-    EXPECT_GT(met.kept, 5);
-    EXPECT_GT(met.stepped, 10);
+    expectEveryCaseMet(met);
 }
 
 } // namespace

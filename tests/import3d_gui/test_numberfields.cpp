@@ -77,9 +77,7 @@ TEST_F(ImportFieldsOnScreen, WalksOfKeysChangeOnlyTheFieldsValue)
         if (HasFailure())
             return;
     }
-    EXPECT_GT(met.refused, 10);
-    EXPECT_GT(met.taken, 10);
-    EXPECT_GT(met.finished, 2);
+    expectEveryCaseMet(met);
 }
 
 } // namespace

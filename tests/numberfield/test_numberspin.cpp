@@ -343,11 +343,7 @@ TEST_F(NumberFieldOnScreen, WalksOfKeysNeverLeaveAnotherNumberThanShown)
             }
         }
     }
-    EXPECT_GT(met.refused, 100);
-    EXPECT_GT(met.taken, 100);
-    EXPECT_GT(met.finished, 10);
-    EXPECT_GT(met.kept, 10);
-    EXPECT_GT(met.stepped, 10);
+    expectEveryCaseMet(met);
 }
 
 } // namespace

@@ -50,16 +50,6 @@ protected:
     const tpl::samples::Sample *sample = nullptr;
 };
 
-QString valuesText(const tpl::samples::Values &values)
-{
-    QStringList keys = values.keys();
-    keys.sort();
-    QString text;
-    for (const QString &k : keys)
-        text += k + QLatin1String(" = ") + QString::number(values.value(k), 'g', 17) + QLatin1Char('\n');
-    return text;
-}
-
 TEST_F(SampleFieldsOnScreen, AFrequencyTypedInExponentFormIsTheParameter)
 {
     for (const User &user : users()) {
@@ -94,13 +84,11 @@ TEST_F(SampleFieldsOnScreen, WalksOfKeysChangeOnlyTheParameterTyped)
             }
         }
         met += walkTargets<tpl::samples::Values>(
-            fields, [this] { return page().currentValues(); }, valuesText, tabAway, user.english ? 41 : 43, 50);
+            fields, [this] { return page().currentValues(); }, namedValuesText<tpl::samples::Values>, tabAway, user.english ? 41 : 43, 50);
         if (HasFailure())
             return;
     }
-    EXPECT_GT(met.refused, 20);
-    EXPECT_GT(met.taken, 20);
-    EXPECT_GT(met.finished, 3);
+    expectEveryCaseMet(met);
 }
 
 } // namespace

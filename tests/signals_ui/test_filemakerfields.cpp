@@ -157,22 +157,11 @@ TEST_F(FileMakerFieldsOnScreen, WalksOfKeysChangeOnlyTheFieldsValue)
                              [n](Fields &e, double v, const Fields &) { e[n] = v; });
         }
         met += walkTargets<Fields>(
-            eps, values,
-            [](const Fields &f) {
-                QString text;
-                for (auto it = f.cbegin(); it != f.cend(); ++it)
-                    text += it.key() + QLatin1String(" = ") + QString::number(it.value(), 'g', 17) + QLatin1Char('\n');
-                return text;
-            },
-            tabAway, seed, 40);
+            eps, values, namedValuesText<Fields>, tabAway, seed, 40);
         if (HasFailure())
             return;
     }
-    EXPECT_GT(met.refused, 30);
-    EXPECT_GT(met.taken, 30);
-    EXPECT_GT(met.finished, 5);
-    EXPECT_GT(met.kept, 3);
-    EXPECT_GT(met.stepped, 5);
+    expectEveryCaseMet(met);
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QStringList>
 #include <QTest>
 #include <QToolTip>
 
@@ -342,6 +343,40 @@ Met walkTargets(const std::vector<Target<Record>> &targets, const std::function<
             break;
     }
     return met;
+}
+
+// A walk met each case: keys refused and taken, numbers finished, texts
+// left unfinished, steps.
+inline void expectEveryCaseMet(const Met &met)
+{
+    EXPECT_GT(met.refused, 0);
+    EXPECT_GT(met.taken, 0);
+    EXPECT_GT(met.finished, 0);
+    EXPECT_GT(met.kept, 0);
+    EXPECT_GT(met.stepped, 0);
+}
+
+inline QString valueText(double value)
+{
+    return QString::number(value, 'g', 17);
+}
+
+inline QString valueText(const QString &value)
+{
+    return value;
+}
+
+// Named values (of fields, of a sample's parameters) as text, one a line,
+// by name, so that two compare as wholes and a failure names the value.
+template <class Map>
+QString namedValuesText(const Map &values)
+{
+    QStringList names = values.keys();
+    names.sort();
+    QString text;
+    for (const QString &name : names)
+        text += name + QLatin1String(" = ") + valueText(values.value(name)) + QLatin1Char('\n');
+    return text;
 }
 
 // Finishing by Tab to the next field, as in a dialog, where Enter would
