@@ -203,6 +203,9 @@ void NumberSpin::tellUnfinished(Flaw flaw)
 
 void NumberSpin::showTip(const QString &text)
 {
+    // Not over a window that closed as the focus left the field.
+    if (!isVisible())
+        return;
     QToolTip::showText(mapToGlobal(QPoint(0, height())), text, this, QRect(), kTipMilliseconds);
 }
 
