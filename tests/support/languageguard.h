@@ -2,6 +2,8 @@
 
 #include "language.h"
 
+#include <QLocale>
+
 // Sets the message language for one scope.
 class LanguageGuard
 {
@@ -11,4 +13,15 @@ public:
 
 private:
     bool m_saved;
+};
+
+// Sets the user's locale (QLocale's default) for one scope.
+class LocaleGuard
+{
+public:
+    explicit LocaleGuard(const QLocale &locale) : m_saved(QLocale()) { QLocale::setDefault(locale); }
+    ~LocaleGuard() { QLocale::setDefault(m_saved); }
+
+private:
+    QLocale m_saved;
 };

@@ -7,6 +7,7 @@
 #include "materialguess.h"
 #include "materialspec.h"
 #include "meshview.h"
+#include "numberspin.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -75,7 +76,8 @@ void Import3DDialog::fillBodiesTable()
         combo->setCurrentIndex(!choice.insert ? kDoNotInsert : special ? choice.material : 0);
         bodiesTable->setCellWidget(i, 2, combo);
 
-        auto *eps = new QDoubleSpinBox;
+        auto *eps = new NumberSpin;
+        eps->showAllDecimals(true);
         eps->setRange(0.001, 1000000.0);
         eps->setDecimals(3);
         if (choice.material == 3) {

@@ -4,6 +4,7 @@
 #include "language.h"
 #include "meshview.h"
 #include "modelloader.h"
+#include "numberspin.h"
 #include "sectionshapes.h"
 #include "tplnumbers.h"
 #include "waveform.h"
@@ -143,7 +144,9 @@ void Import3DDialog::buildUi()
     slider->setObjectName(QStringLiteral("sliceSlider"));
     slider->setRange(0, 1000);
     planeRow->addWidget(slider, 1);
-    offsetBox = new QDoubleSpinBox;
+    auto *offset = new NumberSpin;
+    offset->showAllDecimals(true);
+    offsetBox = offset;
     offsetBox->setObjectName(QStringLiteral("sliceOffset"));
     offsetBox->setSuffix(::tr(" мм", " mm"));
     offsetBox->setDecimals(3);

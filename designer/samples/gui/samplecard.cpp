@@ -5,6 +5,7 @@
 #include "formwidgets.h"
 #include "geometryview.h"
 #include "language.h"
+#include "numberspin.h"
 #include "projectvalidator.h"
 #include "registry.h"
 

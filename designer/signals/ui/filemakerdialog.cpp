@@ -3,6 +3,7 @@
 #include "cp1251.h"
 #include "filemakerwidgets.h"
 #include "language.h"
+#include "numberspin.h"
 #include "regularfile.h"
 #include "sigfile.h"
 #include "signalgallery.h"
@@ -22,7 +23,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScrollArea>
@@ -38,16 +38,12 @@ namespace filemaker {
 QDoubleSpinBox *doubleField(const char *name, const QString &suffix, int decimals, double value,
                             double min, double max, double step)
 {
-    auto *field = new QDoubleSpinBox;
+    NumberSpin *field = formSpin(min, max, decimals, suffix);
     if (name)
         field->setObjectName(QLatin1String(name));
-    // Typed and shown with a decimal point whatever the system's locale.
-    field->setLocale(QLocale::c());
-    field->setSuffix(suffix);
-    field->setDecimals(decimals);
-    field->setRange(min, max);
+    // The page shows its values to all their decimals, as it always has.
+    field->showAllDecimals(true);
     field->setSingleStep(step);
-    field->setKeyboardTracking(false);
     field->setValue(value);
     return field;
 }
@@ -196,6 +192,8 @@ QWidget *FileMakerDialog::buildSignalPage()
     m_duration = doubleField("waveDuration", ns, 3, 40, 1e-4, 1e6, 0.1);
     m_f1 = doubleField("waveF1", ghz, 4, 3, 1e-4, 1e5, 0.1);
     m_f2 = doubleField("waveF2", ghz, 4, 4.8, 1e-4, 1e5, 0.1);
+    for (QDoubleSpinBox *f : {m_f1, m_f2})
+        stepWithinScale(f);
     m_tones = intField("waveTones", 10, 2, 99);
     m_periods = intField("wavePeriods", 1, 1, 100000);
     m_tau = doubleField("waveTau", ns, 4, 0.2, 1e-4, 1e6, 0.05);

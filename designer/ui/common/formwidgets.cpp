@@ -9,7 +9,6 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -52,17 +51,6 @@ void setFormRowVisible(QGridLayout *form, QWidget *field, bool visible)
     if (QLayoutItem *label = form->itemAtPosition(row, 0); label && label->widget())
         label->widget()->setVisible(visible);
     field->setVisible(visible);
-}
-
-QDoubleSpinBox *formSpin(double min, double max, int decimals, const QString &suffix)
-{
-    auto *spin = new NumberSpin;
-    spin->setLocale(QLocale::c());
-    spin->setRange(min, max);
-    spin->setDecimals(decimals);
-    spin->setSuffix(suffix);
-    spin->setKeyboardTracking(false);
-    return spin;
 }
 
 QDoubleSpinBox *makeDoubleSpin(const QString &suffix, double value, double min, double max)

@@ -17,10 +17,6 @@ class QVBoxLayout;
 class QWidget;
 class QSpinBox;
 
-// A number field with a decimal point whatever the system's locale, shown
-// without padding zeros, that reports a value once it is confirmed rather
-// than on every keystroke.
-QDoubleSpinBox *formSpin(double min, double max, int decimals, const QString &suffix);
 // A wizard number field: kTypedDecimals decimals, a decimal point whatever
 // the locale, and a value reported at every keystroke, so the wizard follows
 // the typing.

@@ -2,6 +2,7 @@
 
 #include "language.h"
 #include "mediumformulas.h"
+#include "numberspin.h"
 #include "scrolleddialog.h"
 #include "tplnumbers.h"
 #include "tplport.h"
@@ -26,14 +27,10 @@ namespace {
 QDoubleSpinBox *numberField(const char *name, double min, double max, int decimals,
                             const QString &suffix, double value)
 {
-    auto *field = new QDoubleSpinBox;
+    NumberSpin *field = formSpin(min, max, decimals, suffix);
     field->setObjectName(QLatin1String(name));
-    // Typed and shown with a decimal point whatever the system's locale.
-    field->setLocale(QLocale::c());
-    field->setRange(min, max);
-    field->setDecimals(decimals);
-    field->setSuffix(suffix);
-    field->setKeyboardTracking(false);
+    // Results read to all their decimals.
+    field->showAllDecimals(true);
     field->setValue(value);
     return field;
 }
@@ -96,6 +93,8 @@ CalculatorDialog::CalculatorDialog(QWidget *parent)
     cyclotron_ = numberField("cyclotronFrequency", 0, 1e6, 4, ghz, 0);
     xMode_ = resultLabel("xModeText");
     xMode_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    for (QDoubleSpinBox *f : {h10_, h20_, frequency_, plasma_, cyclotron_})
+        stepWithinScale(f);
     plasmaForm->addRow(::tr("Концентрация N, м^-3:", "Density N, m^-3:"), density_);
     plasmaForm->addRow(::tr("Плазменная частота:", "Plasma frequency:"), plasma_);
     plasmaForm->addRow(::tr("Подмагничивание B:", "Magnetization B:"), field_);

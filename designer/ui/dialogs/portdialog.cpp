@@ -243,6 +243,8 @@ QWidget *PortDialog::buildSignalPage()
     sigDur = spin(1e-4, 1e6, 3, 0.1, ns());
     f1 = spin(1e-4, 1e5, 4, 0.1, ghz());
     f2 = spin(1e-4, 1e5, 4, 0.1, ghz());
+    for (QDoubleSpinBox *f : {f1, f2})
+        stepWithinScale(f);
     tones = intSpin(2, tpl::kMaxTones);
     periods = intSpin(1, 100000);
     width = spin(1e-4, 1e6, 4, 0.05, ns());

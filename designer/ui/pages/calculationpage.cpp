@@ -3,6 +3,7 @@
 #include "formwidgets.h"
 #include "frequencyplan.h"
 #include "language.h"
+#include "numberspin.h"
 #include "tplnumbers.h"
 #include "tplproject.h"
 #include "waveform.h"
@@ -87,9 +88,9 @@ CalculationPage::CalculationPage(QWidget *parent) : QScrollArea(parent)
     yMaxSpin->setObjectName(QStringLiteral("boxYMax"));
     deltaSpin = makeDoubleSpin(mm, 1, 0.001, 1000);
     deltaSpin->setObjectName(QStringLiteral("delta"));
-    // Steps of a tenth of the value's order: an arrow or a wheel notch never
-    // turns a 1 mm grid into a thousand times finer one.
-    deltaSpin->setStepType(QAbstractSpinBox::AdaptiveDecimalStepType);
+    // An arrow or a wheel notch never turns a 1 mm grid into a thousand
+    // times finer one.
+    stepWithinScale(deltaSpin);
     timeSpin = makeDoubleSpin(::tr(" нс", " ns"), 115, 0.001, 1000000);
     timeSpin->setObjectName(QStringLiteral("timeMax"));
 
@@ -123,10 +124,8 @@ CalculationPage::CalculationPage(QWidget *parent) : QScrollArea(parent)
     freqEndSpin->setObjectName(QStringLiteral("freqEnd"));
     freqStepSpin = makeDoubleSpin(ghz, 0.1, 0.0001, 100000);
     freqStepSpin->setObjectName(QStringLiteral("freqStep"));
-    // Steps of a tenth of the value's order, as the grid step's: a page of ten
-    // fixed 1 GHz steps took 4 GHz to the field's minimum in one key.
     for (QDoubleSpinBox *spin : {freqSpin, freqStartSpin, freqEndSpin, freqStepSpin})
-        spin->setStepType(QAbstractSpinBox::AdaptiveDecimalStepType);
+        stepWithinScale(spin);
     freqInfoLabel = muteLabel();
     freqInfoLabel->setTextFormat(Qt::RichText);
     freqInfoLabel->setObjectName(QStringLiteral("freqInfo"));

@@ -1,0 +1,59 @@
+#pragma once
+
+// What a number field makes of the text typed into it, key by key: a
+// number it holds, a text on its way to one, or a text it refuses.
+
+#include <QStringView>
+
+class QLocale;
+
+namespace numberfield {
+
+// The marks a number may carry besides digits, a sign, the decimal point
+// and an exponent, as the user's locale writes numbers: a decimal comma
+// and blanks between thousands (Russian: 1 000,5), or commas between
+// thousands (English: 1,000.5). The point is a decimal point in either.
+enum class Marks { DecimalComma, ThousandsComma };
+
+Marks marksOf(const QLocale &locale);
+
+// What a field holds: its range and the decimals it keeps.
+struct Limits
+{
+    double min = 0;
+    double max = 0;
+    int decimals = 0;
+};
+
+enum class Reading {
+    Number,     // a whole number within the limits
+    Unfinished, // more keys may make it one; as it stands the field cannot hold it
+    Refused,    // no key typed after it can make it one
+};
+
+// Why a text is not a number the field holds.
+enum class Flaw {
+    None,
+    NotANumber, // a character no number has, or a number's parts out of order
+    Separator,  // a thousands separator where no thousands end
+    Decimals,   // more decimals than the field keeps
+    Range,      // beyond the field's range
+};
+
+struct TypedNumber
+{
+    Reading reading = Reading::Unfinished;
+    Flaw flaw = Flaw::NotANumber;
+    double value = 0; // of a Number
+};
+
+// Reads the text of a field (without its suffix and surrounding blanks):
+// an optional sign, digits with the locale's thousands separators, a
+// decimal part after the point (or the decimal comma), an exponent
+// (5e-1, 4E0). A number's decimals are those of its exact value, so 1e-3
+// keeps three and 1.50e1 none. A value beyond the range is refused when
+// more digits can only take it further out (2000 or 1e30 against 1000,
+// -5 against 0), and unfinished when they may bring it in (0 against 0.001).
+TypedNumber readTypedNumber(QStringView text, const Limits &limits, Marks marks);
+
+} // namespace numberfield

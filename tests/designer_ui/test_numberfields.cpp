@@ -1,0 +1,552 @@
+// The number fields of the wizard and of the designer's dialogs under a
+// hand's keys, in both languages, each on its locale: what is typed key by
+// key reaches the written task file (5e-1 into the grid step is 0.5 mm), a
+// frequency field pages within its scale, and seeded walks of keys through
+// every field of a window change nothing but the field and what the window
+// derives from it.
+#include "calculationpage.h"
+#include "calculatordialog.h"
+#include "canvasfixtures.h"
+#include "designerscreens.h"
+#include "formtesting.h"
+#include "guitestenvironment.h"
+#include "mainwindow.h"
+#include "modalwatch.h"
+#include "numberfieldhands.h"
+#include "outputpage.h"
+#include "outputwindows.h"
+#include "portdialog.h"
+#include "projectexport.h"
+#include "projecttext.h"
+#include "propertypanel.h"
+#include "runplanpage.h"
+#include "shapedialog.h"
+#include "taskfiles.h"
+#include "taskreader.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using namespace numberhands;
+
+// A field by its row's label in the current language.
+NumberSpin *fieldAt(QWidget *root, const char *russian, const char *english)
+{
+    return qobject_cast<NumberSpin *>(
+        fieldByLabel<QDoubleSpinBox>(root, QString::fromUtf8(isEnglish() ? english : russian)));
+}
+
+// The task as its written file reads back, with its .sig files beside it.
+tpl::Project writtenAndReadBack(const tpl::Project &project)
+{
+    QTemporaryDir dir;
+    EXPECT_TRUE(tpl::exportProject(dir.path(), project, {}).ok);
+    const tpl::ReadResult read = tpl::readTaskFile(QDir(dir.path()).filePath(project.name + QStringLiteral(".tpl")));
+    EXPECT_TRUE(read.errors.isEmpty()) << read.errors.join(QLatin1Char('\n')).toStdString();
+    return read.project;
+}
+
+// A dielectric block and an active port fed from a comb .sig file.
+tpl::Project dielectricTask()
+{
+    tpl::Project p;
+    p.name = QStringLiteral("task");
+    tpl::Shape slab = rectShape(1, QStringLiteral("slab"), 60, 20, 120, 60);
+    slab.material = 3;
+    slab.eps = 2;
+    p.shapes = {slab};
+    tpl::Port in = combPort(10, 70);
+    in.id = 2;
+    in.name = QStringLiteral("in");
+    in.epsFromMedium = false;
+    p.ports = {in};
+    return p;
+}
+
+class WizardFieldsOnScreen : public ::testing::Test
+{
+public:
+    void open(const User &user, const tpl::Project &task)
+    {
+        if (window)
+            window->close();
+        window.reset();
+        // A guard puts back what it found: the old one goes first.
+        guard.reset();
+        guard = std::make_unique<UserGuard>(user);
+        window = std::make_unique<MainWindow>();
+        window->setProject(task);
+        window->resize(1280, 900);
+        window->show();
+        activate(window.get());
+    }
+    void TearDown() override
+    {
+        dropTip();
+        if (window)
+            window->close();
+        window.reset();
+        guard.reset();
+    }
+    const tpl::Project &task() const { return window->currentProject(); }
+    CalculationPage *calc() const { return window->calculationPage(); }
+    OutputPage *out() const { return window->outputPage(); }
+    static NumberSpin *spin(QDoubleSpinBox *field) { return qobject_cast<NumberSpin *>(field); }
+    NumberSpin *sweep(const char *name) const
+    {
+        return window->runPlan()->findChild<NumberSpin *>(QLatin1String(name));
+    }
+    void showGeometry()
+    {
+        window->showSection(MainWindow::Geometry);
+        window->canvas()->setSelection({SelectionKind::Shape, 1, -1});
+        QApplication::processEvents();
+    }
+
+    std::unique_ptr<UserGuard> guard;
+    std::unique_ptr<MainWindow> window;
+};
+
+// What the tester typed, and its kin, key by key into the wizard's fields
+// and the dialogs it opens, read back from the task file the wizard writes.
+TEST_F(WizardFieldsOnScreen, TheTaskFileHoldsWhatWasTypedKeyByKey)
+{
+    const struct
+    {
+        const char *what;
+        int section;
+        std::function<NumberSpin *(WizardFieldsOnScreen *)> field;
+        const char *keys;
+        std::function<double(const tpl::Project &)> written;
+        double value;
+        bool russianOnly;
+    } rows[] = {
+        {"5e-1 into the grid step", MainWindow::Calculation, [](auto *t) { return spin(t->calc()->deltaSpin); },
+         "5e-1", [](const tpl::Project &p) { return p.delta; }, 0.5, false},
+        {"0,5 into the grid step", MainWindow::Calculation, [](auto *t) { return spin(t->calc()->deltaSpin); },
+         "0,5", [](const tpl::Project &p) { return p.delta; }, 0.5, true},
+        {"1e2 into the run time", MainWindow::Calculation, [](auto *t) { return spin(t->calc()->timeSpin); }, "1e2",
+         [](const tpl::Project &p) { return p.runTime; }, 100, false},
+        {"1e300 into the run time", MainWindow::Calculation, [](auto *t) { return spin(t->calc()->timeSpin); },
+         "1e300", [](const tpl::Project &p) { return p.runTime; }, 1000, false},
+        {"2.45E0 into the frequency", MainWindow::Calculation, [](auto *t) { return spin(t->calc()->freqSpin); },
+         "2.45E0", [](const tpl::Project &p) { return p.frequencies.value(0); }, 2.45, false},
+        {"1.5e2 into X to", MainWindow::Calculation, [](auto *t) { return spin(t->calc()->xMaxSpin); }, "1.5e2",
+         [](const tpl::Project &p) { return p.xMax; }, 150, false},
+        {"4e0 into the block's eps", MainWindow::Geometry,
+         [](auto *t) {
+             return fieldAt(t->window->geometryPanel(), "Проницаемость eps:", "Permittivity eps:");
+         },
+         "4e0", [](const tpl::Project &p) { return p.shapes.value(0).eps; }, 4, false},
+        {"7E1 into the block's X to", MainWindow::Geometry,
+         [](auto *t) { return fieldAt(t->window->geometryPanel(), "X до:", "X to:"); }, "7E1",
+         [](const tpl::Project &p) { return p.shapes.value(0).x2; }, 70, false},
+    };
+    for (const User &user : users()) {
+        for (const auto &row : rows) {
+            if (row.russianOnly && user.english)
+                continue;
+            SCOPED_TRACE(std::string(row.what) + " (" + user.name + ")");
+            open(user, dielectricTask());
+            if (row.section == MainWindow::Geometry)
+                showGeometry();
+            else
+                window->showSection(row.section);
+            NumberSpin *field = row.field(this);
+            ASSERT_NE(field, nullptr);
+            typeOver(field, QString::fromLatin1(row.keys));
+            EXPECT_EQ(field->text(), field->textFromValue(row.value) + field->suffix());
+            EXPECT_EQ(row.written(task()), row.value);
+            EXPECT_EQ(row.written(writtenAndReadBack(task())), row.value);
+        }
+        // The grid step's line as the task file writes it.
+        open(user, dielectricTask());
+        typeOver(spin(calc()->deltaSpin), QStringLiteral("5e-1"));
+        bool found = false;
+        for (const tpl::TaskFile &file : tpl::buildTaskFiles(task()))
+            found = found || file.taskText.contains(QStringLiteral(" DELTA  0.5;"));
+        EXPECT_TRUE(found) << user.name;
+    }
+}
+
+// The shape and port dialogs the wizard opens: a value typed key by key and
+// applied is what the written task file holds.
+TEST_F(WizardFieldsOnScreen, DialogsOfTheGeometryWriteWhatWasTyped)
+{
+    for (const User &user : users()) {
+        SCOPED_TRACE(user.name);
+        open(user, dielectricTask());
+        showGeometry();
+        whenModalShown([](QDialog *dialog) {
+            activate(dialog);
+            typeOver(fieldAt(dialog, "Проницаемость eps:", "Permittivity eps:"), QStringLiteral("4E0"));
+            typeOver(fieldAt(dialog, "Y до:", "Y to:"), QStringLiteral("6.5e1"));
+            dialog->accept();
+        });
+        window->onEditRequested(1);
+        EXPECT_EQ(task().shapes.value(0).eps, 4);
+        EXPECT_EQ(task().shapes.value(0).y2, 65);
+        const tpl::Project shapeRead = writtenAndReadBack(task());
+        EXPECT_EQ(shapeRead.shapes.value(0).eps, 4);
+        EXPECT_EQ(shapeRead.shapes.value(0).y2, 65);
+
+        whenModalShown([](QDialog *dialog) {
+            activate(dialog);
+            typeOver(fieldAt(dialog, "Апертура до:", "Aperture to:"), QStringLiteral("6e1"));
+            QWidget *page = dialog->findChild<QStackedWidget *>()->currentWidget();
+            typeOver(fieldAt(page, "Нижняя частота:", "Lower frequency:"), QStringLiteral("25e-1"));
+            typeOver(fieldAt(page, "Верхняя частота:", "Upper frequency:"), QStringLiteral("5.5E0"));
+            dialog->accept();
+        });
+        window->onEditRequested(2);
+        const tpl::Port &port = task().ports.value(0);
+        EXPECT_EQ(port.apertureTo, 60);
+        EXPECT_EQ(port.signal.f1, 2.5);
+        EXPECT_EQ(port.signal.f2, 5.5);
+        const tpl::Port read = writtenAndReadBack(task()).ports.value(0);
+        EXPECT_EQ(read.apertureTo, 60);
+        EXPECT_EQ(read.signal.f1, 2.5);
+        EXPECT_EQ(read.signal.f2, 5.5);
+    }
+}
+
+// Seeded walks of keys through every number field of the wizard's
+// sections, each after the other: after every key the task is the one from
+// before the field's walk with the field's value, and the recording and
+// accumulation windows as the wizard fits them to the run at every
+// finished value.
+TEST_F(WizardFieldsOnScreen, WalksOfKeysChangeOnlyTheFieldsValue)
+{
+    // The field's own value set, the windows as the wizard fitted them.
+    const auto sets = [](std::function<void(tpl::Project &, double)> set) {
+        return [set](tpl::Project &e, double v, const tpl::Project &now) {
+            e.sMatrixFrom = now.sMatrixFrom;
+            e.sMatrixTo = now.sMatrixTo;
+            e.patternFrom = now.patternFrom;
+            e.patternTo = now.patternTo;
+            set(e, v);
+        };
+    };
+    Met met;
+    for (const User &user : users()) {
+        SCOPED_TRACE(user.name);
+        tpl::Project start = dielectricTask();
+        start.patternOn = true;
+        start.sMatrixLimitWideband = true;
+        start.runTime = 1000;
+        start.rotationOn = true;
+        start.rotatedShapes = {1};
+        start.autoPivot = false;
+        start.pivot = QPointF(90, 40);
+        start.angles = {0, 10, 20};
+        open(user, start);
+        // A window's value as a finished number leaves it: fitted to the run.
+        const auto fitted = [this](double tpl::Project::*window) {
+            return [this, window](double typed) {
+                tpl::Project p = task();
+                p.*window = typed;
+                fitOutputWindows(p);
+                return p.*window;
+            };
+        };
+        const std::function<tpl::Project()> now = [this] { return task(); };
+        const std::function<QString(const tpl::Project &)> text = projecttext::projectText;
+        const unsigned seed = user.english ? 11 : 7;
+        QWidget *panel = window->geometryPanel();
+        const struct
+        {
+            int section;
+            std::vector<numberhands::Target<tpl::Project>> fields;
+        } sections[] = {
+            {MainWindow::Calculation,
+             {{"X from", spin(calc()->xMinSpin), sets([](tpl::Project &e, double v) { e.xMin = v; })},
+              {"X to", spin(calc()->xMaxSpin), sets([](tpl::Project &e, double v) { e.xMax = v; })},
+              {"Y from", spin(calc()->yMinSpin), sets([](tpl::Project &e, double v) { e.yMin = v; })},
+              {"Y to", spin(calc()->yMaxSpin), sets([](tpl::Project &e, double v) { e.yMax = v; })},
+              {"grid step", spin(calc()->deltaSpin), sets([](tpl::Project &e, double v) { e.delta = v; })},
+              {"run time", spin(calc()->timeSpin), sets([](tpl::Project &e, double v) { e.runTime = v; })},
+              {"frequency", spin(calc()->freqSpin), sets([](tpl::Project &e, double v) { e.frequencies = {v}; })}}},
+            {MainWindow::Output,
+             {{"recording from", spin(out()->sFromSpin), sets([](tpl::Project &e, double v) { e.sMatrixFrom = v; }),
+               fitted(&tpl::Project::sMatrixFrom)},
+              {"recording to", spin(out()->sToSpin), sets([](tpl::Project &e, double v) { e.sMatrixTo = v; }),
+               fitted(&tpl::Project::sMatrixTo)},
+              {"accumulation from", spin(out()->patternFromSpin),
+               sets([](tpl::Project &e, double v) { e.patternFrom = v; }), fitted(&tpl::Project::patternFrom)},
+              {"accumulation to", spin(out()->patternToSpin), sets([](tpl::Project &e, double v) { e.patternTo = v; }),
+               fitted(&tpl::Project::patternTo)}}},
+            {MainWindow::WhatToCompute,
+             {{"rotation axis X", sweep("sweepPivotX"), sets([](tpl::Project &e, double v) { e.pivot.setX(v); })},
+              {"rotation axis Y", sweep("sweepPivotY"), sets([](tpl::Project &e, double v) { e.pivot.setY(v); })}}},
+            {MainWindow::Geometry,
+             {{"eps", fieldAt(panel, "Проницаемость eps:", "Permittivity eps:"),
+               sets([](tpl::Project &e, double v) { e.shapes[0].eps = v; })},
+              {"block X from", fieldAt(panel, "X от:", "X from:"),
+               sets([](tpl::Project &e, double v) { e.shapes[0].x1 = v; })},
+              {"block X to", fieldAt(panel, "X до:", "X to:"),
+               sets([](tpl::Project &e, double v) { e.shapes[0].x2 = v; })},
+              {"block Y from", fieldAt(panel, "Y от:", "Y from:"),
+               sets([](tpl::Project &e, double v) { e.shapes[0].y1 = v; })},
+              {"block Y to", fieldAt(panel, "Y до:", "Y to:"),
+               sets([](tpl::Project &e, double v) { e.shapes[0].y2 = v; })}}},
+        };
+        for (const auto &section : sections) {
+            if (section.section == MainWindow::Geometry)
+                showGeometry();
+            else
+                window->showSection(section.section);
+            met += walkTargets(section.fields, now, text, tabAway, seed, 60);
+            if (HasFailure())
+                return;
+        }
+    }
+    expectEveryCaseMet(met);
+}
+
+// The dialogs on their own, as the wizard opens them.
+class DialogFieldsOnScreen : public ::testing::Test
+{
+protected:
+    void use(const User &user)
+    {
+        dialog.reset();
+        guard.reset();
+        guard = std::make_unique<UserGuard>(user);
+    }
+    void show(QDialog *d)
+    {
+        dialog.reset(d);
+        d->show();
+        activate(d);
+    }
+    void TearDown() override
+    {
+        dropTip();
+        dialog.reset();
+        guard.reset();
+    }
+    NumberSpin *named(const char *name) const { return dialog->findChild<NumberSpin *>(QLatin1String(name)); }
+
+    std::unique_ptr<UserGuard> guard;
+    std::unique_ptr<QDialog> dialog;
+    tpl::Project task = dielectricTask();
+};
+
+// Every frequency field of the dialogs pages within its scale: a page from
+// 4 GHz is 1 GHz, from 0.5 GHz a tenth of it, as in the Calculation
+// section (one Page Down took 0.5 and 4 GHz to 0.0001 GHz).
+TEST_F(DialogFieldsOnScreen, FrequencyFieldsPageWithinTheirScale)
+{
+    const struct
+    {
+        double start, down, up;
+    } pages[] = {{4, 3, 5}, {0.5, 0.4, 0.6}, {12.2, 8.5, 22.2}};
+    use(users()[1]);
+    const auto check = [&](NumberSpin *field, const char *name) {
+        ASSERT_NE(field, nullptr) << name;
+        for (const auto &p : pages) {
+            for (const bool up : {false, true}) {
+                SCOPED_TRACE(std::string(name) + " " + std::to_string(p.start) + (up ? " up" : " down"));
+                typeOver(field, QString::number(p.start));
+                QTest::mouseClick(editOf(field), Qt::LeftButton);
+                QTest::keyClick(QApplication::focusWidget(), up ? Qt::Key_PageUp : Qt::Key_PageDown);
+                EXPECT_NEAR(field->value(), up ? p.up : p.down, 1e-9);
+            }
+        }
+    };
+    show(new PortDialog(task.ports.first(), &task));
+    QWidget *page = dialog->findChild<QStackedWidget *>()->currentWidget();
+    check(fieldAt(page, "Нижняя частота:", "Lower frequency:"), "port lower frequency");
+    check(fieldAt(page, "Верхняя частота:", "Upper frequency:"), "port upper frequency");
+    show(new CalculatorDialog);
+    for (const char *name : {"frequency", "h10", "plasmaFrequency", "cyclotronFrequency"})
+        check(named(name), name);
+}
+
+// Key by key into the medium calculator: its results follow the typed
+// number, in either language.
+TEST_F(DialogFieldsOnScreen, TheCalculatorTakesWhatWasTyped)
+{
+    for (const User &user : users()) {
+        SCOPED_TRACE(user.name);
+        use(user);
+        show(new CalculatorDialog);
+        typeOver(named("frequency"), QStringLiteral("1e1"));
+        EXPECT_EQ(named("frequency")->value(), 10);
+        EXPECT_TRUE(dialog->findChild<QLabel *>(QStringLiteral("mediumText"))
+                        ->text()
+                        .contains(isEnglish() ? QStringLiteral("Free-space wavelength 29.979 mm.")
+                                              : QStringLiteral("Длина волны в вакууме 29.979 мм.")));
+        typeOver(named("width"), QStringLiteral("2.286E1"));
+        EXPECT_EQ(named("width")->value(), 22.86);
+        EXPECT_EQ(named("h10")->text(), isEnglish() ? QStringLiteral("6.5571 GHz") : QStringLiteral("6.5571 ГГц"));
+        typeOver(named("eps"), user.english ? QStringLiteral("2.25") : QStringLiteral("2,25"));
+        EXPECT_EQ(named("eps")->value(), 2.25);
+    }
+}
+
+// Seeded walks through the number fields of the shape and port dialogs and
+// the calculator: the dialog's shape or port is the one it had with the
+// field's value, the calculator's other groups keep theirs.
+TEST_F(DialogFieldsOnScreen, WalksOfKeysChangeOnlyTheFieldsValue)
+{
+    Met met;
+    for (const User &user : users()) {
+        SCOPED_TRACE(user.name);
+        const unsigned seed = user.english ? 5 : 3;
+        use(user);
+        auto *shapes = new ShapeDialog(task.shapes.first(), 1);
+        show(shapes);
+        const auto label = [&](const char *ru, const char *en) { return fieldAt(shapes, ru, en); };
+        met += walkTargets<tpl::Shape>(
+            {{"eps", label("Проницаемость eps:", "Permittivity eps:"), [](auto &e, double v, auto &) { e.eps = v; }},
+             {"X from", label("X от:", "X from:"), [](auto &e, double v, auto &) { e.x1 = v; }},
+             {"X to", label("X до:", "X to:"), [](auto &e, double v, auto &) { e.x2 = v; }},
+             {"Y from", label("Y от:", "Y from:"), [](auto &e, double v, auto &) { e.y1 = v; }},
+             {"Y to", label("Y до:", "Y to:"), [](auto &e, double v, auto &) { e.y2 = v; }},
+             {"Vx", label("Скорость Vx:", "Velocity Vx:"), [](auto &e, double v, auto &) { e.vx = v; }},
+             {"Vy", label("Скорость Vy:", "Velocity Vy:"), [](auto &e, double v, auto &) { e.vy = v; }}},
+            [shapes] { return shapes->shape(); },
+            [](const tpl::Shape &s) { return projecttext::shapeText(s, QString()); }, tabAway, seed, 50);
+        if (HasFailure())
+            return;
+
+        auto *ports = new PortDialog(task.ports.first(), &task);
+        show(ports);
+        QWidget *page = ports->findChild<QStackedWidget *>()->currentWidget();
+        met += walkTargets<tpl::Port>(
+            {{"aperture from", fieldAt(ports, "Апертура от:", "Aperture from:"),
+              [](auto &e, double v, auto &) { e.apertureFrom = v; }},
+             {"aperture to", fieldAt(ports, "Апертура до:", "Aperture to:"),
+              [](auto &e, double v, auto &) { e.apertureTo = v; }},
+             {"eps", fieldAt(ports, "Проницаемость на входе:", "Permittivity at the port:"),
+              [](auto &e, double v, auto &) { e.eps = v; }},
+             {"amplitude", fieldAt(page, "Амплитуда (отн. ед.):", "Amplitude (rel. units):"),
+              [](auto &e, double v, auto &) { e.signal.amp = v; }},
+             {"signal start", fieldAt(page, "Начало сигнала:", "Signal start:"),
+              [](auto &e, double v, auto &) { e.signal.start = v; }},
+             {"lower frequency", fieldAt(page, "Нижняя частота:", "Lower frequency:"),
+              [](auto &e, double v, auto &) { e.signal.f1 = v; }},
+             {"upper frequency", fieldAt(page, "Верхняя частота:", "Upper frequency:"),
+              [](auto &e, double v, auto &) { e.signal.f2 = v; }}},
+            [ports] { return ports->port(); },
+            [](const tpl::Port &p) { return projecttext::portText(p, QString()); }, tabAway, seed, 50);
+        if (HasFailure())
+            return;
+
+        // The calculator: each field with the ones it sets, the rest as they were.
+        using State = QMap<QString, QString>;
+        show(new CalculatorDialog);
+        const QStringList names = {"width", "fillingEps", "h10", "h20", "eps", "frequency", "plasmaFrequency",
+                                   "field", "cyclotronFrequency"};
+        const std::function<State()> state = [this, names] {
+            State s;
+            for (const QString &n : names)
+                s[n] = named(n.toLatin1().constData())->text();
+            s[QStringLiteral("density")] = dialog->findChild<QLineEdit *>(QStringLiteral("density"))->text();
+            return s;
+        };
+        const auto sets = [](QStringList derived) {
+            return [derived](State &e, double, const State &now) {
+                for (const QString &n : derived)
+                    e[n] = now[n];
+            };
+        };
+        met += walkTargets<State>(
+            {{"width", named("width"), sets({"width", "h10", "h20"})},
+             {"filling eps", named("fillingEps"), sets({"fillingEps", "h10", "h20"})},
+             {"eps", named("eps"), sets({"eps"})},
+             {"frequency", named("frequency"), sets({"frequency"})},
+             {"field B", named("field"), sets({"field", "plasmaFrequency", "cyclotronFrequency"})}},
+            state, namedValuesText<State>, tabAway, seed, 50);
+        if (HasFailure())
+            return;
+    }
+    expectEveryCaseMet(met);
+}
+
+} // namespace
+
+namespace {
+
+using namespace numberhands;
+
+// Pictures for a person to look at (UMX_SCREENSHOT_DIR), on an X screen
+// where the tip is a window of its own: the tips of refused keys and of a
+// text left unfinished, in the wizard and the dialogs, in both languages.
+class NumberFieldScreens : public DesignerScreens
+{
+protected:
+    void SetUp() override
+    {
+        DesignerScreens::SetUp();
+        if (!IsSkipped() && QGuiApplication::platformName() != QLatin1String("xcb"))
+            GTEST_SKIP() << "the tip is a window of its own on an X screen";
+    }
+    // Types the keys over the field's number and takes the screen with the tip.
+    static void picture(NumberSpin *field, const QString &keys, const QString &name)
+    {
+        dropTip();
+        selectNumber(field);
+        for (const QChar c : keys)
+            typeKey(c);
+        QTest::qWait(50);
+        EXPECT_FALSE(shownTip().isEmpty()) << name.toStdString();
+        saveScreenScreenshot(name);
+        dropTip();
+    }
+};
+
+TEST_F(NumberFieldScreens, TipsOfRefusedKeysInTheWizardAndTheDialogs)
+{
+    for (const User &user : users()) {
+        UserGuard guard(user);
+        const QString suffix = user.english ? QStringLiteral("_en.png") : QStringLiteral("_ru.png");
+        MainWindow window;
+        window.setProject(dielectricTask());
+        window.resize(1280, 900);
+        window.show();
+        activate(&window);
+        picture(qobject_cast<NumberSpin *>(window.calculationPage()->deltaSpin), QStringLiteral("5e-1x"),
+                QStringLiteral("numberfield_grid_step") + suffix);
+        picture(qobject_cast<NumberSpin *>(window.calculationPage()->timeSpin), QStringLiteral("1e30"),
+                QStringLiteral("numberfield_run_time") + suffix);
+        window.close();
+
+        tpl::Project task = dielectricTask();
+        PortDialog port(task.ports.first(), &task);
+        port.show();
+        activate(&port);
+        QWidget *page = port.findChild<QStackedWidget *>()->currentWidget();
+        NumberSpin *f1 = fieldAt(page, "Нижняя частота:", "Lower frequency:");
+        port.findChild<QScrollArea *>()->ensureWidgetVisible(f1);
+        picture(f1, user.english ? QStringLiteral("0,5") : QStringLiteral("1 5000"),
+                QStringLiteral("numberfield_port_frequency") + suffix);
+        port.close();
+
+        CalculatorDialog calculator;
+        calculator.show();
+        activate(&calculator);
+        NumberSpin *frequency = calculator.findChild<NumberSpin *>(QStringLiteral("frequency"));
+        selectNumber(frequency);
+        typeKey(QLatin1Char('5'));
+        typeKey(QLatin1Char('e'));
+        dropTip();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_FALSE(tipAfterFocusMoved().isEmpty());
+        saveScreenScreenshot(QStringLiteral("numberfield_calculator_unfinished") + suffix);
+        dropTip();
+    }
+}
+
+} // namespace

@@ -1,0 +1,8 @@
+#include "guitestenvironment.h"
+
+namespace {
+
+[[maybe_unused]] ::testing::Environment* const g_environment =
+    ::testing::AddGlobalTestEnvironment(new GuiTestEnvironment("test_numberfield"));
+
+} // namespace

@@ -1,0 +1,349 @@
+// The number field under a hand's keys, in both languages: what it takes,
+// what it refuses and says so, what it holds and shows once the typing is
+// finished, and its pages within the value's scale.
+#include "languageguard.h"
+#include "numberfieldhands.h"
+#include "numberspin.h"
+
+#include <QLineEdit>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using namespace numberhands;
+
+enum class Kind { GridStep, RunTime, Eps, Angle, Frequency };
+
+// A field as the forms make it, in the current language.
+NumberSpin *makeField(Kind kind)
+{
+    QDoubleSpinBox *field = nullptr;
+    switch (kind) {
+    case Kind::GridStep:
+        field = formSpin(0.001, 1000, kTypedDecimals, ::tr(" мм", " mm"));
+        field->setValue(1);
+        stepWithinScale(field);
+        break;
+    case Kind::RunTime:
+        field = formSpin(0.001, 1000000, kTypedDecimals, ::tr(" нс", " ns"));
+        field->setValue(115);
+        break;
+    case Kind::Eps:
+        field = formSpin(-10000, 10000, 4, QString());
+        field->setValue(1);
+        break;
+    case Kind::Angle:
+        field = formSpin(-720, 720, 1, QStringLiteral(" °"));
+        break;
+    case Kind::Frequency:
+        field = formSpin(0.0001, 100000, 4, ::tr(" ГГц", " GHz"));
+        field->setValue(4);
+        stepWithinScale(field);
+        break;
+    }
+    return qobject_cast<NumberSpin *>(field);
+}
+
+// The field in a window of its own, with a field after it for Tab.
+class NumberFieldOnScreen : public ::testing::Test
+{
+protected:
+    NumberSpin *show(Kind kind)
+    {
+        window = std::make_unique<QWidget>();
+        auto *layout = new QVBoxLayout(window.get());
+        NumberSpin *field = makeField(kind);
+        layout->addWidget(field);
+        next = new QLineEdit(QStringLiteral("next"));
+        layout->addWidget(next);
+        window->show();
+        activate(window.get());
+        return field;
+    }
+    void TearDown() override
+    {
+        dropTip();
+        window.reset();
+    }
+
+    std::unique_ptr<QWidget> window;
+    QLineEdit *next = nullptr;
+};
+
+// Where a hand types: the interface language and the user's locale.
+enum class Setting {
+    Both,        // Russian on a Russian locale, and English on an English one
+    Russian,     // Russian on a Russian locale
+    English,     // English on an English locale
+    EnglishOnRu, // English on a Russian locale
+    RussianOnEn, // Russian on an English locale
+    OnRuLocale,  // either language on a Russian locale
+};
+
+struct User
+{
+    bool english;
+    bool russianLocale;
+};
+
+QList<User> usersOf(Setting setting)
+{
+    switch (setting) {
+    case Setting::Both:
+        return {{false, true}, {true, false}};
+    case Setting::Russian:
+        return {{false, true}};
+    case Setting::English:
+        return {{true, false}};
+    case Setting::EnglishOnRu:
+        return {{true, true}};
+    case Setting::RussianOnEn:
+        return {{false, false}};
+    case Setting::OnRuLocale:
+        return {{false, true}, {true, true}};
+    }
+    return {};
+}
+
+QLocale localeOf(const User &user)
+{
+    return user.russianLocale ? QLocale(QLocale::Russian, QLocale::Russia)
+                              : QLocale(QLocale::English, QLocale::UnitedStates);
+}
+
+// Keys typed over the field's selected number, one by one, then Tab: which
+// keys it refuses (x) and the tip they bring, the value it then holds and
+// shows, and the tip of a finished text it could not take.
+TEST_F(NumberFieldOnScreen, TakesWhatIsTypedKeyByKey)
+{
+    const char *notANumberRu = "Сюда вводится число — например 12, -0.5 или 5e-1.";
+    const char *notANumberEn = "This field takes a number, e.g. 12, -0.5 or 5e-1.";
+    const struct
+    {
+        const char *what;
+        Setting setting;
+        Kind kind;
+        const char *keys;
+        const char *refused; // x under a refused key
+        double value;
+        const char *shownRu, *shownEn;
+        const char *keyTipRu, *keyTipEn; // at the refused keys
+        const char *finishTipRu, *finishTipEn;
+    } rows[] = {
+        {"5e-1 into the grid step", Setting::Both, Kind::GridStep, "5e-1", "....", 0.5, "0.5 мм", "0.5 mm", "", "",
+         "", ""},
+        {"1e2 into the run time", Setting::Both, Kind::RunTime, "1e2", "...", 100, "100 нс", "100 ns", "", "", "",
+         ""},
+        {"4e0 into eps", Setting::Both, Kind::Eps, "4e0", "...", 4, "4", "4", "", "", "", ""},
+        {"4E0 into eps", Setting::Both, Kind::Eps, "4E0", "...", 4, "4", "4", "", "", "", ""},
+        {"-1.5e3 into eps", Setting::Both, Kind::Eps, "-1.5e3", "......", -1500, "-1500", "-1500", "", "", "", ""},
+        {"2.5E-3 into the grid step", Setting::Both, Kind::GridStep, "2.5E-3", "......", 0.0025, "0.0025 мм",
+         "0.0025 mm", "", "", "", ""},
+        {"1e300 as far as the range goes", Setting::Both, Kind::RunTime, "1e300", "...xx", 1000, "1000 нс",
+         "1000 ns", "Поле принимает числа от 0.001 до 1000000 нс.",
+         "The field takes numbers from 0.001 to 1000000 ns.", "", ""},
+        {"a decimal comma", Setting::Russian, Kind::GridStep, "0,5", "...", 0.5, "0.5 мм", "", "", "", "", ""},
+        {"a decimal comma in English", Setting::EnglishOnRu, Kind::GridStep, "0,5", "...", 0.5, "", "0.5 mm", "",
+         "", "", ""},
+        {"0,5e1 with a decimal comma", Setting::Russian, Kind::GridStep, "0,5e1", ".....", 5, "5 мм", "", "", "",
+         "", ""},
+        {"a comma where no thousands end", Setting::English, Kind::GridStep, "0,5", ".x.", 5, "", "5 mm", "",
+         "A comma separates thousands (1,000), a point the decimals.", "", ""},
+        {"a comma where no thousands end, in Russian", Setting::RussianOnEn, Kind::GridStep, "0,5", ".x.", 5,
+         "5 мм", "", "Запятая разделяет тысячи (1,000), точка — дробную часть.", "", "", ""},
+        {"1,000 is one on a Russian locale", Setting::Russian, Kind::RunTime, "1,000", ".....", 1, "1 нс", "", "",
+         "", "", ""},
+        {"1,000 is a thousand on an English locale", Setting::English, Kind::RunTime, "1,000", ".....", 1000, "",
+         "1000 ns", "", "", "", ""},
+        {"1 000 is a thousand on a Russian locale", Setting::OnRuLocale, Kind::RunTime, "1 000", ".....", 1000,
+         "1000 нс", "1000 ns", "", "", "", ""},
+        {"a blank on an English locale", Setting::English, Kind::RunTime, "1 000", ".x...", 1000, "", "1000 ns",
+         "", notANumberEn, "", ""},
+        {"a thousand's group left short", Setting::EnglishOnRu, Kind::RunTime, "1 00", "....", 115, "", "115 ns",
+         "", "", "",
+         "A blank separates thousands (1 000), a comma or a point the decimals. The field keeps 115 ns."},
+        {"1,5 is no thousand on an English locale", Setting::English, Kind::RunTime, "1,5", "...", 115, "",
+         "115 ns", "", "", "", "A comma separates thousands (1,000), a point the decimals. The field keeps 115 ns."},
+        {"a seventh decimal", Setting::Both, Kind::GridStep, "0.1234567", "........x", 0.123456, "0.123456 мм",
+         "0.123456 mm", "Знаков после запятой — не больше 6.", "Decimal places: 6 at most.", "", ""},
+        {"letters", Setting::Both, Kind::GridStep, "abc", "xxx", 1, "1 мм", "1 mm", notANumberRu, notANumberEn, "",
+         ""},
+        {"an exponent left unfinished", Setting::Both, Kind::GridStep, "5e", "..", 1, "1 мм", "1 mm", "", "",
+         "Сюда вводится число — например 12, -0.5 или 5e-1. В поле осталось 1 мм.",
+         "This field takes a number, e.g. 12, -0.5 or 5e-1. The field keeps 1 mm."},
+        {"a grid step of 0", Setting::Both, Kind::GridStep, "0", ".", 1, "1 мм", "1 mm", "", "",
+         "Поле принимает числа от 0.001 до 1000 мм. В поле осталось 1 мм.",
+         "The field takes numbers from 0.001 to 1000 mm. The field keeps 1 mm."},
+        {"a sign the grid step has not", Setting::Both, Kind::GridStep, "-2", "x.", 2, "2 мм", "2 mm",
+         "Поле принимает числа от 0.001 до 1000 мм.", "The field takes numbers from 0.001 to 1000 mm.", "", ""},
+        {"an angle past two turns", Setting::Both, Kind::Angle, "-800", "...x", -80, "-80 °", "-80 °",
+         "Поле принимает числа от -720 до 720 °.", "The field takes numbers from -720 to 720 °.", "", ""},
+        {"an angle's second decimal", Setting::Both, Kind::Angle, "1.25", "...x", 1.2, "1.2 °", "1.2 °",
+         "Знаков после запятой — не больше 1.", "Decimal places: 1 at most.", "", ""},
+        {"a frequency in exponent form", Setting::Both, Kind::Frequency, "2.45e0", "......", 2.45, "2.45 ГГц",
+         "2.45 GHz", "", "", "", ""},
+    };
+    for (const auto &row : rows) {
+        for (const User &user : usersOf(row.setting)) {
+            const bool english = user.english;
+            SCOPED_TRACE(std::string(row.what) + (english ? " (English" : " (Russian")
+                         + (user.russianLocale ? " on a Russian locale)" : " on an English locale)"));
+            LanguageGuard language(english);
+            LocaleGuard locale(localeOf(user));
+            NumberSpin *field = show(row.kind);
+            QLineEdit *edit = editOf(field);
+            selectNumber(field);
+            const QString keys = QString::fromUtf8(row.keys);
+            for (int i = 0; i < keys.size(); ++i) {
+                SCOPED_TRACE("key " + std::to_string(i + 1));
+                const QString before = edit->text();
+                dropTip();
+                typeKey(keys.at(i));
+                if (row.refused[i] == 'x') {
+                    EXPECT_EQ(edit->text(), before);
+                    EXPECT_EQ(shownTip(), QString::fromUtf8(english ? row.keyTipEn : row.keyTipRu));
+                } else {
+                    EXPECT_NE(edit->text(), before);
+                    EXPECT_EQ(shownTip(), QString());
+                }
+            }
+            dropTip();
+            tabAway();
+            EXPECT_TRUE(next->hasFocus());
+            EXPECT_EQ(field->value(), row.value);
+            EXPECT_EQ(edit->text(), QString::fromUtf8(english ? row.shownEn : row.shownRu));
+            const QString finishTip = QString::fromUtf8(english ? row.finishTipEn : row.finishTipRu);
+            EXPECT_EQ(finishTip.isEmpty() ? shownTip() : tipAfterFocusMoved(), finishTip);
+            dropTip();
+        }
+    }
+}
+
+// Enter finishes a text as leaving the field does, and a step key takes
+// the value back first when the text is none the field holds.
+TEST_F(NumberFieldOnScreen, EnterAndStepsFinishTheTextFirst)
+{
+    LanguageGuard language(true);
+    NumberSpin *field = show(Kind::GridStep);
+    QLineEdit *edit = editOf(field);
+    const struct
+    {
+        const char *keys;
+        Qt::Key key;
+        double value;
+        const char *tip;
+    } rows[] = {
+        {"5e-1", Qt::Key_Return, 0.5, ""},
+        {"5e", Qt::Key_Return, 0.5, "This field takes a number, e.g. 12, -0.5 or 5e-1. The field keeps 0.5 mm."},
+        {"5e", Qt::Key_Up, 0.5, "This field takes a number, e.g. 12, -0.5 or 5e-1. The field keeps 0.5 mm."},
+        {"0", Qt::Key_PageDown, 0.5, "The field takes numbers from 0.001 to 1000 mm. The field keeps 0.5 mm."},
+        {"2e0", Qt::Key_PageDown, 1, ""}, // ten steps of a tenth of its order, each where it starts
+        {"4e-1", Qt::Key_Up, 0.41, ""},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(std::string(row.keys) + " then key " + std::to_string(row.key));
+        selectNumber(field);
+        for (const QChar c : QString::fromLatin1(row.keys))
+            typeKey(c);
+        dropTip();
+        QTest::keyClick(QApplication::focusWidget(), row.key);
+        EXPECT_DOUBLE_EQ(field->value(), row.value);
+        EXPECT_EQ(edit->text(), shownValue(field));
+        EXPECT_EQ(shownTip(), QString::fromUtf8(row.tip));
+    }
+}
+
+// A step leaves the value the field shows, of its decimals (Qt's own steps
+// left 0.30000000000000004 for 0.3, which the task file got), and starts
+// from the number being typed, even when the value before it was a limit.
+TEST_F(NumberFieldOnScreen, StepsLeaveTheValueShown)
+{
+    NumberSpin *field = show(Kind::RunTime);
+    field->setSingleStep(0.1);
+    QLineEdit *edit = editOf(field);
+    const struct
+    {
+        double start;
+        const char *typed; // over the start, not finished
+        Qt::Key key;
+        int presses;
+        double value;
+    } rows[] = {
+        {0.1, "", Qt::Key_Up, 2, 0.3},
+        {0.7, "", Qt::Key_Down, 3, 0.4},
+        {1, "", Qt::Key_PageUp, 1, 2},
+        {0.001, "7", Qt::Key_Down, 1, 6.9},
+        {0.001, "7", Qt::Key_Up, 1, 7.1},
+        {1000000, "2e1", Qt::Key_Up, 1, 20.1},
+        {0.001, "0.001", Qt::Key_Down, 1, 0.001},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(std::to_string(row.start) + " " + row.typed + " key " + std::to_string(row.key));
+        field->setValue(row.start);
+        selectNumber(field);
+        for (const QChar c : QString::fromLatin1(row.typed))
+            typeKey(c);
+        for (int i = 0; i < row.presses; ++i)
+            QTest::keyClick(QApplication::focusWidget(), row.key);
+        EXPECT_EQ(field->value(), row.value);
+        EXPECT_EQ(edit->text(), shownValue(field));
+    }
+    // The grid step by its steps of a tenth of its order.
+    NumberSpin *grid = show(Kind::GridStep);
+    grid->setValue(0.38146);
+    selectNumber(grid);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    EXPECT_EQ(grid->value(), 0.37146);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageUp);
+    EXPECT_EQ(grid->value(), 0.47146);
+}
+
+// A frequency field pages within its scale: from 4 GHz a page is 1 GHz,
+// from 0.5 GHz 0.1 GHz, never the field's limit in one key.
+TEST_F(NumberFieldOnScreen, AFrequencyPagesWithinItsScale)
+{
+    NumberSpin *field = show(Kind::Frequency);
+    const struct
+    {
+        double start, down, up;
+    } rows[] = {{4, 3, 5}, {0.5, 0.4, 0.6}, {1, 0.9, 2}, {0.0001, 0.0001, 0.0011}, {100000, 90000, 100000}};
+    for (const auto &row : rows) {
+        for (const bool up : {false, true}) {
+            SCOPED_TRACE(std::to_string(row.start) + (up ? " up" : " down"));
+            field->setValue(row.start);
+            QTest::mouseClick(editOf(field), Qt::LeftButton);
+            QTest::keyClick(QApplication::focusWidget(), up ? Qt::Key_PageUp : Qt::Key_PageDown);
+            EXPECT_NEAR(field->value(), up ? row.up : row.down, 1e-9);
+        }
+    }
+}
+
+// Seeded walks of keys through each kind of field, in both languages,
+// each on its locale.
+TEST_F(NumberFieldOnScreen, WalksOfKeysNeverLeaveAnotherNumberThanShown)
+{
+    Met met;
+    for (const User &user : usersOf(Setting::Both)) {
+        const bool english = user.english;
+        LanguageGuard language(english);
+        LocaleGuard locale(localeOf(user));
+        for (const Kind kind : {Kind::GridStep, Kind::RunTime, Kind::Eps, Kind::Angle, Kind::Frequency}) {
+            for (unsigned seed = 1; seed <= 3; ++seed) {
+                SCOPED_TRACE("field " + std::to_string(static_cast<int>(kind)) + ", seed " + std::to_string(seed)
+                             + (english ? " (English)" : " (Russian)"));
+                NumberSpin *field = show(kind);
+                met += walk({field, tabAway, [this] { EXPECT_EQ(next->text(), QStringLiteral("next")); }, 150}, seed);
+                if (HasFailure())
+                    return;
+            }
+        }
+    }
+    expectEveryCaseMet(met);
+}
+
+} // namespace

@@ -1,0 +1,94 @@
+// The sample card's number fields under a hand's keys, in both languages,
+// each on its locale: a frequency typed in exponent form is the sample's
+// parameter, and seeded walks of keys through the real-valued parameters
+// change nothing but the parameter typed into.
+#include "samplespagefixture.h"
+
+#include "language.h"
+#include "numberfieldhands.h"
+#include "registry.h"
+
+#include <algorithm>
+
+namespace {
+
+using namespace numberhands;
+
+class SampleFieldsOnScreen : public SamplesPageTest
+{
+protected:
+    // The samples page anew for the user, showing the first sample with a
+    // real-valued frequency among its parameters.
+    void openAs(const User &user)
+    {
+        pagePtr.reset();
+        guard.reset();
+        guard = std::make_unique<UserGuard>(user);
+        page().show();
+        activate(&page());
+        for (const tpl::samples::Sample &s : tpl::samples::all()) {
+            const bool hasFrequency = std::any_of(s.params.cbegin(), s.params.cend(), [](const auto &p) {
+                return p.kind == 0 && p.unit == ::tr("ГГц", "GHz");
+            });
+            if (hasFrequency) {
+                sample = &s;
+                break;
+            }
+        }
+        ASSERT_NE(sample, nullptr);
+        showSample(QStringLiteral("b:") + sample->id);
+    }
+    void TearDown() override
+    {
+        dropTip();
+        pagePtr.reset();
+        guard.reset();
+    }
+    NumberSpin *field(const QString &key) { return page().findChild<NumberSpin *>(QStringLiteral("param_") + key); }
+
+    std::unique_ptr<UserGuard> guard;
+    const tpl::samples::Sample *sample = nullptr;
+};
+
+TEST_F(SampleFieldsOnScreen, AFrequencyTypedInExponentFormIsTheParameter)
+{
+    for (const User &user : users()) {
+        SCOPED_TRACE(user.name);
+        openAs(user);
+        for (const tpl::samples::Param &p : sample->params) {
+            if (p.kind != 0 || p.unit != ::tr("ГГц", "GHz"))
+                continue;
+            SCOPED_TRACE(p.key.toStdString());
+            // A value of the field's range, written as an exponent.
+            const double value = std::round((p.min + p.max) / 2);
+            typeOver(field(p.key), QString::number(value / 10) + QStringLiteral("e1"));
+            EXPECT_EQ(page().currentValues().value(p.key), value);
+            EXPECT_EQ(field(p.key)->text(), field(p.key)->textFromValue(value) + field(p.key)->suffix());
+        }
+    }
+}
+
+TEST_F(SampleFieldsOnScreen, WalksOfKeysChangeOnlyTheParameterTyped)
+{
+    Met met;
+    for (const User &user : users()) {
+        SCOPED_TRACE(user.name);
+        openAs(user);
+        std::vector<Target<tpl::samples::Values>> fields;
+        for (const tpl::samples::Param &p : sample->params) {
+            if (p.kind == 0) {
+                const QString key = p.key;
+                fields.emplace_back(
+                    key.toStdString(), field(key),
+                    [key](tpl::samples::Values &e, double v, const tpl::samples::Values &) { e[key] = v; });
+            }
+        }
+        met += walkTargets<tpl::samples::Values>(
+            fields, [this] { return page().currentValues(); }, namedValuesText<tpl::samples::Values>, tabAway, user.english ? 41 : 43, 50);
+        if (HasFailure())
+            return;
+    }
+    expectEveryCaseMet(met);
+}
+
+} // namespace

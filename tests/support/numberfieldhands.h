@@ -1,0 +1,394 @@
+#pragma once
+
+// A hand on the designer's number fields: keys typed one by one, the tip a
+// field shows for a key it refused or a text it could not finish, and a
+// seeded walk of keys that checks after every key what the field holds and
+// shows, and that nothing else changed.
+
+#include "languageguard.h"
+#include "numberspin.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QStringList>
+#include <QTest>
+#include <QToolTip>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace numberhands {
+
+// Who types: the interface language and the locale that goes with it.
+struct User
+{
+    bool english;
+    const char *name;
+    QLocale locale;
+};
+
+inline const std::vector<User> &users()
+{
+    static const std::vector<User> both = {
+        {false, "Russian", QLocale(QLocale::Russian, QLocale::Russia)},
+        {true, "English", QLocale(QLocale::English, QLocale::UnitedStates)},
+    };
+    return both;
+}
+
+// One user's language and locale for one scope.
+class UserGuard
+{
+public:
+    explicit UserGuard(const User &user) : language(user.english), locale(user.locale) {}
+
+private:
+    LanguageGuard language;
+    LocaleGuard locale;
+};
+
+// The tip shown now, or an empty text.
+inline QString shownTip()
+{
+    return QToolTip::isVisible() ? QToolTip::text() : QString();
+}
+
+// Takes the tip away at once (Qt lets it fade), so that a tip seen after
+// the next key is that key's own.
+inline void dropTip()
+{
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (w->inherits("QTipLabel") || w->objectName() == QLatin1String("qtooltip_label"))
+            w->hide();
+    }
+}
+
+// The tip a field shows once the focus has moved on, or an empty text.
+inline QString tipAfterFocusMoved()
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (!QToolTip::isVisible() && waited.elapsed() < 500)
+        QTest::qWait(10);
+    return shownTip();
+}
+
+// The window the keys go to, as a click on it makes it on a desktop: an X
+// server without a window manager may hand the focus back to the window
+// below a dialog it has just shown.
+inline void activate(QWidget *window)
+{
+    for (int i = 0; i < 100 && QApplication::activeWindow() != window; ++i) {
+        window->activateWindow();
+        QTest::qWait(10);
+    }
+    EXPECT_EQ(QApplication::activeWindow(), window);
+}
+
+inline QLineEdit *editOf(QAbstractSpinBox *field)
+{
+    return field->findChild<QLineEdit *>();
+}
+
+// One key as the keyboard sends it, where the focus is.
+inline void typeKey(QChar c)
+{
+    QTest::keyClicks(QApplication::focusWidget(), QString(c));
+}
+
+// Clicks into the field and selects its number, as a hand does before
+// typing over it.
+inline void selectNumber(QAbstractSpinBox *field)
+{
+    QTest::mouseClick(editOf(field), Qt::LeftButton);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+}
+
+// What the field shows for a value it holds.
+inline QString shownValue(const NumberSpin *field)
+{
+    return field->textFromValue(field->value()) + field->suffix();
+}
+
+// The value has no more decimals than the field keeps.
+inline bool keepsDecimals(const QDoubleSpinBox *field, double value)
+{
+    const double scale = std::pow(10.0, field->decimals());
+    return std::abs(std::round(value * scale) / scale - value) <= 1e-9 * std::max(1.0, std::abs(value));
+}
+
+// Key by key over the field's number, then Tab.
+inline void typeOver(QAbstractSpinBox *field, const QString &keys)
+{
+    selectNumber(field);
+    for (const QChar c : keys)
+        typeKey(c);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+}
+
+// A seeded walk of keys in one field: characters of numbers and others,
+// Backspace, the cursor keys, Ctrl+A, the arrows and the page keys, and
+// finishing the field (`finish`: Enter, or Tab where Enter would press a
+// dialog's default button; a click brings the hand back). After every key:
+// a text the field refuses never stays in it; a refused key changes nothing
+// and brings a tip, an accepted one none; a finished or stepped text shows
+// the value the field holds, which is the typed number when the text was
+// one, and the value it had otherwise; that value is within the range with
+// the field's decimals; and `unchanged` finds nothing else changed.
+struct Walk
+{
+    NumberSpin *field = nullptr;
+    std::function<void()> finish;
+    std::function<void()> unchanged;
+    int keys = 120;
+    // The value a finished number leaves in the field, where the window
+    // derives it (a window fitted to the run); the number itself otherwise.
+    std::function<double(double typed)> finished = nullptr;
+};
+
+// What a walk met, so that a test can tell it met each case.
+struct Met
+{
+    int refused = 0;  // keys the field refused
+    int taken = 0;    // characters it took
+    int finished = 0; // finished texts that were numbers
+    int kept = 0;     // finished or stepped texts it could not hold
+    int stepped = 0;  // steps and pages from a number
+    Met &operator+=(const Met &m)
+    {
+        refused += m.refused;
+        taken += m.taken;
+        finished += m.finished;
+        kept += m.kept;
+        stepped += m.stepped;
+        return *this;
+    }
+};
+
+inline Met walk(const Walk &w, unsigned seed)
+{
+    Met met;
+    NumberSpin *field = w.field;
+    QLineEdit *edit = editOf(field);
+    std::mt19937 random(seed);
+    const QString characters = QStringLiteral("0123456789012345678.,e-E+ x\u00a0");
+    enum Move { Character, Backspace, Left, Right, SelectAll, Step, Page, Finish, Moves };
+    // Characters most, as a hand types.
+    std::discrete_distribution<int> pick({40, 6, 3, 3, 3, 3, 2, 4});
+    selectNumber(field);
+    EXPECT_TRUE(field->hasFocus()) << "the hand cannot reach the field";
+    if (::testing::Test::HasFailure())
+        return met;
+    for (int k = 0; k < w.keys; ++k) {
+        const Move move = static_cast<Move>(pick(random));
+        const QString before = edit->text();
+        const double heldBefore = field->value();
+        const numberfield::TypedNumber typed = field->read(before);
+        std::string what;
+        dropTip();
+        switch (move) {
+        case Character: {
+            const QChar c = characters.at(static_cast<int>(random() % characters.size()));
+            what = "key '" + QString(c).toStdString() + "'";
+            QString proposed = before;
+            if (edit->hasSelectedText())
+                proposed.replace(edit->selectionStart(), edit->selectedText().size(), c);
+            else
+                proposed.insert(edit->cursorPosition(), c);
+            const bool refused = field->read(proposed).reading == numberfield::Reading::Refused;
+            typeKey(c);
+            SCOPED_TRACE(what + " on \"" + before.toStdString() + "\"");
+            ++(refused ? met.refused : met.taken);
+            if (refused) {
+                EXPECT_EQ(edit->text(), before) << "a refused key changed the field";
+                EXPECT_FALSE(shownTip().isEmpty()) << "a refused key said nothing";
+            } else {
+                EXPECT_EQ(edit->text(), proposed);
+                EXPECT_TRUE(shownTip().isEmpty()) << shownTip().toStdString();
+            }
+            break;
+        }
+        case Backspace:
+            what = "Backspace";
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+            break;
+        case Left:
+        case Right:
+            what = move == Left ? "Left" : "Right";
+            QTest::keyClick(QApplication::focusWidget(), move == Left ? Qt::Key_Left : Qt::Key_Right);
+            EXPECT_EQ(edit->text(), before) << what;
+            break;
+        case SelectAll:
+            what = "Ctrl+A";
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+            EXPECT_EQ(edit->text(), before) << what;
+            break;
+        case Step:
+        case Page:
+        case Finish: {
+            const bool up = random() % 2;
+            // The typed number, or the value kept for a text that is none;
+            // before the window derives anything from it.
+            const double taken = typed.reading == numberfield::Reading::Number ? typed.value : heldBefore;
+            const double finishedValue = move == Finish && w.finished ? w.finished(taken) : taken;
+            if (move == Finish) {
+                what = "finishing";
+                w.finish();
+            } else {
+                what = std::string(up ? "Up" : "Down") + (move == Page ? " a page" : "");
+                const Qt::Key key = move == Page ? (up ? Qt::Key_PageUp : Qt::Key_PageDown)
+                                                 : (up ? Qt::Key_Up : Qt::Key_Down);
+                QTest::keyClick(QApplication::focusWidget(), key);
+            }
+            SCOPED_TRACE(what + " on \"" + before.toStdString() + "\"");
+            const double now = field->value();
+            ++(typed.reading != numberfield::Reading::Number ? met.kept : move == Finish ? met.finished : met.stepped);
+            if (typed.reading != numberfield::Reading::Number) {
+                // Nothing the field can hold was typed: it keeps its value and says so.
+                EXPECT_EQ(now, finishedValue);
+                const QString tip = move == Finish ? tipAfterFocusMoved() : shownTip();
+                EXPECT_TRUE(tip.contains(shownValue(field))) << tip.toStdString();
+            } else if (move == Finish) {
+                EXPECT_EQ(now, finishedValue);
+            } else {
+                const double from = typed.value;
+                EXPECT_TRUE(up ? now > from || from == field->maximum() : now < from || from == field->minimum())
+                    << from << " to " << now;
+                if (field->stepType() == QAbstractSpinBox::AdaptiveDecimalStepType && from > 0) {
+                    // Within the value's scale: never a tenth of it or ten times it in one key.
+                    EXPECT_GT(now, up ? from : from / 10) << from;
+                    EXPECT_LT(now, up ? from * 10 : from) << from;
+                }
+            }
+            EXPECT_EQ(edit->text(), shownValue(field)) << "the field shows another value than it holds";
+            if (move == Finish) {
+                dropTip();
+                selectNumber(field);
+            }
+            break;
+        }
+        case Moves:
+            break;
+        }
+        SCOPED_TRACE(what + ", field now \"" + edit->text().toStdString() + "\"");
+        const numberfield::TypedNumber shown = field->read(edit->text());
+        EXPECT_NE(shown.reading, numberfield::Reading::Refused) << "the field holds a text it refuses";
+        if (field->keyboardTracking() && shown.reading == numberfield::Reading::Number) {
+            EXPECT_EQ(field->value(), shown.value) << "the value does not follow the typing";
+        }
+        EXPECT_GE(field->value(), field->minimum());
+        EXPECT_LE(field->value(), field->maximum());
+        EXPECT_TRUE(keepsDecimals(field, field->value())) << field->value();
+        w.unchanged();
+        if (::testing::Test::HasFailure())
+            return met;
+    }
+    // The hand leaves the field finished: nothing of its typing is left to
+    // reach the window later.
+    dropTip();
+    w.finish();
+    w.unchanged();
+    return met;
+}
+
+// One number field of a window and what it sets in the window's record
+// (a dialog's port or shape, the wizard's task): `set` puts the field's
+// value where the field sets it, and takes from the record as it now is
+// whatever the window derives from that value.
+template <class Record>
+struct Target
+{
+    using Set = std::function<void(Record &expected, double value, const Record &now)>;
+    Target(std::string name, NumberSpin *field, Set set, std::function<double(double typed)> finished = {})
+        : name(std::move(name)), field(field), set(std::move(set)), finished(std::move(finished))
+    {
+    }
+    std::string name;
+    NumberSpin *field = nullptr;
+    Set set;
+    std::function<double(double typed)> finished;
+};
+
+// Walks each field in turn: after every key the window's record is the one
+// from before the field's walk with the field's value set, nothing else.
+template <class Record>
+Met walkTargets(const std::vector<Target<Record>> &targets, const std::function<Record()> &now,
+                const std::function<QString(const Record &)> &text, const std::function<void()> &finish,
+                unsigned seed, int keys = 80)
+{
+    Met met;
+    for (const Target<Record> &t : targets) {
+        SCOPED_TRACE(t.name);
+        // A walk of its own in each field.
+        ++seed;
+        EXPECT_TRUE(t.field && t.field->isVisible() && t.field->isEnabled()) << t.name;
+        if (::testing::Test::HasFailure())
+            break;
+        const Record before = now();
+        const auto unchanged = [&] {
+            const Record current = now();
+            Record expected = before;
+            t.set(expected, t.field->value(), current);
+            EXPECT_EQ(text(current).toStdString(), text(expected).toStdString());
+        };
+        met += walk({t.field, finish, unchanged, keys, t.finished}, seed);
+        if (::testing::Test::HasFailure())
+            break;
+    }
+    return met;
+}
+
+// A walk met each case: keys refused and taken, numbers finished, texts
+// left unfinished, steps.
+inline void expectEveryCaseMet(const Met &met)
+{
+    EXPECT_GT(met.refused, 0);
+    EXPECT_GT(met.taken, 0);
+    EXPECT_GT(met.finished, 0);
+    EXPECT_GT(met.kept, 0);
+    EXPECT_GT(met.stepped, 0);
+}
+
+inline QString valueText(double value)
+{
+    return QString::number(value, 'g', 17);
+}
+
+inline QString valueText(const QString &value)
+{
+    return value;
+}
+
+// Named values (of fields, of a sample's parameters) as text, one a line,
+// by name, so that two compare as wholes and a failure names the value.
+template <class Map>
+QString namedValuesText(const Map &values)
+{
+    QStringList names = values.keys();
+    names.sort();
+    QString text;
+    for (const QString &name : names)
+        text += name + QLatin1String(" = ") + valueText(values.value(name)) + QLatin1Char('\n');
+    return text;
+}
+
+// Finishing by Tab to the next field, as in a dialog, where Enter would
+// press its default button.
+inline void tabAway()
+{
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+}
+
+inline void pressEnter()
+{
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+}
+
+} // namespace numberhands
