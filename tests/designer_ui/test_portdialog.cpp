@@ -5,6 +5,7 @@
 #include "guitestenvironment.h"
 #include "language.h"
 #include "modalwatch.h"
+#include "portblocks.h"
 #include "portdialog.h"
 #include "signalgallery.h"
 
@@ -215,6 +216,17 @@ TEST_F(PortForm, MediumEpsComesFromTheShapeUnderTheApertureMiddle)
     EXPECT_TRUE(label("apertureNote").endsWith(QStringLiteral("eps = 4.5.")));
     EXPECT_TRUE(dialog->port().epsFromMedium);
     EXPECT_EQ(dialog->port().eps, 4.5);
+    // Held at vacuum on the slab, the port's W 0 goes to the file, and the
+    // note says so rather than that nothing is written.
+    medium->setChecked(false);
+    typeInto(eps, QStringLiteral("1"));
+    EXPECT_FALSE(dialog->port().epsFromMedium);
+    EXPECT_EQ(dialog->port().eps, 1.0);
+    EXPECT_TRUE(label("epsNote").startsWith(QStringLiteral("The file gets the increment (eps-1) = 0.")))
+        << label("epsNote").toStdString();
+    EXPECT_TRUE(tpl::portBlock(task, dialog->port(), false, nullptr, -1).lines.value(0).endsWith(
+        QStringLiteral(" 0.0;")));
+    medium->setChecked(true);
     // Moving the aperture off the slab follows the medium at once.
     typeInto(field<QDoubleSpinBox>("Aperture from:"), QStringLiteral("40"));
     typeInto(field<QDoubleSpinBox>("Aperture to:"), QStringLiteral("60"));

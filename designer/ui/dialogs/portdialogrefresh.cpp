@@ -140,7 +140,9 @@ double PortDialog::refreshEps()
     eps->setEnabled(!medium);
     const double e = std::max(eps->value(), 0.001);
     QString text = medium ? ::tr("Взята из фигуры под входом. ", "Taken from the shape under the port. ") : QString();
-    if (e == 1.0)
+    // A port held at vacuum inside another medium is written with W 0, so
+    // that the file keeps the choice.
+    if (e == 1.0 && (medium || task().mediumEpsAtPort(port()) == 1.0))
         text += ::tr("1 — вакуум: параметр в файл не пишется вовсе.",
                      "1 — vacuum: the parameter is not written to the file at all.");
     else
