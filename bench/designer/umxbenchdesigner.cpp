@@ -3,9 +3,11 @@
 // at a random point, averaged over many points; then full paints of a
 // 1920 x 1080 canvas into an offscreen image; then the wizard's refresh
 // after a one-field edit of such a project; then the Check of every built-in
-// sample, then the Check of extreme tasks. Prints figures only; with
-// --paint, only the paints, with --refresh, only the refresh, with --check,
-// only the samples' Check, with --extremes, only the extreme tasks.
+// sample, then the Check of extreme tasks, then the Check of a formula block
+// of a million nodes. Prints figures only; with --paint, only the paints,
+// with --refresh, only the refresh, with --check, only the samples' Check,
+// with --extremes, only the extreme tasks, with --formula, only the formula
+// block.
 
 #include "canvasgeometry.h"
 #include "canvassnap.h"
@@ -314,6 +316,62 @@ void benchExtremeChecks()
     setEnglish(english);
 }
 
+// The whole validator on a dielectric block of 1001 x 1001 nodes whose eps
+// formula the kernel's set-up evaluates at every node: the first time,
+// when the Check evaluates it at every node too, and after a run-time edit,
+// when it evaluates nothing again; with a pole nowhere, at the block's
+// centre (early in the kernel's order) and at its last node.
+void benchFormulaBlock()
+{
+    struct Formula
+    {
+        const char *where;
+        const char *text;
+    } formulas[] = {
+        {"no pole", "2+1/((x-37.3)^2+(y-52.1)^2)"},
+        {"a pole at the centre node", "2+1/(x^2+y^2)"},
+        {"a pole at the last node", "2+1/((x-250)^2+(y-250)^2)"},
+    };
+    const bool english = isEnglish();
+    setEnglish(true);
+    std::printf("Check of a dielectric rectangle of 1001 x 1001 nodes with an eps formula, the first time and after "
+                "a run-time edit\n");
+    QElapsedTimer timer;
+    for (const Formula &formula : formulas) {
+        tpl::Project p;
+        p.name = QStringLiteral("block");
+        p.kernel = 1;
+        p.xMax = p.yMax = 520;
+        p.delta = 0.5;
+        p.runTime = 1;
+        p.frequencies = {10};
+        p.signalFile = p.sMatrixFile = p.patternFile = p.name;
+        p.sMatrixOn = false;
+        p.ports = {extremetasks::flatPort(1, "a", 0, 0, 2, 518), extremetasks::flatPort(2, "b", 1, 520, 2, 518)};
+        tpl::Shape s;
+        s.id = 5;
+        s.name = QStringLiteral("block");
+        s.kind = 0;
+        s.material = 3;
+        s.x1 = s.y1 = 10;
+        s.x2 = s.y2 = 510;
+        s.epsProfile = true;
+        s.epsFormula = QString::fromLatin1(formula.text);
+        p.shapes = {s};
+        timer.start();
+        const tpl::Issues issues = tpl::checkProject(p);
+        const double first = timer.nsecsElapsed() / 1e6;
+        p.runTime *= 1.01;
+        timer.start();
+        tpl::checkProject(p);
+        const double again = timer.nsecsElapsed() / 1e6;
+        std::printf("  %-28s %8.1f ms, %6.1f ms, %lld errors%s%s\n", formula.where, first, again,
+                    static_cast<long long>(issues.errors.size()), issues.errors.isEmpty() ? "" : ": ",
+                    issues.errors.isEmpty() ? "" : qPrintable(issues.errors.first().left(110)));
+    }
+    setEnglish(english);
+}
+
 int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -340,6 +398,10 @@ int main(int argc, char **argv)
     }
     if (app.arguments().contains(QStringLiteral("--extremes"))) {
         benchExtremeChecks();
+        return 0;
+    }
+    if (app.arguments().contains(QStringLiteral("--formula"))) {
+        benchFormulaBlock();
         return 0;
     }
 
@@ -383,5 +445,6 @@ int main(int argc, char **argv)
     benchRefresh(project);
     benchSampleChecks();
     benchExtremeChecks();
+    benchFormulaBlock();
     return 0;
 }

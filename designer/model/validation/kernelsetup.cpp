@@ -13,6 +13,8 @@
 #include "tplnumbers.h"
 #include "tplproject.h"
 #include "umxblockplacement.h"
+#include "umxexpression.h"
+#include "umxexpressionfault.h"
 #include "umxportgrid.h"
 #include "umxqzh_blocklist.h"
 #include "umxqzh_indan.h"
@@ -23,6 +25,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <deque>
 #include <map>
 #include <string>
 
@@ -47,26 +50,81 @@ QHash<int, int> blockOwners(const Project &project)
     return owners;
 }
 
-// A step's blocks as its set-up reads them, with its grid, as one text:
-// steps that share it share every placement.
-std::string geometryKey(const CUmxQZH_IndanParam &param, const CUmxQZH_BlockList *block)
+void putNumber(std::string &key, double value)
+{
+    key.append(reinterpret_cast<const char *>(&value), sizeof value);
+}
+
+// The step's grid as its set-up reads it.
+std::string gridKey(const CUmxQZH_IndanParam &param)
 {
     double xMin, xMax, yMin, yMax;
     param.GetBox(xMin, xMax, yMin, yMax);
     std::string key;
-    auto put = [&key](double value) { key.append(reinterpret_cast<const char *>(&value), sizeof value); };
-    put(xMin), put(xMax), put(yMin), put(yMax), put(param.GetDelta());
-    for (; block && block->GetNumber() != 0; block = block->GetNext()) {
-        key += block->GetTypeName();
-        // The value or formula too: its evaluation at the nodes is part of the outcome.
-        key += block->GetMaterial() ? block->GetMaterial() : "";
-        key += '\0';
-        put(block->GetNumber()), put(block->GetType()), put(block->GetX0()), put(block->GetY0());
-        put(block->GetMin1()), put(block->GetMax1()), put(block->GetMin2()), put(block->GetMax2());
-        for (int k = 0; k < block->GetPointCount(); ++k)
-            put(block->GetPointsX()[k]), put(block->GetPointsY()[k]);
-    }
+    for (const double value : {xMin, xMax, yMin, yMax, param.GetDelta(), param.GetLongUnit(), param.GetAngleUnit()})
+        putNumber(key, value);
     return key;
+}
+
+// One block as its set-up reads it, with its value or formula: its
+// evaluation at the nodes is part of the outcome.
+void putBlock(std::string &key, const CUmxQZH_BlockList &block)
+{
+    key += block.GetTypeName();
+    key += block.GetMaterial() ? block.GetMaterial() : "";
+    key += '\0';
+    for (const double value : {double(block.GetNumber()), double(block.GetType()), block.GetX0(), block.GetY0(),
+                               block.GetMin1(), block.GetMax1(), block.GetMin2(), block.GetMax2()})
+        putNumber(key, value);
+    for (int k = 0; k < block.GetPointCount(); ++k) {
+        putNumber(key, block.GetPointsX()[k]);
+        putNumber(key, block.GetPointsY()[k]);
+    }
+}
+
+// A step's blocks as its set-up reads them, with its grid, as one text:
+// steps that share it share every placement.
+std::string geometryKey(const CUmxQZH_IndanParam &param, const CUmxQZH_BlockList *block)
+{
+    std::string key = gridKey(param);
+    for (; block && block->GetNumber() != 0; block = block->GetNext())
+        putBlock(key, *block);
+    return key;
+}
+
+// Where a dielectric block's value or formula fails, looked for once for
+// each expression and placement on a grid: a Check after an edit elsewhere,
+// or a step of the same block in another sweep step, evaluates nothing
+// again. The evaluator's angle unit and variables, which the expression may
+// read, are part of it.
+umxsetup::sExpressionFault expressionFault(const CUmxQZH_BlockList &block, const CUmxQZH_IndanParam &param)
+{
+    constexpr size_t kMostKept = 256;
+    std::string key = gridKey(param);
+    putBlock(key, block);
+    putNumber(key, IsAngleUnitRadians());
+    for (const char *letters : {"ABCDEFGHIJKLMNOPQRSTUVWXYZ", "abcdefghijklmnopqrstuvwxyz"}) {
+        for (const char *letter = letters; *letter; ++letter)
+            putNumber(key, GetVariable(letter));
+    }
+    static QMutex lock;
+    static std::map<std::string, umxsetup::sExpressionFault> found;
+    static std::deque<std::string> order;
+    {
+        QMutexLocker locked(&lock);
+        const auto known = found.find(key);
+        if (known != found.end())
+            return known->second;
+    }
+    const umxsetup::sExpressionFault fault = umxsetup::FirstExpressionFault(block, param);
+    QMutexLocker locked(&lock);
+    if (found.emplace(key, fault).second)
+        order.push_back(key);
+    while (order.size() > kMostKept) {
+        found.erase(order.front());
+        order.pop_front();
+    }
+    return fault;
 }
 
 // Where each step of the task as the Check reads it stands in the user's
@@ -338,9 +396,10 @@ KernelSetUp readSetUp(const Project &project, const TaskFile &task, bool placeBl
             outcome.placement = placed.result;
             outcome.tooBig = placed.tooBig;
             outcome.dropsOutside = placed.dropsOutside;
-            if (placed.result == umxsetup::PLACE_OK) {
-                const umxsetup::sExpressionFault fault = umxsetup::FirstExpressionFault(*block, param);
+            if (placed.result == umxsetup::PLACE_OK)
                 outcome.kind = QString::fromLatin1(block->GetTypeName()).trimmed();
+            if (placed.result == umxsetup::PLACE_OK && block->GetType() == CUmxQZH_BlockList::TYPE_DIELECTRIC) {
+                const umxsetup::sExpressionFault fault = expressionFault(*block, param);
                 outcome.expression = fromCp1251(QByteArray::fromStdString(fault.expression));
                 outcome.expressionError = QString::fromLatin1(fault.error.c_str());
                 outcome.faultX = fault.x;

@@ -1,10 +1,14 @@
 #include "umxexpression.h"
 
+#include "umxexpressionsteps.h"
+
 #include <cfloat>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <locale.h>
+
+namespace umxexpr {
 
 namespace {
 
@@ -14,30 +18,6 @@ const double kOverflowValue = 3.4028234663852886e38;
 const double kExpLimit = 709.782712893384;
 const double kDegree = 0.017453292519943295;
 const int kMaxNumberLength = 40;
-const long kMaxLoopRuns = 10000000;
-
-enum
-{
-    kErrExp = -1,
-    kErrLog = -2,
-    kErrSin = -3,
-    kErrCos = -4,
-    kErrTan = -5,
-    kErrSqrt = -7,
-    kErrSinh = -8,
-    kErrCosh = -9,
-    kErrAsin = -11,
-    kErrAcos = -12,
-    kErrLog10 = -14,
-    kErrDivision = -15,
-    kErrPower = -16,
-    kErrBracket = -17,
-    kErrFunction = -18,
-    kErrExpression = -19,
-    kErrFloat = -20,
-    kReturnSignal = -21,
-    kErrAssign = -22,
-};
 
 const char *const kErrorTexts[] = {
     "all right",
@@ -86,21 +66,6 @@ double g_dReturnValue = 0.0;
 double g_dAngleFactor = kDegree;
 thread_local sVariableContext *t_pContext = nullptr;
 
-inline int &ErrorCode()
-{
-    return t_pContext ? t_pContext->nError : g_nError;
-}
-
-inline double *Variables()
-{
-    return t_pContext ? t_pContext->dVariables : g_dVariables;
-}
-
-inline double &ReturnValue()
-{
-    return t_pContext ? t_pContext->dReturnValue : g_dReturnValue;
-}
-
 inline bool IsDigit(char c)
 {
     return c >= '0' && c <= '9';
@@ -116,13 +81,47 @@ inline bool IsOperatorChar(char c)
     return c != 0 && std::strchr("=+-*/^", c) != nullptr;
 }
 
-// Numbers are read with '.' whatever locale the program's GUI has set.
-double ReadNumber(const char *text)
+double Checked(double value)
 {
-    static const locale_t cLocale = newlocale(LC_NUMERIC_MASK, "C", (locale_t)0);
-    if (cLocale)
-        return strtod_l(text, nullptr, cLocale);
-    return std::strtod(text, nullptr);
+    if (std::fabs(value) > DBL_MAX)
+        return Overflow(kErrFloat);
+    return value;
+}
+
+double Power(double x, double y)
+{
+    if (x <= 0.0) {
+        if (y != std::floor(y) || (x == 0.0 && y <= 0.0))
+            return Fail(kErrPower);
+        return Checked(std::pow(x, y));
+    }
+    if (x > 1.0 && y > std::fabs(kExpLimit / std::log(x)))
+        return Overflow(kErrFloat);
+    // Also catches a base below 1 with a large negative exponent.
+    return Checked(std::pow(x, y));
+}
+
+bool StartsWith(const char *text, int length, const char *word)
+{
+    const int wordLength = (int)std::strlen(word);
+    return length >= wordLength && std::memcmp(text, word, wordLength) == 0;
+}
+
+}  // namespace
+
+int &ErrorCode()
+{
+    return t_pContext ? t_pContext->nError : g_nError;
+}
+
+double *Variables()
+{
+    return t_pContext ? t_pContext->dVariables : g_dVariables;
+}
+
+double &ReturnValue()
+{
+    return t_pContext ? t_pContext->dReturnValue : g_dReturnValue;
 }
 
 double Overflow(int code)
@@ -137,18 +136,23 @@ double Fail(int code)
     return 0.0;
 }
 
-double Checked(double value)
+// Numbers are read with '.' whatever locale the program's GUI has set.
+double ReadNumber(const char *text)
 {
+    static const locale_t cLocale = newlocale(LC_NUMERIC_MASK, "C", (locale_t)0);
+    if (cLocale)
+        return strtod_l(text, nullptr, cLocale);
+    return std::strtod(text, nullptr);
+}
+
+double NumberValue(double value)
+{
+    // Either sign: an infinity must never pass as a result.
     if (std::fabs(value) > DBL_MAX)
         return Overflow(kErrFloat);
     return value;
 }
 
-double EvaluateStatements(char *text, int length);
-double EvaluateTerm(char *text, int length);
-
-// Scans right to left for an operator outside ( ) and { }. Returns its
-// position, or -1; ends with the ( ) depth of the whole piece.
 int FindOperator(const char *text, int length, char op, int &roundDepth)
 {
     int curlyDepth = 0;
@@ -191,28 +195,84 @@ int FindOperator(const char *text, int length, char op, int &roundDepth)
     return found;
 }
 
-double Power(double x, double y)
+int FindClosingBracket(const char *text, int length)
 {
-    if (x <= 0.0) {
-        if (y != std::floor(y) || (x == 0.0 && y <= 0.0))
-            return Fail(kErrPower);
-        return Checked(std::pow(x, y));
+    int roundDepth = 0;
+    int curlyDepth = 0;
+    for (int i = 0; i < length; ++i) {
+        const char c = text[i];
+        if (c == ')') {
+            if (roundDepth == 0 && curlyDepth == 0)
+                return i;
+            --roundDepth;
+        } else if (c == '(') {
+            ++roundDepth;
+        } else if (c == '{') {
+            ++curlyDepth;
+        } else if (c == '}') {
+            --curlyDepth;
+        }
     }
-    if (x > 1.0 && y > std::fabs(kExpLimit / std::log(x)))
-        return Overflow(kErrFloat);
-    // Also catches a base below 1 with a large negative exponent.
-    return Checked(std::pow(x, y));
+    return length;
 }
 
-double ApplyOperation(int operation, char *left, int leftLength, char *right, int rightLength)
+int FindStatementEnd(const char *text, int length, bool &balanced)
 {
-    if (ErrorCode())
-        return 0.0;
-    const double x = leftLength > 0 ? EvaluateTerm(left, leftLength) : 0.0;
-    double y = 0.0;
-    if (operation > 14)
-        y = EvaluateTerm(right, rightLength);
-    // Applied even after a failed operand: its own check may set a later code.
+    int roundDepth = 0;
+    int curlyDepth = 0;
+    for (int i = 0; i < length; ++i) {
+        const char c = text[i];
+        if (c == '(')
+            ++roundDepth;
+        else if (c == ')')
+            --roundDepth;
+        else if (c == '{')
+            ++curlyDepth;
+        else if (c == '}')
+            --curlyDepth;
+        else if (c == ';' && roundDepth == 0 && curlyDepth == 0) {
+            balanced = true;
+            return i;
+        }
+    }
+    balanced = roundDepth == 0 && curlyDepth == 0;
+    return -1;
+}
+
+int FindFunction(const char *text, int length, int &nameLength)
+{
+    for (int tried = 4; tried <= 6; ++tried) {
+        if (length < tried)
+            return -1;
+        for (const sFunctionName &function : kFunctions) {
+            if (function.nLength == tried && std::memcmp(text, function.szName, tried) == 0) {
+                nameLength = tried;
+                return function.nCode;
+            }
+        }
+    }
+    return -1;
+}
+
+eControl FindControl(const char *text, int length, int &headLength)
+{
+    if (StartsWith(text, length, "return(")) {
+        headLength = 7;
+        return CONTROL_RETURN;
+    }
+    if (StartsWith(text, length, "if(")) {
+        headLength = 3;
+        return CONTROL_IF;
+    }
+    if (StartsWith(text, length, "while(")) {
+        headLength = 6;
+        return CONTROL_WHILE;
+    }
+    return CONTROL_NONE;
+}
+
+double Operate(int operation, double x, double y, int assignTo)
+{
     switch (operation) {
     case 0:
         return std::fabs(x);
@@ -277,18 +337,38 @@ double ApplyOperation(int operation, char *left, int leftLength, char *right, in
     case '^':
         return Power(x, y);
     case '=':
-        if (IsVariableName(left, leftLength) != 0)
+        if (assignTo < 0)
             return Fail(kErrAssign);
-        Variables()[(unsigned char)left[0]] = y;
+        Variables()[assignTo] = y;
         return y;
     default:
-        return Fail(operation >= 0 && operation <= 14 ? -operation : kErrFunction);
+        return Fail(operation >= 0 && operation <= kLastFunction ? -operation : kErrFunction);
     }
+}
+
+}  // namespace umxexpr
+
+using namespace umxexpr;
+
+namespace {
+
+double EvaluateStatements(char *text, int length);
+double EvaluateTerm(char *text, int length);
+
+double ApplyOperation(int operation, char *left, int leftLength, char *right, int rightLength)
+{
+    if (ErrorCode())
+        return 0.0;
+    const double x = leftLength > 0 ? EvaluateTerm(left, leftLength) : 0.0;
+    double y = 0.0;
+    if (operation > kLastFunction)
+        y = EvaluateTerm(right, rightLength);
+    const int assignTo = operation == '=' && IsVariableName(left, leftLength) == 0 ? (unsigned char)left[0] : -1;
+    return Operate(operation, x, y, assignTo);
 }
 
 double EvaluateTerm(char *text, int length)
 {
-    static const char kOperators[] = "=+-*/^";
     for (;;) {
         if (ErrorCode())
             return 0.0;
@@ -299,10 +379,7 @@ double EvaluateTerm(char *text, int length)
             text[length] = 0;
             const double value = ReadNumber(text);
             text[length] = saved;
-            // Either sign: an infinity must never pass as a result.
-            if (std::fabs(value) > DBL_MAX)
-                return Overflow(kErrFloat);
-            return value;
+            return NumberValue(value);
         }
         if (IsVariableName(text, length) == 0)
             return Variables()[(unsigned char)text[0]];
@@ -322,78 +399,39 @@ double EvaluateTerm(char *text, int length)
             continue;
         }
 
-        const sFunctionName *match = nullptr;
-        for (int nameLength = 4; nameLength <= 6 && !match; ++nameLength) {
-            if (length < nameLength)
-                return Fail(kErrFunction);
-            for (const sFunctionName &function : kFunctions) {
-                if (function.nLength == nameLength && std::memcmp(text, function.szName, nameLength) == 0) {
-                    match = &function;
-                    break;
-                }
-            }
-        }
-        if (!match)
+        int nameLength = 0;
+        const int function = FindFunction(text, length, nameLength);
+        if (function < 0)
             return Fail(kErrFunction);
-        const int open = match->nLength - 1;
-        return ApplyOperation(match->nCode, text + open, length - open, nullptr, 0);
+        const int open = nameLength - 1;
+        return ApplyOperation(function, text + open, length - open, nullptr, 0);
     }
-}
-
-// Position of the ')' closing a control statement's condition, the piece
-// starting just after the statement's '('; the length when there is none.
-int FindClosingBracket(const char *text, int length)
-{
-    int roundDepth = 0;
-    int curlyDepth = 0;
-    for (int i = 0; i < length; ++i) {
-        const char c = text[i];
-        if (c == ')') {
-            if (roundDepth == 0 && curlyDepth == 0)
-                return i;
-            --roundDepth;
-        } else if (c == '(') {
-            ++roundDepth;
-        } else if (c == '{') {
-            ++curlyDepth;
-        } else if (c == '}') {
-            --curlyDepth;
-        }
-    }
-    return length;
-}
-
-bool StartsWith(const char *text, int length, const char *word)
-{
-    const int wordLength = (int)std::strlen(word);
-    return length >= wordLength && std::memcmp(text, word, wordLength) == 0;
 }
 
 double EvaluateControl(char *text, int length)
 {
-    if (StartsWith(text, length, "return(")) {
-        const double value = EvaluateStatements(text + 7, length - 8);
+    int headLength = 0;
+    const eControl control = FindControl(text, length, headLength);
+    if (control == CONTROL_RETURN) {
+        const double value = EvaluateStatements(text + headLength, length - headLength - 1);
         if (ErrorCode())
             return value;
         ReturnValue() = value;
         ErrorCode() = kReturnSignal;
         return value;
     }
-
-    const bool isIf = StartsWith(text, length, "if(");
-    const bool isWhile = !isIf && StartsWith(text, length, "while(");
-    if (!isIf && !isWhile)
+    if (control == CONTROL_NONE)
         return Fail(kErrFunction);
 
-    char *condition = text + (isIf ? 3 : 6);
-    const int conditionLength = FindClosingBracket(condition, length - (isIf ? 3 : 6));
+    char *condition = text + headLength;
+    const int conditionLength = FindClosingBracket(condition, length - headLength);
     char *body = condition + conditionLength + 1;
     const int bodyLength = length - (int)(body - text);
 
     double value = EvaluateStatements(condition, conditionLength);
     if (ErrorCode())
         return value;
-    if (isIf)
+    if (control == CONTROL_IF)
         return value >= 0.0 ? EvaluateStatements(body, bodyLength) : value;
 
     long runs = 0;
@@ -426,25 +464,8 @@ double EvaluateStatements(char *text, int length)
             continue;
         }
 
-        int roundDepth = 0;
-        int curlyDepth = 0;
-        int separator = -1;
-        for (int i = 0; i < length; ++i) {
-            const char c = text[i];
-            if (c == '(')
-                ++roundDepth;
-            else if (c == ')')
-                --roundDepth;
-            else if (c == '{')
-                ++curlyDepth;
-            else if (c == '}')
-                --curlyDepth;
-            else if (c == ';' && roundDepth == 0 && curlyDepth == 0) {
-                separator = i;
-                break;
-            }
-        }
-
+        bool balanced = true;
+        const int separator = FindStatementEnd(text, length, balanced);
         if (separator >= 0) {
             const double value = EvaluateStatements(text, separator);
             if (separator == length - 1)
@@ -454,7 +475,7 @@ double EvaluateStatements(char *text, int length)
             continue;
         }
 
-        if (roundDepth != 0 || curlyDepth != 0)
+        if (!balanced)
             return Fail(kErrBracket);
         const double value = EvaluateTerm(text, length);
         if (ErrorCode() != kErrFunction)
@@ -518,6 +539,11 @@ void SetExpressionError(int code)
 void SetAngleUnit(int radians)
 {
     g_dAngleFactor = radians ? 1.0 : kDegree;
+}
+
+int IsAngleUnitRadians()
+{
+    return g_dAngleFactor == 1.0 ? 1 : 0;
 }
 
 double GetVariable(const char *name)
