@@ -11,6 +11,7 @@
 
 #include "canvasgeometry.h"
 #include "canvassnap.h"
+#include "extremesamples.h"
 #include "extremetasks.h"
 #include "calculationpage.h"
 #include "checkpage.h"
@@ -287,14 +288,7 @@ void benchExtremeChecks()
     // Every step refused by the reader.
     tasks.append({QStringLiteral("rotation sweep of 72 angles around a pivot at 1e40 mm"),
                   extremetasks::turnedAround(1e40, 72)});
-    for (const tpl::samples::Sample &sample : tpl::samples::all()) {
-        if (sample.id != QLatin1String("rcs_airfoil"))
-            continue;
-        tpl::Project p = tpl::samples::build(sample, tpl::samples::defaults(sample)).project;
-        p.autoPivot = false;
-        p.pivot.setX(1e40);
-        tasks.append({QStringLiteral("the rcs_airfoil sample, its pivot at 1e40 mm"), p});
-    }
+    tasks.append({QStringLiteral("the rcs_airfoil sample, its pivot at 1e40 mm"), extremesamples::turnedAirfoil(1e40)});
     const bool english = isEnglish();
     setEnglish(true);
     std::printf("Check of extreme tasks, the first time and after a run-time edit (aim: well under 1000 ms)\n");
