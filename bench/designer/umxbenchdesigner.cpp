@@ -20,15 +20,19 @@
 #include "language.h"
 #include "registry.h"
 #include "mainwindow.h"
+#include "projectexport.h"
 #include "projectvalidator.h"
 #include "taskfiles.h"
+#include "taskreader.h"
 #include "taskpreview.h"
 #include "tasksummary.h"
 #include "tplproject.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QDoubleSpinBox>
 #include <QPlainTextEdit>
+#include <QTemporaryDir>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QTransform>
@@ -289,6 +293,18 @@ void benchExtremeChecks()
     tasks.append({QStringLiteral("rotation sweep of 72 angles around a pivot at 1e40 mm"),
                   extremetasks::turnedAround(1e40, 72)});
     tasks.append({QStringLiteral("the rcs_airfoil sample, its pivot at 1e40 mm"), extremesamples::turnedAirfoil(1e40)});
+    // As the designer opens it: written, then read back from its file.
+    QTemporaryDir folder;
+    for (const int angles : {37, 73}) {
+        tpl::Project airfoil = extremesamples::turnedAirfoil(1e40);
+        airfoil.angles.clear();
+        for (int k = 0; k < angles; ++k)
+            airfoil.angles << 180.0 * k / (angles - 1);
+        airfoil.name = QStringLiteral("airfoil%1").arg(angles);
+        tpl::exportProject(folder.path(), airfoil, {});
+        tasks.append({QStringLiteral("the same with %1 angles, read back from its file").arg(angles),
+                      tpl::readTaskFile(QDir(folder.path()).filePath(airfoil.name + QStringLiteral(".tpl"))).project});
+    }
     const bool english = isEnglish();
     setEnglish(true);
     std::printf("Check of extreme tasks, the first time and after a run-time edit (aim: well under 1000 ms)\n");

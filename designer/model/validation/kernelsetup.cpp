@@ -293,6 +293,23 @@ KernelSetUp kernelSetUp(const Project &project, bool placeBlocks)
 
 namespace {
 
+// Calls visit(start, next, first) for every line of the text: where it
+// starts, where the next one starts, and its first character after its
+// blanks, as the reader looks for its keywords.
+template <class Visit>
+void forEachLine(const std::string &text, Visit visit)
+{
+    for (size_t at = 0; at < text.size();) {
+        const size_t end = text.find('\n', at);
+        const size_t next = end == std::string::npos ? text.size() : end + 1;
+        size_t first = at;
+        while (first < next && (text[first] == ' ' || text[first] == '\t'))
+            ++first;
+        visit(at, next, first);
+        at = next;
+    }
+}
+
 // A preprocessed task cut into one task for each step: the text before the
 // first step, then that step, then the end. Steps begin where the reader
 // finds them, at a line that starts with #STEP after its blanks. The Check
@@ -303,12 +320,7 @@ QList<std::string> splitSteps(const std::string &text, int steps)
     std::vector<size_t> starts;
     std::vector<std::pair<size_t, size_t>> outputs;  // each #OUTPUT ... #END_OUTPUT line
     size_t output = std::string::npos;
-    for (size_t at = 0; at < text.size();) {
-        const size_t end = text.find('\n', at);
-        const size_t next = end == std::string::npos ? text.size() : end + 1;
-        size_t first = at;
-        while (first < next && (text[first] == ' ' || text[first] == '\t'))
-            ++first;
+    forEachLine(text, [&](size_t at, size_t next, size_t first) {
         if (text.compare(first, 5, "#STEP") == 0) {
             starts.push_back(at);
             output = std::string::npos;
@@ -319,8 +331,7 @@ QList<std::string> splitSteps(const std::string &text, int steps)
         } else if (text.compare(first, 7, "#OUTPUT") == 0 && !starts.empty()) {
             output = at;
         }
-        at = next;
-    }
+    });
     QList<std::string> parts;
     if (steps < 1 || starts.size() < static_cast<size_t>(steps))
         return parts;
@@ -350,12 +361,7 @@ std::string withoutBlocks(const std::string &text, const QSet<int> &blocks)
     bool skipping = false;
     std::string kept;
     kept.reserve(text.size());
-    for (size_t at = 0; at < text.size();) {
-        const size_t end = text.find('\n', at);
-        const size_t next = end == std::string::npos ? text.size() : end + 1;
-        size_t first = at;
-        while (first < next && (text[first] == ' ' || text[first] == '\t'))
-            ++first;
+    forEachLine(text, [&](size_t at, size_t next, size_t first) {
         const auto startsWith = [&](const char *word) { return text.compare(first, std::strlen(word), word) == 0; };
         const auto numbered = [&](size_t keyword) { return blocks.contains(std::atoi(text.c_str() + first + keyword)); };
         bool drop = false;
@@ -377,8 +383,7 @@ std::string withoutBlocks(const std::string &text, const QSet<int> &blocks)
         }
         if (!drop)
             kept.append(text, at, next - at);
-        at = next;
-    }
+    });
     return kept;
 }
 

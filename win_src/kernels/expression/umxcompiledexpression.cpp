@@ -42,43 +42,38 @@ int CUmxCompiledExpression::CompileStatements(const char *text, int length)
     sStep statements;
     statements.nKind = STEP_STATEMENTS;
     for (;;) {
-        if (length < 0) {
+        const sStatement statement = ReadStatement(text, length);
+        text += statement.offset;
+        length = statement.length;
+        if (statement.kind == sStatement::STATEMENT_PIECE) {
+            pieces.push_back(CompileStatements(text, statement.separator));
+            if (statement.separator == length - 1)
+                break;
+            text += statement.separator + 1;
+            length -= statement.separator + 1;
+            continue;
+        }
+        sStep last;
+        switch (statement.kind) {
+        case sStatement::STATEMENT_NEGATIVE:
             statements.nSecond = CompileTerm(text, length);
             break;
-        }
-        if (length == 0 || (length == 1 && text[0] == ';')) {
-            sStep zero;
-            zero.nKind = STEP_ZERO;
-            statements.nSecond = Add(zero);
+        case sStatement::STATEMENT_EMPTY:
+            last.nKind = STEP_ZERO;
+            statements.nSecond = Add(last);
+            break;
+        case sStatement::STATEMENT_UNBALANCED:
+            last.nKind = STEP_FAIL;
+            last.nCode = kErrBracket;
+            statements.nSecond = Add(last);
+            break;
+        default:
+            last.nKind = STEP_TERM_OR_CONTROL;
+            last.nFirst = CompileTerm(text, length);
+            last.nSecond = CompileControl(text, length);
+            statements.nSecond = Add(last);
             break;
         }
-        if (length >= 2 && text[0] == '{' && text[length - 1] == '}') {
-            ++text;
-            length -= 2;
-            continue;
-        }
-        bool balanced = true;
-        const int separator = FindStatementEnd(text, length, balanced);
-        if (separator >= 0) {
-            pieces.push_back(CompileStatements(text, separator));
-            if (separator == length - 1)
-                break;
-            text += separator + 1;
-            length -= separator + 1;
-            continue;
-        }
-        if (!balanced) {
-            sStep fail;
-            fail.nKind = STEP_FAIL;
-            fail.nCode = kErrBracket;
-            statements.nSecond = Add(fail);
-            break;
-        }
-        sStep either;
-        either.nKind = STEP_TERM_OR_CONTROL;
-        either.nFirst = CompileTerm(text, length);
-        either.nSecond = CompileControl(text, length);
-        statements.nSecond = Add(either);
         break;
     }
     statements.nPieces = static_cast<int>(m_Pieces.size());
@@ -89,81 +84,54 @@ int CUmxCompiledExpression::CompileStatements(const char *text, int length)
 
 int CUmxCompiledExpression::CompileTerm(const char *text, int length)
 {
+    const sTerm term = ReadTerm(text, length);
+    const char *const piece = text + term.offset;
     sStep step;
-    for (;;) {
-        if (length <= 0) {
-            step.nKind = STEP_FAIL;
-            step.nCode = kErrExpression;
-            return Add(step);
-        }
-        if (IsNumberText(text, length) == 0) {
-            step.nKind = STEP_NUMBER;
-            step.dValue = ReadNumber(std::string(text, static_cast<size_t>(length)).c_str());
-            return Add(step);
-        }
-        if (IsVariableName(text, length) == 0) {
-            step.nKind = STEP_VARIABLE;
-            step.nCode = static_cast<unsigned char>(text[0]);
-            return Add(step);
-        }
-        for (const char *op = kOperators; *op; ++op) {
-            int roundDepth = 0;
-            const int at = FindOperator(text, length, *op, roundDepth);
-            if (at >= 0) {
-                step.nKind = STEP_APPLY;
-                step.nCode = *op;
-                if (*op == '=' && IsVariableName(text, at) == 0)
-                    step.nAssign = static_cast<unsigned char>(text[0]);
-                step.nFirst = at > 0 ? CompileTerm(text, at) : -1;
-                step.nSecond = CompileTerm(text + at + 1, length - at - 1);
-                return Add(step);
-            }
-            if (roundDepth != 0) {
-                step.nKind = STEP_FAIL;
-                step.nCode = kErrBracket;
-                return Add(step);
-            }
-        }
-        if (text[0] == '(' && text[length - 1] == ')') {
-            ++text;
-            length -= 2;
-            continue;
-        }
-        int nameLength = 0;
-        const int function = FindFunction(text, length, nameLength);
-        if (function < 0) {
-            step.nKind = STEP_FAIL;
-            step.nCode = kErrFunction;
-            return Add(step);
-        }
-        const int open = nameLength - 1;
+    step.nCode = term.code;
+    switch (term.kind) {
+    case sTerm::TERM_NUMBER:
+        step.nKind = STEP_NUMBER;
+        step.dValue = ReadNumber(std::string(piece, static_cast<size_t>(term.length)).c_str());
+        break;
+    case sTerm::TERM_VARIABLE:
+        step.nKind = STEP_VARIABLE;
+        break;
+    case sTerm::TERM_OPERATOR:
         step.nKind = STEP_APPLY;
-        step.nCode = function;
-        step.nFirst = CompileTerm(text + open, length - open);
-        return Add(step);
+        if (term.code == '=' && IsVariableName(piece, term.split) == 0)
+            step.nAssign = static_cast<unsigned char>(piece[0]);
+        step.nFirst = term.split > 0 ? CompileTerm(piece, term.split) : -1;
+        step.nSecond = CompileTerm(piece + term.split + 1, term.length - term.split - 1);
+        break;
+    case sTerm::TERM_FUNCTION:
+        step.nKind = STEP_APPLY;
+        step.nFirst = CompileTerm(piece + term.split, term.length - term.split);
+        break;
+    default:
+        step.nKind = STEP_FAIL;
+        break;
     }
+    return Add(step);
 }
 
 int CUmxCompiledExpression::CompileControl(const char *text, int length)
 {
-    int headLength = 0;
-    const eControl control = FindControl(text, length, headLength);
+    const sControl control = ReadControl(text, length);
     sStep step;
-    if (control == CONTROL_NONE) {
+    switch (control.kind) {
+    case CONTROL_NONE:
         step.nKind = STEP_NO_CONTROL;
-        return Add(step);
-    }
-    if (control == CONTROL_RETURN) {
+        break;
+    case CONTROL_RETURN:
         step.nKind = STEP_RETURN;
-        step.nFirst = CompileStatements(text + headLength, length - headLength - 1);
-        return Add(step);
+        step.nFirst = CompileStatements(text + control.first, control.firstLength);
+        break;
+    default:
+        step.nKind = control.kind == CONTROL_IF ? STEP_IF : STEP_WHILE;
+        step.nFirst = CompileStatements(text + control.first, control.firstLength);
+        step.nSecond = CompileStatements(text + control.body, control.bodyLength);
+        break;
     }
-    const char *condition = text + headLength;
-    const int conditionLength = FindClosingBracket(condition, length - headLength);
-    const char *body = condition + conditionLength + 1;
-    step.nKind = control == CONTROL_IF ? STEP_IF : STEP_WHILE;
-    step.nFirst = CompileStatements(condition, conditionLength);
-    step.nSecond = CompileStatements(body, length - static_cast<int>(body - text));
     return Add(step);
 }
 

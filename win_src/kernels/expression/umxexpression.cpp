@@ -107,6 +107,133 @@ bool StartsWith(const char *text, int length, const char *word)
     return length >= wordLength && std::memcmp(text, word, wordLength) == 0;
 }
 
+// Scans right to left for an operator outside ( ) and { }. Returns its
+// position, or -1; ends with the ( ) depth of the whole piece.
+int FindOperator(const char *text, int length, char op, int &roundDepth)
+{
+    int curlyDepth = 0;
+    int found = -1;
+    roundDepth = 0;
+    for (int i = length - 1; i >= 0; --i) {
+        const char c = text[i];
+        if (c == ')')
+            ++roundDepth;
+        else if (c == '(')
+            --roundDepth;
+        else if (c == '}')
+            ++curlyDepth;
+        else if (c == '{')
+            --curlyDepth;
+        if (c != op || roundDepth != 0 || curlyDepth != 0)
+            continue;
+        if (op == '+' || op == '-') {
+            if (i > 0 && IsOperatorChar(text[i - 1]))
+                continue;
+            // Sign of an exponent as in 1.5e-3: the mantissa run must start the
+            // text or follow an operator or opening bracket, so x2e-1 and e-1
+            // stay subtractions.
+            if (i > 1 && text[i - 1] == 'e' && i + 1 < length && IsDigit(text[i + 1])) {
+                int start = i - 2;
+                bool digit = false;
+                while (start >= 0 && (IsDigit(text[start]) || text[start] == '.')) {
+                    digit = digit || IsDigit(text[start]);
+                    --start;
+                }
+                if (digit && (start < 0 || std::strchr("=+-*/^({", text[start])))
+                    continue;
+            }
+        }
+        found = i;
+        if (op != '^')
+            return found;
+        // '^' keeps scanning: the leftmost one splits, so it groups to the right.
+    }
+    return found;
+}
+
+// Position of the ')' closing a control statement's condition, the piece
+// starting just after the statement's '('; the length when there is none.
+int FindClosingBracket(const char *text, int length)
+{
+    int roundDepth = 0;
+    int curlyDepth = 0;
+    for (int i = 0; i < length; ++i) {
+        const char c = text[i];
+        if (c == ')') {
+            if (roundDepth == 0 && curlyDepth == 0)
+                return i;
+            --roundDepth;
+        } else if (c == '(') {
+            ++roundDepth;
+        } else if (c == '{') {
+            ++curlyDepth;
+        } else if (c == '}') {
+            --curlyDepth;
+        }
+    }
+    return length;
+}
+
+// Position of the first ';' outside ( ) and { }, or -1; `balanced` tells
+// whether both kinds of bracket close within the piece.
+int FindStatementEnd(const char *text, int length, bool &balanced)
+{
+    int roundDepth = 0;
+    int curlyDepth = 0;
+    for (int i = 0; i < length; ++i) {
+        const char c = text[i];
+        if (c == '(')
+            ++roundDepth;
+        else if (c == ')')
+            --roundDepth;
+        else if (c == '{')
+            ++curlyDepth;
+        else if (c == '}')
+            --curlyDepth;
+        else if (c == ';' && roundDepth == 0 && curlyDepth == 0) {
+            balanced = true;
+            return i;
+        }
+    }
+    balanced = roundDepth == 0 && curlyDepth == 0;
+    return -1;
+}
+
+// The function whose name ("sin(" ...) opens the piece: its code, with the
+// length of its name; -1 for none.
+int FindFunction(const char *text, int length, int &nameLength)
+{
+    for (int tried = 4; tried <= 6; ++tried) {
+        if (length < tried)
+            return -1;
+        for (const sFunctionName &function : kFunctions) {
+            if (function.nLength == tried && std::memcmp(text, function.szName, tried) == 0) {
+                nameLength = tried;
+                return function.nCode;
+            }
+        }
+    }
+    return -1;
+}
+
+// The control statement whose head opens the piece, with the head's length.
+eControl FindControl(const char *text, int length, int &headLength)
+{
+    if (StartsWith(text, length, "return(")) {
+        headLength = 7;
+        return CONTROL_RETURN;
+    }
+    if (StartsWith(text, length, "if(")) {
+        headLength = 3;
+        return CONTROL_IF;
+    }
+    if (StartsWith(text, length, "while(")) {
+        headLength = 6;
+        return CONTROL_WHILE;
+    }
+    return CONTROL_NONE;
+}
+
 }  // namespace
 
 int &ErrorCode()
@@ -153,122 +280,102 @@ double NumberValue(double value)
     return value;
 }
 
-int FindOperator(const char *text, int length, char op, int &roundDepth)
+sTerm ReadTerm(const char *text, int length)
 {
-    int curlyDepth = 0;
-    int found = -1;
-    roundDepth = 0;
-    for (int i = length - 1; i >= 0; --i) {
-        const char c = text[i];
-        if (c == ')')
-            ++roundDepth;
-        else if (c == '(')
-            --roundDepth;
-        else if (c == '}')
-            ++curlyDepth;
-        else if (c == '{')
-            --curlyDepth;
-        if (c != op || roundDepth != 0 || curlyDepth != 0)
+    sTerm term;
+    const char *const start = text;
+    for (;;) {
+        term.offset = (int)(text - start);
+        term.length = length;
+        if (length <= 0) {
+            term.code = kErrExpression;
+            return term;
+        }
+        if (IsNumberText(text, length) == 0) {
+            term.kind = sTerm::TERM_NUMBER;
+            return term;
+        }
+        if (IsVariableName(text, length) == 0) {
+            term.kind = sTerm::TERM_VARIABLE;
+            term.code = (unsigned char)text[0];
+            return term;
+        }
+        for (const char *op = kOperators; *op; ++op) {
+            int roundDepth = 0;
+            const int at = FindOperator(text, length, *op, roundDepth);
+            if (at >= 0) {
+                term.kind = sTerm::TERM_OPERATOR;
+                term.code = *op;
+                term.split = at;
+                return term;
+            }
+            if (roundDepth != 0) {
+                term.code = kErrBracket;
+                return term;
+            }
+        }
+        if (text[0] == '(' && text[length - 1] == ')') {
+            ++text;
+            length -= 2;
             continue;
-        if (op == '+' || op == '-') {
-            if (i > 0 && IsOperatorChar(text[i - 1]))
-                continue;
-            // Sign of an exponent as in 1.5e-3: the mantissa run must start the
-            // text or follow an operator or opening bracket, so x2e-1 and e-1
-            // stay subtractions.
-            if (i > 1 && text[i - 1] == 'e' && i + 1 < length && IsDigit(text[i + 1])) {
-                int start = i - 2;
-                bool digit = false;
-                while (start >= 0 && (IsDigit(text[start]) || text[start] == '.')) {
-                    digit = digit || IsDigit(text[start]);
-                    --start;
-                }
-                if (digit && (start < 0 || std::strchr("=+-*/^({", text[start])))
-                    continue;
-            }
         }
-        found = i;
-        if (op != '^')
-            return found;
-        // '^' keeps scanning: the leftmost one splits, so it groups to the right.
+        int nameLength = 0;
+        const int function = FindFunction(text, length, nameLength);
+        if (function < 0) {
+            term.code = kErrFunction;
+            return term;
+        }
+        term.kind = sTerm::TERM_FUNCTION;
+        term.code = function;
+        term.split = nameLength - 1;
+        return term;
     }
-    return found;
 }
 
-int FindClosingBracket(const char *text, int length)
+sStatement ReadStatement(const char *text, int length)
 {
-    int roundDepth = 0;
-    int curlyDepth = 0;
-    for (int i = 0; i < length; ++i) {
-        const char c = text[i];
-        if (c == ')') {
-            if (roundDepth == 0 && curlyDepth == 0)
-                return i;
-            --roundDepth;
-        } else if (c == '(') {
-            ++roundDepth;
-        } else if (c == '{') {
-            ++curlyDepth;
-        } else if (c == '}') {
-            --curlyDepth;
+    sStatement statement;
+    const char *const start = text;
+    for (;;) {
+        statement.offset = (int)(text - start);
+        statement.length = length;
+        if (length < 0) {
+            statement.kind = sStatement::STATEMENT_NEGATIVE;
+            return statement;
         }
+        if (length == 0 || (length == 1 && text[0] == ';')) {
+            statement.kind = sStatement::STATEMENT_EMPTY;
+            return statement;
+        }
+        if (length >= 2 && text[0] == '{' && text[length - 1] == '}') {
+            ++text;
+            length -= 2;
+            continue;
+        }
+        bool balanced = true;
+        statement.separator = FindStatementEnd(text, length, balanced);
+        if (statement.separator >= 0)
+            statement.kind = sStatement::STATEMENT_PIECE;
+        else
+            statement.kind = balanced ? sStatement::STATEMENT_TERM : sStatement::STATEMENT_UNBALANCED;
+        return statement;
     }
-    return length;
 }
 
-int FindStatementEnd(const char *text, int length, bool &balanced)
+sControl ReadControl(const char *text, int length)
 {
-    int roundDepth = 0;
-    int curlyDepth = 0;
-    for (int i = 0; i < length; ++i) {
-        const char c = text[i];
-        if (c == '(')
-            ++roundDepth;
-        else if (c == ')')
-            --roundDepth;
-        else if (c == '{')
-            ++curlyDepth;
-        else if (c == '}')
-            --curlyDepth;
-        else if (c == ';' && roundDepth == 0 && curlyDepth == 0) {
-            balanced = true;
-            return i;
-        }
+    sControl control;
+    int headLength = 0;
+    control.kind = FindControl(text, length, headLength);
+    control.first = headLength;
+    if (control.kind == CONTROL_RETURN) {
+        control.firstLength = length - headLength - 1;
+    } else if (control.kind != CONTROL_NONE) {
+        control.firstLength = FindClosingBracket(text + headLength, length - headLength);
+        control.body = headLength + control.firstLength + 1;
+        control.bodyLength = length - control.body;
     }
-    balanced = roundDepth == 0 && curlyDepth == 0;
-    return -1;
-}
-
-int FindFunction(const char *text, int length, int &nameLength)
-{
-    for (int tried = 4; tried <= 6; ++tried) {
-        if (length < tried)
-            return -1;
-        for (const sFunctionName &function : kFunctions) {
-            if (function.nLength == tried && std::memcmp(text, function.szName, tried) == 0) {
-                nameLength = tried;
-                return function.nCode;
-            }
-        }
-    }
-    return -1;
-}
-
-eControl FindControl(const char *text, int length, int &headLength)
-{
-    if (StartsWith(text, length, "return(")) {
-        headLength = 7;
-        return CONTROL_RETURN;
-    }
-    if (StartsWith(text, length, "if(")) {
-        headLength = 3;
-        return CONTROL_IF;
-    }
-    if (StartsWith(text, length, "while(")) {
-        headLength = 6;
-        return CONTROL_WHILE;
-    }
-    return CONTROL_NONE;
+    return control;
 }
 
 double Operate(int operation, double x, double y, int assignTo)
@@ -369,80 +476,60 @@ double ApplyOperation(int operation, char *left, int leftLength, char *right, in
 
 double EvaluateTerm(char *text, int length)
 {
-    for (;;) {
-        if (ErrorCode())
-            return 0.0;
-        if (length <= 0)
-            return Fail(kErrExpression);
-        if (IsNumberText(text, length) == 0) {
-            const char saved = text[length];
-            text[length] = 0;
-            const double value = ReadNumber(text);
-            text[length] = saved;
-            return NumberValue(value);
-        }
-        if (IsVariableName(text, length) == 0)
-            return Variables()[(unsigned char)text[0]];
-
-        for (const char *op = kOperators; *op; ++op) {
-            int roundDepth = 0;
-            const int at = FindOperator(text, length, *op, roundDepth);
-            if (at >= 0)
-                return ApplyOperation(*op, text, at, text + at + 1, length - at - 1);
-            if (roundDepth != 0)
-                return Fail(kErrBracket);
-        }
-
-        if (text[0] == '(' && text[length - 1] == ')') {
-            ++text;
-            length -= 2;
-            continue;
-        }
-
-        int nameLength = 0;
-        const int function = FindFunction(text, length, nameLength);
-        if (function < 0)
-            return Fail(kErrFunction);
-        const int open = nameLength - 1;
-        return ApplyOperation(function, text + open, length - open, nullptr, 0);
+    if (ErrorCode())
+        return 0.0;
+    const sTerm term = ReadTerm(text, length);
+    char *const piece = text + term.offset;
+    switch (term.kind) {
+    case sTerm::TERM_NUMBER: {
+        const char saved = piece[term.length];
+        piece[term.length] = 0;
+        const double value = ReadNumber(piece);
+        piece[term.length] = saved;
+        return NumberValue(value);
+    }
+    case sTerm::TERM_VARIABLE:
+        return Variables()[term.code];
+    case sTerm::TERM_OPERATOR:
+        return ApplyOperation(term.code, piece, term.split, piece + term.split + 1, term.length - term.split - 1);
+    case sTerm::TERM_FUNCTION:
+        return ApplyOperation(term.code, piece + term.split, term.length - term.split, nullptr, 0);
+    default:
+        return Fail(term.code);
     }
 }
 
 double EvaluateControl(char *text, int length)
 {
-    int headLength = 0;
-    const eControl control = FindControl(text, length, headLength);
-    if (control == CONTROL_RETURN) {
-        const double value = EvaluateStatements(text + headLength, length - headLength - 1);
+    const sControl control = ReadControl(text, length);
+    if (control.kind == CONTROL_RETURN) {
+        const double value = EvaluateStatements(text + control.first, control.firstLength);
         if (ErrorCode())
             return value;
         ReturnValue() = value;
         ErrorCode() = kReturnSignal;
         return value;
     }
-    if (control == CONTROL_NONE)
+    if (control.kind == CONTROL_NONE)
         return Fail(kErrFunction);
 
-    char *condition = text + headLength;
-    const int conditionLength = FindClosingBracket(condition, length - headLength);
-    char *body = condition + conditionLength + 1;
-    const int bodyLength = length - (int)(body - text);
-
-    double value = EvaluateStatements(condition, conditionLength);
+    char *condition = text + control.first;
+    char *body = text + control.body;
+    double value = EvaluateStatements(condition, control.firstLength);
     if (ErrorCode())
         return value;
-    if (control == CONTROL_IF)
-        return value >= 0.0 ? EvaluateStatements(body, bodyLength) : value;
+    if (control.kind == CONTROL_IF)
+        return value >= 0.0 ? EvaluateStatements(body, control.bodyLength) : value;
 
     long runs = 0;
     while (value >= 0.0) {
         if (runs == kMaxLoopRuns)
             return Fail(kErrExpression);
-        EvaluateStatements(body, bodyLength);
+        EvaluateStatements(body, control.bodyLength);
         ++runs;
         if (ErrorCode())
             return 0.0;
-        value = EvaluateStatements(condition, conditionLength);
+        value = EvaluateStatements(condition, control.firstLength);
         if (ErrorCode())
             return value;
     }
@@ -454,29 +541,27 @@ double EvaluateStatements(char *text, int length)
     for (;;) {
         if (ErrorCode())
             return 0.0;
-        if (length < 0)
+        const sStatement statement = ReadStatement(text, length);
+        text += statement.offset;
+        length = statement.length;
+        switch (statement.kind) {
+        case sStatement::STATEMENT_NEGATIVE:
             return EvaluateTerm(text, length);
-        if (length == 0 || (length == 1 && text[0] == ';'))
+        case sStatement::STATEMENT_EMPTY:
             return 0.0;
-        if (length >= 2 && text[0] == '{' && text[length - 1] == '}') {
-            ++text;
-            length -= 2;
-            continue;
-        }
-
-        bool balanced = true;
-        const int separator = FindStatementEnd(text, length, balanced);
-        if (separator >= 0) {
-            const double value = EvaluateStatements(text, separator);
-            if (separator == length - 1)
+        case sStatement::STATEMENT_PIECE: {
+            const double value = EvaluateStatements(text, statement.separator);
+            if (statement.separator == length - 1)
                 return value;
-            text += separator + 1;
-            length -= separator + 1;
+            text += statement.separator + 1;
+            length -= statement.separator + 1;
             continue;
         }
-
-        if (!balanced)
+        case sStatement::STATEMENT_UNBALANCED:
             return Fail(kErrBracket);
+        case sStatement::STATEMENT_TERM:
+            break;
+        }
         const double value = EvaluateTerm(text, length);
         if (ErrorCode() != kErrFunction)
             return value;

@@ -54,20 +54,48 @@ double ReadNumber(const char *text);
 // The value of a number piece once read: an infinity fails.
 double NumberValue(double value);
 
-// Scans right to left for an operator outside ( ) and { }. Returns its
-// position, or -1; ends with the ( ) depth of the whole piece.
-int FindOperator(const char *text, int length, char op, int &roundDepth);
-// Position of the ')' closing a control statement's condition, the piece
-// starting just after the statement's '('; the length when there is none.
-int FindClosingBracket(const char *text, int length);
-// Position of the first ';' outside ( ) and { }, or -1; `balanced` tells
-// whether both kinds of bracket close within the piece.
-int FindStatementEnd(const char *text, int length, bool &balanced);
-// The function whose name ("sin(" ...) opens the piece: its code, with the
-// length of its name; -1 for none.
-int FindFunction(const char *text, int length, int &nameLength);
-// The length of the control statement's head ("return(", "if(", "while(")
-// that opens the piece, with which one; 0 for none.
+// What a term is, read as the evaluator reads it: brackets around the
+// whole are taken off first. Places are offsets into the text given.
+struct sTerm
+{
+    enum eKind
+    {
+        TERM_FAIL,      // code: the error code
+        TERM_NUMBER,
+        TERM_VARIABLE,  // code: the variable's character
+        TERM_OPERATOR,  // code: the operator's character; split: its place
+        TERM_FUNCTION,  // code: the function's code; split: where its "(argument)" starts
+    };
+    eKind kind = TERM_FAIL;
+    int code = 0;
+    int offset = 0;  // the term past the brackets taken off
+    int length = 0;
+    int split = 0;
+};
+sTerm ReadTerm(const char *text, int length);
+
+// What the statements of a text begin with: braces around the whole are
+// taken off first.
+struct sStatement
+{
+    enum eKind
+    {
+        STATEMENT_NEGATIVE,    // a piece of negative length: a term that fails
+        STATEMENT_EMPTY,       // nothing, or a lone ';': 0
+        STATEMENT_PIECE,       // a statement ended by the ';' at `separator`
+        STATEMENT_UNBALANCED,  // brackets that do not close
+        STATEMENT_TERM,        // one term, or else a control statement
+    };
+    eKind kind = STATEMENT_EMPTY;
+    int offset = 0;  // the statements past the braces taken off
+    int length = 0;
+    int separator = -1;
+};
+sStatement ReadStatement(const char *text, int length);
+
+// A control statement ("return(", "if(", "while("): the statements of a
+// return, or the condition and the body of an if or a while, as offsets
+// into the text.
 enum eControl
 {
     CONTROL_NONE,
@@ -75,7 +103,15 @@ enum eControl
     CONTROL_IF,
     CONTROL_WHILE,
 };
-eControl FindControl(const char *text, int length, int &headLength);
+struct sControl
+{
+    eControl kind = CONTROL_NONE;
+    int first = 0;
+    int firstLength = 0;
+    int body = 0;
+    int bodyLength = 0;
+};
+sControl ReadControl(const char *text, int length);
 
 // The operation (a function code or an operator character) applied to its
 // operand values, with every check of its own: applied even after a failed
