@@ -3,12 +3,15 @@
 // at a random point, averaged over many points; then full paints of a
 // 1920 x 1080 canvas into an offscreen image; then the wizard's refresh
 // after a one-field edit of such a project; then the Check of every built-in
-// sample, then the Check of extreme tasks. Prints figures only; with
-// --paint, only the paints, with --refresh, only the refresh, with --check,
-// only the samples' Check, with --extremes, only the extreme tasks.
+// sample, then the Check of extreme tasks, then the Check of a formula block
+// of a million nodes. Prints figures only; with --paint, only the paints,
+// with --refresh, only the refresh, with --check, only the samples' Check,
+// with --extremes, only the extreme tasks, with --formula, only the formula
+// block.
 
 #include "canvasgeometry.h"
 #include "canvassnap.h"
+#include "extremesamples.h"
 #include "extremetasks.h"
 #include "calculationpage.h"
 #include "checkpage.h"
@@ -17,15 +20,19 @@
 #include "language.h"
 #include "registry.h"
 #include "mainwindow.h"
+#include "projectexport.h"
 #include "projectvalidator.h"
 #include "taskfiles.h"
+#include "taskreader.h"
 #include "taskpreview.h"
 #include "tasksummary.h"
 #include "tplproject.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QDoubleSpinBox>
 #include <QPlainTextEdit>
+#include <QTemporaryDir>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QTransform>
@@ -285,13 +292,18 @@ void benchExtremeChecks()
     // Every step refused by the reader.
     tasks.append({QStringLiteral("rotation sweep of 72 angles around a pivot at 1e40 mm"),
                   extremetasks::turnedAround(1e40, 72)});
-    for (const tpl::samples::Sample &sample : tpl::samples::all()) {
-        if (sample.id != QLatin1String("rcs_airfoil"))
-            continue;
-        tpl::Project p = tpl::samples::build(sample, tpl::samples::defaults(sample)).project;
-        p.autoPivot = false;
-        p.pivot.setX(1e40);
-        tasks.append({QStringLiteral("the rcs_airfoil sample, its pivot at 1e40 mm"), p});
+    tasks.append({QStringLiteral("the rcs_airfoil sample, its pivot at 1e40 mm"), extremesamples::turnedAirfoil(1e40)});
+    // As the designer opens it: written, then read back from its file.
+    QTemporaryDir folder;
+    for (const int angles : {37, 73}) {
+        tpl::Project airfoil = extremesamples::turnedAirfoil(1e40);
+        airfoil.angles.clear();
+        for (int k = 0; k < angles; ++k)
+            airfoil.angles << 180.0 * k / (angles - 1);
+        airfoil.name = QStringLiteral("airfoil%1").arg(angles);
+        tpl::exportProject(folder.path(), airfoil, {});
+        tasks.append({QStringLiteral("the same with %1 angles, read back from its file").arg(angles),
+                      tpl::readTaskFile(QDir(folder.path()).filePath(airfoil.name + QStringLiteral(".tpl"))).project});
     }
     const bool english = isEnglish();
     setEnglish(true);
@@ -310,6 +322,62 @@ void benchExtremeChecks()
                     again, static_cast<long long>(issues.errors.size()),
                     static_cast<long long>(issues.warnings.size()), issues.errors.isEmpty() ? "" : ": ",
                     issues.errors.isEmpty() ? "" : qPrintable(issues.errors.first().left(60)));
+    }
+    setEnglish(english);
+}
+
+// The whole validator on a dielectric block of 1001 x 1001 nodes whose eps
+// formula the kernel's set-up evaluates at every node: the first time,
+// when the Check evaluates it at every node too, and after a run-time edit,
+// when it evaluates nothing again; with a pole nowhere, at the block's
+// centre (early in the kernel's order) and at its last node.
+void benchFormulaBlock()
+{
+    struct Formula
+    {
+        const char *where;
+        const char *text;
+    } formulas[] = {
+        {"no pole", "2+1/((x-37.3)^2+(y-52.1)^2)"},
+        {"a pole at the centre node", "2+1/(x^2+y^2)"},
+        {"a pole at the last node", "2+1/((x-250)^2+(y-250)^2)"},
+    };
+    const bool english = isEnglish();
+    setEnglish(true);
+    std::printf("Check of a dielectric rectangle of 1001 x 1001 nodes with an eps formula, the first time and after "
+                "a run-time edit\n");
+    QElapsedTimer timer;
+    for (const Formula &formula : formulas) {
+        tpl::Project p;
+        p.name = QStringLiteral("block");
+        p.kernel = 1;
+        p.xMax = p.yMax = 520;
+        p.delta = 0.5;
+        p.runTime = 1;
+        p.frequencies = {10};
+        p.signalFile = p.sMatrixFile = p.patternFile = p.name;
+        p.sMatrixOn = false;
+        p.ports = {extremetasks::flatPort(1, "a", 0, 0, 2, 518), extremetasks::flatPort(2, "b", 1, 520, 2, 518)};
+        tpl::Shape s;
+        s.id = 5;
+        s.name = QStringLiteral("block");
+        s.kind = 0;
+        s.material = 3;
+        s.x1 = s.y1 = 10;
+        s.x2 = s.y2 = 510;
+        s.epsProfile = true;
+        s.epsFormula = QString::fromLatin1(formula.text);
+        p.shapes = {s};
+        timer.start();
+        const tpl::Issues issues = tpl::checkProject(p);
+        const double first = timer.nsecsElapsed() / 1e6;
+        p.runTime *= 1.01;
+        timer.start();
+        tpl::checkProject(p);
+        const double again = timer.nsecsElapsed() / 1e6;
+        std::printf("  %-28s %8.1f ms, %6.1f ms, %lld errors%s%s\n", formula.where, first, again,
+                    static_cast<long long>(issues.errors.size()), issues.errors.isEmpty() ? "" : ": ",
+                    issues.errors.isEmpty() ? "" : qPrintable(issues.errors.first().left(110)));
     }
     setEnglish(english);
 }
@@ -340,6 +408,10 @@ int main(int argc, char **argv)
     }
     if (app.arguments().contains(QStringLiteral("--extremes"))) {
         benchExtremeChecks();
+        return 0;
+    }
+    if (app.arguments().contains(QStringLiteral("--formula"))) {
+        benchFormulaBlock();
         return 0;
     }
 
@@ -383,5 +455,6 @@ int main(int argc, char **argv)
     benchRefresh(project);
     benchSampleChecks();
     benchExtremeChecks();
+    benchFormulaBlock();
     return 0;
 }

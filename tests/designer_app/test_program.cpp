@@ -3,6 +3,7 @@
 // read from the windows it puts on the display.
 #include "designerwindowfixture.h"
 #include "displays.h"
+#include "extremesamples.h"
 #include "extremetasks.h"
 #include "projectexport.h"
 
@@ -180,8 +181,9 @@ TEST_F(ProgramOnScreen, AStopSignalWhileTheFirstReportShowsQuitsTheProgram)
 // Tasks at the far end of what the kernel takes, each refused at once: the
 // absorber strip at DELTA 1e-9 and 1e-30 mm, with its domain's maximum at
 // 3.4e38, 1e40 or 1e-300 mm, ten ports with aperture ends half-way between
-// the lines of a grid two billion steps tall, a rotation sweep whose every
-// step the kernel's reader refuses. The Check of the opened file takes no
+// the lines of a grid two billion steps tall, rotation sweeps whose every
+// step the kernel's reader refuses (a quadrilateral through 72 angles, the
+// airfoil sample through its 37). The Check of the opened file takes no
 // longer than the kernel's answer, its report comes up, and a stop signal
 // then, or as soon as the program has put anything on the display, ends the
 // program cleanly. (A Check that walked the grid step by step, or read the
@@ -205,6 +207,7 @@ TEST_F(ProgramOnScreen, AnExtremeTaskIsReportedAndAStopSignalEndsTheProgram)
         {"xmax38", extremetasks::stripReaching(true, 3.4e38)},
         {"halfway", extremetasks::tenHalfWayPorts()},
         {"pivot40", extremetasks::turnedAround(1e40, 72)},
+        {"airfoil40", extremesamples::turnedAirfoil(1e40)},
     };
     for (const auto &task : tasks) {
         const QString file = QDir(folder.path()).filePath(QString::fromLatin1(task.file) + QStringLiteral(".tpl"));

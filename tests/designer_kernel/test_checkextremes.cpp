@@ -5,7 +5,10 @@
 // must say and what the kernel does with the same task: its exit code and
 // its words.
 #include "checkkernelhelpers.h"
+#include "extremesamples.h"
+#include "taskreader.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -116,6 +119,30 @@ Task pulseOfNoLength()
     };
 }
 
+// The airfoil sample with its pivot at 1e40 mm and its run cut to a few
+// time steps: the reader takes the reference step and refuses the airfoil
+// at every angle. Read back from its written file too, as the designer
+// opens it.
+tpl::Project farPivotAirfoil(int kernel)
+{
+    tpl::Project p = extremesamples::turnedAirfoil(1e40);
+    p.kernel = kernel;
+    p.runTime = 0.05;
+    p.sMatrixOn = false;
+    p.patternOn = false;
+    return p;
+}
+
+tpl::Project farPivotAirfoilReadBack(int kernel)
+{
+    QTemporaryDir folder;
+    const tpl::Project written = farPivotAirfoil(kernel);
+    EXPECT_TRUE(tpl::exportProject(folder.path(), written, {}).ok);
+    tpl::Project p = tpl::readTaskFile(QDir(folder.path()).filePath(written.name + QStringLiteral(".tpl"))).project;
+    p.kernel = kernel;
+    return p;
+}
+
 const KernelVerdictRow kRows[] = {
     // The kernel holds 1e35 mm and computes the part on its grid.
     {"a metal rectangle reaching 1e35 mm", guideWithShape(rectShape(0, 10, 5, 1e35, 10)), {0, 1}, 0, {}, {}},
@@ -182,6 +209,18 @@ const KernelVerdictRow kRows[] = {
      },
      {0, 1}, 1, {"abnormal function"}, {"'quad': the kernel cannot read the block of this shape at a rotation by 0 deg.,"
                                          " at a rotation by 120 deg., at a rotation by 240 deg."}},
+    // Every angle refused by the reader (it quotes the block, too long for
+    // its words to follow on the console): the Check reads each step once
+    // and the refused ones once more without the airfoil.
+    {"the airfoil sample, its pivot at 1e40 mm", farPivotAirfoil, {0, 1}, 1,
+     {"ERROR in .tpl (step 2 of 38)", "In{L 10000000000000000000000000000000000000000.0+"},
+     {"'airfoil': the kernel cannot read the block of this shape at a rotation by 0 deg., at a rotation by 5 deg.,",
+      " at a rotation by 180 deg. and stops the run at that step"}},
+    // Read back, the airfoil's vertices are lines of one point, which the
+    // Check names as such and the kernel refuses.
+    {"the airfoil sample read back from its file, its pivot at 1e40 mm", farPivotAirfoilReadBack, {0, 1}, 1,
+     {"ERROR in .tpl (step 2 of 38)", "Number's of lines L  x; y; < 3 for POLYGON_STAT"},
+     {"line 'airfoil' has fewer than two points"}},
     // Inside the domain but thinner than the band: the same fault as the
     // thicker strip's, the same remedy.
     {"an absorber strip 10...70 x 38.5...40 in a 0...40 guide", [](int kernel) {

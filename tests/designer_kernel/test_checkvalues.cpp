@@ -103,6 +103,68 @@ Task bigBlockFormula(const char *formula)
     };
 }
 
+// A guide 168 x 168 mm at DELTA 0.5 with a shape over 148 x 148 mm of it
+// (88,209 nodes of its box, centred at 84, 84): every node is evaluated,
+// as the kernel's set-up does, so that a pole at a single node is found.
+Task poleBlock(const std::function<void(tpl::Shape &)> &give)
+{
+    return [give](int kernel) {
+        tpl::Project p = tinyTask(kernel, 168, 168);
+        p.delta = 0.5;
+        p.ports.append(flatPort(1, "a", 0, 0, 2, 166));
+        p.ports.append(flatPort(2, "b", 1, 168, 2, 166));
+        tpl::Shape s = rectShape(3, 10, 10, 158, 158);
+        give(s);
+        p.shapes = {s};
+        return p;
+    };
+}
+
+// An eps formula of the domain's own coordinates over the rectangle (its
+// origin at the domain's corner), or of a disc of radius 70 mm around its
+// centre, (84, 84).
+Task poleEps(const char *formula)
+{
+    return poleBlock([formula](tpl::Shape &s) {
+        s.ownOrigin = true;
+        s.origin = QPointF(0, 0);
+        s.epsProfile = true;
+        s.epsFormula = QString::fromLatin1(formula);
+    });
+}
+
+Task poleDisc(const char *formula)
+{
+    return poleBlock([formula](tpl::Shape &s) {
+        s.kind = 1;
+        s.centre = QPointF(84, 84);
+        s.outerRadius = 70;
+        s.endAngle = 2 * M_PI;
+        s.epsProfile = true;
+        s.epsFormula = QString::fromLatin1(formula);
+    });
+}
+
+// A plasma whose density, or whose magnetization, is a formula of the
+// domain's own coordinates.
+Task poleDensity(const char *formula)
+{
+    return poleBlock([formula](tpl::Shape &s) {
+        s.nOn = true;
+        s.nFormula = QString::fromLatin1(formula);
+    });
+}
+
+Task poleField(const char *formula)
+{
+    return poleBlock([formula](tpl::Shape &s) {
+        s.nOn = true;
+        s.nValue = 1e17;
+        s.bOn = true;
+        s.bFormula = QString::fromLatin1(formula);
+    });
+}
+
 // A contour polygon with one vertex far beyond the domain: its contour runs
 // 2e9 steps, of which a few dozen lie on the grid.
 Task farPolygon(int material, double far)
@@ -143,6 +205,23 @@ const KernelVerdictRow kRows[] = {
     {"the eps formula 2+1/x over 68,000 nodes", bigBlockFormula("2+1/x"), {0, 1}, 2, {"division by zero"},
      {kEps, "x = 200, y = 10 mm"}},
     {"the eps formula 2+x/100 over 68,000 nodes", bigBlockFormula("2+x/100"), {0, 1}, 0, {}, {}},
+    // A pole at one node of 88,209: the kernel stops at it.
+    {"the eps formula 2+1/((x-37.5)^2+(y-52)^2) over 148 x 148 mm at DELTA 0.5",
+     poleEps("2+1/((x-37.5)^2+(y-52)^2)"), {0, 1}, 2, {"division by zero", "x=37.5; y=52"},
+     {kEps, "x = 37.5, y = 52 mm", "In{(2+1/((x-37.5)^2+(y-52)^2))-1}division by zero in x/y"}},
+    {"the eps formula with its pole at the block's last node", poleEps("2+1/((x-158)^2+(y-158)^2)"), {0, 1}, 2,
+     {"division by zero", "x=158; y=158"}, {kEps, "x = 158, y = 158 mm"}},
+    {"the eps formula with its pole between the nodes", poleEps("2+1/((x-37.25)^2+(y-52)^2)"), {0, 1}, 0, {}, {}},
+    // The disc's formula is of the position from its centre: its root fails
+    // within 0.1 mm of one node only.
+    {"the eps formula of a disc with a root failing at one node", poleDisc("2+sqrt((x-37.5)^2+(y-52)^2-0.01)"),
+     {0, 1}, 2, {"argument SQRT < 0", "x=37.5; y=52"}, {kEps, "x = 121.5, y = 136 mm"}},
+    {"the density formula 1e17/((x-121.5)^2+(y-136)^2) over 148 x 148 mm",
+     poleDensity("1e17/((x-121.5)^2+(y-136)^2)"), {1}, 2, {"division by zero", "x=121.5; y=136"},
+     {kDensity, "x = 121.5, y = 136 mm"}},
+    {"the field formula 0.1+1/((x-121.5)^2+(y-136)^2) over 148 x 148 mm",
+     poleField("0.1+1/((x-121.5)^2+(y-136)^2)"), {1}, 2, {"division by zero", "x=121.5; y=136"},
+     {kField, "x = 121.5, y = 136 mm"}},
     // The set-up walks only the part of the contour on its grid.
     {"a metal polygon with a vertex at 2e9 mm", farPolygon(0, 2e9), {0, 1}, 0, {}, {}},
     {"a metal polygon with a vertex at -2e9 mm", farPolygon(0, -2e9), {0, 1}, 0, {}, {}},

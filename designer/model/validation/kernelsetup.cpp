@@ -13,6 +13,8 @@
 #include "tplnumbers.h"
 #include "tplproject.h"
 #include "umxblockplacement.h"
+#include "umxexpression.h"
+#include "umxexpressionfault.h"
 #include "umxportgrid.h"
 #include "umxqzh_blocklist.h"
 #include "umxqzh_indan.h"
@@ -23,8 +25,10 @@
 #include <QSet>
 
 #include <algorithm>
+#include <deque>
 #include <map>
 #include <string>
+#include <unordered_map>
 
 namespace tpl {
 
@@ -47,26 +51,81 @@ QHash<int, int> blockOwners(const Project &project)
     return owners;
 }
 
-// A step's blocks as its set-up reads them, with its grid, as one text:
-// steps that share it share every placement.
-std::string geometryKey(const CUmxQZH_IndanParam &param, const CUmxQZH_BlockList *block)
+void putNumber(std::string &key, double value)
+{
+    key.append(reinterpret_cast<const char *>(&value), sizeof value);
+}
+
+// The step's grid as its set-up reads it.
+std::string gridKey(const CUmxQZH_IndanParam &param)
 {
     double xMin, xMax, yMin, yMax;
     param.GetBox(xMin, xMax, yMin, yMax);
     std::string key;
-    auto put = [&key](double value) { key.append(reinterpret_cast<const char *>(&value), sizeof value); };
-    put(xMin), put(xMax), put(yMin), put(yMax), put(param.GetDelta());
-    for (; block && block->GetNumber() != 0; block = block->GetNext()) {
-        key += block->GetTypeName();
-        // The value or formula too: its evaluation at the nodes is part of the outcome.
-        key += block->GetMaterial() ? block->GetMaterial() : "";
-        key += '\0';
-        put(block->GetNumber()), put(block->GetType()), put(block->GetX0()), put(block->GetY0());
-        put(block->GetMin1()), put(block->GetMax1()), put(block->GetMin2()), put(block->GetMax2());
-        for (int k = 0; k < block->GetPointCount(); ++k)
-            put(block->GetPointsX()[k]), put(block->GetPointsY()[k]);
-    }
+    for (const double value : {xMin, xMax, yMin, yMax, param.GetDelta(), param.GetLongUnit(), param.GetAngleUnit()})
+        putNumber(key, value);
     return key;
+}
+
+// One block as its set-up reads it, with its value or formula: its
+// evaluation at the nodes is part of the outcome.
+void putBlock(std::string &key, const CUmxQZH_BlockList &block)
+{
+    key += block.GetTypeName();
+    key += block.GetMaterial() ? block.GetMaterial() : "";
+    key += '\0';
+    for (const double value : {double(block.GetNumber()), double(block.GetType()), block.GetX0(), block.GetY0(),
+                               block.GetMin1(), block.GetMax1(), block.GetMin2(), block.GetMax2()})
+        putNumber(key, value);
+    for (int k = 0; k < block.GetPointCount(); ++k) {
+        putNumber(key, block.GetPointsX()[k]);
+        putNumber(key, block.GetPointsY()[k]);
+    }
+}
+
+// A step's blocks as its set-up reads them, with its grid, as one text:
+// steps that share it share every placement.
+std::string geometryKey(const CUmxQZH_IndanParam &param, const CUmxQZH_BlockList *block)
+{
+    std::string key = gridKey(param);
+    for (; block && block->GetNumber() != 0; block = block->GetNext())
+        putBlock(key, *block);
+    return key;
+}
+
+// Where a dielectric block's value or formula fails, looked for once for
+// each expression and placement on a grid: a Check after an edit elsewhere,
+// or a step of the same block in another sweep step, evaluates nothing
+// again. The evaluator's angle unit and variables, which the expression may
+// read, are part of it.
+umxsetup::sExpressionFault expressionFault(const CUmxQZH_BlockList &block, const CUmxQZH_IndanParam &param)
+{
+    constexpr size_t kMostKept = 256;
+    std::string key = gridKey(param);
+    putBlock(key, block);
+    putNumber(key, IsAngleUnitRadians());
+    for (const char *letters : {"ABCDEFGHIJKLMNOPQRSTUVWXYZ", "abcdefghijklmnopqrstuvwxyz"}) {
+        for (const char *letter = letters; *letter; ++letter)
+            putNumber(key, GetVariable(letter));
+    }
+    static QMutex lock;
+    static std::map<std::string, umxsetup::sExpressionFault> found;
+    static std::deque<std::string> order;
+    {
+        QMutexLocker locked(&lock);
+        const auto known = found.find(key);
+        if (known != found.end())
+            return known->second;
+    }
+    const umxsetup::sExpressionFault fault = umxsetup::FirstExpressionFault(block, param);
+    QMutexLocker locked(&lock);
+    if (found.emplace(key, fault).second)
+        order.push_back(key);
+    while (order.size() > kMostKept) {
+        found.erase(order.front());
+        order.pop_front();
+    }
+    return fault;
 }
 
 // Where each step of the task as the Check reads it stands in the user's
@@ -191,9 +250,7 @@ bool liesWhollyOffGrid(const Project &project, const Shape &shape)
 
 namespace {
 
-KernelSetUp readSetUp(const Project &project, const TaskFile &task, bool placeBlocks,
-                      const QSet<int> *onlySteps = nullptr);
-KernelSetUp readPastRefusedBlocks(const Project &geometry, const TaskFile &task, bool placeBlocks);
+KernelSetUp readSetUp(const Project &project, const TaskFile &task, bool placeBlocks);
 
 } // namespace
 
@@ -227,7 +284,7 @@ KernelSetUp kernelSetUp(const Project &project, bool placeBlocks)
         if (text == lastText)
             return lastSetUp;
     }
-    const KernelSetUp setUp = readPastRefusedBlocks(geometry, tasks.first(), placeBlocks);
+    const KernelSetUp setUp = readSetUp(geometry, tasks.first(), placeBlocks);
     QMutexLocker lock(&lastLock);
     lastText = text;
     lastSetUp = setUp;
@@ -236,37 +293,224 @@ KernelSetUp kernelSetUp(const Project &project, bool placeBlocks)
 
 namespace {
 
-// A preprocessed task cut into one task for each step: the text before the
-// first step, then that step, then the end. Steps begin where the reader
-// finds them, at a line that starts with #STEP after its blanks.
-QList<std::string> splitSteps(const std::string &text, int steps)
+// Calls visit(start, next, first) for every line of the text: where it
+// starts, where the next one starts, and its first character after its
+// blanks, as the reader looks for its keywords.
+template <class Visit>
+void forEachLine(const std::string &text, Visit visit)
 {
-    std::vector<size_t> starts;
     for (size_t at = 0; at < text.size();) {
         const size_t end = text.find('\n', at);
         const size_t next = end == std::string::npos ? text.size() : end + 1;
         size_t first = at;
         while (first < next && (text[first] == ' ' || text[first] == '\t'))
             ++first;
-        if (text.compare(first, 5, "#STEP") == 0)
-            starts.push_back(at);
+        visit(at, next, first);
         at = next;
     }
+}
+
+// A preprocessed task cut into one task for each step: the text before the
+// first step, then that step, then the end. Steps begin where the reader
+// finds them, at a line that starts with #STEP after its blanks. The Check
+// reads no #OUTPUT section, so a step's is cut away: steps that differ in
+// their output names alone read as one.
+QList<std::string> splitSteps(const std::string &text, int steps)
+{
+    std::vector<size_t> starts;
+    std::vector<std::pair<size_t, size_t>> outputs;  // each #OUTPUT ... #END_OUTPUT line
+    size_t output = std::string::npos;
+    forEachLine(text, [&](size_t at, size_t next, size_t first) {
+        if (text.compare(first, 5, "#STEP") == 0) {
+            starts.push_back(at);
+            output = std::string::npos;
+        } else if (text.compare(first, 11, "#END_OUTPUT") == 0) {
+            if (output != std::string::npos)
+                outputs.emplace_back(output, next);
+            output = std::string::npos;
+        } else if (text.compare(first, 7, "#OUTPUT") == 0 && !starts.empty()) {
+            output = at;
+        }
+    });
     QList<std::string> parts;
     if (steps < 1 || starts.size() < static_cast<size_t>(steps))
         return parts;
     const std::string head = text.substr(0, starts.front());
+    auto cut = outputs.cbegin();
     for (size_t k = 0; k < static_cast<size_t>(steps); ++k) {
         const size_t end = k + 1 < starts.size() ? starts[k + 1] : text.size();
-        parts.append(head + text.substr(starts[k], end - starts[k]) + "\n#EOF\n");
+        std::string part = head;
+        size_t from = starts[k];
+        for (; cut != outputs.cend() && cut->second <= end; ++cut) {
+            part.append(text, from, cut->first - from);
+            from = cut->second;
+        }
+        part.append(text, from, end - from);
+        parts.append(part + "\n#EOF\n");
     }
     return parts;
 }
 
+// A step's text without the given blocks: their lines of #TOPOLOGY, from
+// "BLOCK n;" to "END_B", and their "T n;" lines of #LINK_LIST, found as
+// the reader finds them. The other lines stay as they are.
+std::string withoutBlocks(const std::string &text, const QSet<int> &blocks)
+{
+    enum class Section { Other, Topology, Links };
+    Section section = Section::Other;
+    bool skipping = false;
+    std::string kept;
+    kept.reserve(text.size());
+    forEachLine(text, [&](size_t at, size_t next, size_t first) {
+        const auto startsWith = [&](const char *word) { return text.compare(first, std::strlen(word), word) == 0; };
+        const auto numbered = [&](size_t keyword) { return blocks.contains(std::atoi(text.c_str() + first + keyword)); };
+        bool drop = false;
+        if (startsWith("#TOPOLOGY")) {
+            section = Section::Topology;
+        } else if (startsWith("#LINK_LIST")) {
+            section = Section::Links;
+        } else if (startsWith("#END_TOPOLOGY") || startsWith("#END_LINK")) {
+            section = Section::Other;
+            skipping = false;
+        } else if (section == Section::Topology && startsWith("BLOCK ")) {
+            skipping = numbered(6);
+            drop = skipping;
+        } else if (section == Section::Topology && skipping) {
+            drop = true;
+            skipping = !startsWith("END_B");
+        } else if (section == Section::Links && startsWith("T ")) {
+            drop = numbered(2);
+        }
+        if (!drop)
+            kept.append(text, at, next - at);
+    });
+    return kept;
+}
+
+// The outcomes [first, end) of an earlier step, again for this step.
+void repeatOutcomes(KernelSetUp &setUp, qsizetype first, qsizetype end, int step)
+{
+    for (qsizetype i = first; i < end; ++i) {
+        KernelBlockOutcome outcome = setUp.blocks.at(i);
+        outcome.step = step;
+        setUp.blocks.append(outcome);
+    }
+}
+
+// Reads steps one by one into a set-up, each block placed by the kernel's
+// rules. Steps of one text read the same: the first one's refusal, or its
+// placements, stand for the others, which are not read again. Steps of one
+// geometry share every placement.
+class StepReader
+{
+public:
+    StepReader(const std::string &taskPath, const QHash<int, int> &owners, bool placeBlocks, KernelSetUp &setUp)
+        : m_taskPath(taskPath), m_owners(owners), m_placeBlocks(placeBlocks), m_setUp(setUp)
+    {
+    }
+
+    // The step `step` of the task, read as the step `inText` of the text;
+    // a text of more steps than one is not kept.
+    void read(int step, const std::string &text, int inText)
+    {
+        const auto earlier = inText == 1 ? m_readings.find(text) : m_readings.end();
+        if (earlier != m_readings.end()) {
+            const Reading &was = earlier->second;
+            if (was.refusal >= 0) {
+                KernelReadRefusal refusal = m_setUp.refusals.at(was.refusal);
+                refusal.step = step;
+                m_setUp.refusals.append(refusal);
+            }
+            repeatOutcomes(m_setUp, was.firstBlock, was.endBlock, step);
+            return;
+        }
+        Reading uncut;
+        Reading &reading = inText == 1 ? m_readings[text] : uncut;
+        CUmxQZH_Indan reader;
+        reader.LoadPreprocessedText(m_taskPath.c_str(), text);
+        reader.SetStep(inText);
+        reader.ReadParm();
+        reader.ReadTopology();
+        reader.ReadLinkList();
+        if (reader.IsError()) {
+            KernelReadRefusal refusal;
+            refusal.step = step;
+            refusal.block = reader.GetRefusedBlock();
+            refusal.ownerId = refusal.block > 0 ? m_owners.value(refusal.block, 0) : 0;
+            refusal.reason = fromCp1251(reader.GetErrorText());
+            reading.refusal = m_setUp.refusals.size();
+            m_setUp.refusals.append(refusal);
+            return;
+        }
+        if (!m_placeBlocks)
+            return;
+        const CUmxQZH_IndanParam &param = reader.GetParam();
+        const CUmxQZH_BlockList *first = reader.GetTopology().GetBlockList();
+        const std::string key = geometryKey(param, first);
+        const QByteArray geometry(key.data(), static_cast<qsizetype>(key.size()));
+        reading.firstBlock = m_setUp.blocks.size();
+        const auto same = m_seen.constFind(geometry);
+        if (same != m_seen.constEnd()) {
+            repeatOutcomes(m_setUp, same->first, same->second, step);
+            reading.endBlock = m_setUp.blocks.size();
+            return;
+        }
+        for (const CUmxQZH_BlockList *block = first; block && block->GetNumber() != 0; block = block->GetNext())
+            m_setUp.blocks.append(placed(*block, param, step));
+        reading.endBlock = m_setUp.blocks.size();
+        m_seen.insert(geometry, {reading.firstBlock, reading.endBlock});
+    }
+
+private:
+    struct Reading
+    {
+        qsizetype refusal = -1;
+        qsizetype firstBlock = 0;
+        qsizetype endBlock = 0;
+    };
+
+    KernelBlockOutcome placed(const CUmxQZH_BlockList &block, const CUmxQZH_IndanParam &param, int step) const
+    {
+        const umxsetup::sBlockPlacement placement = umxsetup::PlaceBlock(block, param);
+        KernelBlockOutcome outcome;
+        outcome.step = step;
+        outcome.block = block.GetNumber();
+        outcome.ownerId = m_owners.value(outcome.block, outcome.block);
+        outcome.placement = placement.result;
+        outcome.tooBig = placement.tooBig;
+        outcome.dropsOutside = placement.dropsOutside;
+        if (placement.result != umxsetup::PLACE_OK)
+            return outcome;
+        outcome.kind = QString::fromLatin1(block.GetTypeName()).trimmed();
+        if (block.GetType() == CUmxQZH_BlockList::TYPE_DIELECTRIC) {
+            const umxsetup::sExpressionFault fault = expressionFault(block, param);
+            outcome.expression = fromCp1251(QByteArray::fromStdString(fault.expression));
+            outcome.expressionError = QString::fromLatin1(fault.error.c_str());
+            outcome.faultX = fault.x;
+            outcome.faultY = fault.y;
+        }
+        return outcome;
+    }
+
+    const std::string &m_taskPath;
+    const QHash<int, int> &m_owners;
+    const bool m_placeBlocks;
+    KernelSetUp &m_setUp;
+    std::unordered_map<std::string, Reading> m_readings;
+    QHash<QByteArray, std::pair<qsizetype, qsizetype>> m_seen;
+};
+
 // The task is read from memory, byte for byte as it will be written: no
-// scratch folder, nothing on disk to fail. With `onlySteps` the other steps
-// are passed over unread.
-KernelSetUp readSetUp(const Project &project, const TaskFile &task, bool placeBlocks, const QSet<int> *onlySteps)
+// scratch folder, nothing on disk to fail. It is preprocessed once and each
+// step read on its own, as the kernel finds it: every step of the Check's
+// copy writes the whole #PARM, so the sections before it change nothing of
+// it, and a refused step leaves the next one as it is.
+//
+// The blocks of a step the reader refuses are never placed: the refused
+// steps are read once more without the blocks of the shapes and ports
+// refused, so that the other faults of those steps are found at once; after
+// that the rest is left to the kernel's own words.
+KernelSetUp readSetUp(const Project &project, const TaskFile &task, bool placeBlocks)
 {
     KernelSetUp setUp;
     const std::string taskPath = toCp1251(task.name + QStringLiteral(".tpl")).toStdString();
@@ -283,114 +527,39 @@ KernelSetUp readSetUp(const Project &project, const TaskFile &task, bool placeBl
         setUp.refusals.append(refusal);
         return setUp;
     }
-    // The task is preprocessed once and each step read on its own, as the
-    // kernel finds it: every step of the Check's copy writes the whole #PARM,
-    // so the sections before it change nothing of it, and a refused step
-    // leaves the next one as it is.
     const QList<std::string> stepTexts = splitSteps(whole.GetPreprocessedText(), steps);
     const QHash<int, int> owners = blockOwners(project);
-    // Steps of one geometry share every placement: the first one's
-    // outcomes, where they stand in the list.
-    QHash<QByteArray, std::pair<qsizetype, qsizetype>> seen;
-    for (int step = 1; step <= steps; ++step) {
-        if (onlySteps && !onlySteps->contains(step))
-            continue;
-        // Where the steps cannot be cut apart, the step is read in the whole
-        // task after every #PARM before it.
-        const bool cut = stepTexts.size() == steps;
-        CUmxQZH_Indan reader;
-        reader.LoadPreprocessedText(taskPath.c_str(), cut ? stepTexts.at(step - 1) : whole.GetPreprocessedText());
-        reader.SetStep(cut ? 1 : step);
-        reader.ReadParm();
-        reader.ReadTopology();
-        reader.ReadLinkList();
-        if (reader.IsError()) {
-            KernelReadRefusal refusal;
-            refusal.step = step;
-            refusal.block = reader.GetRefusedBlock();
-            refusal.ownerId = refusal.block > 0 ? owners.value(refusal.block, 0) : 0;
-            refusal.reason = fromCp1251(reader.GetErrorText());
-            setUp.refusals.append(refusal);
-            continue;
-        }
-        const CUmxQZH_IndanParam &param = reader.GetParam();
-        const CUmxQZH_BlockList *first = reader.GetTopology().GetBlockList();
-        const std::string key = geometryKey(param, first);
-        const QByteArray geometry(key.data(), static_cast<qsizetype>(key.size()));
-        if (!placeBlocks)
-            continue;
-        const auto same = seen.constFind(geometry);
-        if (same != seen.constEnd()) {
-            for (qsizetype i = same->first; i < same->second; ++i) {
-                KernelBlockOutcome outcome = setUp.blocks.at(i);
-                outcome.step = step;
-                setUp.blocks.append(outcome);
-            }
-            continue;
-        }
-        const qsizetype firstOutcome = setUp.blocks.size();
-        for (const CUmxQZH_BlockList *block = first; block && block->GetNumber() != 0; block = block->GetNext()) {
-            const umxsetup::sBlockPlacement placed = umxsetup::PlaceBlock(*block, param);
-            KernelBlockOutcome outcome;
-            outcome.step = step;
-            outcome.block = block->GetNumber();
-            outcome.ownerId = owners.value(outcome.block, outcome.block);
-            outcome.placement = placed.result;
-            outcome.tooBig = placed.tooBig;
-            outcome.dropsOutside = placed.dropsOutside;
-            if (placed.result == umxsetup::PLACE_OK) {
-                const umxsetup::sExpressionFault fault = umxsetup::FirstExpressionFault(*block, param);
-                outcome.kind = QString::fromLatin1(block->GetTypeName()).trimmed();
-                outcome.expression = fromCp1251(QByteArray::fromStdString(fault.expression));
-                outcome.expressionError = QString::fromLatin1(fault.error.c_str());
-                outcome.faultX = fault.x;
-                outcome.faultY = fault.y;
-            }
-            setUp.blocks.append(outcome);
-        }
-        seen.insert(geometry, {firstOutcome, setUp.blocks.size()});
-    }
-    return setUp;
-}
+    // Where the steps cannot be cut apart, each is read in the whole task
+    // after every #PARM before it.
+    const bool cut = stepTexts.size() == steps;
+    StepReader reader(taskPath, owners, placeBlocks, setUp);
+    for (int step = 1; step <= steps; ++step)
+        reader.read(step, cut ? stepTexts.at(step - 1) : whole.GetPreprocessedText(), cut ? 1 : step);
+    if (!cut || setUp.refusals.isEmpty())
+        return setUp;
 
-// The blocks of a step the reader refuses are never placed: the refused
-// steps alone are read again from the task written without the shapes and
-// ports refused so far, so that the other faults of those steps are found
-// at once. Such a reading costs as much as the first: after one the rest is
-// left to the kernel's own words. Taking the shapes out must leave
-// the steps as they were.
-KernelSetUp readPastRefusedBlocks(const Project &geometry, const TaskFile &task, bool placeBlocks)
-{
-    constexpr int kMostReadings = 1;
-    KernelSetUp setUp = readSetUp(geometry, task, placeBlocks);
-    Project rest = geometry;
-    QSet<int> refusedSteps;
-    int readings = 0;
-    for (qsizetype seen = 0; seen < setUp.refusals.size() && readings < kMostReadings; ++readings) {
-        QSet<int> owners;
-        for (; seen < setUp.refusals.size(); ++seen) {
-            const KernelReadRefusal &refusal = setUp.refusals.at(seen);
-            refusedSteps.insert(refusal.step);
-            if (refusal.ownerId > 0)
-                owners.insert(refusal.ownerId);
-        }
-        const qsizetype before = rest.shapes.size() + rest.ports.size();
-        rest.shapes.removeIf([&owners](const Shape &s) { return owners.contains(s.id); });
-        rest.ports.removeIf([&owners](const Port &p) { return owners.contains(p.id); });
-        if (rest.shapes.size() + rest.ports.size() == before || rest.stepCount() != geometry.stepCount())
-            break;
-        const QList<TaskFile> tasks = buildTaskFiles(rest);
-        if (tasks.isEmpty())
-            break;
-        const KernelSetUp again = readSetUp(rest, tasks.first(), placeBlocks, &refusedSteps);
-        for (const KernelBlockOutcome &outcome : again.blocks) {
-            if (refusedSteps.contains(outcome.step))
-                setUp.blocks.append(outcome);
-        }
-        for (const KernelReadRefusal &refusal : again.refusals) {
-            if (refusedSteps.contains(refusal.step) && refusal.ownerId > 0)
-                setUp.refusals.append(refusal);
-        }
+    QSet<int> refusedOwners;
+    for (const KernelReadRefusal &refusal : setUp.refusals) {
+        if (refusal.ownerId > 0)
+            refusedOwners.insert(refusal.ownerId);
+    }
+    QSet<int> refusedBlocks;
+    for (auto block = owners.cbegin(); block != owners.cend(); ++block) {
+        if (refusedOwners.contains(block.value()))
+            refusedBlocks.insert(block.key());
+    }
+    if (refusedBlocks.isEmpty())
+        return setUp;
+    KernelSetUp again;
+    StepReader past(taskPath, owners, placeBlocks, again);
+    for (const KernelReadRefusal &refusal : std::as_const(setUp.refusals)) {
+        if (refusal.step >= 1)
+            past.read(refusal.step, withoutBlocks(stepTexts.at(refusal.step - 1), refusedBlocks), 1);
+    }
+    setUp.blocks += again.blocks;
+    for (const KernelReadRefusal &refusal : again.refusals) {
+        if (refusal.ownerId > 0)
+            setUp.refusals.append(refusal);
     }
     return setUp;
 }

@@ -1,6 +1,5 @@
 #include "umxblockplacement.h"
 
-#include "umxexpression.h"
 #include "umxqzh_blocklist.h"
 #include "umxqzh_indanparam.h"
 #include "umxqzhnodediel_shape.h"
@@ -18,22 +17,11 @@ bool KindIs(const CUmxQZH_BlockList &block, const char *keyword)
     return std::strncmp(block.GetTypeName(), keyword, std::strlen(keyword)) == 0;
 }
 
-// The shape of a contour or dielectric kind; -1 for any other.
-int ShapeOf(const CUmxQZH_BlockList &block)
-{
-    static const char *const bases[] = {"RECT_", "CIRCLE_", "POLYGON_"};
-    for (int shape = 0; shape < 3; ++shape) {
-        if (KindIs(block, bases[shape]))
-            return shape;
-    }
-    return -1;
-}
-
 sBlockPlacement PlaceDielectric(const CUmxQZH_BlockList &block, const CUmxQZH_IndanParam &param, double linkX,
                                 double linkY)
 {
     sBlockPlacement placed;
-    const int shape = ShapeOf(block);
+    const int shape = BlockShape(block);
     if (shape < 0)
         return placed;
     umxshape::sShapeBox box;
@@ -137,78 +125,19 @@ sBlockPlacement PlaceBlock(const CUmxQZH_BlockList &block, const CUmxQZH_IndanPa
     }
 }
 
-namespace {
-
-bool IsFileKind(const CUmxQZH_BlockList &block)
+int BlockShape(const CUmxQZH_BlockList &block)
 {
-    return KindIs(block, "FILE ") || KindIs(block, "FILE_N ") || KindIs(block, "FILE_B ") || KindIs(block, "FILE_Y ");
+    static const char *const bases[] = {"RECT_", "CIRCLE_", "POLYGON_"};
+    for (int shape = 0; shape < 3; ++shape) {
+        if (KindIs(block, bases[shape]))
+            return shape;
+    }
+    return -1;
 }
 
-}  // namespace
-
-sExpressionFault FirstExpressionFault(const CUmxQZH_BlockList &block, const CUmxQZH_IndanParam &param, long budget)
+bool IsFileBlock(const CUmxQZH_BlockList &block)
 {
-    sExpressionFault fault;
-    const int shape = ShapeOf(block);
-    if (block.GetType() != CUmxQZH_BlockList::TYPE_DIELECTRIC || shape < 0 || IsFileKind(block))
-        return fault;
-    const double linkX = block.GetX0();
-    const double linkY = block.GetY0();
-    umxshape::sShapeBox box;
-    if (umxshape::ComputeShapeBox(shape, block, param, linkX, linkY, box) != umxshape::BOX_OK)
-        return fault;
-    const long nX = umxshape::ColumnsOf(param);
-    const auto covers = [&](long i, long j) {
-        if (!umxshape::IsGridNode(param, (box.r0 + j) * nX + box.c0 + i))
-            return false;
-        if (shape == 0)
-            return true;
-        const double x = umxshape::BoxColumnX(box, param, i, linkX);
-        const double y = umxshape::BoxRowY(box, param, j, linkY);
-        return shape == 1 ? umxshape::InRingSector(x, y, box.rMin2, box.rMax2, box.fiMin, box.fiMax)
-                          : umxshape::InPolygonFan(box.px, box.py, box.count, x, y);
-    };
-    // A leading "[name]" names the map file the kernel writes, not a value.
-    const std::string field = block.GetMaterial();
-    const size_t start = umxshape::ExpressionStart(field);
-    if (start == std::string::npos)
-        return fault;
-    const char *text = field.c_str() + start;
-    constexpr size_t kMaxLength = 30000;
-    std::vector<char> scratch(std::min(std::strlen(text), kMaxLength) + 1);
-    const bool constant = umxshape::ExpressionKind(text) == umxshape::EXPRESSION_CONSTANT;
-    sVariableContext context;
-    InitVariableContext(&context);
-    long evaluated = 0;
-    // False once the expression fails at the node or the budget is spent.
-    const auto evaluate = [&](long i, long j) {
-        if (!covers(i, j))
-            return true;
-        const double x = umxshape::ColumnOffset(param, box.c0 + i, linkX);
-        const double y = umxshape::RowOffset(param, box.r0 + j, linkY);
-        double value = 0;
-        if (umxshape::EvalAtOffset(text, param, scratch.data(), kMaxLength, &value, x, y) != 0) {
-            fault.failed = true;
-            fault.error = ExpressionErrorText();
-            fault.x = (linkX + x) / param.GetLongUnit();
-            fault.y = (linkY + y) / param.GetLongUnit();
-            return false;
-        }
-        return !constant && ++evaluated < budget;
-    };
-    if (static_cast<double>(box.nx) * static_cast<double>(box.ny) <= static_cast<double>(budget)) {
-        bool going = true;
-        for (long i = 0; i < box.nx && going; ++i) {
-            for (long j = 0; j < box.ny && going; ++j)
-                going = evaluate(i, j);
-        }
-    } else {
-        umxshape::CoarseToFine(box.nx, box.ny, evaluate);
-    }
-    ClearVariableContext();
-    if (fault.failed)
-        fault.expression = text;
-    return fault;
+    return KindIs(block, "FILE ") || KindIs(block, "FILE_N ") || KindIs(block, "FILE_B ") || KindIs(block, "FILE_Y ");
 }
 
 }  // namespace umxsetup

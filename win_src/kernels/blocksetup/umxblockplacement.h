@@ -5,9 +5,6 @@
 
 #include "umxqzhnodediel_setup.h"
 
-#include <cstdint>
-#include <string>
-
 class CUmxQZH_BlockList;
 class CUmxQZH_IndanParam;
 
@@ -28,21 +25,11 @@ struct sBlockPlacement
 // Blocks of kinds whose set-up reads a file (FILE) are not judged here.
 sBlockPlacement PlaceBlock(const CUmxQZH_BlockList &block, const CUmxQZH_IndanParam &param);
 
-// The first node of a dielectric block where the set-up's evaluator gives
-// no value for the block's expression, which stops the step there. The
-// nodes are those its fill evaluates, in the serial fill's order (an
-// expression of no position only at the first); a block of more nodes than
-// `budget` is probed on coarse lattices of its box first, `budget` nodes in
-// all. Blocks of other kinds, and blocks the placement stops, have none.
-struct sExpressionFault
-{
-    bool failed = false;
-    std::string expression;
-    std::string error;  // the evaluator's text
-    double x = 0;       // the node, in the task's length unit
-    double y = 0;
-};
-sExpressionFault FirstExpressionFault(const CUmxQZH_BlockList &block, const CUmxQZH_IndanParam &param,
-                                      long budget = 1L << 15);
+// The shape of a contour or dielectric kind: 0 rectangle, 1 ring sector,
+// 2 polygon; -1 for any other.
+int BlockShape(const CUmxQZH_BlockList &block);
+// A dielectric kind whose values come from a file (FILE, FILE_N, FILE_B,
+// FILE_Y).
+bool IsFileBlock(const CUmxQZH_BlockList &block);
 
 }  // namespace umxsetup

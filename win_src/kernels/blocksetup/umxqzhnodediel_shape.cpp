@@ -50,16 +50,23 @@ int ExpressionKind(const char *text)
     return rest.find_first_of("xyrf") != std::string::npos ? EXPRESSION_POSITION : EXPRESSION_CONSTANT;
 }
 
-int EvalAtOffset(const char *expression, const CUmxQZH_IndanParam &param, char *scratch, size_t maxLength,
-                 double *value, double x, double y)
+void SetPointVariables(const CUmxQZH_IndanParam &param, double x, double y, bool polar)
 {
     const double unit = param.GetLongUnit();
     const double xu = x / unit;
     const double yu = y / unit;
     SetVariable("x", xu);
     SetVariable("y", yu);
+    if (!polar)
+        return;
     SetVariable("r", std::sqrt(xu * xu + yu * yu));
     SetVariable("f", PolarAngle(yu, xu) / param.GetAngleUnit());
+}
+
+int EvalAtOffset(const char *expression, const CUmxQZH_IndanParam &param, char *scratch, size_t maxLength,
+                 double *value, double x, double y)
+{
+    SetPointVariables(param, x, y);
     const size_t length = strnlen(expression ? expression : "", maxLength);
     if (length)
         std::memcpy(scratch, expression, length);

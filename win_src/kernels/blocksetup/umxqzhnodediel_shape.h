@@ -56,10 +56,15 @@ int ExpressionKind(const char *text);
 // one. npos for a "[" with no "]", which the set-up refuses.
 size_t ExpressionStart(const std::string &field);
 
+// The variables a block's expression sees at a point relative to its link
+// point (m): x and y in the task's length unit, r, and f in its angle unit
+// (left as they are without `polar`, for an expression that reads neither).
+void SetPointVariables(const CUmxQZH_IndanParam &param, double x, double y, bool polar = true);
+
 // A block's expression at a point relative to its link point (m), as every
-// fill evaluates it: x and y in the task's length unit, r, and f in its
-// angle unit. At most `maxLength` characters are read; `scratch` holds one
-// more. 0 with the value, or -1 with the evaluator's error left current.
+// fill evaluates it, with the variables of SetPointVariables. At most
+// `maxLength` characters are read; `scratch` holds one more. 0 with the
+// value, or -1 with the evaluator's error left current.
 int EvalAtOffset(const char *expression, const CUmxQZH_IndanParam &param, char *scratch, size_t maxLength,
                  double *value, double x, double y);
 

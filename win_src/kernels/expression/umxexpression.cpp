@@ -1,10 +1,14 @@
 #include "umxexpression.h"
 
+#include "umxexpressionsteps.h"
+
 #include <cfloat>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <locale.h>
+
+namespace umxexpr {
 
 namespace {
 
@@ -14,30 +18,6 @@ const double kOverflowValue = 3.4028234663852886e38;
 const double kExpLimit = 709.782712893384;
 const double kDegree = 0.017453292519943295;
 const int kMaxNumberLength = 40;
-const long kMaxLoopRuns = 10000000;
-
-enum
-{
-    kErrExp = -1,
-    kErrLog = -2,
-    kErrSin = -3,
-    kErrCos = -4,
-    kErrTan = -5,
-    kErrSqrt = -7,
-    kErrSinh = -8,
-    kErrCosh = -9,
-    kErrAsin = -11,
-    kErrAcos = -12,
-    kErrLog10 = -14,
-    kErrDivision = -15,
-    kErrPower = -16,
-    kErrBracket = -17,
-    kErrFunction = -18,
-    kErrExpression = -19,
-    kErrFloat = -20,
-    kReturnSignal = -21,
-    kErrAssign = -22,
-};
 
 const char *const kErrorTexts[] = {
     "all right",
@@ -86,21 +66,6 @@ double g_dReturnValue = 0.0;
 double g_dAngleFactor = kDegree;
 thread_local sVariableContext *t_pContext = nullptr;
 
-inline int &ErrorCode()
-{
-    return t_pContext ? t_pContext->nError : g_nError;
-}
-
-inline double *Variables()
-{
-    return t_pContext ? t_pContext->dVariables : g_dVariables;
-}
-
-inline double &ReturnValue()
-{
-    return t_pContext ? t_pContext->dReturnValue : g_dReturnValue;
-}
-
 inline bool IsDigit(char c)
 {
     return c >= '0' && c <= '9';
@@ -116,27 +81,6 @@ inline bool IsOperatorChar(char c)
     return c != 0 && std::strchr("=+-*/^", c) != nullptr;
 }
 
-// Numbers are read with '.' whatever locale the program's GUI has set.
-double ReadNumber(const char *text)
-{
-    static const locale_t cLocale = newlocale(LC_NUMERIC_MASK, "C", (locale_t)0);
-    if (cLocale)
-        return strtod_l(text, nullptr, cLocale);
-    return std::strtod(text, nullptr);
-}
-
-double Overflow(int code)
-{
-    ErrorCode() = code;
-    return kOverflowValue;
-}
-
-double Fail(int code)
-{
-    ErrorCode() = code;
-    return 0.0;
-}
-
 double Checked(double value)
 {
     if (std::fabs(value) > DBL_MAX)
@@ -144,8 +88,24 @@ double Checked(double value)
     return value;
 }
 
-double EvaluateStatements(char *text, int length);
-double EvaluateTerm(char *text, int length);
+double Power(double x, double y)
+{
+    if (x <= 0.0) {
+        if (y != std::floor(y) || (x == 0.0 && y <= 0.0))
+            return Fail(kErrPower);
+        return Checked(std::pow(x, y));
+    }
+    if (x > 1.0 && y > std::fabs(kExpLimit / std::log(x)))
+        return Overflow(kErrFloat);
+    // Also catches a base below 1 with a large negative exponent.
+    return Checked(std::pow(x, y));
+}
+
+bool StartsWith(const char *text, int length, const char *word)
+{
+    const int wordLength = (int)std::strlen(word);
+    return length >= wordLength && std::memcmp(text, word, wordLength) == 0;
+}
 
 // Scans right to left for an operator outside ( ) and { }. Returns its
 // position, or -1; ends with the ( ) depth of the whole piece.
@@ -191,28 +151,235 @@ int FindOperator(const char *text, int length, char op, int &roundDepth)
     return found;
 }
 
-double Power(double x, double y)
+// Position of the ')' closing a control statement's condition, the piece
+// starting just after the statement's '('; the length when there is none.
+int FindClosingBracket(const char *text, int length)
 {
-    if (x <= 0.0) {
-        if (y != std::floor(y) || (x == 0.0 && y <= 0.0))
-            return Fail(kErrPower);
-        return Checked(std::pow(x, y));
+    int roundDepth = 0;
+    int curlyDepth = 0;
+    for (int i = 0; i < length; ++i) {
+        const char c = text[i];
+        if (c == ')') {
+            if (roundDepth == 0 && curlyDepth == 0)
+                return i;
+            --roundDepth;
+        } else if (c == '(') {
+            ++roundDepth;
+        } else if (c == '{') {
+            ++curlyDepth;
+        } else if (c == '}') {
+            --curlyDepth;
+        }
     }
-    if (x > 1.0 && y > std::fabs(kExpLimit / std::log(x)))
-        return Overflow(kErrFloat);
-    // Also catches a base below 1 with a large negative exponent.
-    return Checked(std::pow(x, y));
+    return length;
 }
 
-double ApplyOperation(int operation, char *left, int leftLength, char *right, int rightLength)
+// Position of the first ';' outside ( ) and { }, or -1; `balanced` tells
+// whether both kinds of bracket close within the piece.
+int FindStatementEnd(const char *text, int length, bool &balanced)
 {
-    if (ErrorCode())
-        return 0.0;
-    const double x = leftLength > 0 ? EvaluateTerm(left, leftLength) : 0.0;
-    double y = 0.0;
-    if (operation > 14)
-        y = EvaluateTerm(right, rightLength);
-    // Applied even after a failed operand: its own check may set a later code.
+    int roundDepth = 0;
+    int curlyDepth = 0;
+    for (int i = 0; i < length; ++i) {
+        const char c = text[i];
+        if (c == '(')
+            ++roundDepth;
+        else if (c == ')')
+            --roundDepth;
+        else if (c == '{')
+            ++curlyDepth;
+        else if (c == '}')
+            --curlyDepth;
+        else if (c == ';' && roundDepth == 0 && curlyDepth == 0) {
+            balanced = true;
+            return i;
+        }
+    }
+    balanced = roundDepth == 0 && curlyDepth == 0;
+    return -1;
+}
+
+// The function whose name ("sin(" ...) opens the piece: its code, with the
+// length of its name; -1 for none.
+int FindFunction(const char *text, int length, int &nameLength)
+{
+    for (int tried = 4; tried <= 6; ++tried) {
+        if (length < tried)
+            return -1;
+        for (const sFunctionName &function : kFunctions) {
+            if (function.nLength == tried && std::memcmp(text, function.szName, tried) == 0) {
+                nameLength = tried;
+                return function.nCode;
+            }
+        }
+    }
+    return -1;
+}
+
+// The control statement whose head opens the piece, with the head's length.
+eControl FindControl(const char *text, int length, int &headLength)
+{
+    if (StartsWith(text, length, "return(")) {
+        headLength = 7;
+        return CONTROL_RETURN;
+    }
+    if (StartsWith(text, length, "if(")) {
+        headLength = 3;
+        return CONTROL_IF;
+    }
+    if (StartsWith(text, length, "while(")) {
+        headLength = 6;
+        return CONTROL_WHILE;
+    }
+    return CONTROL_NONE;
+}
+
+}  // namespace
+
+int &ErrorCode()
+{
+    return t_pContext ? t_pContext->nError : g_nError;
+}
+
+double *Variables()
+{
+    return t_pContext ? t_pContext->dVariables : g_dVariables;
+}
+
+double &ReturnValue()
+{
+    return t_pContext ? t_pContext->dReturnValue : g_dReturnValue;
+}
+
+double Overflow(int code)
+{
+    ErrorCode() = code;
+    return kOverflowValue;
+}
+
+double Fail(int code)
+{
+    ErrorCode() = code;
+    return 0.0;
+}
+
+// Numbers are read with '.' whatever locale the program's GUI has set.
+double ReadNumber(const char *text)
+{
+    static const locale_t cLocale = newlocale(LC_NUMERIC_MASK, "C", (locale_t)0);
+    if (cLocale)
+        return strtod_l(text, nullptr, cLocale);
+    return std::strtod(text, nullptr);
+}
+
+double NumberValue(double value)
+{
+    // Either sign: an infinity must never pass as a result.
+    if (std::fabs(value) > DBL_MAX)
+        return Overflow(kErrFloat);
+    return value;
+}
+
+sTerm ReadTerm(const char *text, int length)
+{
+    sTerm term;
+    const char *const start = text;
+    for (;;) {
+        term.offset = (int)(text - start);
+        term.length = length;
+        if (length <= 0) {
+            term.code = kErrExpression;
+            return term;
+        }
+        if (IsNumberText(text, length) == 0) {
+            term.kind = sTerm::TERM_NUMBER;
+            return term;
+        }
+        if (IsVariableName(text, length) == 0) {
+            term.kind = sTerm::TERM_VARIABLE;
+            term.code = (unsigned char)text[0];
+            return term;
+        }
+        for (const char *op = kOperators; *op; ++op) {
+            int roundDepth = 0;
+            const int at = FindOperator(text, length, *op, roundDepth);
+            if (at >= 0) {
+                term.kind = sTerm::TERM_OPERATOR;
+                term.code = *op;
+                term.split = at;
+                return term;
+            }
+            if (roundDepth != 0) {
+                term.code = kErrBracket;
+                return term;
+            }
+        }
+        if (text[0] == '(' && text[length - 1] == ')') {
+            ++text;
+            length -= 2;
+            continue;
+        }
+        int nameLength = 0;
+        const int function = FindFunction(text, length, nameLength);
+        if (function < 0) {
+            term.code = kErrFunction;
+            return term;
+        }
+        term.kind = sTerm::TERM_FUNCTION;
+        term.code = function;
+        term.split = nameLength - 1;
+        return term;
+    }
+}
+
+sStatement ReadStatement(const char *text, int length)
+{
+    sStatement statement;
+    const char *const start = text;
+    for (;;) {
+        statement.offset = (int)(text - start);
+        statement.length = length;
+        if (length < 0) {
+            statement.kind = sStatement::STATEMENT_NEGATIVE;
+            return statement;
+        }
+        if (length == 0 || (length == 1 && text[0] == ';')) {
+            statement.kind = sStatement::STATEMENT_EMPTY;
+            return statement;
+        }
+        if (length >= 2 && text[0] == '{' && text[length - 1] == '}') {
+            ++text;
+            length -= 2;
+            continue;
+        }
+        bool balanced = true;
+        statement.separator = FindStatementEnd(text, length, balanced);
+        if (statement.separator >= 0)
+            statement.kind = sStatement::STATEMENT_PIECE;
+        else
+            statement.kind = balanced ? sStatement::STATEMENT_TERM : sStatement::STATEMENT_UNBALANCED;
+        return statement;
+    }
+}
+
+sControl ReadControl(const char *text, int length)
+{
+    sControl control;
+    int headLength = 0;
+    control.kind = FindControl(text, length, headLength);
+    control.first = headLength;
+    if (control.kind == CONTROL_RETURN) {
+        control.firstLength = length - headLength - 1;
+    } else if (control.kind != CONTROL_NONE) {
+        control.firstLength = FindClosingBracket(text + headLength, length - headLength);
+        control.body = headLength + control.firstLength + 1;
+        control.bodyLength = length - control.body;
+    }
+    return control;
+}
+
+double Operate(int operation, double x, double y, int assignTo)
+{
     switch (operation) {
     case 0:
         return std::fabs(x);
@@ -277,134 +444,92 @@ double ApplyOperation(int operation, char *left, int leftLength, char *right, in
     case '^':
         return Power(x, y);
     case '=':
-        if (IsVariableName(left, leftLength) != 0)
+        if (assignTo < 0)
             return Fail(kErrAssign);
-        Variables()[(unsigned char)left[0]] = y;
+        Variables()[assignTo] = y;
         return y;
     default:
-        return Fail(operation >= 0 && operation <= 14 ? -operation : kErrFunction);
+        return Fail(operation >= 0 && operation <= kLastFunction ? -operation : kErrFunction);
     }
+}
+
+}  // namespace umxexpr
+
+using namespace umxexpr;
+
+namespace {
+
+double EvaluateStatements(char *text, int length);
+double EvaluateTerm(char *text, int length);
+
+double ApplyOperation(int operation, char *left, int leftLength, char *right, int rightLength)
+{
+    if (ErrorCode())
+        return 0.0;
+    const double x = leftLength > 0 ? EvaluateTerm(left, leftLength) : 0.0;
+    double y = 0.0;
+    if (operation > kLastFunction)
+        y = EvaluateTerm(right, rightLength);
+    const int assignTo = operation == '=' && IsVariableName(left, leftLength) == 0 ? (unsigned char)left[0] : -1;
+    return Operate(operation, x, y, assignTo);
 }
 
 double EvaluateTerm(char *text, int length)
 {
-    static const char kOperators[] = "=+-*/^";
-    for (;;) {
-        if (ErrorCode())
-            return 0.0;
-        if (length <= 0)
-            return Fail(kErrExpression);
-        if (IsNumberText(text, length) == 0) {
-            const char saved = text[length];
-            text[length] = 0;
-            const double value = ReadNumber(text);
-            text[length] = saved;
-            // Either sign: an infinity must never pass as a result.
-            if (std::fabs(value) > DBL_MAX)
-                return Overflow(kErrFloat);
-            return value;
-        }
-        if (IsVariableName(text, length) == 0)
-            return Variables()[(unsigned char)text[0]];
-
-        for (const char *op = kOperators; *op; ++op) {
-            int roundDepth = 0;
-            const int at = FindOperator(text, length, *op, roundDepth);
-            if (at >= 0)
-                return ApplyOperation(*op, text, at, text + at + 1, length - at - 1);
-            if (roundDepth != 0)
-                return Fail(kErrBracket);
-        }
-
-        if (text[0] == '(' && text[length - 1] == ')') {
-            ++text;
-            length -= 2;
-            continue;
-        }
-
-        const sFunctionName *match = nullptr;
-        for (int nameLength = 4; nameLength <= 6 && !match; ++nameLength) {
-            if (length < nameLength)
-                return Fail(kErrFunction);
-            for (const sFunctionName &function : kFunctions) {
-                if (function.nLength == nameLength && std::memcmp(text, function.szName, nameLength) == 0) {
-                    match = &function;
-                    break;
-                }
-            }
-        }
-        if (!match)
-            return Fail(kErrFunction);
-        const int open = match->nLength - 1;
-        return ApplyOperation(match->nCode, text + open, length - open, nullptr, 0);
+    if (ErrorCode())
+        return 0.0;
+    const sTerm term = ReadTerm(text, length);
+    char *const piece = text + term.offset;
+    switch (term.kind) {
+    case sTerm::TERM_NUMBER: {
+        const char saved = piece[term.length];
+        piece[term.length] = 0;
+        const double value = ReadNumber(piece);
+        piece[term.length] = saved;
+        return NumberValue(value);
     }
-}
-
-// Position of the ')' closing a control statement's condition, the piece
-// starting just after the statement's '('; the length when there is none.
-int FindClosingBracket(const char *text, int length)
-{
-    int roundDepth = 0;
-    int curlyDepth = 0;
-    for (int i = 0; i < length; ++i) {
-        const char c = text[i];
-        if (c == ')') {
-            if (roundDepth == 0 && curlyDepth == 0)
-                return i;
-            --roundDepth;
-        } else if (c == '(') {
-            ++roundDepth;
-        } else if (c == '{') {
-            ++curlyDepth;
-        } else if (c == '}') {
-            --curlyDepth;
-        }
+    case sTerm::TERM_VARIABLE:
+        return Variables()[term.code];
+    case sTerm::TERM_OPERATOR:
+        return ApplyOperation(term.code, piece, term.split, piece + term.split + 1, term.length - term.split - 1);
+    case sTerm::TERM_FUNCTION:
+        return ApplyOperation(term.code, piece + term.split, term.length - term.split, nullptr, 0);
+    default:
+        return Fail(term.code);
     }
-    return length;
-}
-
-bool StartsWith(const char *text, int length, const char *word)
-{
-    const int wordLength = (int)std::strlen(word);
-    return length >= wordLength && std::memcmp(text, word, wordLength) == 0;
 }
 
 double EvaluateControl(char *text, int length)
 {
-    if (StartsWith(text, length, "return(")) {
-        const double value = EvaluateStatements(text + 7, length - 8);
+    const sControl control = ReadControl(text, length);
+    if (control.kind == CONTROL_RETURN) {
+        const double value = EvaluateStatements(text + control.first, control.firstLength);
         if (ErrorCode())
             return value;
         ReturnValue() = value;
         ErrorCode() = kReturnSignal;
         return value;
     }
-
-    const bool isIf = StartsWith(text, length, "if(");
-    const bool isWhile = !isIf && StartsWith(text, length, "while(");
-    if (!isIf && !isWhile)
+    if (control.kind == CONTROL_NONE)
         return Fail(kErrFunction);
 
-    char *condition = text + (isIf ? 3 : 6);
-    const int conditionLength = FindClosingBracket(condition, length - (isIf ? 3 : 6));
-    char *body = condition + conditionLength + 1;
-    const int bodyLength = length - (int)(body - text);
-
-    double value = EvaluateStatements(condition, conditionLength);
+    char *condition = text + control.first;
+    char *body = text + control.body;
+    double value = EvaluateStatements(condition, control.firstLength);
     if (ErrorCode())
         return value;
-    if (isIf)
-        return value >= 0.0 ? EvaluateStatements(body, bodyLength) : value;
+    if (control.kind == CONTROL_IF)
+        return value >= 0.0 ? EvaluateStatements(body, control.bodyLength) : value;
 
     long runs = 0;
     while (value >= 0.0) {
         if (runs == kMaxLoopRuns)
             return Fail(kErrExpression);
-        EvaluateStatements(body, bodyLength);
+        EvaluateStatements(body, control.bodyLength);
         ++runs;
         if (ErrorCode())
             return 0.0;
-        value = EvaluateStatements(condition, conditionLength);
+        value = EvaluateStatements(condition, control.firstLength);
         if (ErrorCode())
             return value;
     }
@@ -416,46 +541,27 @@ double EvaluateStatements(char *text, int length)
     for (;;) {
         if (ErrorCode())
             return 0.0;
-        if (length < 0)
+        const sStatement statement = ReadStatement(text, length);
+        text += statement.offset;
+        length = statement.length;
+        switch (statement.kind) {
+        case sStatement::STATEMENT_NEGATIVE:
             return EvaluateTerm(text, length);
-        if (length == 0 || (length == 1 && text[0] == ';'))
+        case sStatement::STATEMENT_EMPTY:
             return 0.0;
-        if (length >= 2 && text[0] == '{' && text[length - 1] == '}') {
-            ++text;
-            length -= 2;
-            continue;
-        }
-
-        int roundDepth = 0;
-        int curlyDepth = 0;
-        int separator = -1;
-        for (int i = 0; i < length; ++i) {
-            const char c = text[i];
-            if (c == '(')
-                ++roundDepth;
-            else if (c == ')')
-                --roundDepth;
-            else if (c == '{')
-                ++curlyDepth;
-            else if (c == '}')
-                --curlyDepth;
-            else if (c == ';' && roundDepth == 0 && curlyDepth == 0) {
-                separator = i;
-                break;
-            }
-        }
-
-        if (separator >= 0) {
-            const double value = EvaluateStatements(text, separator);
-            if (separator == length - 1)
+        case sStatement::STATEMENT_PIECE: {
+            const double value = EvaluateStatements(text, statement.separator);
+            if (statement.separator == length - 1)
                 return value;
-            text += separator + 1;
-            length -= separator + 1;
+            text += statement.separator + 1;
+            length -= statement.separator + 1;
             continue;
         }
-
-        if (roundDepth != 0 || curlyDepth != 0)
+        case sStatement::STATEMENT_UNBALANCED:
             return Fail(kErrBracket);
+        case sStatement::STATEMENT_TERM:
+            break;
+        }
         const double value = EvaluateTerm(text, length);
         if (ErrorCode() != kErrFunction)
             return value;
@@ -518,6 +624,11 @@ void SetExpressionError(int code)
 void SetAngleUnit(int radians)
 {
     g_dAngleFactor = radians ? 1.0 : kDegree;
+}
+
+int IsAngleUnitRadians()
+{
+    return g_dAngleFactor == 1.0 ? 1 : 0;
 }
 
 double GetVariable(const char *name)

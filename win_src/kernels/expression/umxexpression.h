@@ -30,6 +30,7 @@ void SetExpressionError(int code);
 
 // Nonzero: angles in radians; zero: in degrees (the start-up unit).
 void SetAngleUnit(int radians);
+int IsAngleUnitRadians();
 
 // The variable is the one named by the first character of name.
 double GetVariable(const char *name);
