@@ -22,6 +22,7 @@
 #include "modalwatch.h"
 #include "plavo_hdoc.h"
 #include "plavo_hview.h"
+#include "signalrows.h"
 #include "threadstacks.h"
 #include "umxi18n.h"
 #include "umxoutputfile.h"
@@ -281,55 +282,6 @@ private:
 
     double m_seconds = 0;
 };
-
-// Rows of a port-signal file: its header once, then rows of equal length
-// whose time steps follow one another from 0. Empty when it is not whole.
-struct SignalRows
-{
-    bool whole = false;
-    int rows = 0;
-    std::string problem;
-};
-
-SignalRows ReadSignalRows(const QString &path)
-{
-    SignalRows result;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        result.problem = "no file";
-        return result;
-    }
-    const QList<QByteArray> lines = file.readAll().split('\n');
-    if (lines.isEmpty() || !lines.front().startsWith(kSignalFileMark)) {
-        result.problem = "no header at its start";
-        return result;
-    }
-    int fields = -1;
-    long expected = 0;
-    for (int i = 1; i < lines.size(); ++i) {
-        const QByteArray line = lines[i].trimmed();
-        if (line.isEmpty() || line.startsWith('!') || line.startsWith('#')) {
-            if (line.startsWith(kSignalFileMark)) {
-                result.problem = "a second header in line " + std::to_string(i + 1);
-                return result;
-            }
-            continue;
-        }
-        const QList<QByteArray> parts = line.simplified().split(' ');
-        if (fields < 0)
-            fields = static_cast<int>(parts.size());
-        bool number = false;
-        const long nT = parts.front().toLong(&number);
-        if (static_cast<int>(parts.size()) != fields || !number || nT != expected) {
-            result.problem = "line " + std::to_string(i + 1) + " breaks the rows: " + line.left(80).toStdString();
-            return result;
-        }
-        ++expected;
-        ++result.rows;
-    }
-    result.whole = true;
-    return result;
-}
 
 class RunWalk
 {
