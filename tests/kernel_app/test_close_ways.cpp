@@ -14,14 +14,18 @@
 #include "afxcommandids.h"
 #include "documentwindowwalk.h"
 #include "guidetask.h"
+#include "kerneltext.h"
 #include "kernelwindowapp.h"
 #include "mainwindow.h"
+#include "modalanswer.h"
 #include "modalanswers.h"
 #include "modalwatch.h"
 #include "plavo_hdoc.h"
 #include "plavo_hview.h"
 #include "quitonsignals.h"
 #include "signalrows.h"
+#include "umxi18n.h"
+#include "umxliberror.h"
 #include "umxrunoptions.h"
 #include "umxsmatrixfile.h"
 #include "windowmanagerclose.h"
@@ -35,12 +39,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPointer>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QStatusBar>
 #include <QTest>
 #include <QTimer>
 
@@ -456,4 +462,148 @@ TEST_F(KernelCloseWays, OneRowOfTheSignalTableAsTheProgramRunsIt)
     window.reset();
     std::fflush(stdout);
     _exit(code);
+}
+
+namespace {
+
+// The window's own 200 ms refresh of its commands stopped: what the commands
+// show then comes from the runs themselves.
+void StopCommandTimer(MainWindow *window)
+{
+    for (QTimer *timer : window->findChildren<QTimer *>())
+        if (timer->interval() == 200)
+            timer->stop();
+}
+
+}  // namespace
+
+// Stop pressed right after Run or Run Step stops the run, whether it comes in
+// the same turn of events as the key, while the step sets up or calculates; the run ends as stopped,
+// with whole files, and Run and Run Step are offered again as soon as it has
+// ended, without waiting for the window's refresh.
+TEST_F(KernelCloseWays, StopRightAfterRunStopsItAtEachMomentAndTheRunIsOfferedAgainAtOnce)
+{
+    int row = 300;
+    for (int command : {ID_RUN_RUN, ID_RUN_STARTSTEP})
+        for (Moment moment : {Moment::Idle, Moment::SetUp, Moment::Calculating}) {
+            // Idle here: Stop in the same turn of events as the key.
+            SCOPED_TRACE(std::string(command == ID_RUN_RUN ? "Run" : "Run Step") + ", " +
+                         (moment == Moment::Idle ? "at once" : MomentName(moment)));
+            ResetRunOptions();
+            const QString folder = m_dir.filePath(QStringLiteral("row%1").arg(++row));
+            QDir().mkpath(folder);
+            const QString task = Write(QStringLiteral("row%1/long.tpl").arg(row), GuideTask({20}, 1e6));
+            MainWindow window;
+            window.show();
+            window.openDocument(task);
+            StopCommandTimer(&window);
+            DocumentEntry *entry = window.activeDocument();
+            ASSERT_NE(entry, nullptr);
+            if (moment != Moment::Idle)
+                MomentHold::instance().hold(RunMomentOf(moment));
+            window.dispatchCommand(command);
+            ASSERT_TRUE(window.commandAction(ID_RUN_STOP)->isEnabled()) << "Stop is not offered right after the key";
+            if (moment != Moment::Idle) {
+                ASSERT_TRUE(QTest::qWaitFor([] { return MomentHold::instance().arrived() == 1; }, 60000));
+            }
+            window.dispatchCommand(ID_RUN_STOP);
+            EXPECT_TRUE(QTest::qWaitFor([&window] { return window.commandAction(ID_RUN_RUN)->isEnabled(); }, 60000))
+                << "Run is not offered again after the stopped run";
+            MomentHold::instance().release();
+            EXPECT_FALSE(entry->document->HasRun());
+            EXPECT_TRUE(window.commandAction(ID_RUN_STARTSTEP)->isEnabled());
+            EXPECT_FALSE(window.commandAction(ID_RUN_STOP)->isEnabled());
+            // A run of all steps that stopped says so in the exit code; a
+            // run of one step leaves it alone.
+            EXPECT_EQ(GetExitCode(), command == ID_RUN_RUN ? UMX_EXIT_STOPPED : UMX_EXIT_CALCULATED);
+            // The thread may have begun its step by the time Stop comes.
+            const QString signal = folder + QStringLiteral("/guide.t");
+            if (moment != Moment::Idle || QFileInfo::exists(signal)) {
+                const SignalRows rows = ReadSignalRows(signal);
+                EXPECT_TRUE(rows.whole) << rows.problem;
+            }
+        }
+}
+
+// Run Step is offered again as soon as its step has ended, and Run as soon
+// as its run has: from the run's end, not from the window's next refresh.
+TEST_F(KernelCloseWays, RunStepAndRunAreOfferedAgainAsSoonAsTheirRunEnds)
+{
+    ResetRunOptions();
+    const QString task = Write(QStringLiteral("short.tpl"), GuideTask({20, 21, 22}, 0.1));
+    MainWindow window;
+    window.show();
+    window.openDocument(task);
+    StopCommandTimer(&window);
+    DocumentEntry *entry = window.activeDocument();
+    ASSERT_NE(entry, nullptr);
+    for (int command : {ID_RUN_STARTSTEP, ID_RUN_STARTSTEP, ID_RUN_RUN}) {
+        SCOPED_TRACE(command == ID_RUN_RUN ? "Run" : "Run Step");
+        QAction *action = window.commandAction(command);
+        ASSERT_TRUE(action->isEnabled());
+        window.dispatchCommand(command);
+        EXPECT_FALSE(action->isEnabled()) << "offered while its run goes";
+        EXPECT_TRUE(QTest::qWaitFor([action] { return action->isEnabled(); }, 60000))
+            << "not offered again after the run ended";
+        EXPECT_FALSE(entry->document->HasRun());
+        EXPECT_FALSE(window.commandAction(ID_RUN_STOP)->isEnabled());
+    }
+    EXPECT_EQ(GetExitCode(), UMX_EXIT_CALCULATED);
+}
+
+// A refused Run stays in its window's message pane while the run in its way
+// goes, and gives way to the window's own step once that run has ended,
+// whichever window is active; in either language.
+TEST_F(KernelCloseWays, ARefusalGivesWayToItsWindowsStateWhenItsCauseHasEnded)
+{
+    for (int language : {2, 1}) {
+        SCOPED_TRACE(language == 1 ? "Russian" : "English");
+        umxi18n::setLanguage(language);
+        ResetRunOptions();
+        const QString task = Write(QStringLiteral("same%1.tpl").arg(language), GuideTask({20}, 1e6));
+        MainWindow window;
+        window.show();
+        window.openDocument(task);
+        window.openDocument(task);
+        const QList<DocumentEntry *> entries = window.documentWindowsAs<DocumentEntry>();
+        ASSERT_EQ(entries.size(), 2);
+        MomentHold::instance().hold(UmxRunMoment::Calculating);
+        window.findChild<QMdiArea *>()->setActiveSubWindow(entries[0]->subWindow);
+        window.dispatchCommand(ID_RUN_RUN);
+        ASSERT_TRUE(QTest::qWaitFor([] { return MomentHold::instance().arrived() == 1; }, 60000));
+        window.findChild<QMdiArea *>()->setActiveSubWindow(entries[1]->subWindow);
+        QString refusal;
+        {
+            ModalAnswer box([&refusal](QWidget *modal) {
+                if (auto *message = qobject_cast<QMessageBox *>(modal))
+                    refusal = message->text();
+                modal->close();
+            });
+            window.dispatchCommand(ID_RUN_RUN);
+            ASSERT_TRUE(QTest::qWaitFor([&box] { return box.answered; }, 10000));
+        }
+        const QString pane = [&window] {
+            return window.statusBar()->findChild<QLabel *>(QStringLiteral("umxStatusMessage"))->text();
+        }();
+        EXPECT_FALSE(refusal.isEmpty());
+        EXPECT_EQ(pane, refusal) << "the refusal is not in its window's pane";
+        QCoreApplication::processEvents();
+        EXPECT_EQ(window.statusBar()->findChild<QLabel *>(QStringLiteral("umxStatusMessage"))->text(), refusal)
+            << "the refusal went while its cause lasts";
+        // The run in the way ends, seen from the window that ran it.
+        window.findChild<QMdiArea *>()->setActiveSubWindow(entries[0]->subWindow);
+        window.dispatchCommand(ID_RUN_STOP);
+        MomentHold::instance().release();
+        ASSERT_TRUE(QTest::qWaitFor([&entries] { return !entries[0]->document->HasRun(); }, 60000));
+        const QString state = translateKernelText(QString::fromLocal8Bit(
+            FormatText("Step:%d;%s", entries[1]->document->GetStep(), entries[1]->document->GetStatusText()).c_str()));
+        EXPECT_TRUE(QTest::qWaitFor([&entries, &state] { return translateKernelText(entries[1]->statusTexts.value(0)) == state; },
+                                    10000))
+            << "the refusal stays after its cause has ended: "
+            << translateKernelText(entries[1]->statusTexts.value(0)).toStdString();
+        window.findChild<QMdiArea *>()->setActiveSubWindow(entries[1]->subWindow);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(window.statusBar()->findChild<QLabel *>(QStringLiteral("umxStatusMessage"))->text(), state);
+    }
+    umxi18n::setLanguage(2);
 }
