@@ -466,13 +466,17 @@ TEST_F(KernelCloseWays, OneRowOfTheSignalTableAsTheProgramRunsIt)
 
 namespace {
 
-// The window's own 200 ms refresh of its commands stopped: what the commands
-// show then comes from the runs themselves.
-void StopCommandTimer(MainWindow *window)
+// The task open in a window whose own 200 ms refresh of its commands is
+// stopped: what the commands show then comes from the runs themselves.
+std::unique_ptr<MainWindow> QuietWindowWith(const QString &task)
 {
+    auto window = std::make_unique<MainWindow>();
+    window->show();
+    window->openDocument(task);
     for (QTimer *timer : window->findChildren<QTimer *>())
         if (timer->interval() == 200)
             timer->stop();
+    return window;
 }
 
 }  // namespace
@@ -493,10 +497,8 @@ TEST_F(KernelCloseWays, StopRightAfterRunStopsItAtEachMomentAndTheRunIsOfferedAg
             const QString folder = m_dir.filePath(QStringLiteral("row%1").arg(++row));
             QDir().mkpath(folder);
             const QString task = Write(QStringLiteral("row%1/long.tpl").arg(row), GuideTask({20}, 1e6));
-            MainWindow window;
-            window.show();
-            window.openDocument(task);
-            StopCommandTimer(&window);
+            const std::unique_ptr<MainWindow> quiet = QuietWindowWith(task);
+            MainWindow &window = *quiet;
             DocumentEntry *entry = window.activeDocument();
             ASSERT_NE(entry, nullptr);
             if (moment != Moment::Idle)
@@ -531,10 +533,8 @@ TEST_F(KernelCloseWays, RunStepAndRunAreOfferedAgainAsSoonAsTheirRunEnds)
 {
     ResetRunOptions();
     const QString task = Write(QStringLiteral("short.tpl"), GuideTask({20, 21, 22}, 0.1));
-    MainWindow window;
-    window.show();
-    window.openDocument(task);
-    StopCommandTimer(&window);
+    const std::unique_ptr<MainWindow> quiet = QuietWindowWith(task);
+    MainWindow &window = *quiet;
     DocumentEntry *entry = window.activeDocument();
     ASSERT_NE(entry, nullptr);
     for (int command : {ID_RUN_STARTSTEP, ID_RUN_STARTSTEP, ID_RUN_RUN}) {
@@ -606,4 +606,32 @@ TEST_F(KernelCloseWays, ARefusalGivesWayToItsWindowsStateWhenItsCauseHasEnded)
         EXPECT_EQ(window.statusBar()->findChild<QLabel *>(QStringLiteral("umxStatusMessage"))->text(), state);
     }
     umxi18n::setLanguage(2);
+}
+
+// An unattended run that calculated every step closes the program itself,
+// without asking: its run has ended its steps and only finishes, and the
+// program waits for that before it ends, with the run's code.
+TEST_F(KernelCloseWays, AnUnattendedRunClosesTheProgramAtItsEndWithoutAsking)
+{
+    ResetRunOptions();
+    ParseCommandLine("task.tpl /Ar");
+    ASSERT_TRUE(QDir(m_dir.path()).mkpath(QStringLiteral("unattended")));
+    const QString task = Write(QStringLiteral("unattended/task.tpl"), GuideTask({20, 21}, 0.1));
+    MainWindow window;
+    window.show();
+    SetMainWindowHandle(&window);
+    ModalAnswers answers;
+    QTimer::singleShot(0, &window, [&window, &task] { window.openDocument(task); });
+    QTimer::singleShot(120000, &window, [] {
+        ADD_FAILURE() << "the run did not close the program";
+        QCoreApplication::exit(1);
+    });
+    ExecUnlessQuit();
+    window.stopEveryRun();
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_TRUE(answers.boxes().isEmpty()) << answers.titles().join(", ").toStdString();
+    EXPECT_EQ(GetExitCode(), UMX_EXIT_CALCULATED);
+    const SignalRows rows = ReadSignalRows(QFileInfo(task).absolutePath() + QStringLiteral("/guide.t"));
+    EXPECT_TRUE(rows.whole) << rows.problem;
+    EXPECT_GT(rows.rows, 0);
 }

@@ -350,7 +350,7 @@ bool MainWindow::confirmClose()
 {
     const QList<DocumentEntry *> entries = documents();
     for (DocumentEntry *entry : entries)
-        if (entry->document->HasRun() && !confirmStop(entry))
+        if (entry->document->IsCalculating() && !confirmStop(entry))
             return false;
     stopEveryRun();
     return true;
@@ -389,7 +389,7 @@ bool MainWindow::documentWindowMayClose(MfcDocumentWindow *window)
     CPlavo_HDoc *document = static_cast<DocumentEntry *>(window)->document;
     if (!document->HasRun() || m_closing)
         return true;
-    if (!confirmStop(static_cast<DocumentEntry *>(window)))
+    if (document->IsCalculating() && !confirmStop(static_cast<DocumentEntry *>(window)))
         return false;
     document->StopCalc();
     return true;

@@ -316,6 +316,7 @@ bool CPlavo_HDoc::BeginRun(std::string *refusal, bool allSteps)
     m_nRunFirst = allSteps ? m_nStep.load() : step;
     m_nRunLast = allSteps ? std::max(m_nRunFirst, steps) : m_nRunFirst;
     // From here on the run is under way: Stop is offered and a close asks.
+    m_bBodyBegun = 0;
     m_bRunAsked = 1;
     return true;
 }
@@ -362,27 +363,24 @@ void CPlavo_HDoc::LoadCurrentStep()
 
 UINT CPlavo_HDoc::CalcOneStepThreadProc(LPVOID document)
 {
-    auto *doc = static_cast<CPlavo_HDoc *>(document);
-    if (!doc)
-        return 0;
-    {
-        const CalculatingScope scope(doc);
-        if (!doc->RunBodyActive())
-            doc->CalcOneStep();
-    }
-    doc->EndRunThread();
-    return 0;
+    return RunThread(static_cast<CPlavo_HDoc *>(document), &CPlavo_HDoc::CalcOneStep);
 }
 
 UINT CPlavo_HDoc::CalcAllStepsThreadProc(LPVOID document)
 {
-    auto *doc = static_cast<CPlavo_HDoc *>(document);
+    return RunThread(static_cast<CPlavo_HDoc *>(document), &CPlavo_HDoc::RunAllSteps);
+}
+
+UINT CPlavo_HDoc::RunThread(CPlavo_HDoc *doc, void (CPlavo_HDoc::*body)())
+{
     if (!doc)
         return 0;
     {
         const CalculatingScope scope(doc);
-        if (!doc->RunBodyActive())
-            doc->RunAllSteps();
+        if (!doc->RunBodyActive()) {
+            doc->m_bBodyBegun = 1;
+            (doc->*body)();
+        }
     }
     doc->EndRunThread();
     return 0;

@@ -43,6 +43,14 @@ public:
     bool IsCalcThreadAlive() const { return m_bRunAsked.load() != 0; }
     // Something of a run is left that a close must stop and wait for.
     bool HasRun() const { return !IsIdle() || IsCalcThreadAlive() || HoldsRunningThread(); }
+    // A run goes that a close would cut short, so the close asks: one asked
+    // for whose thread has not begun, or one that reads, sets up or
+    // calculates a step. A run that has ended its steps (an unattended run
+    // that closes the program itself) only finishes.
+    bool IsCalculating() const
+    {
+        return IsBusy() || m_bRun || m_Node.IsRun() || (m_bRunAsked && !m_bBodyBegun);
+    }
 
     const char *GetStatusText() const { return m_Node.GetError(); }
     CUmxQZH_IndanParam *GetIndanParam() { return m_Node.GetIndanParam(); }
@@ -172,6 +180,9 @@ private:
     bool HoldsRunningThread() const;
     // A run body of this task is under way on some thread.
     bool RunBodyActive() const { return m_bRun || m_Node.IsRun() || m_Node.IsBusy(); }
+    // A run's thread: the body, unless another run body of the task is
+    // under way, then the run's end.
+    static UINT RunThread(CPlavo_HDoc *doc, void (CPlavo_HDoc::*body)());
     // Last act of a run's thread: the run has ended, and the window hears it.
     void EndRunThread();
     // A stop of the program or of this task may come before this run set
@@ -213,6 +224,8 @@ private:
     std::atomic<int> m_bRun{0};
     // From Run or Run Step until the run's thread has ended its work.
     std::atomic<int> m_bRunAsked{0};
+    // The run's thread has begun its body.
+    std::atomic<int> m_bBodyBegun{0};
     // StopCalc waits under way (GUI thread).
     int m_nStopWaits = 0;
     CWinThread *m_pThread = nullptr;
