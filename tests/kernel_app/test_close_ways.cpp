@@ -188,13 +188,17 @@ QStringList WriteTasks(const QString &folder, Moment moment)
 }
 
 // The window with both tasks open and, but at the idle moment, both runs
-// started by Run and held at their moment.
+// started by Run and held at their moment; `exposed`: on the screen and in
+// the window manager's hands.
 std::unique_ptr<MainWindow> StartRuns(const QStringList &tasks, Moment moment, bool exposed)
 {
     auto window = std::make_unique<MainWindow>();
     window->show();
     if (exposed) {
         EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        const auto id = static_cast<uint32_t>(window->winId());
+        EXPECT_TRUE(QTest::qWaitFor([id] { return windowmanagerclose::Display().manages(id); }, 30000))
+            << "the window manager did not take the window over";
     }
     for (const QString &task : tasks)
         window->openDocument(task);

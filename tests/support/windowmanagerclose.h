@@ -51,6 +51,18 @@ public:
         return runs;
     }
 
+    // The window manager has taken the window over (ICCCM WM_STATE on it);
+    // before that it ignores what it is asked about the window.
+    bool manages(uint32_t window) const
+    {
+        const xcb_atom_t state = atomNamed(m_connection, "WM_STATE");
+        xcb_get_property_reply_t *property = xcb_get_property_reply(
+            m_connection, xcb_get_property(m_connection, 0, window, state, XCB_ATOM_ANY, 0, 2), nullptr);
+        const bool managed = property && xcb_get_property_value_length(property) > 0;
+        std::free(property);
+        return managed;
+    }
+
     // Asks the window manager to close the window.
     void close(uint32_t window)
     {
