@@ -38,11 +38,11 @@ public:
     int IsRunning() const { return m_bRun || m_bRunAsked || m_Node.IsRun(); }
     int IsBusy() const { return m_Node.IsBusy(); }
     virtual int IsIdle() const { return !IsRunning() && !IsBusy(); }
-    // The calculation thread of the last Run or Run Step has not ended its
-    // work yet: also before it has begun and after it has left the grid.
-    bool IsCalcThreadAlive() const { return m_bRunAsked.load() != 0; }
+    // The calculation thread of the last Run or Run Step has not ended yet:
+    // also before it has begun its work and after it has left the grid.
+    bool IsCalcThreadAlive() const { return m_bRunAsked.load() != 0 || HoldsRunningThread(); }
     // Something of a run is left that a close must stop and wait for.
-    bool HasRun() const { return !IsIdle() || IsCalcThreadAlive() || HoldsRunningThread(); }
+    bool HasRun() const { return !IsIdle() || IsCalcThreadAlive(); }
     // A run goes that a close would cut short, so the close asks: one asked
     // for whose thread has not begun, or one that reads, sets up or
     // calculates a step. A run that has ended its steps (an unattended run
