@@ -36,6 +36,7 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -158,6 +159,22 @@ const char *WayName(Way way)
 }
 
 const QString kQuestion = QStringLiteral("Computation in progress. Stop and close?");
+
+// Counts the close events that reach a window.
+class CloseEvents : public QObject
+{
+public:
+    explicit CloseEvents(QWidget *window) { window->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Close)
+            ++count;
+        return false;
+    }
+};
 // The row a process of its own runs: "signal question moment folder".
 const char kRowVariable[] = "UMX_CLOSE_WAYS_ROW";
 
@@ -290,6 +307,15 @@ protected:
         QTimer again;
         MainWindow *target = window.get();
         QObject::connect(&again, &QTimer::timeout, target, [target] { target->close(); });
+        // A window manager busy with the window's start may drop the first
+        // request, as it may a click: asked again until the window has had
+        // its close event, which the program then follows to its end.
+        CloseEvents closes(target);
+        QTimer askAgain;
+        QObject::connect(&askAgain, &QTimer::timeout, target, [target, &closes] {
+            if (closes.count == 0)
+                windowmanagerclose::Display().close(static_cast<uint32_t>(target->winId()));
+        });
         const auto leave = [&] {
             switch (way) {
             case Way::TaskWindows:
@@ -315,6 +341,7 @@ protected:
                 break;
             case Way::WindowManager:
                 windowmanagerclose::Display().close(static_cast<uint32_t>(target->winId()));
+                askAgain.start(2000);
                 break;
             }
         };
@@ -326,6 +353,7 @@ protected:
         });
         ExecUnlessQuit();
         again.stop();
+        askAgain.stop();
         EXPECT_FALSE(window->isVisible()) << "the window stayed";
         window->stopEveryRun();
         MomentHold::instance().release();
