@@ -421,6 +421,8 @@ TEST_F(KernelCloseWays, StopSignalsStopTheRunsAndLeaveWholeFilesAtEachMomentAndD
                 env.insert(kRowVariable, QStringLiteral("%1 %2 %3").arg(question ? 1 : 0).arg(int(moment)).arg(folder));
                 env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
                 child.setProcessEnvironment(env);
+                // The task folder a test before opened may be gone.
+                child.setWorkingDirectory(m_dir.path());
                 child.setProcessChannelMode(QProcess::SeparateChannels);
                 child.start(QCoreApplication::applicationFilePath(),
                             {QStringLiteral("--gtest_filter=KernelCloseWays.OneRowOfTheSignalTableAsTheProgramRunsIt")});
@@ -432,7 +434,9 @@ TEST_F(KernelCloseWays, StopSignalsStopTheRunsAndLeaveWholeFilesAtEachMomentAndD
                     child.waitForReadyRead(50);
                     out += child.readAllStandardOutput().toStdString();
                 }
-                ASSERT_NE(out.find(ready), std::string::npos) << out;
+                ASSERT_NE(out.find(ready), std::string::npos)
+                    << child.errorString().toStdString() << "\n"
+                    << out << child.readAllStandardError().toStdString();
                 ::kill(static_cast<pid_t>(child.processId()), stop.signal);
                 ASSERT_TRUE(child.waitForFinished(120000)) << "the program did not end";
                 out += child.readAllStandardOutput().toStdString();
