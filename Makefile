@@ -43,10 +43,13 @@ sanitize: deps
 MEMCHECK_PROGRAMS ?= test_designer_ui test_designer_app test_import3d_gui test_samples_gui test_signals_ui \
 	test_compat_widgets:MdiFrameWindow.* test_umxsig:SignalWalk.* test_smatview:SMatrixWalk.* \
 	test_patview:PatternWalk.* test_kernel_app:KernelWalk.* test_kernel_window_h:KernelWalk.* \
-	test_kernel_app:KernelRunWalk.* test_kernel_window_h:KernelRunWalk.*
+	test_kernel_app:KernelRunWalk.* test_kernel_window_h:KernelRunWalk.* \
+	test_kernel_app:KernelCloseWays.EveryWay* test_kernel_window_h:KernelCloseWays.EveryWay*
+# Test programs whose memory definitely lost fails the run as well.
+MEMCHECK_LEAKS ?= test_kernel_app test_kernel_window_h
 memcheck: configure
 	@cmake --build $(BUILD_DIR) --parallel $(JOBS) --target memcheck_freed_hash_read $(foreach p,$(MEMCHECK_PROGRAMS),$(firstword $(subst :, ,$(p))))
-	@tests/memcheck/run-memcheck.sh $(BUILD_DIR) $(JOBS) $(MEMCHECK_PROGRAMS)
+	@MEMCHECK_LEAKS="$(MEMCHECK_LEAKS)" tests/memcheck/run-memcheck.sh $(BUILD_DIR) $(JOBS) $(MEMCHECK_PROGRAMS)
 
 # Kernel speed against the machine's memory bandwidth, graph reading and
 # drawing speed, the designer canvas's per-move work on a large project,

@@ -22,8 +22,10 @@
 #include "modalwatch.h"
 #include "plavo_hdoc.h"
 #include "plavo_hview.h"
+#include "signalrows.h"
 #include "threadstacks.h"
 #include "umxi18n.h"
+#include "umxliberror.h"
 #include "umxoutputfile.h"
 #include "umxqzh_indanoutput.h"
 #include "umxqzhrunnode.h"
@@ -282,55 +284,6 @@ private:
     double m_seconds = 0;
 };
 
-// Rows of a port-signal file: its header once, then rows of equal length
-// whose time steps follow one another from 0. Empty when it is not whole.
-struct SignalRows
-{
-    bool whole = false;
-    int rows = 0;
-    std::string problem;
-};
-
-SignalRows ReadSignalRows(const QString &path)
-{
-    SignalRows result;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        result.problem = "no file";
-        return result;
-    }
-    const QList<QByteArray> lines = file.readAll().split('\n');
-    if (lines.isEmpty() || !lines.front().startsWith(kSignalFileMark)) {
-        result.problem = "no header at its start";
-        return result;
-    }
-    int fields = -1;
-    long expected = 0;
-    for (int i = 1; i < lines.size(); ++i) {
-        const QByteArray line = lines[i].trimmed();
-        if (line.isEmpty() || line.startsWith('!') || line.startsWith('#')) {
-            if (line.startsWith(kSignalFileMark)) {
-                result.problem = "a second header in line " + std::to_string(i + 1);
-                return result;
-            }
-            continue;
-        }
-        const QList<QByteArray> parts = line.simplified().split(' ');
-        if (fields < 0)
-            fields = static_cast<int>(parts.size());
-        bool number = false;
-        const long nT = parts.front().toLong(&number);
-        if (static_cast<int>(parts.size()) != fields || !number || nT != expected) {
-            result.problem = "line " + std::to_string(i + 1) + " breaks the rows: " + line.left(80).toStdString();
-            return result;
-        }
-        ++expected;
-        ++result.rows;
-    }
-    result.whole = true;
-    return result;
-}
-
 class RunWalk
 {
 public:
@@ -357,9 +310,13 @@ public:
         return true;
     }
 
+    // Up to count steps; the program then closes, at a step and in a way the
+    // seed chooses (Finish).
     bool RunRandom(unsigned seed, int count)
     {
         std::mt19937 random(seed);
+        count = count / 2 + static_cast<int>(random() % static_cast<unsigned>(count / 2 + 1));
+        m_finishWay = static_cast<int>(random() % 4);
         const std::vector<Act> acts = {Act::Open,     Act::Run,     Act::Run,  Act::Run,  Act::RunStep, Act::Stop,
                                        Act::CloseYes, Act::CloseNo, Act::Next, Act::Wait, Act::Wait};
         for (int i = 0; i < count; ++i) {
@@ -389,8 +346,27 @@ public:
         for (const auto &entry : m_runs)
             if (Busy(entry.first))
                 m_runs[entry.first].stopAsked = true;
-        m_window->close();
-        WaitWhileMoving([this] { return AllEnded(); }, "runs go on after the program window closed");
+        // Its close button, File > Exit, the kernel's close at the end of an
+        // unattended run, or the application's quit.
+        switch (m_finishWay) {
+        case 1:
+            m_window->commandAction(ID_APP_EXIT)->trigger();
+            break;
+        case 2:
+            requestCloseFromKernel();
+            break;
+        case 3:
+            QApplication::closeAllWindows();
+            break;
+        default:
+            m_window->close();
+            break;
+        }
+        WaitWhileMoving([this] { return AllEnded() && !m_window->isVisible(); },
+                        "runs go on after the program window closed");
+        for (MfcDocumentWindow *w : AllWindows())
+            EXPECT_FALSE(static_cast<DocumentEntry *>(w)->document->HasRun())
+                << static_cast<DocumentEntry *>(w)->document->GetWindowName() << " calculates after the close";
         m_closing = false;
         // The windows are gone with the program: no pane nor box tells an
         // end that came with the close.
@@ -688,7 +664,17 @@ private:
             // A file as the task names it, not the whole path.
             EXPECT_FALSE(refusal.contains(QFileInfo(m_files.front()).absolutePath()))
                 << "the refusal names a whole path: " << refusal.toStdString();
-            EXPECT_EQ(translateKernelText(entry->statusTexts.value(0)), refusal) << "the refused task's message pane";
+            // The refusal stays in the task's pane while its cause lasts;
+            // once the run in its way has ended, the pane shows the task's
+            // own step again.
+            const QString pane = translateKernelText(entry->statusTexts.value(0));
+            if (pane != refusal) {
+                EXPECT_TRUE(document->RunRefusal(allSteps).empty())
+                    << "the refused task's message pane: " << pane.toStdString();
+                EXPECT_EQ(pane, translateKernelText(QString::fromLocal8Bit(
+                                    FormatText("Step:%d;%s", document->GetStep(), document->GetStatusText()).c_str())))
+                    << "the refused task's message pane";
+            }
             EXPECT_FALSE(Busy(document)) << "a refused run calculates";
             // The window is as it was; its files too.
             EXPECT_EQ(WindowState(entry), before) << "a refused run changed the window";
@@ -1389,6 +1375,8 @@ private:
     const CPlavo_HDoc *m_asking = nullptr;
     // The program window closes: each calculating task asks.
     bool m_closing = false;
+    // How Finish closes the program window (RunRandom chooses).
+    int m_finishWay = 0;
     std::map<const CPlavo_HDoc *, ClockState> m_clocks;
     bool m_answering = false;
     std::map<const CPlavo_HDoc *, RunState> m_runs;

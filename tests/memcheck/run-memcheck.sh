@@ -44,21 +44,29 @@ for spec in "$@"; do
     done
 done
 
+# Programs whose memory definitely lost fails the run too (MEMCHECK_LEAKS,
+# names separated by blanks).
+leaks=" ${MEMCHECK_LEAKS:-} "
+
 run_shard() {
     local program=$1 filter=$2 index=$3 total=$4 spec=$5
     local log="$logs/$program.$spec.$index"
+    local leak=--leak-check=no
+    case "$leaks" in
+    *" $program "*) leak="--leak-check=full --show-leak-kinds=definite --errors-for-leak-kinds=definite" ;;
+    esac
     # QT_ENABLE_REGEXP_JIT=0: code that the regular expressions compile at
     # run time has no symbols and only draws false reports.
     (cd "$build/tests" &&
         GTEST_TOTAL_SHARDS=$total GTEST_SHARD_INDEX=$index QT_QPA_PLATFORM=offscreen QT_ENABLE_REGEXP_JIT=0 \
-        valgrind --tool=memcheck --error-exitcode=99 --leak-check=no --track-origins=no \
+        valgrind --tool=memcheck --error-exitcode=99 $leak --track-origins=no \
             --num-callers=40 --suppressions="$here/third-party.supp" \
             --log-file="$log.valgrind" \
             "./$program" --gtest_filter="$filter" >"$log.out" 2>&1)
     echo $? >"$log.rc"
 }
 export -f run_shard
-export build logs here
+export build logs here leaks
 
 check="$build/tests/memcheck_freed_hash_read"
 [ -x "$check" ] || { echo "no check program $check" >&2; exit 2; }

@@ -233,6 +233,9 @@ int runKernelProgram(int argc, char **argv)
     if (open)
         window->openDocument(task);
     ExecUnlessQuit();
+    // Whatever ended the loop, no run's thread outlives it: each stops after
+    // its row and closes its files before the process ends.
+    window->stopEveryRun();
 
     // Stopped before a run said how it ended.
     if (StopSignalArrived() && IsAutoRun() && !IsResultPrinted()) {

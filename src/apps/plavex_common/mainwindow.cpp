@@ -17,6 +17,7 @@
 #include "umxabout.h"
 #include "umxcompute.h"
 #include "umxi18n.h"
+#include "umxliberror.h"
 #include "umxrunoptions.h"
 #include "umxstatushost.h"
 #include "umxstatusmessagelabel.h"
@@ -74,12 +75,24 @@ void requestCloseFromKernel()
         QMetaObject::invokeMethod(window, "closeFromKernel", Qt::QueuedConnection);
 }
 
+namespace {
+
+// The run-end listener: any thread.
+void requestRunEndRefresh()
+{
+    if (MainWindow *window = g_mainWindow.load())
+        QMetaObject::invokeMethod(window, "onRunEnded", Qt::QueuedConnection);
+}
+
+} // namespace
+
 MainWindow::MainWindow(QWidget *parent) : MfcMdiFrameWindow(parent)
 {
     RegisterKernelDialogs();
     g_mainWindow = this;
     UmxMessageHook = &showMessageText;
     SetCloseCallback(&requestCloseFromKernel);
+    SetRunEndListener(&requestRunEndRefresh);
 
     setWindowTitle(QString::fromLocal8Bit(appInfo().windowTitle));
 
@@ -98,6 +111,7 @@ MainWindow::MainWindow(QWidget *parent) : MfcMdiFrameWindow(parent)
 
 MainWindow::~MainWindow()
 {
+    SetRunEndListener(nullptr);
     closeFrame();
     m_mainFrame = nullptr;
     g_mainWindow = nullptr;
@@ -211,14 +225,36 @@ void MainWindow::dispatchCommand(int id)
     // A run that another window's run stands in the way of is refused by
     // the view; only a run that began has a progress.
     const int runs = entry ? entry->document->GetRunSerial() : 0;
+    const bool wasIdle = entry && entry->document->IsIdle();
     if (!runViewCommand(id))
         runWindowCommand(id);
-    if ((id == ID_RUN_RUN || id == ID_RUN_STARTSTEP) && entry && documents().contains(entry) &&
-        entry->document->GetRunSerial() != runs) {
-        beginRunProgress(entry, id);
-        // The bar and stage show the new run at once, not the last run's
-        // end until the next tick.
-        updateProgress();
+    if ((id == ID_RUN_RUN || id == ID_RUN_STARTSTEP) && entry && documents().contains(entry)) {
+        if (entry->document->GetRunSerial() != runs) {
+            entry->refused = false;
+            beginRunProgress(entry, id);
+            // The bar and stage show the new run at once, not the last run's
+            // end until the next tick.
+            updateProgress();
+        } else if (wasIdle && entry->document->IsIdle()) {
+            entry->refused = true;
+            entry->refusedStep = id == ID_RUN_STARTSTEP;
+        }
+    }
+}
+
+void MainWindow::onRunEnded()
+{
+    updateCommandStates();
+    const QList<DocumentEntry *> entries = documents();
+    for (DocumentEntry *entry : entries) {
+        CPlavo_HDoc *document = entry->document;
+        if (!entry->refused || !document->IsIdle() || !document->RunRefusal(!entry->refusedStep).empty())
+            continue;
+        // What stood in the way has ended: the pane shows the window's step.
+        entry->refused = false;
+        setDocumentStatus(entry, 0,
+                          QString::fromLocal8Bit(
+                              FormatText("Step:%d;%s", document->GetStep(), document->GetStatusText()).c_str()));
     }
 }
 
@@ -277,14 +313,32 @@ void MainWindow::stopForSignal()
     if (m_closingForSignal)
         return;
     m_closingForSignal = true;
-    // Also from a box shown before the main loop: the quit closes the
-    // window, which stops the runs.
+    // The boxes close (a question up counts as Yes) and the quit closes the
+    // window, which stops the runs; a close already under way ends it. Also
+    // from a box shown before the main loop.
     QuitForStopSignal();
+}
+
+QList<DocumentEntry *> MainWindow::allDocuments() const
+{
+    QList<DocumentEntry *> entries = documents();
+    for (MfcDocumentWindow *window : closedDocumentWindows())
+        entries.append(static_cast<DocumentEntry *>(window));
+    return entries;
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
+    // One close at a time: another one that comes while this one asks or
+    // waits (the window manager's, a second Exit, a quit) would ask again or
+    // end the program before the runs have closed their files.
+    if (m_closing) {
+        event->ignore();
+        return;
+    }
+    m_closing = true;
     if (!confirmClose()) {
+        m_closing = false;
         event->ignore();
         return;
     }
@@ -296,13 +350,22 @@ bool MainWindow::confirmClose()
 {
     const QList<DocumentEntry *> entries = documents();
     for (DocumentEntry *entry : entries)
-        if (entry->document->IsBusy() && !confirmStop(entry))
+        if (entry->document->IsCalculating() && !confirmStop(entry))
             return false;
-    // The program closes: no run may start or close it any more.
+    stopEveryRun();
+    return true;
+}
+
+void MainWindow::stopEveryRun()
+{
+    // No run may start or close the program any more; every run stops at
+    // once, then each is waited for.
     MarkStopRequested();
+    const QList<DocumentEntry *> entries = allDocuments();
+    for (DocumentEntry *entry : entries)
+        entry->document->Stop();
     for (DocumentEntry *entry : entries)
         entry->document->StopCalc();
-    return true;
 }
 
 bool MainWindow::confirmStop(const DocumentEntry *entry)
@@ -314,16 +377,19 @@ bool MainWindow::confirmStop(const DocumentEntry *entry)
                     QMessageBox::Yes | QMessageBox::No, this);
     tellBox(box.windowTitle(), box.text());
     box.setDefaultButton(static_cast<QPushButton *>(nullptr));
-    return box.exec() == QMessageBox::Yes;
+    const bool yes = box.exec() == QMessageBox::Yes;
+    // A stop signal closes the question: the program ends all the same.
+    return yes || m_closingForSignal;
 }
 
 bool MainWindow::documentWindowMayClose(MfcDocumentWindow *window)
 {
-    // A closed task must not go on writing its results unseen.
+    // A closed task must not go on writing its results unseen. While the
+    // program closes, its close stops and waits for every task.
     CPlavo_HDoc *document = static_cast<DocumentEntry *>(window)->document;
-    if (!document->IsBusy() && !document->IsCalcThreadAlive())
+    if (!document->HasRun() || m_closing)
         return true;
-    if (!confirmStop(static_cast<DocumentEntry *>(window)))
+    if (document->IsCalculating() && !confirmStop(static_cast<DocumentEntry *>(window)))
         return false;
     document->StopCalc();
     return true;
@@ -367,7 +433,7 @@ DocumentEntry *MainWindow::entryOf(const CPlavo_HDoc *document) const
     const QList<DocumentEntry *> entries = documents();
     for (DocumentEntry *entry : entries)
         if (document ? entry->document == document
-                     : !entry->document->IsIdle() || entry->document->IsCalcThreadAlive())
+                     : entry->document->HasRun())
             return entry;
     return document ? nullptr : activeDocument();
 }

@@ -23,6 +23,10 @@ class UmxStatusMessageLabel;
 struct DocumentEntry : MfcDocumentWindowOf<CPlavo_HDoc, CPlavo_HView>
 {
     UmxProgress progress;
+    // The last Run or Run Step of the window was refused (Run Step: true);
+    // the refusal stays in its pane while its cause lasts.
+    bool refused = false;
+    bool refusedStep = false;
 };
 
 class MainWindow : public MfcMdiFrameWindow
@@ -51,6 +55,9 @@ public:
     // A kernel message box (GUI thread), titled for the task whose view
     // speaks, else for the program.
     void showKernelMessage(const QString &text);
+    // The program ends: every task's run stops, and each is waited for until
+    // its thread has closed its files. No question; no run starts after it.
+    void stopEveryRun();
 
 signals:
     // Every text the window gives its panes, titles and boxes, as it gives
@@ -60,6 +67,9 @@ signals:
 public slots:
     void setStatusPane(int pane, const QString &text);
     void closeFromKernel();
+    // A run's thread has ended its work: the commands follow at once, and a
+    // refusal whose cause has ended gives way to its window's state.
+    void onRunEnded();
     // A stop signal: the runs stop as for the Stop command, then the
     // program closes without asking.
     void stopForSignal();
@@ -87,6 +97,8 @@ private:
     void buildToolBar();
     void buildStatusBar();
     QList<DocumentEntry *> documents() const { return documentWindowsAs<DocumentEntry>(); }
+    // The open tasks and the closed ones, whose records live on.
+    QList<DocumentEntry *> allDocuments() const;
     // The designer opens a task file when it can be found without asking.
     bool editInDesigner(const DocumentEntry *entry);
     bool confirmClose();
@@ -122,6 +134,9 @@ private:
     UmxStatusMessageLabel *m_stageLabel = nullptr;
     QProgressBar *m_progressBar = nullptr;
     bool m_closingForSignal = false;
+    // The program's close is under way (its questions up, its runs
+    // stopping): a close meanwhile neither asks again nor ends it first.
+    bool m_closing = false;
 };
 
 // The main frame's close callback: any thread.

@@ -94,6 +94,8 @@ public:
     // the owner of the object decides (none here).
     virtual int IsStopAsked() const { return 0; }
     int IsRun() const { return __atomic_load_n(&m_bRun, __ATOMIC_ACQUIRE); }
+    // The run goes on: neither stopped nor asked to stop.
+    bool IsRunGoing() const;
     int IsBusy() const { return m_bBusy; }
     bool HasNodes() const { return m_nNumNode != 0; }
 

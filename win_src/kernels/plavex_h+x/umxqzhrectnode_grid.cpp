@@ -46,6 +46,7 @@ void CUmxQZHRectNode::InitStep()
     AddPhaseTime(TIMING_B1_OUTPUT_FILES, outputStart);
     if (m_Error.IsError())
         return;
+    ReachRunMoment(UmxRunMoment::SetUp, [this] { return IsRunGoing(); });
 
     // What is wrong with the section is decided first; the status lines
     // show the values up to the refusal.

@@ -124,6 +124,11 @@ void CUmxQZHRectNode::RunStep()
     SetRun(0);
 }
 
+bool CUmxQZHRectNode::IsRunGoing() const
+{
+    return IsRun() && !IsStopAsked() && !IsStopRequested();
+}
+
 void CUmxQZHRectNode::ShowCancel()
 {
     PutStatusMessage(FormatText("User cancel run step %d thread", m_Indan.GetStep()).c_str());
@@ -191,6 +196,7 @@ void CUmxQZHRectNode::TimeLoop()
     const int64_t loopStart = UmxMonotonicNs();
     const double timeUnit = m_Param.GetTimeUnit();
     const char *timeUnitName = m_Param.GetTimeUnitName();
+    bool rowsTold = false;
 
     while (m_nT < m_nTmax) {
         if (m_Error.IsError()) {
@@ -221,6 +227,10 @@ void CUmxQZHRectNode::TimeLoop()
             ReportProgress(step, RoundToHundredths(m_dTime / timeUnit), timeUnitName);
             m_Timing.nTDone = m_nT;
             AddPhaseTime(TIMING_C7_STATUS, reportStart);
+            if (!rowsTold) {
+                rowsTold = true;
+                ReachRunMoment(UmxRunMoment::Calculating, [this] { return IsRunGoing(); });
+            }
             counter = kStepsPerCall;
         } else {
             counter += kStepsPerCall;
@@ -300,6 +310,7 @@ void CUmxQZHRectNode::FinishOutput()
             m_Error.SetError(OutputWriteErrorText(name, error));
         return;
     }
+    ReachRunMoment(UmxRunMoment::WritingSMatrix, [this] { return IsRunGoing(); });
     output.CalculateSMatrix();
     if (!m_Error.IsError() && *output.GetSMatrixErrorText())
         m_Error.SetError(output.GetSMatrixErrorText());

@@ -30,6 +30,8 @@ thread_local std::string t_threadWarning;
 
 std::atomic<void *> g_mainWindow{nullptr};
 std::atomic<UmxFieldDisplayStarter> g_fieldStarter{nullptr};
+std::atomic<UmxRunEndListener> g_runEndListener{nullptr};
+std::atomic<UmxRunMomentHook> g_runMomentHook{nullptr};
 std::atomic<CPlavo_HView *> g_fieldView{nullptr};
 
 bool IsBlank(char c)
@@ -201,6 +203,22 @@ void PostCloseMainWindow()
     void *window = g_mainWindow.load();
     if (window)
         SendMessage(static_cast<HWND>(window), WM_CLOSE, 0, 0);
+}
+
+void SetRunEndListener(UmxRunEndListener listener) { g_runEndListener = listener; }
+
+void NotifyRunEnded()
+{
+    if (const UmxRunEndListener listener = g_runEndListener.load())
+        listener();
+}
+
+void SetRunMomentHook(UmxRunMomentHook hook) { g_runMomentHook = hook; }
+
+void ReachRunMoment(UmxRunMoment moment, const std::function<bool()> &running)
+{
+    if (const UmxRunMomentHook hook = g_runMomentHook.load())
+        hook(moment, running);
 }
 
 void SetFieldDisplayStarter(UmxFieldDisplayStarter starter) { g_fieldStarter = starter; }

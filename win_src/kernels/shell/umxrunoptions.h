@@ -3,6 +3,7 @@
 // runs. Callable from the GUI and the calculation thread.
 #pragma once
 
+#include <functional>
 #include <string>
 
 class CPlavo_HView;
@@ -60,6 +61,28 @@ void SetMainWindowHandle(void *mainWindow);
 void MarkStopRequested();
 int IsStopRequested();
 void PostCloseMainWindow();
+
+// A run's thread has ended its work: the window that shows the runs is told
+// at once, so that its commands follow (any thread; nothing without a
+// listener).
+using UmxRunEndListener = void (*)();
+void SetRunEndListener(UmxRunEndListener listener);
+void NotifyRunEnded();
+
+// Moments of a step's run at which a test may hold the calculation thread:
+// its signal file just opened and its grid not set up yet, the first rows
+// written, and the signal file whole before the S-matrix is written.
+enum class UmxRunMoment
+{
+    SetUp,
+    Calculating,
+    WritingSMatrix,
+};
+// Called on the calculation thread at each moment; a hook that holds the
+// thread lets it go once `running` turns false. Tests only; none by default.
+using UmxRunMomentHook = void (*)(UmxRunMoment moment, const std::function<bool()> &running);
+void SetRunMomentHook(UmxRunMomentHook hook);
+void ReachRunMoment(UmxRunMoment moment, const std::function<bool()> &running);
 
 // The field viewer of an unattended run is started once, by the view that
 // the view code remembers here; the view code installs the starter.

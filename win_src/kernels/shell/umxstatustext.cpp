@@ -7,17 +7,21 @@
 namespace {
 
 std::atomic<UmxStatusPaneHook> g_statusHook{nullptr};
+thread_local int t_muted = 0;
 
 void PostToPane(int pane, const char *text)
 {
     const UmxStatusPaneHook hook = g_statusHook.load();
-    if (hook)
+    if (hook && !t_muted)
         hook(pane, text);
 }
 
 }  // namespace
 
 void SetStatusPaneHook(UmxStatusPaneHook hook) { g_statusHook = hook; }
+
+CStatusTextsMuted::CStatusTextsMuted() { ++t_muted; }
+CStatusTextsMuted::~CStatusTextsMuted() { --t_muted; }
 
 void PutStatusMessage(const char *text) { PostToPane(0, text); }
 void PutStatusData(const char *text) { PostToPane(1, text); }

@@ -17,3 +17,14 @@ void PutStatusOutput(int topology, int field, int synchronization);
 void ShowModelStatus();
 
 std::string GetModelText();
+
+// While one lives, the calling thread's texts go nowhere: what a side reader
+// of a task says is not the window's state.
+class CStatusTextsMuted
+{
+public:
+    CStatusTextsMuted();
+    ~CStatusTextsMuted();
+    CStatusTextsMuted(const CStatusTextsMuted &) = delete;
+    CStatusTextsMuted &operator=(const CStatusTextsMuted &) = delete;
+};

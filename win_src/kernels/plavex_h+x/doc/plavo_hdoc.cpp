@@ -78,7 +78,25 @@ CPlavo_HDoc::CPlavo_HDoc() = default;
 
 CPlavo_HDoc::~CPlavo_HDoc()
 {
+    // Its thread works on this object to its last row: a task that goes
+    // stops, and is waited for, before it is taken away.
+    if (m_pThread) {
+        Stop();
+        WaitForSingleObject(m_pThread->m_hThread, INFINITE);
+    }
     delete m_pThread;
+}
+
+bool CPlavo_HDoc::HoldsRunningThread() const
+{
+    DWORD code = 0;
+    return m_pThread && m_pThread->m_hThread && GetExitCodeThread(m_pThread->m_hThread, &code) && code == STILL_ACTIVE;
+}
+
+void CPlavo_HDoc::EndRunThread()
+{
+    m_bRunAsked = 0;
+    NotifyRunEnded();
 }
 
 bool CPlavo_HDoc::StopWanted() const
@@ -260,6 +278,9 @@ std::string CPlavo_HDoc::RunRefusal(bool allSteps)
 
 bool CPlavo_HDoc::BeginRun(std::string *refusal, bool allSteps)
 {
+    // The program or this task is closing: nothing starts, nothing to tell.
+    if (IsStopRequested() || m_nStopWaits > 0 || IsRunning())
+        return false;
     sRunClaimHolder holder;
     bool free = !FindRunFilesHolder(this, {TaskFile()}, &holder);
     if (!free) {
@@ -294,6 +315,9 @@ bool CPlavo_HDoc::BeginRun(std::string *refusal, bool allSteps)
     m_nResumeTmax = m_Node.GetnTmax();
     m_nRunFirst = allSteps ? m_nStep.load() : step;
     m_nRunLast = allSteps ? std::max(m_nRunFirst, steps) : m_nRunFirst;
+    // From here on the run is under way: Stop is offered and a close asks.
+    m_bBodyBegun = 0;
+    m_bRunAsked = 1;
     return true;
 }
 
@@ -301,23 +325,25 @@ void CPlavo_HDoc::AbandonRun()
 {
     m_bPlanned = false;
     ReleaseRunFiles(this);
+    m_bRunAsked = 0;
 }
 
 void CPlavo_HDoc::ResetStep()
 {
-    if (!m_bRun)
+    if (!m_bRun && !m_bRunAsked)
         m_nStep = 1;
 }
 
 void CPlavo_HDoc::PrevStep()
 {
-    if (!m_bRun && m_nStep > 1)
+    if (!m_bRun && !m_bRunAsked && m_nStep > 1)
         --m_nStep;
 }
 
 void CPlavo_HDoc::NextStep()
 {
-    if (m_bRun.exchange(1))
+    // The run's thread reads the task and its steps until it has ended.
+    if (m_bRunAsked || m_bRun.exchange(1))
         return;
     const int steps = m_Node.LoadTask(m_strPathName.c_str());
     ClearRun();
@@ -327,7 +353,7 @@ void CPlavo_HDoc::NextStep()
 
 void CPlavo_HDoc::LoadCurrentStep()
 {
-    if (m_bRun.exchange(1))
+    if (m_bRunAsked || m_bRun.exchange(1))
         return;
     ShowStatusMessage("Read Data");
     m_Node.LoadStep(m_strPathName.c_str(), m_nStep);
@@ -337,19 +363,26 @@ void CPlavo_HDoc::LoadCurrentStep()
 
 UINT CPlavo_HDoc::CalcOneStepThreadProc(LPVOID document)
 {
-    auto *doc = static_cast<CPlavo_HDoc *>(document);
-    const CalculatingScope scope(doc);
-    if (doc && !doc->IsRunning() && !doc->IsBusy())
-        doc->CalcOneStep();
-    return 0;
+    return RunThread(static_cast<CPlavo_HDoc *>(document), &CPlavo_HDoc::CalcOneStep);
 }
 
 UINT CPlavo_HDoc::CalcAllStepsThreadProc(LPVOID document)
 {
-    auto *doc = static_cast<CPlavo_HDoc *>(document);
-    const CalculatingScope scope(doc);
-    if (doc && !doc->IsRunning() && !doc->IsBusy())
-        doc->RunAllSteps();
+    return RunThread(static_cast<CPlavo_HDoc *>(document), &CPlavo_HDoc::RunAllSteps);
+}
+
+UINT CPlavo_HDoc::RunThread(CPlavo_HDoc *doc, void (CPlavo_HDoc::*body)())
+{
+    if (!doc)
+        return 0;
+    {
+        const CalculatingScope scope(doc);
+        if (!doc->RunBodyActive()) {
+            doc->m_bBodyBegun = 1;
+            (doc->*body)();
+        }
+    }
+    doc->EndRunThread();
     return 0;
 }
 
@@ -637,12 +670,6 @@ void CPlavo_HDoc::CalcAllSteps()
     ClearRun();
 }
 
-bool CPlavo_HDoc::IsCalcThreadAlive() const
-{
-    DWORD code = 0;
-    return m_pThread && m_pThread->m_hThread && GetExitCodeThread(m_pThread->m_hThread, &code) && code == STILL_ACTIVE;
-}
-
 void CPlavo_HDoc::SetThread(CWinThread *thread)
 {
     delete m_pThread;
@@ -658,15 +685,16 @@ void CPlavo_HDoc::Stop()
 void CPlavo_HDoc::StopCalc()
 {
     Stop();
-    if (!m_pThread)
-        return;
+    ++m_nStopWaits;
     DWORD since = GetTickCount();
-    for (;;) {
+    while (m_pThread) {
         const HANDLE handle = m_pThread->m_hThread;
         const DWORD result = MsgWaitForMultipleObjects(1, &handle, FALSE, 100, kAllInput);
         if (result == 0) {
-            SetThread(nullptr);
-            return;
+            // A wait nested in this one's events may have let it go already.
+            if (m_pThread && m_pThread->m_hThread == handle)
+                SetThread(nullptr);
+            break;
         }
         if (result == 1) {
             MSG message;
@@ -680,4 +708,5 @@ void CPlavo_HDoc::StopCalc()
             since = GetTickCount();
         }
     }
+    --m_nStopWaits;
 }

@@ -33,12 +33,24 @@ public:
     void NextStep();
     void LoadCurrentStep();
 
-    int IsRunning() const { return m_bRun || m_Node.IsRun(); }
+    // A run is under way from the moment it is asked for (Run, Run Step) to
+    // the end of its thread's work, its set-up included.
+    int IsRunning() const { return m_bRun || m_bRunAsked || m_Node.IsRun(); }
     int IsBusy() const { return m_Node.IsBusy(); }
     virtual int IsIdle() const { return !IsRunning() && !IsBusy(); }
     // The calculation thread of the last Run or Run Step has not ended yet:
     // also before it has begun its work and after it has left the grid.
-    bool IsCalcThreadAlive() const;
+    bool IsCalcThreadAlive() const { return m_bRunAsked.load() != 0 || HoldsRunningThread(); }
+    // Something of a run is left that a close must stop and wait for.
+    bool HasRun() const { return !IsIdle() || IsCalcThreadAlive(); }
+    // A run goes that a close would cut short, so the close asks: one asked
+    // for whose thread has not begun, or one that reads, sets up or
+    // calculates a step. A run that has ended its steps (an unattended run
+    // that closes the program itself) only finishes.
+    bool IsCalculating() const
+    {
+        return IsBusy() || m_bRun || m_Node.IsRun() || (m_bRunAsked && !m_bBodyBegun);
+    }
 
     const char *GetStatusText() const { return m_Node.GetError(); }
     CUmxQZH_IndanParam *GetIndanParam() { return m_Node.GetIndanParam(); }
@@ -105,7 +117,9 @@ public:
     // run starts, also for a run whose thread has not begun its work.
     void Stop();
     // Stops and waits for the calculation thread, keeping the GUI alive.
-    // Only this task stops: the program's stop is its main window's.
+    // Only this task stops: the program's stop is its main window's. A
+    // second wait begun meanwhile (another close) ends with the first; no
+    // run of the task starts until the last wait has ended.
     void StopCalc();
 
     // The window that shows the task, as a refusal names it; the title
@@ -162,6 +176,15 @@ public:
 
 private:
     void ClearRun() { m_bRun = 0; }
+    // The thread object of the last run still runs (its work may be done).
+    bool HoldsRunningThread() const;
+    // A run body of this task is under way on some thread.
+    bool RunBodyActive() const { return m_bRun || m_Node.IsRun() || m_Node.IsBusy(); }
+    // A run's thread: the body, unless another run body of the task is
+    // under way, then the run's end.
+    static UINT RunThread(CPlavo_HDoc *doc, void (CPlavo_HDoc::*body)());
+    // Last act of a run's thread: the run has ended, and the window hears it.
+    void EndRunThread();
     // A stop of the program or of this task may come before this run set
     // its flag.
     bool StopWanted() const;
@@ -199,6 +222,12 @@ private:
     std::string m_sSignalViewer = "winword.exe";
     // Set by the GUI and the calculation thread alike.
     std::atomic<int> m_bRun{0};
+    // From Run or Run Step until the run's thread has ended its work.
+    std::atomic<int> m_bRunAsked{0};
+    // The run's thread has begun its body.
+    std::atomic<int> m_bBodyBegun{0};
+    // StopCalc waits under way (GUI thread).
+    int m_nStopWaits = 0;
     CWinThread *m_pThread = nullptr;
     std::atomic<int> m_nStep{1};
     CUmxQZHRunNode m_Node;

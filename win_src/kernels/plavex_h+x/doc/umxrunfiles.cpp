@@ -4,6 +4,7 @@
 #include "umxnumericlocale.h"
 #include "umxqzh_indan.h"
 #include "umxqzh_indanoutput.h"
+#include "umxstatustext.h"
 
 #include <algorithm>
 
@@ -36,6 +37,7 @@ std::vector<sRunFile> StepResultFiles(const CUmxQZH_IndanOutput &output, const s
 sTaskRunFiles ReadTaskRunFiles(const std::string &task, int first, int last)
 {
     CNumericLocaleScope numbers;
+    const CStatusTextsMuted quiet;
     sTaskRunFiles result;
     CUmxQZH_Indan reader;
     result.steps = reader.LoadTaskAndCountSteps(task.c_str());

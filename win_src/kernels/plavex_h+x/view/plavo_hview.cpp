@@ -280,7 +280,12 @@ void CPlavo_HView::StartRun(bool allSteps, bool userStarted)
     std::string refusal;
     if (!doc->BeginRun(&refusal, allSteps)) {
         // Refused before anything is written; the user who asked is told,
-        // in a box of the program as its other messages.
+        // in a box of the program as its other messages. A program or task
+        // that closes starts nothing and says nothing.
+        if (refusal.empty()) {
+            m_bBusy = 0;
+            return;
+        }
         ConsoleLog("ERROR: %s", refusal.c_str());
         ShowStatusMessage(refusal.c_str());
         if (userStarted)

@@ -1,0 +1,673 @@
+// Every way out of the kernel window while two tasks calculate, at every
+// moment of their steps, in the build this test is linked with, each from the
+// main loop as the program runs it: the task windows' own close, File > Exit,
+// the application's quit, the kernel's close at the end of an unattended run,
+// closes that come again while the first one asks and waits, the window
+// manager's close where one runs, and SIGTERM, SIGHUP and SIGINT (also while
+// the question is up), which reach a process of their own that ends as the
+// program does, without flushing anything at its exit. Each run is held at
+// its moment (its signal file just opened, its first rows written, its
+// S-matrix about to be written) until the close stops it. After each: one
+// question per running task, the window gone, no run's thread left, every
+// signal file whole from its header to its last row, a held S-matrix file
+// whole, and the exit code of a stopped run of all steps.
+#include "afxcommandids.h"
+#include "documentwindowwalk.h"
+#include "guidetask.h"
+#include "kerneltext.h"
+#include "kernelwindowapp.h"
+#include "mainwindow.h"
+#include "modalanswer.h"
+#include "modalanswers.h"
+#include "modalwatch.h"
+#include "plavo_hdoc.h"
+#include "plavo_hview.h"
+#include "quitonsignals.h"
+#include "signalrows.h"
+#include "umxi18n.h"
+#include "umxliberror.h"
+#include "umxrunoptions.h"
+#include "umxsmatrixfile.h"
+#include "windowmanagerclose.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QPointer>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStatusBar>
+#include <QTest>
+#include <QTimer>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <unistd.h>
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+
+namespace {
+
+// Holds every calculation thread that reaches one moment of its step until
+// its run stops or the hold ends.
+class MomentHold
+{
+public:
+    static MomentHold &instance()
+    {
+        static MomentHold hold;
+        return hold;
+    }
+
+    void hold(UmxRunMoment moment)
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_moment = moment;
+        m_active = true;
+        m_arrived = 0;
+        SetRunMomentHook(&MomentHold::reach);
+    }
+    void release()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_lock);
+            m_active = false;
+        }
+        m_changed.notify_all();
+        SetRunMomentHook(nullptr);
+    }
+    int arrived()
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        return m_arrived;
+    }
+
+private:
+    static void reach(UmxRunMoment moment, const std::function<bool()> &running)
+    {
+        MomentHold &self = instance();
+        std::unique_lock<std::mutex> lock(self.m_lock);
+        if (!self.m_active || moment != self.m_moment)
+            return;
+        ++self.m_arrived;
+        while (self.m_active && running())
+            self.m_changed.wait_for(lock, std::chrono::milliseconds(5));
+    }
+
+    std::mutex m_lock;
+    std::condition_variable m_changed;
+    UmxRunMoment m_moment = UmxRunMoment::SetUp;
+    bool m_active = false;
+    int m_arrived = 0;
+};
+
+enum class Moment
+{
+    Idle,
+    SetUp,
+    Calculating,
+    WritingSMatrix,
+};
+
+const char *MomentName(Moment moment)
+{
+    switch (moment) {
+    case Moment::Idle: return "idle";
+    case Moment::SetUp: return "setting up";
+    case Moment::Calculating: return "calculating";
+    case Moment::WritingSMatrix: return "writing the S-matrix";
+    }
+    return "";
+}
+
+enum class Way
+{
+    TaskWindows,
+    FileExit,
+    Quit,
+    KernelClose,
+    ClosesAgain,
+    WindowManager,
+};
+
+const char *WayName(Way way)
+{
+    switch (way) {
+    case Way::TaskWindows: return "each task window's close, then File > Exit";
+    case Way::FileExit: return "File > Exit";
+    case Way::Quit: return "the application's quit (its last window closed)";
+    case Way::KernelClose: return "the kernel's close";
+    case Way::ClosesAgain: return "closes again while the first one asks and waits";
+    case Way::WindowManager: return "the window manager's close";
+    }
+    return "";
+}
+
+const QString kQuestion = QStringLiteral("Computation in progress. Stop and close?");
+
+// Counts the close events that reach a window.
+class CloseEvents : public QObject
+{
+public:
+    explicit CloseEvents(QWidget *window) { window->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Close)
+            ++count;
+        return false;
+    }
+};
+// The row a process of its own runs: "signal question moment folder".
+const char kRowVariable[] = "UMX_CLOSE_WAYS_ROW";
+
+UmxRunMoment RunMomentOf(Moment moment)
+{
+    return moment == Moment::SetUp         ? UmxRunMoment::SetUp
+           : moment == Moment::Calculating ? UmxRunMoment::Calculating
+                                           : UmxRunMoment::WritingSMatrix;
+}
+
+// Two tasks in folders of their own under `folder`, each writing guide.t and
+// sm.s there. A step that ends soon reaches its S-matrix; the others
+// calculate for as long as they are held.
+QStringList WriteTasks(const QString &folder, Moment moment)
+{
+    const double time = moment == Moment::WritingSMatrix ? 0.1 : 1e6;
+    QStringList tasks;
+    for (const char *name : {"a", "b"}) {
+        const QString dir = folder + QLatin1Char('/') + QLatin1String(name);
+        EXPECT_TRUE(QDir().mkpath(dir));
+        // Named apart, so that each question names its own task.
+        QFile file(dir + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".tpl"));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray::fromStdString(GuideTask({20}, time)));
+        tasks << file.fileName();
+    }
+    return tasks;
+}
+
+// The window with both tasks open and, but at the idle moment, both runs
+// started by Run and held at their moment; `exposed`: on the screen and in
+// the window manager's hands.
+std::unique_ptr<MainWindow> StartRuns(const QStringList &tasks, Moment moment, bool exposed)
+{
+    auto window = std::make_unique<MainWindow>();
+    window->show();
+    if (exposed) {
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        const auto id = static_cast<uint32_t>(window->winId());
+        EXPECT_TRUE(QTest::qWaitFor([id] { return windowmanagerclose::Display().manages(id); }, 30000))
+            << "the window manager did not take the window over";
+    }
+    for (const QString &task : tasks)
+        window->openDocument(task);
+    const QList<DocumentEntry *> entries = window->documentWindowsAs<DocumentEntry>();
+    EXPECT_EQ(entries.size(), 2);
+    if (moment == Moment::Idle)
+        return window;
+    MomentHold::instance().hold(RunMomentOf(moment));
+    for (DocumentEntry *entry : entries) {
+        window->findChild<QMdiArea *>()->setActiveSubWindow(entry->subWindow);
+        QCoreApplication::processEvents();
+        window->dispatchCommand(ID_RUN_RUN);
+        // A run is a run from the moment it is asked for.
+        EXPECT_TRUE(window->commandAction(ID_RUN_STOP)->isEnabled()) << "Stop is not offered at once";
+        EXPECT_FALSE(window->commandAction(ID_RUN_RUN)->isEnabled()) << "Run is offered again";
+    }
+    EXPECT_TRUE(QTest::qWaitFor([] { return MomentHold::instance().arrived() == 2; }, 60000))
+        << "the runs did not reach their moment";
+    return window;
+}
+
+// The files the held runs leave: each signal file whole, its rows as far as
+// the moment lets them come, the S-matrix written only by a step that
+// reached it.
+void ExpectWholeFiles(const QStringList &tasks, Moment moment)
+{
+    for (const QString &task : tasks) {
+        const QString folder = QFileInfo(task).absolutePath();
+        const QString signal = folder + QStringLiteral("/guide.t");
+        const QString matrix = folder + QStringLiteral("/sm.s");
+        SCOPED_TRACE(folder.toStdString());
+        if (moment == Moment::Idle) {
+            EXPECT_FALSE(QFileInfo::exists(signal));
+            continue;
+        }
+        const SignalRows rows = ReadSignalRows(signal);
+        EXPECT_TRUE(rows.whole) << rows.problem;
+        if (moment == Moment::SetUp)
+            EXPECT_EQ(rows.rows, 0) << "rows written before the grid was set up";
+        else
+            EXPECT_GT(rows.rows, 0);
+        if (moment == Moment::WritingSMatrix) {
+            ASSERT_TRUE(QFileInfo::exists(matrix)) << "the step's S-matrix was not written";
+            SmtFileData data;
+            ReadSMatrixFile(matrix.toLocal8Bit().constData(), data);
+            EXPECT_TRUE(data.bComplete);
+            EXPECT_EQ(data.FrequencyCount(), 1);
+        } else {
+            EXPECT_FALSE(QFileInfo::exists(matrix)) << "an S-matrix of a stopped step";
+        }
+    }
+}
+
+// The questions asked: one per task whose run goes, each titled for its task.
+void ExpectQuestions(const QList<ModalAnswers::Box> &boxes, int expected)
+{
+    EXPECT_EQ(boxes.size(), expected);
+    QStringList titles;
+    for (const ModalAnswers::Box &box : boxes) {
+        EXPECT_EQ(box.text, kQuestion);
+        titles << box.title;
+    }
+    titles.removeDuplicates();
+    EXPECT_EQ(titles.size(), boxes.size()) << "a task was asked twice: " << titles.join(", ").toStdString();
+}
+
+class KernelCloseWays : public KernelWindowTasks
+{
+protected:
+    static void SetUpTestSuite() { StartThemed("umxkclosetest"); }
+    void TearDown() override
+    {
+        MomentHold::instance().release();
+        KernelWindowTasks::TearDown();
+    }
+
+    // One way out at one moment, from the main loop; a row of the table.
+    void CloseAt(Way way, Moment moment, int row)
+    {
+        SCOPED_TRACE(std::string(WayName(way)) + ", " + MomentName(moment));
+        ResetRunOptions();
+        const QStringList tasks = WriteTasks(m_dir.filePath(QStringLiteral("row%1").arg(row)), moment);
+        const std::unique_ptr<MainWindow> window = StartRuns(tasks, moment, way == Way::WindowManager);
+        const QList<DocumentEntry *> entries = window->documentWindowsAs<DocumentEntry>();
+        const bool running = moment != Moment::Idle;
+
+        ModalAnswers answers;
+        QList<ModalAnswers::Box> boxes;
+        QTimer again;
+        MainWindow *target = window.get();
+        QObject::connect(&again, &QTimer::timeout, target, [target] { target->close(); });
+        // A window manager busy with the window's start may drop the first
+        // request, as it may a click: asked again until the window has had
+        // its close event, which the program then follows to its end.
+        CloseEvents closes(target);
+        QTimer askAgain;
+        QObject::connect(&askAgain, &QTimer::timeout, target, [target, &closes] {
+            if (closes.count == 0)
+                windowmanagerclose::Display().close(static_cast<uint32_t>(target->winId()));
+        });
+        const auto leave = [&] {
+            switch (way) {
+            case Way::TaskWindows:
+                for (DocumentEntry *entry : entries)
+                    entry->subWindow->close();
+                EXPECT_TRUE(target->documentWindows().isEmpty()) << "a task window stayed open";
+                for (DocumentEntry *entry : entries)
+                    EXPECT_FALSE(entry->document->HasRun()) << "a closed task still calculates";
+                target->commandAction(ID_APP_EXIT)->trigger();
+                break;
+            case Way::FileExit:
+                target->commandAction(ID_APP_EXIT)->trigger();
+                break;
+            case Way::Quit:
+                QApplication::closeAllWindows();
+                break;
+            case Way::KernelClose:
+                requestCloseFromKernel();
+                break;
+            case Way::ClosesAgain:
+                again.start(5);
+                target->commandAction(ID_APP_EXIT)->trigger();
+                break;
+            case Way::WindowManager:
+                windowmanagerclose::Display().close(static_cast<uint32_t>(target->winId()));
+                askAgain.start(2000);
+                break;
+            }
+        };
+        // The loop ends as the program's does, when its last window closes.
+        QTimer::singleShot(0, target, leave);
+        QTimer::singleShot(120000, target, [] {
+            ADD_FAILURE() << "the window did not close";
+            QCoreApplication::exit(1);
+        });
+        ExecUnlessQuit();
+        again.stop();
+        askAgain.stop();
+        EXPECT_FALSE(window->isVisible()) << "the window stayed";
+        window->stopEveryRun();
+        MomentHold::instance().release();
+        boxes = answers.boxes();
+
+        ExpectQuestions(boxes, running ? 2 : 0);
+        EXPECT_TRUE(answers.unexpected().isEmpty()) << answers.unexpected().join(", ").toStdString();
+        for (DocumentEntry *entry : entries) {
+            const CPlavo_HDoc *document = entry->document;
+            EXPECT_FALSE(document->HasRun()) << document->GetWindowName() << " still calculates after the close";
+        }
+        EXPECT_EQ(GetExitCode(), running ? UMX_EXIT_STOPPED : UMX_EXIT_CALCULATED);
+        ExpectWholeFiles(tasks, moment);
+    }
+};
+
+constexpr Moment kMoments[] = {Moment::Idle, Moment::SetUp, Moment::Calculating, Moment::WritingSMatrix};
+
+}  // namespace
+
+TEST_F(KernelCloseWays, EveryWayOutStopsTheRunsAndLeavesWholeFilesAtEachMoment)
+{
+    int row = 0;
+    for (Way way : {Way::TaskWindows, Way::FileExit, Way::Quit, Way::KernelClose, Way::ClosesAgain})
+        for (Moment moment : kMoments)
+            CloseAt(way, moment, ++row);
+}
+
+// The close button of a window manager reaches the window as a close event
+// of its own; on Xvfb with a window manager (run_under_xvfb.sh --wm).
+TEST_F(KernelCloseWays, TheWindowManagersCloseStopsTheRunsAndLeavesWholeFilesAtEachMoment)
+{
+    if (QGuiApplication::platformName() != QStringLiteral("xcb") ||
+        !windowmanagerclose::Display().windowManagerRuns())
+        GTEST_SKIP() << "no window manager on this display";
+    int row = 100;
+    for (Moment moment : kMoments)
+        CloseAt(Way::WindowManager, moment, ++row);
+}
+
+// A stop signal ends a process once: each row is this program again, which
+// runs the row below as the kernel's main does and ends with _exit, so a file
+// that its run did not close would show cut at the last buffer written.
+TEST_F(KernelCloseWays, StopSignalsStopTheRunsAndLeaveWholeFilesAtEachMomentAndDuringTheQuestion)
+{
+    if (qEnvironmentVariableIsSet(kRowVariable))
+        GTEST_SKIP() << "a row of its own";
+    const struct
+    {
+        const char *name;
+        int signal;
+    } stops[] = {{"SIGTERM", SIGTERM}, {"SIGHUP", SIGHUP}, {"SIGINT", SIGINT}};
+    int row = 200;
+    for (const auto &stop : stops)
+        for (bool question : {false, true})
+            for (Moment moment : kMoments) {
+                // The question comes only for a run that goes.
+                if (question && moment == Moment::Idle)
+                    continue;
+                SCOPED_TRACE(std::string(stop.name) + (question ? " during the question, " : ", ") +
+                             MomentName(moment));
+                const QString folder = m_dir.filePath(QStringLiteral("row%1").arg(++row));
+                QProcess child;
+                QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+                env.insert(kRowVariable, QStringLiteral("%1 %2 %3").arg(question ? 1 : 0).arg(int(moment)).arg(folder));
+                env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+                child.setProcessEnvironment(env);
+                // The task folder a test before opened may be gone.
+                child.setWorkingDirectory(m_dir.path());
+                child.setProcessChannelMode(QProcess::SeparateChannels);
+                child.start(QCoreApplication::applicationFilePath(),
+                            {QStringLiteral("--gtest_filter=KernelCloseWays.OneRowOfTheSignalTableAsTheProgramRunsIt")});
+                std::string out;
+                const std::string ready = question ? "[asked]" : "[held]";
+                QDeadlineTimer deadline(120000);
+                while (out.find(ready) == std::string::npos && child.state() != QProcess::NotRunning &&
+                       !deadline.hasExpired()) {
+                    child.waitForReadyRead(50);
+                    out += child.readAllStandardOutput().toStdString();
+                }
+                ASSERT_NE(out.find(ready), std::string::npos)
+                    << child.errorString().toStdString() << "\n"
+                    << out << child.readAllStandardError().toStdString();
+                ::kill(static_cast<pid_t>(child.processId()), stop.signal);
+                ASSERT_TRUE(child.waitForFinished(120000)) << "the program did not end";
+                out += child.readAllStandardOutput().toStdString();
+                EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << out;
+                EXPECT_EQ(child.exitCode(), moment == Moment::Idle ? UMX_EXIT_CALCULATED : UMX_EXIT_STOPPED) << out;
+                // The row's own checks, as it told them.
+                EXPECT_EQ(out.find("Failure"), std::string::npos) << out;
+                size_t asked = 0;
+                for (size_t at = out.find("[asked]"); at != std::string::npos; at = out.find("[asked]", at + 1))
+                    ++asked;
+                EXPECT_EQ(asked, question ? 1u : 0u) << "questions after the stop signal:\n" << out;
+                ExpectWholeFiles(QStringList{folder + QStringLiteral("/a/a.tpl"), folder + QStringLiteral("/b/b.tpl")},
+                                 moment);
+            }
+}
+
+// One row of the signal table, in the process the row above started: the
+// window and its runs as the kernel's main runs them, which says when its
+// runs are held, or when its close asks, and then waits for the signal.
+TEST_F(KernelCloseWays, OneRowOfTheSignalTableAsTheProgramRunsIt)
+{
+    const QStringList row = QString::fromLocal8Bit(qgetenv(kRowVariable)).split(QLatin1Char(' '));
+    if (row.size() != 3)
+        GTEST_SKIP() << "run by the signal table in a process of its own";
+    const bool question = row[0] == QLatin1String("1");
+    const auto moment = static_cast<Moment>(row[1].toInt());
+    CatchStopSignals();
+    std::unique_ptr<MainWindow> window;
+    QuitOnStopSignals(*qApp, [&window] {
+        if (window)
+            window->stopForSignal();
+        else
+            QuitForStopSignal();
+    });
+    window = StartRuns(WriteTasks(row[2], moment), moment, false);
+    // Every question is told and left for the signal to answer.
+    QPointer<QWidget> seen;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&seen] {
+        QWidget *modal = shownModal();
+        if (!modal || modal == seen)
+            return;
+        seen = modal;
+        if (auto *box = qobject_cast<QMessageBox *>(modal))
+            std::printf("[asked] %s\n", box->text().toLocal8Bit().constData());
+        std::fflush(stdout);
+    });
+    watch.start(5);
+    if (question)
+        QTimer::singleShot(0, window.get(), [&window] { window->commandAction(ID_APP_EXIT)->trigger(); });
+    else
+        std::printf("[held]\n");
+    std::fflush(stdout);
+    ExecUnlessQuit();
+    window->stopEveryRun();
+    MomentHold::instance().release();
+    EXPECT_FALSE(window->isVisible());
+    const int code = ::testing::Test::HasFailure() ? 100 : GetExitCode();
+    window.reset();
+    std::fflush(stdout);
+    _exit(code);
+}
+
+namespace {
+
+// The task open in a window whose own 200 ms refresh of its commands is
+// stopped: what the commands show then comes from the runs themselves.
+std::unique_ptr<MainWindow> QuietWindowWith(const QString &task)
+{
+    auto window = std::make_unique<MainWindow>();
+    window->show();
+    window->openDocument(task);
+    for (QTimer *timer : window->findChildren<QTimer *>())
+        if (timer->interval() == 200)
+            timer->stop();
+    return window;
+}
+
+}  // namespace
+
+// Stop pressed right after Run or Run Step stops the run, whether it comes in
+// the same turn of events as the key, while the step sets up or calculates; the run ends as stopped,
+// with whole files, and Run and Run Step are offered again as soon as it has
+// ended, without waiting for the window's refresh.
+TEST_F(KernelCloseWays, StopRightAfterRunStopsItAtEachMomentAndTheRunIsOfferedAgainAtOnce)
+{
+    int row = 300;
+    for (int command : {ID_RUN_RUN, ID_RUN_STARTSTEP})
+        for (Moment moment : {Moment::Idle, Moment::SetUp, Moment::Calculating}) {
+            // Idle here: Stop in the same turn of events as the key.
+            SCOPED_TRACE(std::string(command == ID_RUN_RUN ? "Run" : "Run Step") + ", " +
+                         (moment == Moment::Idle ? "at once" : MomentName(moment)));
+            ResetRunOptions();
+            const QString folder = m_dir.filePath(QStringLiteral("row%1").arg(++row));
+            QDir().mkpath(folder);
+            const QString task = Write(QStringLiteral("row%1/long.tpl").arg(row), GuideTask({20}, 1e6));
+            const std::unique_ptr<MainWindow> quiet = QuietWindowWith(task);
+            MainWindow &window = *quiet;
+            DocumentEntry *entry = window.activeDocument();
+            ASSERT_NE(entry, nullptr);
+            if (moment != Moment::Idle)
+                MomentHold::instance().hold(RunMomentOf(moment));
+            window.dispatchCommand(command);
+            ASSERT_TRUE(window.commandAction(ID_RUN_STOP)->isEnabled()) << "Stop is not offered right after the key";
+            if (moment != Moment::Idle) {
+                ASSERT_TRUE(QTest::qWaitFor([] { return MomentHold::instance().arrived() == 1; }, 60000));
+            }
+            window.dispatchCommand(ID_RUN_STOP);
+            EXPECT_TRUE(QTest::qWaitFor([&window] { return window.commandAction(ID_RUN_RUN)->isEnabled(); }, 60000))
+                << "Run is not offered again after the stopped run";
+            MomentHold::instance().release();
+            EXPECT_FALSE(entry->document->HasRun());
+            EXPECT_TRUE(window.commandAction(ID_RUN_STARTSTEP)->isEnabled());
+            EXPECT_FALSE(window.commandAction(ID_RUN_STOP)->isEnabled());
+            // A run of all steps that stopped says so in the exit code; a
+            // run of one step leaves it alone.
+            EXPECT_EQ(GetExitCode(), command == ID_RUN_RUN ? UMX_EXIT_STOPPED : UMX_EXIT_CALCULATED);
+            // The thread may have begun its step by the time Stop comes.
+            const QString signal = folder + QStringLiteral("/guide.t");
+            if (moment != Moment::Idle || QFileInfo::exists(signal)) {
+                const SignalRows rows = ReadSignalRows(signal);
+                EXPECT_TRUE(rows.whole) << rows.problem;
+            }
+        }
+}
+
+// Run Step is offered again as soon as its step has ended, and Run as soon
+// as its run has: from the run's end, not from the window's next refresh.
+TEST_F(KernelCloseWays, RunStepAndRunAreOfferedAgainAsSoonAsTheirRunEnds)
+{
+    ResetRunOptions();
+    const QString task = Write(QStringLiteral("short.tpl"), GuideTask({20, 21, 22}, 0.1));
+    const std::unique_ptr<MainWindow> quiet = QuietWindowWith(task);
+    MainWindow &window = *quiet;
+    DocumentEntry *entry = window.activeDocument();
+    ASSERT_NE(entry, nullptr);
+    for (int command : {ID_RUN_STARTSTEP, ID_RUN_STARTSTEP, ID_RUN_RUN}) {
+        SCOPED_TRACE(command == ID_RUN_RUN ? "Run" : "Run Step");
+        QAction *action = window.commandAction(command);
+        ASSERT_TRUE(action->isEnabled());
+        window.dispatchCommand(command);
+        EXPECT_FALSE(action->isEnabled()) << "offered while its run goes";
+        EXPECT_TRUE(QTest::qWaitFor([action] { return action->isEnabled(); }, 60000))
+            << "not offered again after the run ended";
+        EXPECT_FALSE(entry->document->HasRun());
+        EXPECT_FALSE(window.commandAction(ID_RUN_STOP)->isEnabled());
+    }
+    EXPECT_EQ(GetExitCode(), UMX_EXIT_CALCULATED);
+}
+
+// A refused Run stays in its window's message pane while the run in its way
+// goes, and gives way to the window's own step once that run has ended,
+// whichever window is active; in either language.
+TEST_F(KernelCloseWays, ARefusalGivesWayToItsWindowsStateWhenItsCauseHasEnded)
+{
+    for (int language : {2, 1}) {
+        SCOPED_TRACE(language == 1 ? "Russian" : "English");
+        umxi18n::setLanguage(language);
+        ResetRunOptions();
+        const QString task = Write(QStringLiteral("same%1.tpl").arg(language), GuideTask({20}, 1e6));
+        MainWindow window;
+        window.show();
+        window.openDocument(task);
+        window.openDocument(task);
+        const QList<DocumentEntry *> entries = window.documentWindowsAs<DocumentEntry>();
+        ASSERT_EQ(entries.size(), 2);
+        MomentHold::instance().hold(UmxRunMoment::Calculating);
+        window.findChild<QMdiArea *>()->setActiveSubWindow(entries[0]->subWindow);
+        window.dispatchCommand(ID_RUN_RUN);
+        ASSERT_TRUE(QTest::qWaitFor([] { return MomentHold::instance().arrived() == 1; }, 60000));
+        window.findChild<QMdiArea *>()->setActiveSubWindow(entries[1]->subWindow);
+        QString refusal;
+        {
+            ModalAnswer box([&refusal](QWidget *modal) {
+                if (auto *message = qobject_cast<QMessageBox *>(modal))
+                    refusal = message->text();
+                modal->close();
+            });
+            window.dispatchCommand(ID_RUN_RUN);
+            ASSERT_TRUE(QTest::qWaitFor([&box] { return box.answered; }, 10000));
+        }
+        const QString pane = [&window] {
+            return window.statusBar()->findChild<QLabel *>(QStringLiteral("umxStatusMessage"))->text();
+        }();
+        EXPECT_FALSE(refusal.isEmpty());
+        EXPECT_EQ(pane, refusal) << "the refusal is not in its window's pane";
+        QCoreApplication::processEvents();
+        EXPECT_EQ(window.statusBar()->findChild<QLabel *>(QStringLiteral("umxStatusMessage"))->text(), refusal)
+            << "the refusal went while its cause lasts";
+        // The run in the way ends, seen from the window that ran it.
+        window.findChild<QMdiArea *>()->setActiveSubWindow(entries[0]->subWindow);
+        window.dispatchCommand(ID_RUN_STOP);
+        MomentHold::instance().release();
+        ASSERT_TRUE(QTest::qWaitFor([&entries] { return !entries[0]->document->HasRun(); }, 60000));
+        const QString state = translateKernelText(QString::fromLocal8Bit(
+            FormatText("Step:%d;%s", entries[1]->document->GetStep(), entries[1]->document->GetStatusText()).c_str()));
+        EXPECT_TRUE(QTest::qWaitFor([&entries, &state] { return translateKernelText(entries[1]->statusTexts.value(0)) == state; },
+                                    10000))
+            << "the refusal stays after its cause has ended: "
+            << translateKernelText(entries[1]->statusTexts.value(0)).toStdString();
+        window.findChild<QMdiArea *>()->setActiveSubWindow(entries[1]->subWindow);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(window.statusBar()->findChild<QLabel *>(QStringLiteral("umxStatusMessage"))->text(), state);
+    }
+    umxi18n::setLanguage(2);
+}
+
+// An unattended run that calculated every step closes the program itself,
+// without asking: its run has ended its steps and only finishes, and the
+// program waits for that before it ends, with the run's code.
+TEST_F(KernelCloseWays, AnUnattendedRunClosesTheProgramAtItsEndWithoutAsking)
+{
+    ResetRunOptions();
+    ParseCommandLine("task.tpl /Ar");
+    ASSERT_TRUE(QDir(m_dir.path()).mkpath(QStringLiteral("unattended")));
+    const QString task = Write(QStringLiteral("unattended/task.tpl"), GuideTask({20, 21}, 0.1));
+    MainWindow window;
+    window.show();
+    SetMainWindowHandle(&window);
+    ModalAnswers answers;
+    QTimer::singleShot(0, &window, [&window, &task] { window.openDocument(task); });
+    QTimer::singleShot(120000, &window, [] {
+        ADD_FAILURE() << "the run did not close the program";
+        QCoreApplication::exit(1);
+    });
+    ExecUnlessQuit();
+    window.stopEveryRun();
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_TRUE(answers.boxes().isEmpty()) << answers.titles().join(", ").toStdString();
+    EXPECT_EQ(GetExitCode(), UMX_EXIT_CALCULATED);
+    const SignalRows rows = ReadSignalRows(QFileInfo(task).absolutePath() + QStringLiteral("/guide.t"));
+    EXPECT_TRUE(rows.whole) << rows.problem;
+    EXPECT_GT(rows.rows, 0);
+}
