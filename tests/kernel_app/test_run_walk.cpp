@@ -1573,7 +1573,11 @@ TEST_F(KernelRunPictures, RefusalAndLoadErrorSayWhyInEitherLanguage)
         ASSERT_NE(message, nullptr);
         RunWalk walk(window, m_files, *m_pace);
         QString picture;
-        walk.onBox = [&picture](QMessageBox *) {
+        // The pane as the refusal's box comes up: the slow run in the way
+        // may end soon after, and then the pane rightly gives way.
+        QString paneAtBox;
+        walk.onBox = [&picture, &paneAtBox, message](QMessageBox *) {
+            paneAtBox = message->text();
             if (picture.isEmpty())
                 return;
             QTest::qWait(200);
@@ -1587,7 +1591,7 @@ TEST_F(KernelRunPictures, RefusalAndLoadErrorSayWhyInEitherLanguage)
                                         : QStringLiteral("Not started: this task is being calculated in the window slow.tpl:2");
         ASSERT_FALSE(walk.Boxes().isEmpty());
         EXPECT_EQ(walk.Boxes().back(), refusal);
-        EXPECT_EQ(message->text(), refusal);
+        EXPECT_EQ(paneAtBox, refusal);
         saveScreenshot(window, QStringLiteral("kernel_run_refused_window") + suffix);
 
         picture = QStringLiteral("kernel_load_error") + suffix;
