@@ -142,8 +142,10 @@ sStepMemory StepMemory(const sStepGrid &grid, int valuesPerNode, const sStepOutp
 const char *StepMemoryWhat(const sStepOutputs &outputs)
 {
     const bool files = outputs.topology || outputs.fieldFrames;
-    if (outputs.distribution)
-        return files ? "the grid, its directional pattern and its files need" : "the grid and its directional pattern need";
+    if (outputs.distribution) {
+        return files ? "the grid, its directional pattern and its files need"
+                     : "the grid and its directional pattern need";
+    }
     return files ? "the grid and its files need" : "the grid needs";
 }
 

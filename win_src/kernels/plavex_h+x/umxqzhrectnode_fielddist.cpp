@@ -59,7 +59,7 @@ umxsetup::sStepOutputs CUmxQZHRectNode::StepOutputs() const
 
 std::string CUmxQZHRectNode::SignalFileTones() const
 {
-    const std::string folder = m_Indan.GetTaskFolder() ? m_Indan.GetTaskFolder() : "";
+    const std::string folder = m_Indan.GetTaskFolder();
     for (const CUmxQZH_BlockList *block = m_Indan.GetTopology().GetBlockList(); block; block = block->GetNext()) {
         const int type = block->GetType();
         if (type < CUmxQZH_BlockList::TYPE_INPUT_X_LEFT || type > CUmxQZH_BlockList::TYPE_INPUT_Y_BOTTOM)
