@@ -230,6 +230,34 @@ TEST(BorderStore, ForcedBorderOnALargeGridKeepsBandsAroundTheDefaultContourAndWr
     EXPECT_FALSE(std::filesystem::exists(base + "/fd.AMP"));
 }
 
+// Several tones on a grid too small for the contour ten steps inside it:
+// the store keeps no node instead of being sized by a negative count, and
+// the export at the end of the window says why the step has no pattern.
+TEST(BorderStore, AContourTooLargeForTheGridKeepsNoSumsAndTheExportSaysWhy)
+{
+    TempFolder folder;
+    const std::string base = folder.Write("probe", "") + "dir";
+    ASSERT_EQ(mkdir(base.c_str(), 0700), 0);
+    CFieldIntegrated sums;
+    sums.SetFileName((base + "/fd").c_str());
+    sums.SetFrequency(1e10);
+    sums.SetTmin(0);
+    sums.SetTmax(2e-11);
+    sums.SetMultiFrequency();
+    sums.SetFrequencyList("10 11 12", 1e9);
+    CUmxQZH_IndanParam param;
+    ASSERT_NO_THROW(sums.InitField(14, 14, param, 0.001, 0, 0, 1e-12));
+    EXPECT_EQ(sums.IsBorder(), 1);
+    EXPECT_LT(sums.GetBorderSize(), 0);
+    EXPECT_EQ(sums.GetSumLength(), 0u);
+    EXPECT_FALSE(sums.GetLibError().IsError()) << sums.GetLibError().GetError();
+    std::vector<double> nodes(6 * 14 * 14, 1.0);
+    for (int k = 0; k <= 30; ++k)
+        sums.Integrate(k, nodes.data(), k * 1e-12);
+    EXPECT_STREQ(sums.GetLibError().GetError(),
+                 "Error when write output data file for directional pattern N of emitters along X axies < 1");
+}
+
 TEST(DistributionFiles, FailedOpenOrWriteSetsTheStatus)
 {
     TempFolder folder;
