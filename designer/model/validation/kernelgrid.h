@@ -90,10 +90,10 @@ KernelPortPlacement kernelPortPlacement(const Project &project, const Port &port
 
 // The port's nodes left once the set-up drops repeats: a line whose points
 // fall half-way between grid lines can round two of them onto one node.
-// Costs a few operations unless the line lies half-way, then one a node of
-// a grid the kernel holds, once for each line: a line is counted again only
-// when its grid or aperture changes. Only for a step whose set-up places
-// blocks.
+// Costs a few operations unless the line lies half-way, then one a point,
+// at most 2^31 of them on a grid no larger than a 64-bit kernel takes, once
+// for each line: a line is counted again only when its grid or aperture
+// changes. Only for a step whose set-up places blocks.
 int64_t kernelPortDistinctNodes(const Project &project, const Port &port);
 
 // Whether some of a shape's box lies more than half a step off the kernel's
