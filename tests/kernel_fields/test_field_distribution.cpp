@@ -29,6 +29,19 @@ std::vector<double> RawValues(const std::string &path, int nX, int nY, std::stri
     return values;
 }
 
+// A request for the files fd.* in a folder of their own, the window from 0
+// to tMax; the folder's path.
+std::string RequestInFolder(TempFolder &folder, CFieldIntegrated &sums, double frequency, double tMax)
+{
+    const std::string base = folder.Write("probe", "") + "dir";
+    EXPECT_EQ(mkdir(base.c_str(), 0700), 0);
+    sums.SetFileName((base + "/fd").c_str());
+    sums.SetFrequency(frequency);
+    sums.SetTmin(0);
+    sums.SetTmax(tMax);
+    return base;
+}
+
 // Feeds v(n) = A(n)·cos(2π f t + φ(n)) over four periods, node values six
 // doubles apart as in the node array.
 void FeedSteadyCosine(CFieldIntegrated &sums, const std::vector<double> &amp, const std::vector<double> &phase,
@@ -60,14 +73,9 @@ class SteadyCosine : public ::testing::TestWithParam<ModeCase>
 TEST_P(SteadyCosine, AmplitudeAndPhaseComeBackPerNode)
 {
     TempFolder folder;
-    const std::string base = folder.Write("probe", "") + "dir";
-    ASSERT_EQ(mkdir(base.c_str(), 0700), 0);
     CFieldIntegrated sums;
-    sums.SetFileName((base + "/fd").c_str());
-    sums.SetFrequency(1e9);
-    sums.SetTmin(0);
     // Exactly the time of sample 400, so the window holds samples 0 .. 399.
-    sums.SetTmax(400 * 1e-11);
+    const std::string base = RequestInFolder(folder, sums, 1e9, 400 * 1e-11);
     if (GetParam().memory)
         sums.SetMultiFrequency();
     CUmxQZH_IndanParam param;
@@ -207,13 +215,8 @@ TEST(BorderStore, ForcedBorderOnALargeGridKeepsBandsAroundTheDefaultContourAndWr
     gridtest::EnvGuard env;
     env.Set("UMX_FORCE_BORDER", "1");
     TempFolder folder;
-    const std::string base = folder.Write("probe", "") + "dir";
-    ASSERT_EQ(mkdir(base.c_str(), 0700), 0);
     CFieldIntegrated sums;
-    sums.SetFileName((base + "/fd").c_str());
-    sums.SetFrequency(1e9);
-    sums.SetTmin(0);
-    sums.SetTmax(2e-9);
+    const std::string base = RequestInFolder(folder, sums, 1e9, 2e-9);
     sums.SetMultiFrequency();
     CUmxQZH_IndanParam param;
     sums.InitField(200, 100, param, 0.001, 0, 0, 1e-10);
@@ -236,13 +239,8 @@ TEST(BorderStore, ForcedBorderOnALargeGridKeepsBandsAroundTheDefaultContourAndWr
 TEST(BorderStore, AContourTooLargeForTheGridKeepsNoSumsAndTheExportSaysWhy)
 {
     TempFolder folder;
-    const std::string base = folder.Write("probe", "") + "dir";
-    ASSERT_EQ(mkdir(base.c_str(), 0700), 0);
     CFieldIntegrated sums;
-    sums.SetFileName((base + "/fd").c_str());
-    sums.SetFrequency(1e10);
-    sums.SetTmin(0);
-    sums.SetTmax(2e-11);
+    RequestInFolder(folder, sums, 1e10, 2e-11);
     sums.SetMultiFrequency();
     sums.SetFrequencyList("10 11 12", 1e9);
     CUmxQZH_IndanParam param;
