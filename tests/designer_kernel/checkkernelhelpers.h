@@ -104,11 +104,13 @@ inline const char *program(const tpl::Project &project)
     return project.kernel == 1 ? UMX_QZX_PATH : UMX_QZH_PATH;
 }
 
-inline KernelRun exportAndRun(const QTemporaryDir &folder, const tpl::Project &project)
+// addressSpace, when given, caps the kernel's address space (bytes).
+inline KernelRun exportAndRun(const QTemporaryDir &folder, const tpl::Project &project, rlim_t addressSpace = 0)
 {
     const tpl::ExportResult exported = tpl::exportProject(folder.path(), project, {});
     EXPECT_TRUE(exported.ok) << exported.error.toStdString();
-    return RunKernelProgram(program(project), folder.path(), project.name + QStringLiteral(".tpl"));
+    return RunKernelProgram(program(project), folder.path(), project.name + QStringLiteral(".tpl"), 180000,
+                            addressSpace ? AddressSpaceLimit(addressSpace) : std::function<void()>());
 }
 
 // The same guide turned a quarter: it runs along Y between a bottom and a
@@ -160,6 +162,7 @@ struct KernelVerdictRow
     std::vector<std::string> checkSays;    // each in some error; none: no error at all
     std::vector<std::string> checkNeverSays = {};
     bool noTemporaryFolder = false;        // TMPDIR names a folder nobody can write in
+    rlim_t addressSpace = 0;               // the kernel's address space limit, bytes; 0: none
 };
 
 // A temporary folder nobody can write in, the superuser included: /proc
@@ -169,10 +172,11 @@ inline const QByteArray kUnwritableFolder("/proc");
 
 // The task written and run by the kernel program of its mode: its exit code
 // and words on its console.
-inline void expectKernelEnds(const tpl::Project &project, int exitCode, const std::vector<std::string> &says)
+inline void expectKernelEnds(const tpl::Project &project, int exitCode, const std::vector<std::string> &says,
+                             rlim_t addressSpace = 0)
 {
     QTemporaryDir folder;
-    const KernelRun run = exportAndRun(folder, project);
+    const KernelRun run = exportAndRun(folder, project, addressSpace);
     ASSERT_TRUE(run.finished);
     EXPECT_EQ(run.exitCode, exitCode) << run.console;
     for (const std::string &part : says)
@@ -182,6 +186,10 @@ inline void expectKernelEnds(const tpl::Project &project, int exitCode, const st
 inline void expectCheckAgreesWithKernel(const KernelVerdictRow &row)
 {
     SCOPED_TRACE(row.what);
+#ifdef UMX_SANITIZE
+    if (row.addressSpace)
+        GTEST_SKIP() << "the sanitizer's shadow memory does not fit in an address-space limit";
+#endif
     for (const int kernel : row.kernels) {
         SCOPED_TRACE(kernel == 1 ? "X mode" : "H mode");
         const tpl::Project project = row.task(kernel);
@@ -198,7 +206,7 @@ inline void expectCheckAgreesWithKernel(const KernelVerdictRow &row)
         for (const std::string &part : row.checkNeverSays)
             EXPECT_EQ(said.find(part), std::string::npos) << "\"" << part << "\" in:\n" << said;
 
-        expectKernelEnds(project, row.exitCode, row.kernelSays);
+        expectKernelEnds(project, row.exitCode, row.kernelSays, row.addressSpace);
     }
 }
 

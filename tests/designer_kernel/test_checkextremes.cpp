@@ -108,6 +108,19 @@ Task turnedSector()
     };
 }
 
+// A full ring `width` mm wide whose inner circle of `radius` mm passes
+// through the middle of the 60 x 30 guide, its centre far to the left.
+tpl::Shape hugeSector(int material, double radius, double width)
+{
+    tpl::Shape s = piece(1, material);
+    s.centre = QPointF(20 - radius, 15);
+    s.innerRadius = radius;
+    s.outerRadius = radius + width;
+    s.startAngle = 0;
+    s.endAngle = 6.283;
+    return s;
+}
+
 Task pulseOfNoLength()
 {
     return [](int kernel) {
@@ -196,11 +209,18 @@ const KernelVerdictRow kRows[] = {
     {"the strip task with X_MAX 3.4e38 mm and bottom and top ports",
      [](int kernel) { return extremetasks::stripReaching(true, 3.4e38, kernel); }, {0, 1}, 1, {"abnormal function"},
      {"the kernel cannot read the task", "abnormal function"}},
-    // Ten lines of two billion points each: the grid is refused for its
-    // memory before any port is set up.
+    // Ten lines of two billion points each: the grid, past what any 64-bit
+    // kernel can take, is refused for its memory before any port is set up.
     {"ten ports with aperture ends half-way on a 2,000,000 mm guide at DELTA 0.001 mm",
      [](int kernel) { return extremetasks::tenHalfWayPorts(kernel); }, {0, 1}, 2,
-     {"Not enough memory: the grid needs"}, {"Not enough memory: the grid needs"}, {"p1"}},
+     {"Not enough memory: the grid and its files need"}, {"Not enough memory: the grid and its files need"}, {"p1"}},
+    // Arcs of billions of points of which a few dozen cross the guide: the
+    // set-up walks and keeps only those, in the room of a small address
+    // space.
+    {"a metal ring sector of radius 2e8 mm across the guide", guideWithShape(hugeSector(0, 2e8, 10)), {0, 1}, 0, {},
+     {}, {}, false, rlim_t(3) << 30},
+    {"an absorber ring of radius 2e9 mm across the guide", guideWithShape(hugeSector(2, 2e9, 3)), {0, 1}, 0, {}, {},
+     {}, false, rlim_t(3) << 30},
     // Every angle's step is refused by the reader: named once, at each.
     {"a rotation sweep around a pivot at 1e40 mm", [](int kernel) {
          tpl::Project p = extremetasks::turnedAround(1e40, 3, kernel);

@@ -96,10 +96,24 @@ std::vector<KernelVerdictRow> rows()
                  [](int kernel) { return extremetasks::stripReaching(true, 1e30, kernel); }, 2,
                  "Error : very long X-size ( Xmax-Xmin ) in #PARM section",
                  "Error : very long X-size ( Xmax-Xmin ) in #PARM section", "port"));
-    // Node arrays beyond any machine's memory: the set-up's next refusal.
+    // Node arrays beyond what any 64-bit kernel can take: the set-up's next
+    // refusal, on every machine.
     r.push_back(gridRow("the 60 x 30 mm strip task at DELTA 1e-5 mm over a short run",
                  [](int kernel) { return extremetasks::absorberStrip(1e-5, kernel); }, 2,
-                 "Not enough memory: the grid needs", "Not enough memory: the grid needs", "'strip'"));
+                 "Not enough memory: the grid and its files need", "Not enough memory: the grid and its files need",
+                 "'strip'"));
+    // Beyond the memory a machine gives the kernel (here the limit of its
+    // address space) the set-up stops the step as well; the task may run
+    // on another machine, and the Check finds no fault in it.
+    for (const auto &[what, task] :
+         std::vector<std::pair<std::string, std::function<tpl::Project(int)>>>{
+             {"the 60 x 30 mm strip task at DELTA 0.001 mm under a 3 GB address space",
+              [](int kernel) { return extremetasks::absorberStrip(1e-3, kernel); }},
+             {"a guide of 15456 x 15456 nodes under a 3 GB address space",
+              [](int kernel) { return extremetasks::guide(kernel, 15454, 15454, 1, 0.01, 0, 15454); }}}) {
+        r.push_back(gridRow(what, task, 2, "Not enough memory: the grid and its files need", "", ""));
+        r.back().addressSpace = rlim_t(3) << 30;
+    }
     r.push_back(gridRow("a grid of more than 2^60 nodes", [](int kernel) { return nanoGrid(kernel, 2, 1); }, 2,
                  "Error : very dimension XY-size ( X*Y ) in #PARM section",
                  "Error : very dimension XY-size ( X*Y ) in #PARM section", ""));

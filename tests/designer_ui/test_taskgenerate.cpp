@@ -6,7 +6,10 @@
 #include "wizardfixture.h"
 
 #include "appsettings.h"
+#include "formtesting.h"
+#include "memoryestimate.h"
 #include "projectexport.h"
+#include "sametask.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,6 +19,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 
 namespace {
 
@@ -42,8 +46,9 @@ protected:
 
     // Clicks "Create task file", picks `folder` in the folder dialog and
     // answers every later dialog with `answer` (by default "Stay in the
-    // task"); keeps what the dialogs after the folder dialog showed.
-    void generate(const QString &folder, std::function<void(QDialog *)> answer = nullptr)
+    // task"); keeps what the dialogs after the folder dialog showed. With
+    // `click` the button itself is clicked, as a hand does.
+    void generate(const QString &folder, std::function<void(QDialog *)> answer = nullptr, bool click = false)
     {
         shown.clear();
         folderAsked = false;
@@ -60,7 +65,10 @@ protected:
             else if (!clickButton(dialog, QStringLiteral("Stay in the task")))
                 dialog->reject();
         });
-        window->onGenerate();
+        if (click)
+            QTest::mouseClick(window->checkPage()->generateButton, Qt::LeftButton);
+        else
+            window->onGenerate();
     }
 
     QString path(const QString &name) const { return QDir(dir.path()).filePath(name); }
@@ -295,6 +303,51 @@ TEST_F(GenerateTest, WhatStopsTheWritingLeavesTheFolderAsItWas)
     generate(dir.path(), [](QDialog *dialog) { clickStandard(dialog, QMessageBox::Cancel); });
     ASSERT_EQ(shown.size(), 1);
     EXPECT_TRUE(shown[0].text.startsWith(QStringLiteral("The file already exists")));
+}
+
+// A grid far beyond this computer's memory that a 64-bit kernel can still
+// take (240,002 x 80,002 nodes at DELTA 0.001 mm, some 700 GB): the Check
+// finds no error, the memory line says it may not fit here and that the
+// file can be saved, the preview shows the file, and "Create task file",
+// clicked, writes it with the grid step typed.
+TEST_F(GenerateTest, ATaskBeyondThisComputersMemoryIsWrittenWithItsWarning)
+{
+    window->setProject(fixture::guide("big", {10}));
+    tpl::Project p = project();
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    window->onSectionChanged(MainWindow::Calculation);
+    typeByHand(window->calculationPage()->deltaSpin, QStringLiteral("0.001"), Qt::Key_Tab, [] {});
+    p.delta = 0.001;
+    EXPECT_TRUE(project() == p) << "more than the grid step changed";
+    window->onSectionChanged(MainWindow::Check);
+
+    const tpl::MemoryEstimate e = tpl::estimateKernelMemory(project(), 0);
+    EXPECT_EQ(e.nodes, 240002.0 * 80002);
+    auto *issues = window->findChild<QListWidget *>();
+    ASSERT_TRUE(issues);
+    for (int i = 0; i < issues->count(); ++i)
+        EXPECT_FALSE(issues->item(i)->text().startsWith(QStringLiteral("Error")))
+            << issues->item(i)->text().toStdString();
+    EXPECT_TRUE(window->checkPage()->generateButton->isEnabled());
+    EXPECT_TRUE(window->checkPage()->saveAsSampleButton->isEnabled());
+    const QString verdict = window->checkPage()->memoryStatus->text();
+    EXPECT_TRUE(verdict.startsWith(QStringLiteral("The task may not fit into the RAM of this computer: the run needs "
+                                                  "about %1, while ")
+                                       .arg(tpl::formatByteSize(e.kernelBytes + e.patternBytes))))
+        << verdict.toStdString();
+    EXPECT_TRUE(verdict.contains(QStringLiteral("The file can be saved")));
+    EXPECT_TRUE(verdict.endsWith(QStringLiteral(" More than 2 GB — only with a 64-bit kernel.")))
+        << verdict.toStdString();
+    EXPECT_EQ(window->checkPage()->memoryStatus->styleSheet(), QStringLiteral("color:#ff6b6b;"));
+    EXPECT_TRUE(preview().contains(QStringLiteral(" DELTA  0.001;"))) << preview().toStdString();
+
+    generate(dir.path(), nullptr, true);
+    EXPECT_TRUE(folderAsked);
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].title, QStringLiteral("Task created"));
+    EXPECT_TRUE(fileBytes(path("big.tpl")).contains(" DELTA  0.001;"));
 }
 
 } // namespace

@@ -249,9 +249,11 @@ TEST_F(WizardTest, OutputWindowsFollowTheRunTimeTypedIn)
     EXPECT_DOUBLE_EQ(out->sToSpin->value(), 50);
     EXPECT_NEAR(project().patternTo, 49.74, 1e-9);
     EXPECT_NEAR(out->patternToSpin->value(), 49.74, 1e-9);
-    // 241 x 81 nodes of 52 bytes and 32 bytes of accumulation each.
+    // The kernel's 242 x 82 nodes: node arrays of 32 bytes a node, and sums
+    // with their amplitude and phase of 32 more, in whose room the topology
+    // was built before.
     EXPECT_EQ(out->patternInfoLabel->text(),
-              QStringLiteral("About 2 MB of memory will be needed: grid 991 KB, pattern accumulation 610 KB."));
+              QStringLiteral("About 1 MB of memory will be needed: grid 621 KB, pattern accumulation 620 KB."));
     EXPECT_EQ(out->patternInfoLabel->styleSheet(), QStringLiteral("color:#6c7d97;"));
     out->patternCheck->setChecked(false);
     EXPECT_TRUE(out->patternInfoLabel->text().isEmpty());
@@ -363,6 +365,14 @@ TEST_F(WizardScreens, CalculationOutputAndCheckSections)
             QApplication::processEvents();
             saveScreenshot(&window, QString::fromLatin1(shot.name) + QStringLiteral("_lower") + suffix);
         }
+        // A grid far beyond this computer's memory: the red memory line, no
+        // error, the file shown.
+        p.delta = 0.001;
+        window.setProject(p);
+        window.findChild<QTreeWidget *>()->setCurrentItem(
+            window.findChild<QTreeWidget *>()->topLevelItem(MainWindow::Check));
+        QApplication::processEvents();
+        saveScreenshot(&window, QStringLiteral("wizard_check_beyond_memory") + suffix);
     }
 }
 

@@ -29,6 +29,19 @@ std::vector<double> RawValues(const std::string &path, int nX, int nY, std::stri
     return values;
 }
 
+// A request for the files fd.* in a folder of their own, the window from 0
+// to tMax; the folder's path.
+std::string RequestInFolder(TempFolder &folder, CFieldIntegrated &sums, double frequency, double tMax)
+{
+    const std::string base = folder.Write("probe", "") + "dir";
+    EXPECT_EQ(mkdir(base.c_str(), 0700), 0);
+    sums.SetFileName((base + "/fd").c_str());
+    sums.SetFrequency(frequency);
+    sums.SetTmin(0);
+    sums.SetTmax(tMax);
+    return base;
+}
+
 // Feeds v(n) = A(n)·cos(2π f t + φ(n)) over four periods, node values six
 // doubles apart as in the node array.
 void FeedSteadyCosine(CFieldIntegrated &sums, const std::vector<double> &amp, const std::vector<double> &phase,
@@ -60,14 +73,9 @@ class SteadyCosine : public ::testing::TestWithParam<ModeCase>
 TEST_P(SteadyCosine, AmplitudeAndPhaseComeBackPerNode)
 {
     TempFolder folder;
-    const std::string base = folder.Write("probe", "") + "dir";
-    ASSERT_EQ(mkdir(base.c_str(), 0700), 0);
     CFieldIntegrated sums;
-    sums.SetFileName((base + "/fd").c_str());
-    sums.SetFrequency(1e9);
-    sums.SetTmin(0);
     // Exactly the time of sample 400, so the window holds samples 0 .. 399.
-    sums.SetTmax(400 * 1e-11);
+    const std::string base = RequestInFolder(folder, sums, 1e9, 400 * 1e-11);
     if (GetParam().memory)
         sums.SetMultiFrequency();
     CUmxQZH_IndanParam param;
@@ -207,13 +215,8 @@ TEST(BorderStore, ForcedBorderOnALargeGridKeepsBandsAroundTheDefaultContourAndWr
     gridtest::EnvGuard env;
     env.Set("UMX_FORCE_BORDER", "1");
     TempFolder folder;
-    const std::string base = folder.Write("probe", "") + "dir";
-    ASSERT_EQ(mkdir(base.c_str(), 0700), 0);
     CFieldIntegrated sums;
-    sums.SetFileName((base + "/fd").c_str());
-    sums.SetFrequency(1e9);
-    sums.SetTmin(0);
-    sums.SetTmax(2e-9);
+    const std::string base = RequestInFolder(folder, sums, 1e9, 2e-9);
     sums.SetMultiFrequency();
     CUmxQZH_IndanParam param;
     sums.InitField(200, 100, param, 0.001, 0, 0, 1e-10);
@@ -228,6 +231,29 @@ TEST(BorderStore, ForcedBorderOnALargeGridKeepsBandsAroundTheDefaultContourAndWr
     for (int k = 0; k <= 21; ++k)
         sums.Integrate(k, nodes.data(), k * 1e-10);
     EXPECT_FALSE(std::filesystem::exists(base + "/fd.AMP"));
+}
+
+// Several tones on a grid too small for the contour ten steps inside it:
+// the store keeps no node instead of being sized by a negative count, and
+// the export at the end of the window says why the step has no pattern.
+TEST(BorderStore, AContourTooLargeForTheGridKeepsNoSumsAndTheExportSaysWhy)
+{
+    TempFolder folder;
+    CFieldIntegrated sums;
+    RequestInFolder(folder, sums, 1e10, 2e-11);
+    sums.SetMultiFrequency();
+    sums.SetFrequencyList("10 11 12", 1e9);
+    CUmxQZH_IndanParam param;
+    ASSERT_NO_THROW(sums.InitField(14, 14, param, 0.001, 0, 0, 1e-12));
+    EXPECT_EQ(sums.IsBorder(), 1);
+    EXPECT_LT(sums.GetBorderSize(), 0);
+    EXPECT_EQ(sums.GetSumLength(), 0u);
+    EXPECT_FALSE(sums.GetLibError().IsError()) << sums.GetLibError().GetError();
+    std::vector<double> nodes(6 * 14 * 14, 1.0);
+    for (int k = 0; k <= 30; ++k)
+        sums.Integrate(k, nodes.data(), k * 1e-12);
+    EXPECT_STREQ(sums.GetLibError().GetError(),
+                 "Error when write output data file for directional pattern N of emitters along X axies < 1");
 }
 
 TEST(DistributionFiles, FailedOpenOrWriteSetsTheStatus)

@@ -1,13 +1,15 @@
-// A contour's digital edge walks only its part on the grid: the nodes a
-// metal contour or a wall band keeps, and their order, are those of the
-// whole walk with the points beyond the grid's half-step margin dropped,
-// whatever the edge's length.
+// A contour's digital edge and a ring sector's arcs walk only their part on
+// the grid: the nodes a metal contour or a wall band keeps, and their order,
+// are those of the whole walk with the points beyond the grid's half-step
+// margin dropped, whatever the edge's length or the arc's radius.
 #include "umxqzh_blocklist.h"
 #include "umxqzh_indanparam.h"
 #include "umxqzhnodediel.h"
+#include "umxqzhnodediel_setup.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <random>
@@ -176,6 +178,98 @@ TEST(ContourWalk, AnEdgeFarBeyondTheGridKeepsOnlyItsPointsOnTheGrid)
     EXPECT_LE(steep.size(), 30u);
     EXPECT_FALSE(steep.empty());
     EXPECT_EQ(probe.Band(param, 10, 5, 2000000000, 5, false), probe.Band(param, 10, 5, 60, 5, true));
+}
+
+// An arc of `count` points from fiMin, the last one angular step beyond
+// fiMin + sweep, as a metal contour walks it: two points both at fiMin.
+struct Arc
+{
+    double cx, cy, radius, fiMin, sweep;
+    int64_t count;
+    double angle(int64_t i) const
+    {
+        return count > 2 ? fiMin + static_cast<double>(i) * (sweep / static_cast<double>(count - 2)) : fiMin;
+    }
+};
+
+using Points = std::vector<std::pair<double, double>>;
+
+Points arcOnGrid(const CUmxQZH_IndanParam &param, const Arc &arc)
+{
+    Points points;
+    umxsetup::ArcOnGrid(param, arc.cx, arc.cy, arc.radius, arc.count, [&arc](int64_t i) { return arc.angle(i); },
+                        [&points](double x, double y) { points.emplace_back(x, y); });
+    return points;
+}
+
+// The points from..to-1 of the whole arc, as the set-up walked it before,
+// those beyond the grid's half-step margin left out.
+Points wholeArc(const CUmxQZH_IndanParam &param, const Arc &arc, int64_t from, int64_t to)
+{
+    Points points;
+    for (int64_t i = from; i < to; ++i) {
+        const double x = arc.cx + arc.radius * std::cos(arc.angle(i));
+        const double y = arc.cy + arc.radius * std::sin(arc.angle(i));
+        if (CUmxQZHNodeDiel::ContourPointNode(param, x, y) != -1)
+            points.emplace_back(x, y);
+    }
+    return points;
+}
+
+// Inside, across one side or a corner, around the whole grid, wholly
+// outside, a pie's centre, sweeps of a hair and of more than a turn.
+TEST(ArcWalk, KeepsThePointsOfTheWholeArcInTheirOrder)
+{
+    const CUmxQZH_IndanParam param = gridParam();
+    const Arc arcs[] = {
+        {0.025, 0.015, 0.01, 0, 6.283, 130},      {0.025, -0.01, 0.02, 0.3, 2.5, 120},
+        {0.05, 0.03, 0.015, 0, 6.283, 200},       {0.025, 0.015, 0.04, 0, 6.283, 520},
+        {0.2, 0.2, 0.01, 0, 6.283, 130},          {0.01, 0.01, 0, 1, 2, 2},
+        {0.025, 0.015, 0.03, 1.5, 0.001, 64},     {-0.03, 0.015, 0.0555, 0, 12.566, 2800},
+        {0.025, 0.0305, 0.0005, 3.1, 3.5, 100},   {0.025, 0.015, 0.02, 6.283, -6.283, 260},
+    };
+    for (const Arc &arc : arcs) {
+        SCOPED_TRACE(testing::Message() << "arc of " << arc.radius << " m around " << arc.cx << ", " << arc.cy);
+        EXPECT_EQ(arcOnGrid(param, arc), wholeArc(param, arc, 0, arc.count));
+    }
+}
+
+TEST(ArcWalk, RandomArcsKeepThePointsOfTheWholeArc)
+{
+    const CUmxQZH_IndanParam param = gridParam();
+    for (const unsigned seed : {21u, 22u, 23u}) {
+        std::mt19937 rng(seed);
+        std::uniform_real_distribution<double> unit(0, 1);
+        for (int i = 0; i < 300; ++i) {
+            const double reach[] = {0.01, 0.05, 0.3, 2};
+            const double radius = reach[rng() % 4] * unit(rng);
+            const Arc arc{-0.05 + 0.15 * unit(rng), -0.05 + 0.13 * unit(rng), radius, 6.283 * unit(rng),
+                          6.283 * unit(rng), 2 * static_cast<int64_t>(radius * 6.283 / kStep + 1) + 2};
+            SCOPED_TRACE(testing::Message() << "seed " << seed << ": radius " << arc.radius << " around " << arc.cx
+                                            << ", " << arc.cy << " from " << arc.fiMin << " over " << arc.sweep);
+            ASSERT_EQ(arcOnGrid(param, arc), wholeArc(param, arc, 0, arc.count));
+        }
+    }
+}
+
+// Arcs of 2e9 mm: ten thousand million points, of which the few dozen
+// by the start and the end of the turn cross the grid. The walk keeps
+// exactly those, without walking the rest.
+TEST(ArcWalk, AnArcFarLargerThanTheGridKeepsOnlyItsPointsOnTheGrid)
+{
+    const CUmxQZH_IndanParam param = gridParam();
+    for (const double radius : {2e5, 2e6}) {
+        SCOPED_TRACE(radius);
+        const Arc arc{0.02 - radius, 0.015, radius, 0, 6.283, 2 * static_cast<int64_t>(radius * 6.283 / kStep + 1)};
+        const Points kept = arcOnGrid(param, arc);
+        constexpr int64_t kEnds = 200000;
+        Points ends = wholeArc(param, arc, 0, kEnds);
+        const Points last = wholeArc(param, arc, arc.count - kEnds, arc.count);
+        ends.insert(ends.end(), last.begin(), last.end());
+        EXPECT_EQ(kept, ends);
+        EXPECT_GE(kept.size(), 30u);
+        EXPECT_LE(kept.size(), 200u);
+    }
 }
 
 } // namespace

@@ -1,10 +1,15 @@
 // Every array a step sizes by its grid (node arrays, the sums of a field
-// distribution and the amplitude and phase made from them) is weighed
-// before any is taken. Run under an address space limit the kernel counts
-// as its available memory: a step that does not fit ends RESULT 2 with the
-// kernel's memory text and leaves no distribution file; one that fits runs.
+// distribution and the amplitude and phase made from them, the texts of its
+// topology and field files) is weighed before any is taken. Run under an
+// address space limit the kernel counts as its available memory: a step
+// that does not fit ends RESULT 2 with the kernel's memory text and leaves
+// no distribution file; one that fits runs.
+#include "extremetasks.h"
 #include "guidetask.h"
 #include "kernelprogram.h"
+#include "memoryestimate.h"
+#include "projectexport.h"
+#include "umxstepgrid.h"
 
 #include <gtest/gtest.h>
 
@@ -92,10 +97,8 @@ TEST(MemoryDecision, EveryGridSizedArrayIsWeighedBeforeAnyIsTaken)
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
             file.write(QByteArray::fromStdString(Task(row)));
             file.close();
-            const KernelRun run = RunKernelProgram(QString::fromUtf8(program), folder.path(), task, 180000, [] {
-                rlimit space{kLimit, kLimit};
-                setrlimit(RLIMIT_AS, &space);
-            });
+            const KernelRun run =
+                RunKernelProgram(QString::fromUtf8(program), folder.path(), task, 180000, AddressSpaceLimit(kLimit));
             ASSERT_TRUE(run.finished) << run.console;
             const QStringList distributionFiles =
                 QDir(folder.path()).entryList({"fd.*"}, QDir::Files, QDir::Name);
@@ -113,7 +116,7 @@ TEST(MemoryDecision, EveryGridSizedArrayIsWeighedBeforeAnyIsTaken)
             const std::string line = run.console.substr(at, run.console.find('\n', at) - at);
             const double need = Gigabytes(line, row.text);
             EXPECT_NEAR(need, ExpectedNeed(row, hMode) / (1 << 30), 0.1) << line;
-            const double available = Gigabytes(line, ", ");
+            const double available = Gigabytes(line.substr(line.rfind(", ")), ", ");
             EXPECT_GE(available, 0) << line;
             EXPECT_LT(available, 3.0) << "the address space limit is not counted: " << line;
             EXPECT_EQ(run.console.find("Exception in calculation"), std::string::npos) << run.console;
@@ -122,12 +125,12 @@ TEST(MemoryDecision, EveryGridSizedArrayIsWeighedBeforeAnyIsTaken)
     }
 }
 
-// A signal file's tone list comes to light only when the blocks are set up,
-// after the node arrays are taken: the sums for all its frequencies are
-// weighed on their own then. 99 tones over the band of a 375,000-node-long
-// grid ask for more than the whole limit, however few threads and arenas
-// the machine's cores leave room for.
-TEST(MemoryDecision, TheSumsOfEveryToneOfASignalFileAreWeighedBeforeTheyAreTaken)
+// A signal file's tone list chooses the store of the pattern's sums: it is
+// read with the grid, before anything is taken, not when its port is set
+// up. 99 tones over the band of a 375,000-node-long grid ask for more than
+// the whole limit, however few threads and arenas the machine's cores
+// leave room for.
+TEST(MemoryDecision, TheSumsOfEveryToneOfASignalFileAreWeighedWithTheGrid)
 {
 #ifdef UMX_SANITIZE
     GTEST_SKIP() << "the sanitizer's shadow memory does not fit in an address-space limit";
@@ -141,6 +144,7 @@ TEST(MemoryDecision, TheSumsOfEveryToneOfASignalFileAreWeighedBeforeTheyAreTaken
         tones += " " + std::to_string(i);
     for (const char *program : {UMX_QZX_PATH, UMX_QZH_PATH}) {
         SCOPED_TRACE(program);
+        const bool hMode = std::string(program).find("umx_qzh") != std::string::npos;
         QTemporaryDir folder;
         for (const auto &[name, bytes] :
              {std::pair<QString, std::string>{"tones.tpl", text}, {"pulse.sig", tones + "\r\n 0 0\r\n 0.5 1\r\n 1 0\r\n"}}) {
@@ -149,23 +153,114 @@ TEST(MemoryDecision, TheSumsOfEveryToneOfASignalFileAreWeighedBeforeTheyAreTaken
             file.write(QByteArray::fromStdString(bytes));
         }
         const KernelRun run = RunKernelProgram(QString::fromUtf8(program), folder.path(),
-                                               QDir(folder.path()).filePath("tones.tpl"), 180000, [] {
-                                                   rlimit space{kLimit, kLimit};
-                                                   setrlimit(RLIMIT_AS, &space);
-                                               });
+                                               QDir(folder.path()).filePath("tones.tpl"), 180000,
+                                               AddressSpaceLimit(kLimit));
         ASSERT_TRUE(run.finished) << run.console;
         EXPECT_EQ(run.exitCode, 2) << run.console;
-        const char *words = "Not enough memory: the directional pattern needs ";
+        const char *words = "Not enough memory: the grid and its directional pattern need ";
         const size_t at = run.console.find(words);
         ASSERT_NE(at, std::string::npos) << run.console;
         const std::string line = run.console.substr(at, run.console.find('\n', at) - at);
         // The border store: six rows of nodes along the contour, ten steps
-        // inside the grid; sums for every tone and one amplitude and phase.
+        // inside the grid; sums for every tone and one amplitude and phase,
+        // beside the node arrays.
         const double nX = row.xMax + 2, nY = row.yMax + 2;
         const double border = 6 * (nX + nY - 39);
-        EXPECT_NEAR(Gigabytes(line, words), 2 * 8 * border * 100 / (1 << 30), 0.1) << line;
+        const double arrays = 2 * ((hMode ? 2 : 6) * nX * nY + 32) * 8;
+        EXPECT_NEAR(Gigabytes(line, words), (arrays + 2 * 8 * border * 100) / (1 << 30), 0.1) << line;
         EXPECT_LT(Gigabytes(line, ", "), 3.0) << line;
         EXPECT_EQ(run.console.find("Exception in calculation"), std::string::npos) << run.console;
+        EXPECT_TRUE(QDir(folder.path()).entryList({"fd.*"}, QDir::Files).isEmpty());
+    }
+}
+
+// Tasks the designer writes with each output on, run under the limit: the
+// step ends RESULT 0 with its files, or RESULT 2 with the kernel's memory
+// text, whose figure is the one the designer shows for the task; never with
+// an exception. Near the limit the texts of a topology or a frame, which
+// the node arrays alone left out, decide it.
+struct OutputRow
+{
+    const char *what;
+    int kernel;
+    double width;   // mm at DELTA 1 mm: the kernel's grid has two nodes more
+    double height;
+    bool topology;
+    int fields;
+    int tones;      // of a file signal (a tone comb) with a pattern; 0: no pattern
+    const char *refusal; // the kernel's words; empty: the step runs
+    const char *files;   // a name filter of files the run leaves
+};
+
+const OutputRow kOutputRows[] = {
+    {"an H guide of 55,000 x 1,000 nodes with its topology", 0, 54998, 998, true, 0, 0, "", "guide.tt"},
+    {"an H guide of 72,000 x 1,000 nodes with its topology", 0, 71998, 998, true, 0, 0,
+     "Not enough memory: the grid and its files need ", ""},
+    {"an H guide of 72,000 x 1,000 nodes with field frames", 0, 71998, 998, false, 1, 0,
+     "Not enough memory: the grid and its files need ", ""},
+    {"an X guide of 23,000 x 1,000 nodes with its topology", 1, 22998, 998, true, 0, 0,
+     "Not enough memory: the grid and its files need ", ""},
+    {"an H guide of 72,000 x 1,000 nodes with a pattern of ten tones and its topology", 0, 71998, 998, true, 0, 10,
+     "Not enough memory: the grid, its directional pattern and its files need ", ""},
+    {"an X guide with every output", 1, 598, 398, true, 1, 10, "", "guide_*MHz.DAT"},
+    {"an H guide with every output", 0, 598, 398, true, 1, 10, "", "guide_*MHz.DAT"},
+};
+
+tpl::Project OutputTask(const OutputRow &row)
+{
+    // A pattern's window is one period at 10 GHz, within the run.
+    tpl::Project p =
+        extremetasks::guide(row.kernel, row.width, row.height, 1, row.tones > 0 ? 0.15 : 0.005, 0, row.height);
+    p.topology = row.topology;
+    p.fieldExport = row.fields;
+    if (row.tones > 0) {
+        p.patternOn = true;
+        p.patternFrom = 0;
+        p.patternTo = 0.1;
+        tpl::Port &fed = p.ports.first();
+        fed.signalSource = 1;
+        fed.signal.kind = 0;
+        fed.signal.f1 = 9;
+        fed.signal.f2 = 11;
+        fed.signal.tones = row.tones;
+    }
+    return p;
+}
+
+TEST(MemoryDecision, TheDesignersFigureIsWhatTheKernelWeighsWithEachOutputOn)
+{
+#ifdef UMX_SANITIZE
+    GTEST_SKIP() << "the sanitizer's shadow memory does not fit in an address-space limit";
+#endif
+    for (const OutputRow &row : kOutputRows) {
+        SCOPED_TRACE(row.what);
+        const tpl::Project project = OutputTask(row);
+        QTemporaryDir folder;
+        const tpl::ExportResult exported = tpl::exportProject(folder.path(), project, {});
+        ASSERT_TRUE(exported.ok) << exported.error.toStdString();
+        const KernelRun run = RunKernelProgram(row.kernel == 1 ? UMX_QZX_PATH : UMX_QZH_PATH, folder.path(),
+                                               QDir(folder.path()).filePath("guide.tpl"), 180000,
+                                               AddressSpaceLimit(kLimit));
+        ASSERT_TRUE(run.finished) << run.console;
+        EXPECT_EQ(run.console.find("Exception in calculation"), std::string::npos) << run.console;
+        if (!*row.refusal) {
+            EXPECT_EQ(run.exitCode, 0) << run.console;
+            EXPECT_FALSE(QDir(folder.path()).entryList({row.files}, QDir::Files).isEmpty()) << row.files;
+            continue;
+        }
+        EXPECT_EQ(run.exitCode, 2) << run.console;
+        const size_t at = run.console.find(row.refusal);
+        ASSERT_NE(at, std::string::npos) << run.console;
+        const std::string line = run.console.substr(at, run.console.find('\n', at) - at);
+        // The kernel chooses where a pattern's sums go by the memory it has
+        // left: the designer's figure for a machine with as much.
+        const double available = Gigabytes(line.substr(line.rfind(", ")), ", ");
+        EXPECT_LT(available, 3.0) << line;
+        const tpl::MemoryEstimate e = tpl::estimateKernelMemory(project, available * (1 << 30));
+        EXPECT_NEAR(Gigabytes(line, row.refusal), (e.kernelBytes + e.patternBytes) / (1 << 30), 0.06) << line;
+        EXPECT_GT(e.kernelBytes + e.patternBytes, available * (1 << 30)) << line;
+        // What the node arrays alone take would have fitted.
+        EXPECT_LT(umxsetup::NodeArrayBytes(e.nodes, row.kernel == 1 ? 6 : 2), available * (1 << 30)) << line;
     }
 }
 

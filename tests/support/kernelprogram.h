@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <string>
+#include <sys/resource.h>
 
 struct KernelRun
 {
@@ -18,6 +19,16 @@ struct KernelRun
     std::string lastLine;
     std::string console;
 };
+
+// A child set-up that caps the program's address space: the memory the
+// kernel counts as available, the same on every machine.
+inline std::function<void()> AddressSpaceLimit(rlim_t bytes)
+{
+    return [bytes] {
+        rlimit space{bytes, bytes};
+        setrlimit(RLIMIT_AS, &space);
+    };
+}
 
 // childSetUp, when given, runs in the child before the program starts
 // (an address space limit, say).

@@ -1,6 +1,7 @@
 #include "kernelgrid.h"
 
 #include "checkmemo.h"
+#include "memoryestimate.h"
 #include "tplnumbers.h"
 #include "tplport.h"
 #include "tplproject.h"
@@ -39,6 +40,32 @@ double writtenFrequency(double ghz)
     return writtenValue(formatTenths(ghz));
 }
 
+namespace {
+
+constexpr double kLightSpeed = 299792458.0;
+
+// The section as the writer writes it, read by the kernel's reader at the
+// frequency (Hz) and run time (s) given; false when it refuses it.
+bool readKernelGrid(const Project &project, double frequency, double runTime, umxsetup::sStepGrid &grid)
+{
+    const double values[] = {kernelLength(project.delta), runTime, kernelLength(project.xMin),
+                             kernelLength(project.xMax), kernelLength(project.yMin), kernelLength(project.yMax)};
+    for (const double value : values) {
+        if (!std::isfinite(value))
+            return false;
+    }
+    CUmxQZH_IndanParam param;
+    param.SetStepValues(values[0], frequency, 0.0, values[1], values[2], values[3], values[4], values[5]);
+    CUmxLibError status;
+    param.Check(status);
+    if (status.IsError())
+        return false;
+    grid = umxsetup::StepGrid(param);
+    return true;
+}
+
+} // namespace
+
 KernelStepGrid kernelStepGrid(const Project &project)
 {
     KernelStepGrid step;
@@ -52,30 +79,26 @@ KernelStepGrid kernelStepGrid(const Project &project)
         return step;
     // TIME 0.; <run time>; as the writer writes it. The reader takes only
     // numbers.
-    const double values[] = {kernelLength(project.delta), writtenValue(formatReal(project.runTime)) * kKernelSecondsPerNs,
-                             kernelLength(project.xMin), kernelLength(project.xMax), kernelLength(project.yMin),
-                             kernelLength(project.yMax)};
-    for (const double value : values) {
-        if (!std::isfinite(value))
-            return step;
-    }
-    CUmxQZH_IndanParam param;
-    param.SetStepValues(values[0], lowest * kKernelHertzPerGhz, 0.0, values[1], values[2], values[3], values[4],
-                        values[5]);
-    CUmxLibError status;
-    param.Check(status);
-    if (status.IsError())
+    step.read = readKernelGrid(project, lowest * kKernelHertzPerGhz,
+                               writtenValue(formatReal(project.runTime)) * kKernelSecondsPerNs, step.grid);
+    if (!step.read || step.grid.refusal != umxsetup::GRID_OK)
         return step;
-    step.read = true;
-    step.grid = umxsetup::StepGrid(param);
-    if (step.grid.refusal != umxsetup::GRID_OK)
-        return step;
-    // The set-up's next stop: node arrays beyond the memory left.
-    step.memoryNeed = umxsetup::NodeArrayBytes(
-        step.grid, project.kernel == 1 ? umxsetup::kValuesPerNodeX : umxsetup::kValuesPerNodeH);
-    step.memoryAvailable = AvailableMemoryBytes();
-    step.memoryRefusal = umxsetup::MemoryRefusalText(step.memoryNeed, step.memoryAvailable);
+    // The set-up's next stop: what the step holds for its grid beyond what
+    // any machine gives a process. The most a machine gives chooses the
+    // store of a pattern's sums.
+    const umxsetup::sStepOutputs outputs = kernelStepOutputs(project, step.grid, kAddressSpaceBytes);
+    step.memoryNeed = umxsetup::StepMemory(step.grid, kernelValuesPerNode(project), outputs).Total();
+    if (step.memoryNeed > kAddressSpaceBytes)
+        step.memoryRefusal = MemoryNeedText(umxsetup::StepMemoryWhat(outputs), step.memoryNeed);
     return step;
+}
+
+bool kernelDomainGrid(const Project &project, umxsetup::sStepGrid &grid)
+{
+    // A frequency whose wave the step resolves and a run of one second:
+    // the grid is the domain's at DELTA alone.
+    const double delta = kernelLength(project.delta);
+    return delta > 0 && readKernelGrid(project, kLightSpeed / (10 * delta), 1.0, grid);
 }
 
 KernelGridSide kernelGridSide(const Project &project, bool alongX)

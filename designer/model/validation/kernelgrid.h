@@ -34,17 +34,18 @@ double writtenFrequency(double ghz);
 
 // What the kernel's step set-up makes of the task's #PARM, decided once a
 // Check: the grid and time window with its first refusal there, then
-// whether the node arrays of that grid fit the memory the machine has left.
-// Meaningful only when `read`: the kernel's reader takes the section of
-// some step (at the lowest frequency); where it refuses every step, no
-// set-up is reached. Past a refusal nothing of the step is placed.
+// whether what the step holds for that grid fits the address space of any
+// 64-bit kernel: whether it fits this machine's memory is no error, the
+// task may run on another. Meaningful only when `read`: the kernel's
+// reader takes the section of some step (at the lowest frequency); where it
+// refuses every step, no set-up is reached. Past a refusal nothing of the
+// step is placed.
 struct KernelStepGrid
 {
     bool read = false;
     umxsetup::sStepGrid grid;
-    double memoryNeed = 0;        // bytes of the node arrays
-    long long memoryAvailable = -1; // below 0: unknown, nothing refused
-    std::string memoryRefusal;    // the set-up's text; empty when they fit
+    double memoryNeed = 0;        // bytes the step holds for its grid
+    std::string memoryRefusal;    // the set-up's words on every machine; empty when it fits
     // The set-up stops every step before it places a block.
     bool refused() const
     {
@@ -54,6 +55,10 @@ struct KernelStepGrid
     bool placesBlocks() const { return read && !refused(); }
 };
 KernelStepGrid kernelStepGrid(const Project &project);
+
+// The kernel's grid of the task's domain at its DELTA, which neither its
+// frequencies nor its run time size; false when the reader takes no grid.
+bool kernelDomainGrid(const Project &project, umxsetup::sStepGrid &grid);
 
 // One side of the kernel's grid (m): its last node lies on or up to one step
 // beyond the written maximum.
@@ -85,10 +90,10 @@ KernelPortPlacement kernelPortPlacement(const Project &project, const Port &port
 
 // The port's nodes left once the set-up drops repeats: a line whose points
 // fall half-way between grid lines can round two of them onto one node.
-// Costs a few operations unless the line lies half-way, then one a node of
-// a grid the kernel holds, once for each line: a line is counted again only
-// when its grid or aperture changes. Only for a step whose set-up places
-// blocks.
+// Costs a few operations unless the line lies half-way, then one a point,
+// at most 2^31 of them on a grid no larger than a 64-bit kernel takes, once
+// for each line: a line is counted again only when its grid or aperture
+// changes. Only for a step whose set-up places blocks.
 int64_t kernelPortDistinctNodes(const Project &project, const Port &port);
 
 // Whether some of a shape's box lies more than half a step off the kernel's

@@ -9,6 +9,7 @@
 #include "physicswarnings.h"
 #include "tplnumbers.h"
 #include "tplproject.h"
+#include "umxmemory.h"
 #include "umxportgrid.h"
 #include "validatorgroups.h"
 #include "waveform.h"
@@ -135,12 +136,14 @@ void checkKernelStepGrid(const KernelStepGrid &step, const Project &p, Issues &i
     if (g.refusal == umxsetup::GRID_OK) {
         const QString stop = QString::fromStdString(step.memoryRefusal);
         issues.errors.append(fill(
-            ::tr("сетке ядра %1 × %2 узлов нужно %3 памяти, а на этой машине свободно %4: каждый шаг расчёта "
-                 "ядро остановит с «%5». Уменьшите область или увеличьте DELTA",
-                 "the kernel's grid of %1 x %2 nodes needs %3 of memory, and this machine has %4 available: "
-                 "the kernel stops every computation step with \"%5\". Make the domain smaller or DELTA larger"),
+            ::tr("сетке ядра %1 × %2 узлов нужно %3 памяти — больше, чем 64-разрядная программа может занять "
+                 "вообще (%4): каждый шаг расчёта ядро остановит на любой машине с «%5». Уменьшите область "
+                 "или увеличьте DELTA",
+                 "the kernel's grid of %1 x %2 nodes needs %3 of memory, more than a 64-bit program can take "
+                 "at all (%4): the kernel stops every computation step on any machine with \"%5\". Make the "
+                 "domain smaller or DELTA larger"),
             {QString::number(g.nX), QString::number(g.nY), formatByteSize(step.memoryNeed),
-             formatByteSize(static_cast<double>(step.memoryAvailable)), stop}));
+             formatByteSize(kAddressSpaceBytes), stop}));
         return;
     }
     const QString stop = QString::fromStdString(umxsetup::GridRefusalText(g));

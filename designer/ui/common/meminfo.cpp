@@ -1,5 +1,7 @@
 #include "meminfo.h"
 
+#include "memoryestimate.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QList>
@@ -40,4 +42,14 @@ MemInfo readMemInfoFile(const QString &path)
 MemInfo readMemInfo()
 {
     return readMemInfoFile(QStringLiteral("/proc/meminfo"));
+}
+
+tpl::MemoryEstimate estimateOnThisComputer(const tpl::Project &project, const MemInfo &memory)
+{
+    return tpl::estimateKernelMemory(project, memory.ok ? memory.available : 0);
+}
+
+tpl::MemoryEstimate estimateOnThisComputer(const tpl::Project &project)
+{
+    return estimateOnThisComputer(project, readMemInfo());
 }

@@ -2,6 +2,11 @@
 
 #include <QString>
 
+namespace tpl {
+struct MemoryEstimate;
+struct Project;
+} // namespace tpl
+
 // The machine's memory in bytes; available is never above total.
 struct MemInfo
 {
@@ -16,3 +21,9 @@ MemInfo readMemInfo();
 MemInfo readMemInfoFile(const QString &path);
 // The same reading of the file's text.
 MemInfo parseMemInfo(const QByteArray &text);
+
+// The kernel's memory figure for the project on this computer: its free
+// memory chooses, as the kernel's does, where a one-tone pattern is kept.
+// Every memory figure the designer shows is this one.
+tpl::MemoryEstimate estimateOnThisComputer(const tpl::Project &project, const MemInfo &memory);
+tpl::MemoryEstimate estimateOnThisComputer(const tpl::Project &project);

@@ -2,6 +2,7 @@
 
 #include "formwidgets.h"
 #include "language.h"
+#include "meminfo.h"
 #include "memoryestimate.h"
 #include "tplnumbers.h"
 #include "outputwindows.h"
@@ -287,7 +288,7 @@ void OutputPage::showPatternAdvice(const tpl::Project &project)
         patternInfoLabel->clear();
         return;
     }
-    const tpl::MemoryEstimate e = tpl::estimateKernelMemory(project, 0);
+    const tpl::MemoryEstimate e = estimateOnThisComputer(project);
     const double total = e.kernelBytes + e.patternBytes;
     const QString grid = tpl::formatByteSize(e.kernelBytes);
     const QString pat = tpl::formatByteSize(e.patternBytes);

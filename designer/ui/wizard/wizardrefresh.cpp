@@ -79,7 +79,7 @@ void MainWindow::refreshMemoryFit()
     if (!check)
         return;
     const MemInfo memory = readMemInfo();
-    const tpl::MemoryEstimate e = tpl::estimateKernelMemory(project, memory.ok ? memory.available : 0);
+    const tpl::MemoryEstimate e = estimateOnThisComputer(project, memory);
     check->memoryDonut->setData(memoryUsage(memory, e));
     const MemoryVerdict verdict = memoryVerdict(memory, e);
     check->memoryStatus->setText(verdict.text);

@@ -118,7 +118,96 @@ sStepRange StepsOnGrid(double start, int64_t h, int64_t count, double minimum, d
     return range;
 }
 
+// The least and the most of cos(t - shift) for t from a to b (a <= b): at
+// the ends, or 1 and -1 where the span holds a multiple of 2 pi or an odd
+// multiple of pi. An extreme found by a hair's breadth too many only widens
+// the range.
+void CosineRange(double a, double b, double shift, double atA, double atB, double &low, double &high)
+{
+    constexpr double kTwoPi = 6.283185307179586;
+    constexpr double kPiValue = 3.141592653589793;
+    low = std::min(atA, atB);
+    high = std::max(atA, atB);
+    if (!(b - a < kTwoPi)) {
+        low = -1;
+        high = 1;
+        return;
+    }
+    const double slack = 1e-9 * (1 + std::fabs(a) + std::fabs(b));
+    const auto holds = [&](double phase) {
+        const double k = std::ceil((a - shift - phase - slack) / kTwoPi);
+        return shift + phase + k * kTwoPi <= b + slack;
+    };
+    if (holds(0))
+        high = 1;
+    if (holds(kPiValue))
+        low = -1;
+}
+
+// Whether some point of the arc between the angles a and b may lie within
+// half a step of the grid, the roundings of cos, sin and the sums allowed
+// for many times over.
+bool ArcMayReachGrid(const CUmxQZH_IndanParam &param, double cx, double cy, double radius, double a, double b)
+{
+    constexpr double kHalfPi = 1.5707963267948966;
+    constexpr double kUlps = 1e-15;
+    if (!std::isfinite(a) || !std::isfinite(b))
+        return true;
+    double xMin, xMax, yMin, yMax;
+    param.GetBox(xMin, xMax, yMin, yMax);
+    const double delta = param.GetDelta();
+    double cosLow, cosHigh, sinLow, sinHigh;
+    CosineRange(a, b, 0, std::cos(a), std::cos(b), cosLow, cosHigh);
+    CosineRange(a, b, kHalfPi, std::sin(a), std::sin(b), sinLow, sinHigh);
+    const auto reaches = [&](double centre, double low, double high, double minimum, double maximum) {
+        const double p = radius * (low - kUlps);
+        const double q = radius * (high + kUlps);
+        const double margin = 16 * kUlps * (std::fabs(centre) + std::fabs(radius));
+        const double from = centre + std::min(p, q) - margin;
+        const double to = centre + std::max(p, q) + margin;
+        // Written so that no number (a NaN) reaches: its points are walked.
+        return !(to < minimum - delta / 2 || from > maximum + delta / 2);
+    };
+    return reaches(cx, cosLow, cosHigh, xMin, xMax) && reaches(cy, sinLow, sinHigh, yMin, yMax);
+}
+
 }  // namespace
+
+void ArcOnGrid(const CUmxQZH_IndanParam &param, double cx, double cy, double radius, int64_t count,
+               const std::function<double(int64_t)> &angleAt, const std::function<void(double, double)> &emit)
+{
+    double xMin, xMax, yMin, yMax;
+    param.GetBox(xMin, xMax, yMin, yMax);
+    const double delta = param.GetDelta();
+    constexpr int64_t kFewPoints = 64;
+    // Halves of the arc that cannot reach the grid are left out whole.
+    const std::function<void(int64_t, int64_t)> walk = [&](int64_t first, int64_t last) {
+        if (last - first >= kFewPoints) {
+            const double a = angleAt(first);
+            const double b = angleAt(last);
+            if (!ArcMayReachGrid(param, cx, cy, radius, std::min(a, b), std::max(a, b)))
+                return;
+            const int64_t middle = first + (last - first) / 2;
+            walk(first, middle);
+            walk(middle + 1, last);
+            return;
+        }
+        for (int64_t i = first; i <= last; ++i) {
+            const double angle = angleAt(i);
+            const double x = cx + radius * std::cos(angle);
+            const double y = cy + radius * std::sin(angle);
+            if (!umxport::IsBeyondHalfStep(x, xMin, xMax, delta) && !umxport::IsBeyondHalfStep(y, yMin, yMax, delta))
+                emit(x, y);
+        }
+    };
+    if (count > 0)
+        walk(0, count - 1);
+}
+
+int64_t ContourReserve(int64_t total, const CUmxQZH_IndanParam &param)
+{
+    return std::max<int64_t>(0, std::min<int64_t>(total, static_cast<int64_t>(param.GetnX()) + param.GetnY()));
+}
 
 void DigitalEdgeSteps(int64_t a, int64_t b, const std::function<void(int64_t, int64_t)> &emit)
 {

@@ -83,6 +83,19 @@ void DigitalEdgeSteps(int64_t a, int64_t b, const std::function<void(int64_t, in
 void DigitalEdgeOnGrid(const CUmxQZH_IndanParam &param, double sx, double sy, int64_t startColumn, int64_t startRow,
                        int64_t endColumn, int64_t endRow, const std::function<void(double, double)> &emit);
 
+// The points of an arc of `count` points at `radius` around (cx, cy), point
+// i at the angle angleAt(i) (monotonic in i), that lie within half a step
+// of the grid, in increasing i: the points beyond, which every contour
+// set-up drops, are never walked, so an arc far longer than the grid costs
+// what its part on the grid costs.
+void ArcOnGrid(const CUmxQZH_IndanParam &param, double cx, double cy, double radius, int64_t count,
+               const std::function<double(int64_t)> &angleAt, const std::function<void(double, double)> &emit);
+
+// Room to reserve for a contour of `total` points: never more than one
+// crossing of the grid, which a contour far longer than the grid would
+// otherwise ask for in vain.
+int64_t ContourReserve(int64_t total, const CUmxQZH_IndanParam &param);
+
 // A polygon contour (metal, wall or absorber): its points checked, then its
 // cells; the text of a too big position in `tooBig`.
 ePlacement PolygonContour(const CUmxQZH_BlockList &block, const CUmxQZH_IndanParam &param, double linkX,

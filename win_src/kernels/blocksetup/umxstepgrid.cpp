@@ -1,10 +1,12 @@
 #include "umxstepgrid.h"
 
+#include "fieldintegrated.h"
 #include "umxliberror.h"
 #include "umxmemory.h"
 #include "umxportgrid.h"
 #include "umxqzh_indanparam.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace umxsetup {
@@ -100,6 +102,51 @@ double NodeArrayBytes(double nodes, int valuesPerNode)
 std::string MemoryRefusalText(double needBytes, long long availableBytes)
 {
     return ::MemoryRefusalText("the grid needs", needBytes, availableBytes);
+}
+
+int TopologyGrids(int valuesPerNode)
+{
+    // X: permittivity, plasma density, conductivity and induction; H: one.
+    return valuesPerNode == kValuesPerNodeX ? 4 : 1;
+}
+
+double FieldTextBytes(int nX, int nY, int grids, double valueBytes)
+{
+    // Every row opens with CR LF.
+    const double rows = static_cast<double>(grids) * nY;
+    return rows * (2 + valueBytes * nX);
+}
+
+sStepMemory StepMemory(const sStepGrid &grid, int valuesPerNode, const sStepOutputs &outputs)
+{
+    sStepMemory memory;
+    memory.nodeArrays = NodeArrayBytes(grid, valuesPerNode);
+    const double nodes = static_cast<double>(grid.nX) * static_cast<double>(grid.nY);
+    // The sums live from the set-up to the end of the step; the amplitude
+    // and phase made from them at the end of the window stay as well.
+    double amplitudeAndPhase = 0;
+    if (outputs.distribution) {
+        memory.distribution =
+            CFieldIntegrated::SumsPeakBytes(outputs.inMemory, nodes, outputs.storeNodes, outputs.tones);
+        amplitudeAndPhase = 2 * sizeof(double) * (outputs.inMemory ? std::max(outputs.storeNodes, 0.0) : nodes);
+    }
+    // The topology text is built once the grid is set up, before the
+    // window; a frame's in every phase, beside the amplitude and phase.
+    const double topology =
+        outputs.topology ? FieldTextBytes(grid.nX, grid.nY, TopologyGrids(valuesPerNode), outputs.fieldValueBytes) : 0;
+    const double frame = outputs.fieldFrames ? FieldTextBytes(grid.nX, grid.nY, 1, outputs.fieldValueBytes) : 0;
+    memory.fileText = std::max(topology - amplitudeAndPhase, frame);
+    return memory;
+}
+
+const char *StepMemoryWhat(const sStepOutputs &outputs)
+{
+    const bool files = outputs.topology || outputs.fieldFrames;
+    if (outputs.distribution) {
+        return files ? "the grid, its directional pattern and its files need"
+                     : "the grid and its directional pattern need";
+    }
+    return files ? "the grid and its files need" : "the grid needs";
 }
 
 }  // namespace umxsetup

@@ -73,4 +73,46 @@ inline constexpr int kNodeArrayPaddingDoubles = 32;
 // (bytes; below 0 when unknown, which refuses nothing); empty when they fit.
 std::string MemoryRefusalText(double needBytes, long long availableBytes);
 
+// What a step writes and keeps beside its node arrays.
+struct sStepOutputs
+{
+    // TOPOLOGY: the .tt file's text, built whole once the grid is set up.
+    bool topology = false;
+    // FIELDS: a frame's text, built whole in every phase.
+    bool fieldFrames = false;
+    // Bytes of one value in those texts: the raw double unless the
+    // kernel's field format writes text.
+    double fieldValueBytes = sizeof(double);
+    // FIELD_DISTRIBUTION or, in memory, FIELD_DISTRIBUTION_M.
+    bool distribution = false;
+    bool inMemory = false;
+    // The M-mode sums: the nodes kept for each tone (the whole grid or
+    // its border contour) and the tones of the signal file, at least 1.
+    double storeNodes = 0;
+    int tones = 1;
+};
+
+// What a step holds for its grid at its fullest, in bytes.
+struct sStepMemory
+{
+    double nodeArrays = 0;
+    // The distribution's sums with the amplitude and phase made from them.
+    double distribution = 0;
+    // A file text built whole beside all that.
+    double fileText = 0;
+    double Total() const { return nodeArrays + distribution + fileText; }
+};
+
+// The one figure the step set-up weighs before it takes any of it, and the
+// designer shows for the task.
+sStepMemory StepMemory(const sStepGrid &grid, int valuesPerNode, const sStepOutputs &outputs);
+// Grids in a topology file: the media of a node (X mode) or its permittivity.
+int TopologyGrids(int valuesPerNode);
+// Bytes of a file text of `grids` grids of nX x nY values, one line a row,
+// after its header.
+double FieldTextBytes(int nX, int nY, int grids, double valueBytes);
+// The refusal's words for what the step needs: "the grid needs", "the grid
+// and its directional pattern need" and the like.
+const char *StepMemoryWhat(const sStepOutputs &outputs);
+
 }  // namespace umxsetup

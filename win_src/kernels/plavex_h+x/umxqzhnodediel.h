@@ -221,6 +221,13 @@ public:
     const char *GetFirstField() const { return m_sFirstField.c_str(); }
     const char *GetEpsFileName() const { return m_sEpsFileName.c_str(); }
     const char *GetSignalFrequencyList() const { return m_sSignalFrequencyList.c_str(); }
+    // The file a port's signal text "[name]" names: ".sig" added to a name
+    // without an extension, the task's folder put before a relative one;
+    // false when the bracket is not closed.
+    static bool SignalFilePath(const std::string &signal, const std::string &taskFolder, std::string &path);
+    // The tone list of the signal file's last "#FREQ" line, empty without
+    // one; `read` false when the file cannot be opened.
+    static std::string SignalFileTones(const char *path, bool &read);
     int64_t GetNumNode() const { return m_nNumNode; }
     const sDielNode *GetNodes() const { return m_Nodes.empty() ? nullptr : m_Nodes.data(); }
     // The card path hands the absorber states back through this.

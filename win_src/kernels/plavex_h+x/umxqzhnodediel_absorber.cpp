@@ -224,8 +224,7 @@ const CUmxLibError &CUmxQZHNodeDiel::InitPolygonWall(const CUmxQZH_BlockList *bl
     std::vector<sDielNode>().swap(m_Nodes);
     // Room for one crossing of the grid to start with, never the whole
     // chain's steps: only its points on the grid are walked.
-    m_Nodes.reserve(static_cast<size_t>(
-        4 * std::min<int64_t>(cells.total, static_cast<int64_t>(param.GetnX()) + param.GetnY())));
+    m_Nodes.reserve(static_cast<size_t>(4 * umxsetup::ContourReserve(cells.total, param)));
     const auto &xs = cells.xs, &ys = cells.ys;
     const auto &columns = cells.columns, &rows = cells.rows;
     for (size_t k = 1; k < xs.size(); ++k)
@@ -268,7 +267,7 @@ const CUmxLibError &CUmxQZHNodeDiel::InitCircleWall(const CUmxQZH_BlockList *blo
     const int64_t L = contour.outer;
     const int64_t total = contour.total;
     std::vector<sDielNode>().swap(m_Nodes);
-    m_Nodes.reserve(static_cast<size_t>(total));
+    m_Nodes.reserve(static_cast<size_t>(umxsetup::ContourReserve(total, param)));
     AppendBandEdge(param, cornerX[0], cornerY[0], columns[0], rows[0], columns[1], rows[1], share);
     AppendBandEdge(param, cornerX[2], cornerY[2], columns[2], rows[2], columns[3], rows[3], share);
     for (const auto &arc : {std::make_pair(rMin, K), std::make_pair(rMax, L)}) {
@@ -276,13 +275,13 @@ const CUmxLibError &CUmxQZHNodeDiel::InitCircleWall(const CUmxQZH_BlockList *blo
             continue;
         const int64_t points = 10 * arc.second;
         // About ten points per step of arc; the last lies one angular step
-        // beyond FImax.
+        // beyond FImax. A square of a point beyond the grid is dropped
+        // whole: such points are not walked.
         const double step = sweep / static_cast<double>(points - 2);
-        for (int64_t i = 0; i < points; ++i) {
-            const double angle = fiMin + static_cast<double>(i) * step;
-            AppendBandSquare(param, m_dLinkX0 + arc.first * std::cos(angle), m_dLinkY0 + arc.first * std::sin(angle),
-                             share);
-        }
+        umxsetup::ArcOnGrid(
+            param, m_dLinkX0, m_dLinkY0, arc.first, points,
+            [&](int64_t i) { return fiMin + static_cast<double>(i) * step; },
+            [&](double x, double y) { AppendBandSquare(param, x, y, share); });
     }
     FinishBand(param, magnetic);
     return m_Status;

@@ -168,7 +168,7 @@ const CUmxLibError &CUmxQZHNodeDiel::InitPolygonMetal(const CUmxQZH_BlockList *b
     std::vector<sDielNode>().swap(m_Nodes);
     // Only the points on the grid are kept: room for one crossing of it to
     // start with, never the whole chain's steps.
-    m_Nodes.reserve(static_cast<size_t>(std::min<int64_t>(cells.total, static_cast<int64_t>(param.GetnX()) + param.GetnY())));
+    m_Nodes.reserve(static_cast<size_t>(umxsetup::ContourReserve(cells.total, param)));
     // An open chain: a task closes its polygon by repeating the first vertex.
     const auto &xs = cells.xs, &ys = cells.ys;
     const auto &columns = cells.columns, &rows = cells.rows;
@@ -199,7 +199,7 @@ const CUmxLibError &CUmxQZHNodeDiel::InitCircleMetal(const CUmxQZH_BlockList *bl
     const int64_t outerHalf = contour.outer;
     const int64_t total = contour.total;
     std::vector<sDielNode>().swap(m_Nodes);
-    m_Nodes.reserve(static_cast<size_t>(total));
+    m_Nodes.reserve(static_cast<size_t>(umxsetup::ContourReserve(total, param)));
     AppendDigitalEdge(param, cornerX[0], cornerY[0], columns[0], rows[0], columns[1], rows[1], m_nType);
     AppendDigitalEdge(param, cornerX[2], cornerY[2], columns[2], rows[2], columns[3], rows[3], m_nType);
     for (const auto &arc : {std::make_pair(rMin, innerHalf), std::make_pair(rMax, outerHalf)}) {
@@ -208,14 +208,12 @@ const CUmxLibError &CUmxQZHNodeDiel::InitCircleMetal(const CUmxQZH_BlockList *bl
         if (points < 1)
             continue;
         // About half a step apart; the last point lies one angular step
-        // beyond FImax.
+        // beyond FImax. Only the points on the grid are walked.
         const double step = points > 2 ? sweep / static_cast<double>(points - 2) : 0;
-        for (int64_t i = 0; i < points; ++i) {
-            const double angle = points > 2 ? fiMin + static_cast<double>(i) * step : fiMin;
-            const double x = m_dLinkX0 + radius * std::cos(angle);
-            const double y = m_dLinkY0 + radius * std::sin(angle);
-            m_Nodes.push_back(ContourNode(ContourPointNode(param, x, y), m_nType));
-        }
+        umxsetup::ArcOnGrid(
+            param, m_dLinkX0, m_dLinkY0, radius, points,
+            [&](int64_t i) { return points > 2 ? fiMin + static_cast<double>(i) * step : fiMin; },
+            [&](double x, double y) { m_Nodes.push_back(ContourNode(ContourPointNode(param, x, y), m_nType)); });
     }
     DropOutsideNodes();
     return m_Status;

@@ -83,6 +83,17 @@ bool IsConstantText(const std::string &text)
     return true;
 }
 
+// The tone list of a "#FREQ" line into `tones`; false for any other line.
+bool FrequencyLine(const char *text, std::string &tones)
+{
+    if (std::strncmp(text, "#FREQ", 5) != 0)
+        return false;
+    tones = text + 5;
+    while (!tones.empty() && (tones.back() == '\n' || tones.back() == '\r'))
+        tones.pop_back();
+    return true;
+}
+
 // t and f of the port texts, in the task's units. They are set even where
 // a constant text does not read them: later texts may.
 void SetPortVariables(const CUmxQZH_IndanParam &param, double t, double *tau, double *frequency)
@@ -101,20 +112,43 @@ void CUmxQZHNodeDiel::LoadSignal(const CUmxQZH_IndanParam &param)
     FreeSignal();
     if (m_Status.IsError() || m_sSignal.empty() || m_sSignal[0] != '[')
         return;
-    const size_t close = m_sSignal.find(']', 1);
-    if (close == std::string::npos) {
+    std::string path;
+    if (!SignalFilePath(m_sSignal, m_sTaskFolder, path)) {
         m_Status.SetError(FormatText("missing ] or bad [ in signal expression {%s} for block %d", m_sSignal.c_str(),
                                      m_nBlock));
         return;
     }
-    std::string path = m_sSignal.substr(1, close - 1);
+    ReadSignalFile(path.c_str());
+}
+
+bool CUmxQZHNodeDiel::SignalFilePath(const std::string &signal, const std::string &taskFolder, std::string &path)
+{
+    const size_t close = signal.find(']', 1);
+    if (close == std::string::npos)
+        return false;
+    path = signal.substr(1, close - 1);
     if (path.find('.') == std::string::npos)
         path += ".sig";
     // A name from the root is taken as it is, like the names of eps maps.
     if (path[0] != '/' && path.find('\\') == std::string::npos && path.find(':') == std::string::npos
-        && !m_sTaskFolder.empty())
-        path = m_sTaskFolder + "/" + path;
-    ReadSignalFile(path.c_str());
+        && !taskFolder.empty())
+        path = taskFolder + "/" + path;
+    return true;
+}
+
+std::string CUmxQZHNodeDiel::SignalFileTones(const char *path, bool &read)
+{
+    std::string tones;
+    bool special = false;
+    FILE *file = OpenInputFileNoCase(path, "r", &special);
+    read = file != nullptr;
+    if (!file)
+        return tones;
+    std::vector<char> line(kMaxSignalLine + 2);
+    while (std::fgets(line.data(), static_cast<int>(line.size()), file))
+        FrequencyLine(line.data(), tones);
+    std::fclose(file);
+    return tones;
 }
 
 const CUmxLibError &CUmxQZHNodeDiel::ReadSignalFile(const char *path)
@@ -135,13 +169,8 @@ const CUmxLibError &CUmxQZHNodeDiel::ReadSignalFile(const char *path)
     while (std::fgets(line.data(), static_cast<int>(line.size()), file)) {
         ++lineNumber;
         const char *text = line.data();
-        if (std::strncmp(text, "#FREQ", 5) == 0) {
-            std::string list = text + 5;
-            while (!list.empty() && (list.back() == '\n' || list.back() == '\r'))
-                list.pop_back();
-            m_sSignalFrequencyList = list;
+        if (FrequencyLine(text, m_sSignalFrequencyList))
             continue;
-        }
         if (text[0] == '!' || text[0] == '#')
             continue;
         double time = 0;

@@ -9,6 +9,7 @@
 #include "umxqzh_indan.h"
 #include "umxqzh_indanparam.h"
 #include "umxqzhnodediel.h"
+#include "umxstepgrid.h"
 #include "umxsteptiming.h"
 
 #include <cstdint>
@@ -177,7 +178,14 @@ protected:
     void PutField(int phase);
     void WaitForFieldRead();
     void IntegrateField(int phase);
-    void InitFieldDistribution();
+    // Weighs everything the step will hold for its grid before any of it is
+    // taken, then starts the sums of the field distribution.
+    void InitFieldDistribution(const umxsetup::sStepGrid &grid);
+    // The tone list the set-up of the blocks will find: the "#FREQ" line of
+    // the first port's signal file that has one.
+    std::string SignalFileTones() const;
+    // The step's outputs as its memory decision weighs them.
+    umxsetup::sStepOutputs StepOutputs() const;
 
     // Drops a grid whose preparation was stopped; a cancel reported by a
     // block is a stop, not an error.
@@ -225,6 +233,8 @@ protected:
     std::string m_sKernelIdentity;
     int m_bPatternWindow[2] = {0, 0};
     int m_bSignalOpen = 0;
+    // The frames of FIELDS were weighed with the grid at the step's set-up.
+    int m_bFramesWeighed = 0;
     // The elapsed time of this object's step, in wall-clock seconds: each
     // window's run keeps its own, whatever other windows calculate.
     time_t m_ClockStart = 0;

@@ -3,6 +3,7 @@
 #include "umxqzhrectnode.h"
 
 #include "umxfieldfile.h"
+#include "umxmemory.h"
 #include "umxoutputformat.h"
 #include "umxoutputfile.h"
 #include "umxrunoptions.h"
@@ -62,22 +63,38 @@ void CUmxQZHRectNode::PutField(int phase)
     std::string out = FieldFileHeaderText(header);
     const char *format = GetFormatdOutField();
     const bool raw = *format == '\0';
-    if (raw)
-        out.reserve(out.size() + static_cast<size_t>(m_nY) * (2 + 8 * static_cast<size_t>(m_nX)));
+    // The frame is held whole beside the grid: weighed with it when FIELDS
+    // was on at the set-up, else only where the memory takes it.
+    const char *what = "a field frame needs";
+    std::string refusal;
+    if (raw
+        && !ReserveText(out, static_cast<size_t>(umxsetup::FieldTextBytes(m_nX, m_nY, 1, sizeof(double))), what,
+                        m_bFramesWeighed != 0, refusal)) {
+        m_Error.SetError(refusal);
+        return;
+    }
+    std::string text;
     for (int j = 0; j < m_nY; ++j) {
-        out += "\r\n";
         constexpr int values = umxmode::kValuesPerNode;
         const double *row = m_pNodes + phase + values * static_cast<int64_t>(j) * m_nX;
-        for (int i = 0; i < m_nX; ++i) {
-            const double value = row[values * i];
-            if (raw) {
+        if (raw) {
+            out += "\r\n";
+            for (int i = 0; i < m_nX; ++i) {
+                const double value = row[values * i];
                 char bytes[sizeof value];
                 std::memcpy(bytes, &value, sizeof value);
                 out.append(bytes, sizeof bytes);
-            } else {
-                out += FormatText(GetFormatdOutField(), value);
             }
+            continue;
         }
+        text.assign("\r\n");
+        for (int i = 0; i < m_nX; ++i)
+            text += FormatText(GetFormatdOutField(), row[values * i]);
+        if (!ReserveText(out, text.size(), what, false, refusal)) {
+            m_Error.SetError(refusal);
+            return;
+        }
+        out += text;
     }
 
     const char *name = m_Indan.GetOutput().GetFieldName(CUmxQZH_IndanOutput::FIELD_EX);

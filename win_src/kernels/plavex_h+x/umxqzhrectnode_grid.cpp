@@ -101,7 +101,7 @@ void CUmxQZHRectNode::InitStep()
     }
 
     const int64_t distributionStart = UmxMonotonicNs();
-    InitFieldDistribution();
+    InitFieldDistribution(grid);
     AddPhaseTime(TIMING_B2_DISTRIBUTION_FILES, distributionStart);
     if (m_Error.IsError()) {
         // No grid may outlive a failed preparation.

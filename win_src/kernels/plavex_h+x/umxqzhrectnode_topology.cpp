@@ -3,6 +3,7 @@
 #include "umxqzhrectnode.h"
 
 #include "umxfieldfile.h"
+#include "umxmemory.h"
 #include "umxoutputfile.h"
 #include "umxoutputformat.h"
 #include "umxstatustext.h"
@@ -57,52 +58,75 @@ std::string CUmxQZHRectNode::PutTopology()
     out += FormatText("#UMXGROFLD_nX %d\r\n", m_nX);
     out += FormatText("#UMXGROFLD_nY %d", m_nY);
 
+    // The text is held whole beside the grid: it grows only where the
+    // memory takes it, raw values at once.
+    const char *format = GetFormatdOutField();
+    const char *what = "the topology file needs";
+    std::string refusal;
+    if (!*format
+        && !ReserveText(out,
+                        static_cast<size_t>(umxsetup::FieldTextBytes(
+                            m_nX, m_nY, umxsetup::TopologyGrids(umxmode::kValuesPerNode), sizeof(double))),
+                        what, false, refusal))
+        return refusal;
+    std::string row;
+    const auto putRow = [&](const auto &valueAt) {
+        row.assign("\r\n");
+        for (int i = 0; i < m_nX; ++i)
+            AppendValue(row, valueAt(i), format);
+        if (!ReserveText(out, row.size(), what, false, refusal))
+            return false;
+        out += row;
+        return true;
+    };
     if constexpr (umxmode::kHMode) {
         // One grid: the relative permittivity back from the node admittance.
         const double phase = m_Param.GetDelta() * m_Param.GetFreq() * 2 * kPi / kLightSpeed;
         const double negativeScale = phase * phase * 0.5;
         for (int j = 0; j < m_nY; ++j) {
-            out += "\r\n";
-            for (int i = 0; i < m_nX; ++i) {
-                const double y = m_pCoefficients[2 * (static_cast<int64_t>(j) * m_nX + i)];
-                AppendValue(out, y >= 0 ? y * 0.25 + 1 : y / negativeScale + 1, GetFormatdOutField());
-            }
+            const double *c = m_pCoefficients + 2 * static_cast<int64_t>(j) * m_nX;
+            if (!putRow([&](int i) {
+                    const double y = c[2 * i];
+                    return y >= 0 ? y * 0.25 + 1 : y / negativeScale + 1;
+                }))
+                return refusal;
         }
     } else {
         const double omegaDt = 2 * kPi * m_Param.GetFreq() * m_dT;
         const double dt2 = m_dT * m_dT;
         for (int grid = 0; grid < 4; ++grid) {
             for (int j = 0; j < m_nY; ++j) {
-                out += "\r\n";
-                for (int i = 0; i < m_nX; ++i) {
-                    const double *c = m_pCoefficients + 6 * (static_cast<int64_t>(j) * m_nX + i);
-                    const double c1 = c[1];
-                    const double c4 = c[4];
-                    double h;
-                    if (std::fabs(2 + c4) < kSmallestNormal)
-                        h = 4 * (2 - c4) * kHalfLargest;
-                    else
-                        h = std::fabs(4 * (2 - c4) / (2 + c4));
-                    double value = 0;
-                    switch (grid) {
-                    case 0:
-                        value = c1 >= 0 ? 1 + c1 / 4 : 1 + c1 / (omegaDt * omegaDt);
-                        break;
-                    case 1:
-                        value = c1 >= 0 ? 0 : std::sqrt(std::fabs(c1) * h) / dt2 * kDensityFactor;
-                        break;
-                    case 2:
-                        value = c[2];
-                        break;
-                    default:
-                        if (c1 < 0) {
-                            const double t = h / dt2 - std::sqrt(std::fabs(c1) * h) / dt2;
-                            value = t < 0 ? kInductionOfNegative : kInductionFactor * std::sqrt(t);
+                const double *rowCoefficients = m_pCoefficients + 6 * static_cast<int64_t>(j) * m_nX;
+                if (!putRow([&](int i) {
+                        const double *c = rowCoefficients + 6 * static_cast<int64_t>(i);
+                        const double c1 = c[1];
+                        const double c4 = c[4];
+                        double h;
+                        if (std::fabs(2 + c4) < kSmallestNormal)
+                            h = 4 * (2 - c4) * kHalfLargest;
+                        else
+                            h = std::fabs(4 * (2 - c4) / (2 + c4));
+                        double value = 0;
+                        switch (grid) {
+                        case 0:
+                            value = c1 >= 0 ? 1 + c1 / 4 : 1 + c1 / (omegaDt * omegaDt);
+                            break;
+                        case 1:
+                            value = c1 >= 0 ? 0 : std::sqrt(std::fabs(c1) * h) / dt2 * kDensityFactor;
+                            break;
+                        case 2:
+                            value = c[2];
+                            break;
+                        default:
+                            if (c1 < 0) {
+                                const double t = h / dt2 - std::sqrt(std::fabs(c1) * h) / dt2;
+                                value = t < 0 ? kInductionOfNegative : kInductionFactor * std::sqrt(t);
+                            }
+                            break;
                         }
-                        break;
-                    }
-                    AppendValue(out, value, GetFormatdOutField());
-                }
+                        return value;
+                    }))
+                    return refusal;
             }
         }
     }

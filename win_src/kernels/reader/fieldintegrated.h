@@ -53,6 +53,21 @@ public:
     // The most the sums and the amplitude and phase made from them hold at
     // once in this step, in bytes; 0 when nothing is requested.
     double PeakBytes() const;
+    // The same for a request made in or outside the M mode, on a grid of
+    // gridNodes whose M-mode sums keep storeNodes for each of the tones.
+    static double SumsPeakBytes(bool multiFrequency, double gridNodes, double storeNodes, int tones);
+    // Whether the M-mode sums of a grid of nX x nY nodes go on the border
+    // contour: always for several tones, for one on a grid of at least
+    // 32 x 32 nodes whose whole store would take more than a quarter of the
+    // memory available (below 0: not known, then more than 250 MB).
+    static bool ChoosesBorder(int nX, int nY, int tones, double availableBytes);
+    // Nodes the border contour keeps at its default place, ten steps inside
+    // a grid of nX x nY nodes from (xMin, yMin) with step delta.
+    static long long DefaultBorderSize(int nX, int nY, double xMin, double yMin, double delta);
+    // Tones the sums are kept for: 1 but for a tone list of several.
+    int GetToneCount() const { return m_nFreq > 1 ? m_nFreq : 1; }
+    // Nodes the M-mode sums keep for each tone (the border or the grid).
+    long long GetStoreLength() const { return StoreLength(); }
     void SetStride(int n)
     {
         if (n > 0)
@@ -117,8 +132,15 @@ protected:
     // Frees the sums and chooses the store; false when the M mode has none.
     bool ChooseStore();
     void FillSums();
-    void DecideBorder(unsigned long long availableBytes);
+    void DecideBorder(double availableBytes);
     void ComputeBorder();
+    struct sBorder
+    {
+        int x0 = 0, x1 = 0, y0 = 0, y1 = 0, width = 0, middleRows = 0;
+        long long size = 0;
+    };
+    static sBorder BorderOf(int nX, int nY, double xMin, double yMin, double delta, double contourXmin,
+                            double contourXmax, double contourYmin, double contourYmax);
     bool ForcedBorder() const;
     // Position of node (i, j) in the border store, -1 when it is not kept.
     long long BorderPosition(int i, int j) const;

@@ -68,13 +68,29 @@ double CFieldIntegrated::PeakBytes() const
 {
     if (!m_bActive || m_nX <= 0 || m_nY <= 0)
         return 0;
+    return SumsPeakBytes(m_bMultiFrequency, static_cast<double>(m_nX) * m_nY, static_cast<double>(StoreLength()),
+                         m_nFreq);
+}
+
+double CFieldIntegrated::SumsPeakBytes(bool multiFrequency, double gridNodes, double storeNodes, int tones)
+{
     constexpr double kDouble = sizeof(double);
     // Outside the M mode: the two sums of the files, then the amplitude
     // and phase read back from them.
-    if (!m_bMultiFrequency)
-        return 4 * kDouble * static_cast<double>(m_nX) * m_nY;
-    const double length = static_cast<double>(StoreLength());
-    return 2 * kDouble * length * (std::max(m_nFreq, 1) + 1);
+    if (!multiFrequency)
+        return 4 * kDouble * gridNodes;
+    return 2 * kDouble * std::max(storeNodes, 0.0) * (std::max(tones, 1) + 1);
+}
+
+bool CFieldIntegrated::ChoosesBorder(int nX, int nY, int tones, double availableBytes)
+{
+    const double limit = availableBytes < 0 ? kFullStoreLimit : availableBytes / 4;
+    return tones > 1 || (nX >= 32 && nY >= 32 && kBytesPerNode * nX * nY > limit);
+}
+
+long long CFieldIntegrated::DefaultBorderSize(int nX, int nY, double xMin, double yMin, double delta)
+{
+    return BorderOf(nX, nY, xMin, yMin, delta, kContourNotSet, kContourNotSet, kContourNotSet, kContourNotSet).size;
 }
 
 void CFieldIntegrated::SetFrequencyList(const char *text, double unitFactor)
@@ -122,18 +138,15 @@ bool CFieldIntegrated::ChooseStore()
     m_Cos = std::vector<double>();
     unsigned long long memTotal = 0;
     unsigned long long memAvailable = 0;
+    double available = -1;
     if (ReadMachineMemory(memTotal, memAvailable)) {
         // An address space limit can leave less than the machine has.
         const long long room = AvailableMemoryBytes();
-        DecideBorder(room >= 0 && static_cast<unsigned long long>(room) < memAvailable
-                         ? static_cast<unsigned long long>(room)
-                         : memAvailable);
-    } else {
-        m_bBorder = 0;
-        if (ForcedBorder() || m_nFreq > 1
-            || (m_nX >= 32 && m_nY >= 32 && kBytesPerNode * m_nX * m_nY > kFullStoreLimit))
-            ComputeBorder();
+        available = static_cast<double>(room >= 0 && static_cast<unsigned long long>(room) < memAvailable
+                                            ? static_cast<unsigned long long>(room)
+                                            : memAvailable);
     }
+    DecideBorder(available);
     return true;
 }
 
@@ -141,39 +154,57 @@ void CFieldIntegrated::FillSums()
 {
     if (m_Status.IsError() || !m_bActive || !m_bMultiFrequency || m_nX <= 0 || m_nY <= 0)
         return;
-    long long length = StoreLength();
+    // A contour ten steps inside a grid too small for it keeps no node: its
+    // export says so at the end of the window.
+    long long length = std::max(StoreLength(), 0LL);
     if (m_nFreq > 1)
         length *= m_nFreq;
     m_Sin.assign(static_cast<size_t>(length), 0.0);
     m_Cos.assign(static_cast<size_t>(length), 0.0);
 }
 
-void CFieldIntegrated::DecideBorder(unsigned long long availableBytes)
+void CFieldIntegrated::DecideBorder(double availableBytes)
 {
     m_bBorder = 0;
-    if (ForcedBorder() || m_nFreq > 1
-        || (m_nX >= 32 && m_nY >= 32 && kBytesPerNode * m_nX * m_nY > static_cast<double>(availableBytes) / 4))
+    if (ForcedBorder() || ChoosesBorder(m_nX, m_nY, m_nFreq, availableBytes))
         ComputeBorder();
 }
 
 void CFieldIntegrated::ComputeBorder()
 {
     m_bBorder = 1;
-    const double xmin = m_dDirPatXmin < kContourUnsetBelow ? DefaultContourLow(m_dXmin, m_dDelta) : m_dDirPatXmin;
-    const double xmax = m_dDirPatXmax < kContourUnsetBelow ? DefaultContourHigh(m_dXmin, m_nX, m_dDelta) : m_dDirPatXmax;
-    const double ymin = m_dDirPatYmin < kContourUnsetBelow ? DefaultContourLow(m_dYmin, m_dDelta) : m_dDirPatYmin;
-    const double ymax = m_dDirPatYmax < kContourUnsetBelow ? DefaultContourHigh(m_dYmin, m_nY, m_dDelta) : m_dDirPatYmax;
-    m_nBorderX1 = static_cast<int>((xmax - m_dXmin) / m_dDelta + 0.5) + 1;
-    m_nBorderY1 = static_cast<int>((ymax - m_dYmin) / m_dDelta + 0.5) + 1;
-    m_nBorderX0 = std::max(static_cast<int>((xmin - m_dXmin) / m_dDelta + 0.5) - 1, 0);
-    m_nBorderY0 = std::max(static_cast<int>((ymin - m_dYmin) / m_dDelta + 0.5) - 1, 0);
-    if (m_nBorderX1 >= m_nX)
-        m_nBorderX1 = m_nX - 1;
-    if (m_nBorderY1 >= m_nY)
-        m_nBorderY1 = m_nY - 1;
-    m_nBorderW = m_nBorderX1 - m_nBorderX0 + 1;
-    m_nBorderM = std::max(m_nBorderY1 - m_nBorderY0 - 4, 0);
-    m_nBorderSize = static_cast<long long>(m_nBorderW + m_nBorderM) * 6;
+    const sBorder border =
+        BorderOf(m_nX, m_nY, m_dXmin, m_dYmin, m_dDelta, m_dDirPatXmin, m_dDirPatXmax, m_dDirPatYmin, m_dDirPatYmax);
+    m_nBorderX0 = border.x0;
+    m_nBorderX1 = border.x1;
+    m_nBorderY0 = border.y0;
+    m_nBorderY1 = border.y1;
+    m_nBorderW = border.width;
+    m_nBorderM = border.middleRows;
+    m_nBorderSize = border.size;
+}
+
+CFieldIntegrated::sBorder CFieldIntegrated::BorderOf(int nX, int nY, double xMin, double yMin, double delta,
+                                                     double contourXmin, double contourXmax, double contourYmin,
+                                                     double contourYmax)
+{
+    const double xmin = contourXmin < kContourUnsetBelow ? DefaultContourLow(xMin, delta) : contourXmin;
+    const double xmax = contourXmax < kContourUnsetBelow ? DefaultContourHigh(xMin, nX, delta) : contourXmax;
+    const double ymin = contourYmin < kContourUnsetBelow ? DefaultContourLow(yMin, delta) : contourYmin;
+    const double ymax = contourYmax < kContourUnsetBelow ? DefaultContourHigh(yMin, nY, delta) : contourYmax;
+    sBorder b;
+    b.x1 = static_cast<int>((xmax - xMin) / delta + 0.5) + 1;
+    b.y1 = static_cast<int>((ymax - yMin) / delta + 0.5) + 1;
+    b.x0 = std::max(static_cast<int>((xmin - xMin) / delta + 0.5) - 1, 0);
+    b.y0 = std::max(static_cast<int>((ymin - yMin) / delta + 0.5) - 1, 0);
+    if (b.x1 >= nX)
+        b.x1 = nX - 1;
+    if (b.y1 >= nY)
+        b.y1 = nY - 1;
+    b.width = b.x1 - b.x0 + 1;
+    b.middleRows = std::max(b.y1 - b.y0 - 4, 0);
+    b.size = static_cast<long long>(b.width + b.middleRows) * 6;
+    return b;
 }
 
 long long CFieldIntegrated::BorderPosition(int i, int j) const

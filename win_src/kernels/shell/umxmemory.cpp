@@ -2,6 +2,7 @@
 
 #include "umxliberror.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <sys/resource.h>
@@ -64,16 +65,17 @@ long long AvailableMemoryBytes()
     unsigned long long free = 0;
     if (ReadMachineMemory(total, free) && free > 0)
         available = static_cast<long long>(free);
+    const long long mapped = MappedBytes();
+    if (mapped < 0)
+        return available;
+    long long cap = static_cast<long long>(kAddressSpaceBytes);
     rlimit limit{};
-    if (getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) {
-        const long long mapped = MappedBytes();
-        if (mapped >= 0) {
-            const long long cap = static_cast<long long>(limit.rlim_cur);
-            const long long room = cap > mapped ? cap - mapped : 0;
-            if (available < 0 || room < available)
-                available = room;
-        }
-    }
+    if (getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY
+        && limit.rlim_cur < static_cast<rlim_t>(cap))
+        cap = static_cast<long long>(limit.rlim_cur);
+    const long long room = cap > mapped ? cap - mapped : 0;
+    if (available < 0 || room < available)
+        available = room;
     return available;
 }
 
@@ -96,10 +98,30 @@ std::string MemoryRefusal(const char *what, double need)
     return MemoryRefusalText(what, need, AvailableMemoryBytes());
 }
 
+std::string MemoryNeedText(const char *what, double need)
+{
+    return FormatText("Not enough memory: %s %s", what, MemorySizeText(need).c_str());
+}
+
 std::string MemoryRefusalText(const char *what, double need, long long available)
 {
     if (available < 0 || !(need > static_cast<double>(available)))
         return std::string();
-    return FormatText("Not enough memory: %s %s, %s available", what, MemorySizeText(need).c_str(),
-                      MemorySizeText(static_cast<double>(available)).c_str());
+    return MemoryNeedText(what, need)
+         + FormatText(", %s available", MemorySizeText(static_cast<double>(available)).c_str());
+}
+
+bool ReserveText(std::string &text, size_t more, const char *what, bool weighed, std::string &refusal)
+{
+    const size_t needed = text.size() + more;
+    if (needed <= text.capacity())
+        return true;
+    const size_t grown = std::max(needed, 2 * text.capacity());
+    if (!weighed) {
+        refusal = MemoryRefusal(what, static_cast<double>(grown) + static_cast<double>(text.capacity()));
+        if (!refusal.empty())
+            return false;
+    }
+    text.reserve(grown);
+    return true;
 }
