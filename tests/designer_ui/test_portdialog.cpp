@@ -576,4 +576,26 @@ TEST_F(PortDialogScreens, BothExcitationPagesInBothLanguages)
     setEnglish(false);
 }
 
+TEST_F(PortDialogScreens, VacuumPortOnADielectricInBothLanguages)
+{
+    tpl::Project task;
+    tpl::Shape slab = rectShape(5, "slab", -1, 20, 30, 30);
+    slab.material = 3;
+    slab.eps = 4.5;
+    task.shapes = {slab};
+    tpl::Port p = combPort(15, 25);
+    p.epsFromMedium = false;
+    p.eps = 1;
+    for (const bool russian : {true, false}) {
+        setEnglish(!russian);
+        PortDialog dialog(p, &task);
+        dialog.show();
+        QCoreApplication::processEvents();
+        saveScreenshot(dialog.findChild<QScrollArea *>()->widget(),
+                       russian ? QStringLiteral("portdialog_vacuum_on_slab_ru.png")
+                               : QStringLiteral("portdialog_vacuum_on_slab_en.png"));
+    }
+    setEnglish(false);
+}
+
 } // namespace
