@@ -4,6 +4,7 @@
 // address space limit the kernel counts as its available memory: a step
 // that does not fit ends RESULT 2 with the kernel's memory text and leaves
 // no distribution file; one that fits runs.
+#include "environmentguard.h"
 #include "extremetasks.h"
 #include "guidetask.h"
 #include "kernelprogram.h"
@@ -178,7 +179,8 @@ TEST(MemoryDecision, TheSumsOfEveryToneOfASignalFileAreWeighedWithTheGrid)
 // step ends RESULT 0 with its files, or RESULT 2 with the kernel's memory
 // text, whose figure is the one the designer shows for the task; never with
 // an exception. Near the limit the texts of a topology or a frame, which
-// the node arrays alone left out, decide it.
+// the node arrays alone left out, decide it: the refused rows need more than
+// the whole limit, while their node arrays alone fit what is left of it.
 struct OutputRow
 {
     const char *what;
@@ -194,13 +196,13 @@ struct OutputRow
 
 const OutputRow kOutputRows[] = {
     {"an H guide of 55,000 x 1,000 nodes with its topology", 0, 54998, 998, true, 0, 0, "", "guide.tt"},
-    {"an H guide of 72,000 x 1,000 nodes with its topology", 0, 71998, 998, true, 0, 0,
+    {"an H guide of 81,000 x 1,000 nodes with its topology", 0, 80998, 998, true, 0, 0,
      "Not enough memory: the grid and its files need ", ""},
-    {"an H guide of 72,000 x 1,000 nodes with field frames", 0, 71998, 998, false, 1, 0,
+    {"an H guide of 81,000 x 1,000 nodes with field frames", 0, 80998, 998, false, 1, 0,
      "Not enough memory: the grid and its files need ", ""},
-    {"an X guide of 23,000 x 1,000 nodes with its topology", 1, 22998, 998, true, 0, 0,
+    {"an X guide of 26,000 x 1,000 nodes with its topology", 1, 25998, 998, true, 0, 0,
      "Not enough memory: the grid and its files need ", ""},
-    {"an H guide of 72,000 x 1,000 nodes with a pattern of ten tones and its topology", 0, 71998, 998, true, 0, 10,
+    {"an H guide of 81,000 x 1,000 nodes with a pattern of ten tones and its topology", 0, 80998, 998, true, 0, 10,
      "Not enough memory: the grid, its directional pattern and its files need ", ""},
     {"an X guide with every output", 1, 598, 398, true, 1, 10, "", "guide_*MHz.DAT"},
     {"an H guide with every output", 0, 598, 398, true, 1, 10, "", "guide_*MHz.DAT"},
@@ -232,6 +234,10 @@ TEST(MemoryDecision, TheDesignersFigureIsWhatTheKernelWeighsWithEachOutputOn)
 #ifdef UMX_SANITIZE
     GTEST_SKIP() << "the sanitizer's shadow memory does not fit in an address-space limit";
 #endif
+    // One malloc arena: each further one reserves 64 MiB of address space,
+    // and how many the kernel's threads make follows the processor count,
+    // so what is left of the limit would differ from machine to machine.
+    const EnvironmentGuard oneArena("MALLOC_ARENA_MAX", "1");
     for (const OutputRow &row : kOutputRows) {
         SCOPED_TRACE(row.what);
         const tpl::Project project = OutputTask(row);
