@@ -1,0 +1,33 @@
+// A stop request that the long loops of a step's set-up look at: the kernel's
+// Stop and stop signals, and the designer's Check when a newer edit makes
+// its answer useless. Each thread names the flag of the work it does; a
+// thread that names none is never stopped.
+#pragma once
+
+#include <atomic>
+
+namespace umxsetup {
+
+// True once the flag the calling thread names is set. Cheap: a loop may ask
+// every few thousand nodes.
+bool StopRequested();
+
+// The flag the calling thread names now (null: none); a loop that hands its
+// work to other threads gives them this.
+const std::atomic<bool> *CurrentStopFlag();
+
+// Names `flag` for the calling thread while it lives, then restores the one
+// named before.
+class CStopScope
+{
+public:
+    explicit CStopScope(const std::atomic<bool> *flag);
+    ~CStopScope();
+    CStopScope(const CStopScope &) = delete;
+    CStopScope &operator=(const CStopScope &) = delete;
+
+private:
+    const std::atomic<bool> *m_pPrevious;
+};
+
+}  // namespace umxsetup
