@@ -306,7 +306,7 @@ TEST_F(GenerateTest, WhatStopsTheWritingLeavesTheFolderAsItWas)
 }
 
 // A grid far beyond this computer's memory that a 64-bit kernel can still
-// take (240,002 x 80,002 nodes at DELTA 0.001 mm, some 700 GB): the Check
+// take (240,001 x 80,001 nodes at DELTA 0.001 mm, some 900 GB): the Check
 // finds no error, the memory line says it may not fit here and that the
 // file can be saved, the preview shows the file, and "Create task file",
 // clicked, writes it with the grid step typed.
@@ -324,7 +324,7 @@ TEST_F(GenerateTest, ATaskBeyondThisComputersMemoryIsWrittenWithItsWarning)
     window->onSectionChanged(MainWindow::Check);
 
     const tpl::MemoryEstimate e = tpl::estimateKernelMemory(project(), 0);
-    EXPECT_EQ(e.nodes, 240002.0 * 80002);
+    EXPECT_EQ(e.nodes, 240001.0 * 80001);
     auto *issues = window->findChild<QListWidget *>();
     ASSERT_TRUE(issues);
     for (int i = 0; i < issues->count(); ++i)

@@ -249,11 +249,9 @@ TEST_F(WizardTest, OutputWindowsFollowTheRunTimeTypedIn)
     EXPECT_DOUBLE_EQ(out->sToSpin->value(), 50);
     EXPECT_NEAR(project().patternTo, 49.74, 1e-9);
     EXPECT_NEAR(out->patternToSpin->value(), 49.74, 1e-9);
-    // The kernel's 242 x 82 nodes: node arrays of 32 bytes a node, and sums
-    // with their amplitude and phase of 32 more, in whose room the topology
-    // was built before.
+    // 241 x 81 nodes of 52 bytes and 32 bytes of accumulation each.
     EXPECT_EQ(out->patternInfoLabel->text(),
-              QStringLiteral("About 1 MB of memory will be needed: grid 621 KB, pattern accumulation 620 KB."));
+              QStringLiteral("About 2 MB of memory will be needed: grid 991 KB, pattern accumulation 610 KB."));
     EXPECT_EQ(out->patternInfoLabel->styleSheet(), QStringLiteral("color:#6c7d97;"));
     out->patternCheck->setChecked(false);
     EXPECT_TRUE(out->patternInfoLabel->text().isEmpty());
@@ -311,6 +309,60 @@ TEST_F(WizardTest, TheMemoryFitIsShownOnTheCheckSection)
     window->show();
     window->onMemoryTimer();
     EXPECT_NE(window->checkPage()->memoryStatus->text(), QStringLiteral("stale"));
+}
+
+// The pattern advice and the summary leave this computer out; the memory
+// line weighs a one-tone pattern against its free memory, and for a grid of
+// 240,001 x 80,001 nodes, whose whole-domain sums need more than any
+// machine's quarter, keeps it on the contour: the two figures differ. Ten
+// tones go on the contour everywhere.
+TEST_F(WizardTest, OnlyTheMemoryLineWeighsThePatternAgainstThisComputersFreeMemory)
+{
+    tpl::Project oneTone = portedTask();
+    oneTone.patternOn = true;
+    oneTone.patternFile = QStringLiteral("dn");
+    oneTone.delta = 0.001;
+    tpl::Project tenTones = oneTone;
+    tenTones.delta = 1;
+    tenTones.xMax = 1000;
+    tenTones.yMax = 1000;
+    tpl::Port &comb = tenTones.ports.first();
+    comb.signalSource = 1;
+    comb.signal.kind = 0;
+    comb.signal.f1 = 1;
+    comb.signal.f2 = 2;
+    comb.signal.tones = 10;
+    const struct
+    {
+        const char *what;
+        tpl::Project project;
+        const char *advice;
+        const char *summaryLine;
+        const char *memoryLine;
+    } cases[] = {
+        {"one tone", oneTone,
+         "About 1502 GB of memory will be needed: grid 930 GB, pattern accumulation 572 GB. This is more than 2 GB: "
+         "a 32-bit kernel cannot take that much, and the machine must have at least as much free.",
+         "  dn.AMP / .FAZ / .DAT — radiation pattern (UMX_PAT)",
+         "The task may not fit into the RAM of this computer: the run needs about 930 GB, while "},
+        {"ten tones", tenTones,
+         "The signal from the file carries 10 frequencies — the pattern is accumulated on all of them at once, along "
+         "the domain edge, and comes out as a file dn_<MHz>MHz.DAT per frequency. About 52 MB of memory will be "
+         "needed: grid 50 MB, pattern accumulation 2 MB.",
+         "  dn_<MHz>MHz.DAT — radiation pattern at each of the 10 frequencies (UMX_PAT), about 52 MB of memory",
+         "the run needs about 52 MB, "},
+    };
+    window->show();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        window->setProject(c.project);
+        window->onSectionChanged(MainWindow::Check);
+        EXPECT_EQ(window->outputPage()->patternInfoLabel->text(), QString::fromUtf8(c.advice));
+        EXPECT_TRUE(summary().split(QLatin1Char('\n')).contains(QString::fromUtf8(c.summaryLine)))
+            << summary().toStdString();
+        const QString memoryLine = window->checkPage()->memoryStatus->text();
+        EXPECT_TRUE(memoryLine.contains(QString::fromUtf8(c.memoryLine))) << memoryLine.toStdString();
+    }
 }
 
 // Pictures of the three sections this window adds, in both languages, for a

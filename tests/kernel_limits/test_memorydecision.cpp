@@ -7,9 +7,11 @@
 #include "environmentguard.h"
 #include "extremetasks.h"
 #include "guidetask.h"
+#include "kernelgrid.h"
 #include "kernelprogram.h"
 #include "memoryestimate.h"
 #include "projectexport.h"
+#include "projectvalidator.h"
 #include "umxstepgrid.h"
 
 #include <gtest/gtest.h>
@@ -177,10 +179,13 @@ TEST(MemoryDecision, TheSumsOfEveryToneOfASignalFileAreWeighedWithTheGrid)
 
 // Tasks the designer writes with each output on, run under the limit: the
 // step ends RESULT 0 with its files, or RESULT 2 with the kernel's memory
-// text, whose figure is the one the designer shows for the task; never with
-// an exception. Near the limit the texts of a topology or a frame, which
-// the node arrays alone left out, decide it: the refused rows need more than
-// the whole limit, while their node arrays alone fit what is left of it.
+// text, whose figure is the one the Check weighs for the task; never with
+// an exception. The Check finds no error in them: its only memory error is
+// a need past what a 64-bit kernel can address, not this machine's limit.
+// Near the limit the texts of a topology or a frame, which the node arrays
+// alone left out, decide it: the refused rows need more than the whole
+// limit, while their node arrays alone fit what is left of it. The figure
+// the designer shows stays its own estimate from the domain.
 struct OutputRow
 {
     const char *what;
@@ -229,7 +234,7 @@ tpl::Project OutputTask(const OutputRow &row)
     return p;
 }
 
-TEST(MemoryDecision, TheDesignersFigureIsWhatTheKernelWeighsWithEachOutputOn)
+TEST(MemoryDecision, TheKernelRefusesWithTheChecksFigureAndTheCheckLeavesThisMachineAlone)
 {
 #ifdef UMX_SANITIZE
     GTEST_SKIP() << "the sanitizer's shadow memory does not fit in an address-space limit";
@@ -241,6 +246,16 @@ TEST(MemoryDecision, TheDesignersFigureIsWhatTheKernelWeighsWithEachOutputOn)
     for (const OutputRow &row : kOutputRows) {
         SCOPED_TRACE(row.what);
         const tpl::Project project = OutputTask(row);
+        const tpl::KernelStepGrid step = tpl::kernelStepGrid(project);
+        ASSERT_TRUE(step.placesBlocks()) << step.memoryRefusal;
+        EXPECT_TRUE(tpl::checkProject(project).errors.isEmpty())
+            << tpl::checkProject(project).errors.join('\n').toStdString();
+        // The shown estimate: 52 or 127 bytes for each node of the domain
+        // at DELTA, one node fewer each way than the kernel's grid.
+        const tpl::MemoryEstimate e = tpl::estimateKernelMemory(project, 0);
+        EXPECT_EQ(e.nodes, (row.width + 1) * (row.height + 1));
+        EXPECT_EQ(e.kernelBytes, e.nodes * (row.kernel == 1 ? 127 : 52));
+
         QTemporaryDir folder;
         const tpl::ExportResult exported = tpl::exportProject(folder.path(), project, {});
         ASSERT_TRUE(exported.ok) << exported.error.toStdString();
@@ -258,15 +273,12 @@ TEST(MemoryDecision, TheDesignersFigureIsWhatTheKernelWeighsWithEachOutputOn)
         const size_t at = run.console.find(row.refusal);
         ASSERT_NE(at, std::string::npos) << run.console;
         const std::string line = run.console.substr(at, run.console.find('\n', at) - at);
-        // The kernel chooses where a pattern's sums go by the memory it has
-        // left: the designer's figure for a machine with as much.
         const double available = Gigabytes(line.substr(line.rfind(", ")), ", ");
         EXPECT_LT(available, 3.0) << line;
-        const tpl::MemoryEstimate e = tpl::estimateKernelMemory(project, available * (1 << 30));
-        EXPECT_NEAR(Gigabytes(line, row.refusal), (e.kernelBytes + e.patternBytes) / (1 << 30), 0.06) << line;
-        EXPECT_GT(e.kernelBytes + e.patternBytes, available * (1 << 30)) << line;
+        EXPECT_NEAR(Gigabytes(line, row.refusal), step.memoryNeed / (1 << 30), 0.06) << line;
+        EXPECT_GT(step.memoryNeed, available * (1 << 30)) << line;
         // What the node arrays alone take would have fitted.
-        EXPECT_LT(umxsetup::NodeArrayBytes(e.nodes, row.kernel == 1 ? 6 : 2), available * (1 << 30)) << line;
+        EXPECT_LT(umxsetup::NodeArrayBytes(step.grid, row.kernel == 1 ? 6 : 2), available * (1 << 30)) << line;
     }
 }
 

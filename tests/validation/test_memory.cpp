@@ -22,68 +22,75 @@ tpl::Project patternProject(int tones)
     return p;
 }
 
-// The default domain (0...240 x 0...80 mm at DELTA 1 mm) on the kernel's
-// grid of 242 x 82 nodes, which reaches a node past each far side; what
-// the step holds at its fullest, by what the task asks for.
-TEST(MemoryEstimate, FiguresOfTheDefaultDomainAsTheKernelWeighsThem)
+// The default domain (0...240 x 0...80 mm at DELTA 1 mm: 241 x 81 nodes)
+// and its neighbours: the grid's bytes per node, the pattern's tones, and
+// where the free memory moves a one-tone pattern onto the contour.
+TEST(MemoryEstimate, WorkedFiguresOfTheGridAndThePatternCases)
 {
-    constexpr double nodes = 242.0 * 82;
-    constexpr double hArrays = 2 * (2 * nodes + 32) * 8;
-    constexpr double xArrays = 2 * (6 * nodes + 32) * 8;
-    // One CR LF and 242 doubles a row.
-    constexpr double grid = 82 * (2 + 8 * 242);
-    // The border contour ten steps inside: 225 columns by six rows, 60
-    // rows by six columns.
-    constexpr double border = (225 + 60) * 6;
     struct Case
     {
         const char *what;
         int kernel;
-        bool topology;
-        int fields;
+        double xMax;
+        double yMax;
         bool pattern;
         int tones;          // of the .sig port; 0 = no such port
         double freeBytes;
+        double nodes;
         double kernelBytes;
         int patternTones;
         bool contour;
         double patternBytes;
     };
     const Case cases[] = {
-        {"H-mode grid", 0, false, 0, false, 0, 0, hArrays, 0, false, 0},
-        {"X-mode grid", 1, false, 0, false, 0, 0, xArrays, 0, false, 0},
-        {"H-mode topology: one grid of permittivity", 0, true, 0, false, 0, 0, hArrays + grid, 0, false, 0},
-        {"X-mode topology: four grids of media", 1, true, 0, false, 0, 0, xArrays + 4 * grid, 0, false, 0},
-        {"field frames, the topology smaller than a frame's four", 1, true, 2, false, 0, 0, xArrays + 4 * grid, 0,
+        {"H-mode grid", 0, 240, 80, false, 0, 0, 19521, 1015092, 0, false, 0},
+        {"X-mode grid", 1, 240, 80, false, 0, 0, 19521, 2479167, 0, false, 0},
+        {"half a step rounds up to a further node", 0, 240.5, 80.49, false, 0, 0, 242.0 * 81, 242.0 * 81 * 52, 0,
          false, 0},
-        {"field frames alone", 0, false, 1, false, 0, 0, hArrays + grid, 0, false, 0},
-        // The amplitude and phase of the whole grid take more room than the
-        // topology built before them: it adds nothing, a frame beside them does.
-        {"single tone, free memory unknown", 0, true, 0, true, 0, 0, hArrays, 1, false, 4 * 8 * nodes},
-        {"single tone with frames", 0, true, 1, true, 0, 0, hArrays + grid, 1, false, 4 * 8 * nodes},
-        {"single tone, free memory four times the whole store", 0, true, 0, true, 0, 4 * 32 * nodes, hArrays, 1,
-         false, 4 * 8 * nodes},
-        {"single tone, a byte less free", 0, false, 0, true, 0, 4 * 32 * nodes - 4, hArrays, 1, true,
-         2 * 8 * border * 2},
-        {"ten tones", 0, false, 0, true, 10, 0, hArrays, 10, true, 2 * 8 * border * 11},
-        {"ten tones beside a topology", 0, true, 0, true, 10, 0, hArrays + grid - 2 * 8 * border, 10, true,
-         2 * 8 * border * 11},
-        {"tones above the package limit", 0, false, 0, true, 150, 0, hArrays, 99, true, 2 * 8 * border * 100},
+        {"single tone, free memory unknown", 0, 240, 80, true, 0, 0, 19521, 1015092, 1, false, 624672},
+        {"single tone, the whole store a quarter of the free memory", 0, 240, 80, true, 0, 2498688, 19521, 1015092,
+         1, false, 624672},
+        {"single tone, a byte less free", 0, 240, 80, true, 0, 2498687, 19521, 1015092, 1, true, 54144},
+        {"single tone, little free memory", 0, 240, 80, true, 0, 2000000, 19521, 1015092, 1, true, 54144},
+        {"single tone on 31 rows keeps the whole grid", 0, 240, 30, true, 0, 1, 241.0 * 31, 241.0 * 31 * 52, 1,
+         false, 241.0 * 31 * 32},
+        {"single tone on 32 rows goes on the contour", 0, 240, 31, true, 0, 1, 241.0 * 32, 241.0 * 32 * 52, 1,
+         true, (6.0 * 224 + 6.0 * 9) * 32},
+        {"ten tones", 0, 240, 80, true, 10, 0, 19521, 1015092, 10, true, 297792},
+        {"ten tones, whatever is free", 0, 240, 80, true, 10, 1e15, 19521, 1015092, 10, true, 297792},
+        {"tones above the package limit", 0, 240, 80, true, 150, 0, 19521, 1015092, 99, true,
+         (6.0 * 224 + 6.0 * 58) * 8 * 200},
+        {"ten tones on 11 columns: nothing along X", 0, 10, 80, true, 10, 0, 11.0 * 81, 11.0 * 81 * 52, 10, true,
+         6.0 * 58 * 8 * 22},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         tpl::Project p = c.pattern ? patternProject(c.tones) : project();
         p.kernel = c.kernel;
-        p.topology = c.topology;
-        p.fieldExport = c.fields;
+        p.xMax = c.xMax;
+        p.yMax = c.yMax;
         const tpl::MemoryEstimate e = tpl::estimateKernelMemory(p, c.freeBytes);
-        EXPECT_EQ(e.nodes, nodes);
+        EXPECT_EQ(e.nodes, c.nodes);
         EXPECT_EQ(e.kernelBytes, c.kernelBytes);
         EXPECT_EQ(e.patternOn, c.pattern);
         EXPECT_EQ(e.patternTones, c.patternTones);
+        EXPECT_EQ(e.maxTones, c.tones);
         EXPECT_EQ(e.patternContour, c.contour);
         EXPECT_EQ(e.patternBytes, c.patternBytes);
     }
+}
+
+// The topology, the field frames and the kernel's own grid, one node wider
+// each way, change nothing of the estimate.
+TEST(MemoryEstimate, TheKernelsOwnWeighingDoesNotLeakIntoTheEstimate)
+{
+    tpl::Project p = patternProject(0);
+    p.topology = true;
+    p.fieldExport = 2;
+    const tpl::MemoryEstimate e = tpl::estimateKernelMemory(p, 0);
+    EXPECT_EQ(e.nodes, 19521.0);
+    EXPECT_EQ(e.kernelBytes, 1015092.0);
+    EXPECT_EQ(e.patternBytes, 624672.0);
 }
 
 TEST(MemoryEstimate, PortsWithoutASigFileDoNotCountTones)
@@ -93,31 +100,22 @@ TEST(MemoryEstimate, PortsWithoutASigFileDoNotCountTones)
     const tpl::MemoryEstimate e = tpl::estimateKernelMemory(p, 0);
     EXPECT_EQ(e.maxTones, 0);
     EXPECT_EQ(e.patternTones, 1);
-    EXPECT_EQ(e.patternBytes, 4 * 8 * 242.0 * 82);
+    EXPECT_EQ(e.patternBytes, 624672.0);
 }
 
-// A contour ten steps inside a grid of 12 columns keeps only the rows of
-// its sides, as the kernel's store does.
-TEST(MemoryEstimate, NarrowGridKeepsWhatTheKernelsContourKeeps)
-{
-    tpl::Project p = patternProject(10);
-    p.xMax = 10;
-    const tpl::MemoryEstimate e = tpl::estimateKernelMemory(p, 0);
-    EXPECT_EQ(e.nodes, 12.0 * 82);
-    EXPECT_EQ(e.patternBytes, 2 * 8 * ((3 - 9 + 1) + 60) * 6.0 * 11);
-}
-
-// A domain far larger than any machine still has its figure: an error of
-// the Check is for what no machine can hold, a warning of the memory line
-// for what this one cannot.
+// A domain far larger than any machine still has its estimate, and no
+// refusal of the kernel's set-up: an error of the Check is for what no
+// 64-bit kernel can address, a warning of the memory line for what this
+// machine cannot hold.
 TEST(MemoryEstimate, AGridBeyondEveryMachineIsRefusedOnlyPastTheAddressSpace)
 {
     tpl::Project p = project();
-    p.delta = 0.001; // 240,002 x 80,002 nodes: about 0.6 TB in H mode
+    p.delta = 0.001; // 240,001 x 80,001 nodes: about 1 TB in H mode
     const tpl::MemoryEstimate e = tpl::estimateKernelMemory(p, 16e9);
-    EXPECT_EQ(e.nodes, 240002.0 * 80002);
+    EXPECT_EQ(e.nodes, 240001.0 * 80001);
+    EXPECT_EQ(e.kernelBytes, 240001.0 * 80001 * 52);
     const tpl::KernelStepGrid step = tpl::kernelStepGrid(p);
-    EXPECT_EQ(step.memoryNeed, e.kernelBytes + e.patternBytes);
+    EXPECT_LT(step.memoryNeed, kAddressSpaceBytes);
     EXPECT_EQ(step.memoryRefusal, "");
     EXPECT_TRUE(step.placesBlocks());
     p.delta = 0.00001; // 2.4e7 x 8e6 nodes: 6 PB

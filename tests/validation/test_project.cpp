@@ -294,6 +294,13 @@ struct Finding
     const char *russian = nullptr;
 };
 
+// The memory warning of both grids of about 2 GB below.
+constexpr const char *kPatternNearTwoGb =
+    "radiation pattern at 10 frequencies: the kernel will need about 2.0 GB of RAM (grid 2.0 GB, pattern "
+    "accumulation 13 MB). If the machine does not have that much free memory, the kernel will stop with a "
+    "memory allocation error, and a 32-bit kernel will not take more than 2 GB at all. Reduce the number of "
+    "tones, coarsen the grid step or run on a machine with spare memory";
+
 tpl::Port comb(int id, double f1, double f2, int tones)
 {
     tpl::Port q = filePort(id);
@@ -659,6 +666,27 @@ const Finding kFindings[] = {
      "(сетка 2.4 ГБ, накопление ДН 9 МБ). Если на машине столько свободной нет, ядро остановится "
      "с ошибкой выделения памяти, а 32-разрядное ядро больше 2 ГБ не возьмёт вовсе. Уменьшите "
      "число тонов, укрупните шаг сетки или считайте на машине с запасом памяти"},
+    // 52 bytes a node of the H-mode grid make 2 GB here, although the
+    // kernel itself would weigh far less; a little less grid, shown with
+    // the same rounded figures, stays below.
+    {"an H-mode grid whose estimate just passes 2 GB",
+     [](Project &p) {
+         p.kernel = 0;
+         p.xMax = 8300;
+         p.yMax = 5000;
+         patternWindow(p, 100, 110);
+         p.ports = {comb(1, 1, 2, 10)};
+     },
+     List::Warnings, kPatternNearTwoGb, true},
+    {"an H-mode grid whose estimate stays below 2 GB",
+     [](Project &p) {
+         p.kernel = 0;
+         p.xMax = 8200;
+         p.yMax = 5000;
+         patternWindow(p, 100, 110);
+         p.ports = {comb(1, 1, 2, 10)};
+     },
+     List::Warnings, kPatternNearTwoGb, false},
 
     // ---- S-matrix window, description, run length -----------------------
     {"an S-matrix window past the run", [](Project &p) { p.sMatrixTo = 120; }, List::Errors,

@@ -1,6 +1,7 @@
 #include "kernelgrid.h"
 
 #include "checkmemo.h"
+#include "fieldintegrated.h"
 #include "memoryestimate.h"
 #include "tplnumbers.h"
 #include "tplport.h"
@@ -11,6 +12,7 @@
 #include "umxmemory.h"
 #include "umxportgrid.h"
 #include "umxqzh_indanparam.h"
+#include "waveform.h"
 
 #include <algorithm>
 #include <cmath>
@@ -42,8 +44,6 @@ double writtenFrequency(double ghz)
 
 namespace {
 
-constexpr double kLightSpeed = 299792458.0;
-
 // The section as the writer writes it, read by the kernel's reader at the
 // frequency (Hz) and run time (s) given; false when it refuses it.
 bool readKernelGrid(const Project &project, double frequency, double runTime, umxsetup::sStepGrid &grid)
@@ -62,6 +62,33 @@ bool readKernelGrid(const Project &project, double frequency, double runTime, um
         return false;
     grid = umxsetup::StepGrid(param);
     return true;
+}
+
+int kernelValuesPerNode(const Project &project)
+{
+    return project.kernel == 1 ? umxsetup::kValuesPerNodeX : umxsetup::kValuesPerNodeH;
+}
+
+// What the task written for the project asks of a step on the kernel's
+// grid, a pattern's store chosen against availableBytes as the kernel
+// chooses it.
+umxsetup::sStepOutputs kernelStepOutputs(const Project &project, const umxsetup::sStepGrid &grid,
+                                         double availableBytes)
+{
+    umxsetup::sStepOutputs outputs;
+    outputs.topology = project.topology;
+    outputs.fieldFrames = project.fieldExport != 0;
+    outputs.distribution = project.patternOn;
+    if (!project.patternOn)
+        return outputs;
+    // The writer asks for the pattern's sums in memory.
+    outputs.inMemory = true;
+    outputs.tones = std::clamp(signalFileTones(project), 1, kMaxTones);
+    const bool border = CFieldIntegrated::ChoosesBorder(grid.nX, grid.nY, outputs.tones, availableBytes);
+    outputs.storeNodes = border ? static_cast<double>(CFieldIntegrated::DefaultBorderSize(
+                                      grid.nX, grid.nY, grid.xMin, grid.yMin, grid.delta))
+                                : static_cast<double>(grid.nX) * grid.nY;
+    return outputs;
 }
 
 } // namespace
@@ -91,14 +118,6 @@ KernelStepGrid kernelStepGrid(const Project &project)
     if (step.memoryNeed > kAddressSpaceBytes)
         step.memoryRefusal = MemoryNeedText(umxsetup::StepMemoryWhat(outputs), step.memoryNeed);
     return step;
-}
-
-bool kernelDomainGrid(const Project &project, umxsetup::sStepGrid &grid)
-{
-    // A frequency whose wave the step resolves and a run of one second:
-    // the grid is the domain's at DELTA alone.
-    const double delta = kernelLength(project.delta);
-    return delta > 0 && readKernelGrid(project, kLightSpeed / (10 * delta), 1.0, grid);
 }
 
 KernelGridSide kernelGridSide(const Project &project, bool alongX)

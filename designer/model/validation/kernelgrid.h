@@ -56,10 +56,6 @@ struct KernelStepGrid
 };
 KernelStepGrid kernelStepGrid(const Project &project);
 
-// The kernel's grid of the task's domain at its DELTA, which neither its
-// frequencies nor its run time size; false when the reader takes no grid.
-bool kernelDomainGrid(const Project &project, umxsetup::sStepGrid &grid);
-
 // One side of the kernel's grid (m): its last node lies on or up to one step
 // beyond the written maximum.
 struct KernelGridSide

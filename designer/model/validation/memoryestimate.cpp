@@ -1,18 +1,33 @@
 #include "memoryestimate.h"
 
-#include "fieldintegrated.h"
-#include "kernelgrid.h"
 #include "language.h"
 #include "tplproject.h"
 #include "waveform.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace tpl {
 
 namespace {
 
-// The largest tone count of the ports that get a .sig file.
+constexpr double kXModeBytesPerNode = 127;
+constexpr double kHModeBytesPerNode = 52;
+
+// Rows of the pattern contour: six along each axis, shortened by the margin.
+double contourCells(double nx, double ny, bool clampAtZero)
+{
+    double x = nx - 17;
+    double y = ny - 23;
+    if (clampAtZero) {
+        x = std::max(0.0, x);
+        y = std::max(0.0, y);
+    }
+    return 6 * x + 6 * y;
+}
+
+} // namespace
+
 int signalFileTones(const Project &project)
 {
     int tones = 0;
@@ -23,50 +38,38 @@ int signalFileTones(const Project &project)
     return tones;
 }
 
-} // namespace
-
-int kernelValuesPerNode(const Project &project)
-{
-    return project.kernel == 1 ? umxsetup::kValuesPerNodeX : umxsetup::kValuesPerNodeH;
-}
-
-umxsetup::sStepOutputs kernelStepOutputs(const Project &project, const umxsetup::sStepGrid &grid,
-                                         double availableBytes)
-{
-    umxsetup::sStepOutputs outputs;
-    outputs.topology = project.topology;
-    outputs.fieldFrames = project.fieldExport != 0;
-    outputs.distribution = project.patternOn;
-    if (!project.patternOn)
-        return outputs;
-    // The writer asks for the pattern's sums in memory.
-    outputs.inMemory = true;
-    outputs.tones = std::clamp(signalFileTones(project), 1, kMaxTones);
-    const bool border =
-        CFieldIntegrated::ChoosesBorder(grid.nX, grid.nY, outputs.tones, availableBytes > 0 ? availableBytes : -1);
-    outputs.storeNodes = border ? static_cast<double>(CFieldIntegrated::DefaultBorderSize(
-                                      grid.nX, grid.nY, grid.xMin, grid.yMin, grid.delta))
-                                : static_cast<double>(grid.nX) * grid.nY;
-    return outputs;
-}
-
 MemoryEstimate estimateKernelMemory(const Project &project, double freeBytes)
 {
     MemoryEstimate e;
-    umxsetup::sStepGrid grid;
-    if (!kernelDomainGrid(project, grid) || grid.nX <= 0 || grid.nY <= 0)
+    const double width = project.xMax - project.xMin;
+    const double height = project.yMax - project.yMin;
+    // Written so that a NaN grid step or domain gives no estimate either.
+    if (!(project.delta > 0) || !(width > 0) || !(height > 0))
         return e;
-    const umxsetup::sStepOutputs outputs = kernelStepOutputs(project, grid, freeBytes);
-    const umxsetup::sStepMemory memory = umxsetup::StepMemory(grid, kernelValuesPerNode(project), outputs);
-    e.nodes = static_cast<double>(grid.nX) * grid.nY;
-    e.kernelBytes = memory.nodeArrays + memory.fileText;
+    const double nx = std::floor(width / project.delta + 0.5) + 1;
+    const double ny = std::floor(height / project.delta + 0.5) + 1;
+    e.nodes = nx * ny;
+    e.kernelBytes = e.nodes * (project.kernel == 1 ? kXModeBytesPerNode : kHModeBytesPerNode);
     e.patternOn = project.patternOn;
     if (!e.patternOn)
         return e;
+
     e.maxTones = signalFileTones(project);
-    e.patternTones = outputs.tones;
-    e.patternContour = outputs.storeNodes < e.nodes;
-    e.patternBytes = memory.distribution;
+    if (e.maxTones > 1) {
+        e.patternContour = true;
+        e.patternTones = std::min(e.maxTones, kMaxTones);
+        e.patternBytes = contourCells(nx, ny, true) * 8 * (2.0 * e.patternTones + 2);
+        return e;
+    }
+    e.patternTones = 1;
+    const double whole = e.nodes * 8 * 4;
+    // Only a grid large enough to hold the contour moves there.
+    if (freeBytes > 0 && nx >= 32 && ny >= 32 && whole > freeBytes / 4) {
+        e.patternContour = true;
+        e.patternBytes = contourCells(nx, ny, false) * 8 * 4;
+    } else {
+        e.patternBytes = whole;
+    }
     return e;
 }
 

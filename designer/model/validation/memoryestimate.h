@@ -1,19 +1,18 @@
 #pragma once
 
-#include "umxstepgrid.h"
-
 #include <QString>
 
 namespace tpl {
 
 struct Project;
 
-// Memory a kernel run of the project needs, as the kernel's step set-up
-// weighs it; all zero when the kernel takes no grid of the domain.
+// Memory a kernel run of the project needs, estimated from its grid and
+// its pattern alone; all zero when the grid or the domain is empty. The
+// kernel weighs its own step buffer by buffer, so its figure may differ.
 struct MemoryEstimate
 {
     double nodes = 0.0;
-    double kernelBytes = 0.0;   // the field grid and the file texts built beside it
+    double kernelBytes = 0.0;   // the field grid
     bool patternOn = false;
     int patternTones = 0;       // 1 for a single-tone run, else at most 99
     int maxTones = 0;           // of the ports fed from .sig files
@@ -21,20 +20,13 @@ struct MemoryEstimate
     double patternBytes = 0.0;
 };
 
-// freeBytes: free memory of the computer, or 0 when unknown; it chooses,
-// as the kernel does, whether a one-tone pattern is kept on the contour.
+// freeBytes: free memory of the computer, or 0 when unknown.
 MemoryEstimate estimateKernelMemory(const Project &project, double freeBytes);
 
 // "1.5 GB", "2 KB", ... in the current language.
 QString formatByteSize(double bytes);
 
-// Doubles a node of the project's kernel holds.
-int kernelValuesPerNode(const Project &project);
-
-// What the task written for the project asks of a step on the kernel's
-// grid, a pattern's store chosen against availableBytes (below 0 or 0:
-// unknown) as the kernel chooses it.
-umxsetup::sStepOutputs kernelStepOutputs(const Project &project, const umxsetup::sStepGrid &grid,
-                                         double availableBytes);
+// The largest tone count of the ports that get a .sig file; 0 without one.
+int signalFileTones(const Project &project);
 
 } // namespace tpl

@@ -48,8 +48,3 @@ tpl::MemoryEstimate estimateOnThisComputer(const tpl::Project &project, const Me
 {
     return tpl::estimateKernelMemory(project, memory.ok ? memory.available : 0);
 }
-
-tpl::MemoryEstimate estimateOnThisComputer(const tpl::Project &project)
-{
-    return estimateOnThisComputer(project, readMemInfo());
-}

@@ -22,8 +22,7 @@ MemInfo readMemInfoFile(const QString &path);
 // The same reading of the file's text.
 MemInfo parseMemInfo(const QByteArray &text);
 
-// The kernel's memory figure for the project on this computer: its free
-// memory chooses, as the kernel's does, where a one-tone pattern is kept.
-// Every memory figure the designer shows is this one.
+// The memory estimate of the project on this computer: little free memory
+// puts a one-tone pattern on the contour, so the memory line may show less
+// than the figures that leave the machine out.
 tpl::MemoryEstimate estimateOnThisComputer(const tpl::Project &project, const MemInfo &memory);
-tpl::MemoryEstimate estimateOnThisComputer(const tpl::Project &project);

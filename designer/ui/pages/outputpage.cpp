@@ -2,7 +2,6 @@
 
 #include "formwidgets.h"
 #include "language.h"
-#include "meminfo.h"
 #include "memoryestimate.h"
 #include "tplnumbers.h"
 #include "outputwindows.h"
@@ -288,7 +287,8 @@ void OutputPage::showPatternAdvice(const tpl::Project &project)
         patternInfoLabel->clear();
         return;
     }
-    const tpl::MemoryEstimate e = estimateOnThisComputer(project);
+    // Whatever this computer has free: the task may run on another.
+    const tpl::MemoryEstimate e = tpl::estimateKernelMemory(project, 0);
     const double total = e.kernelBytes + e.patternBytes;
     const QString grid = tpl::formatByteSize(e.kernelBytes);
     const QString pat = tpl::formatByteSize(e.patternBytes);

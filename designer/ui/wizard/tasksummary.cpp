@@ -3,7 +3,6 @@
 #include "frequencyplan.h"
 #include "issues.h"
 #include "language.h"
-#include "meminfo.h"
 #include "memoryestimate.h"
 #include "modelnames.h"
 #include "runscripts.h"
@@ -182,7 +181,7 @@ void appendOutput(QString &text, const tpl::Project &project, const QList<tpl::T
         appendLine(text, ::tr("  %1.s — матрица рассеяния (UMXSMAT)", "  %1.s — scattering matrix (UMXSMAT)")
                              .arg(project.sMatrixFile));
     if (project.patternOn) {
-        const tpl::MemoryEstimate e = estimateOnThisComputer(project);
+        const tpl::MemoryEstimate e = tpl::estimateKernelMemory(project, 0);
         if (e.patternTones < 2)
             appendLine(text, ::tr("  %1.AMP / .FAZ / .DAT — диаграмма направленности (UMX_PAT)",
                                   "  %1.AMP / .FAZ / .DAT — radiation pattern (UMX_PAT)")

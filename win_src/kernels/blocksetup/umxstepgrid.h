@@ -103,8 +103,8 @@ struct sStepMemory
     double Total() const { return nodeArrays + distribution + fileText; }
 };
 
-// The one figure the step set-up weighs before it takes any of it, and the
-// designer shows for the task.
+// The one figure the step set-up weighs before it takes any of it; the
+// designer's Check weighs it against what a 64-bit kernel can address.
 sStepMemory StepMemory(const sStepGrid &grid, int valuesPerNode, const sStepOutputs &outputs);
 // Grids in a topology file: the media of a node (X mode) or its permittivity.
 int TopologyGrids(int valuesPerNode);
