@@ -738,6 +738,7 @@ TEST_F(NumberFieldScreens, TipsOfRefusedKeysInTheWizardAndTheDialogs)
 TEST_F(NumberFieldScreens, TipsOfFieldsBackAtTheirValueBeforeTheEdit)
 {
     tpl::Project task = dielectricTask();
+    task.sMatrixLimitWideband = true;
     task.runTime = 20;
     fitOutputWindows(task);
     for (const User &user : users()) {
