@@ -222,9 +222,13 @@ TEST_F(WizardFieldsOnScreen, UnfinishedTextBringsBackTheValueFromBeforeTheEditNo
         const char *keys;
         const char *whyRu, *whyEn;
         const char *shownRu, *shownEn; // the value from before the edit
+        bool russianOnly = false;
     } rows[] = {
         {"5e over a grid step of 1 mm", MainWindow::Calculation, [](auto *t) { return spin(t->calc()->deltaSpin); },
          "5e", kNotANumberRu, kNotANumberEn, "1 мм", "1 mm"},
+        {"0,5e over a grid step, with a decimal comma", MainWindow::Calculation,
+         [](auto *t) { return spin(t->calc()->deltaSpin); }, "0,5e", kNotANumberRu, kNotANumberEn, "1 мм", "1 mm",
+         true},
         {"1e- over a run time of 115 ns", MainWindow::Calculation, [](auto *t) { return spin(t->calc()->timeSpin); },
          "1e-", kNotANumberRu, kNotANumberEn, "115 нс", "115 ns"},
         {"5e+ over X to", MainWindow::Calculation, [](auto *t) { return spin(t->calc()->xMaxSpin); }, "5e+",
@@ -247,6 +251,8 @@ TEST_F(WizardFieldsOnScreen, UnfinishedTextBringsBackTheValueFromBeforeTheEditNo
     start.sMatrixLimitWideband = true;
     for (const User &user : users()) {
         for (const auto &row : rows) {
+            if (row.russianOnly && user.english)
+                continue;
             for (const Finish finish : {Finish::Tab, Finish::Return, Finish::Click}) {
                 SCOPED_TRACE(std::string(row.what) + ", then " + finishName(finish) + " (" + user.name + ")");
                 open(user, start);
