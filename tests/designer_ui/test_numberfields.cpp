@@ -179,6 +179,192 @@ TEST_F(WizardFieldsOnScreen, TheTaskFileHoldsWhatWasTypedKeyByKey)
     }
 }
 
+// How a hand finishes a field: Tab to the next one, Return, or a click into
+// another field of the page.
+enum class Finish { Tab, Return, Click };
+
+const char *finishName(Finish finish)
+{
+    switch (finish) {
+    case Finish::Tab:
+        return "Tab";
+    case Finish::Return:
+        return "Return";
+    case Finish::Click:
+        return "a click elsewhere";
+    }
+    return "";
+}
+
+const char *const kNotANumberRu = "Сюда вводится число — например 12, -0.5 или 5e-1.";
+const char *const kNotANumberEn = "This field takes a number, e.g. 12, -0.5 or 5e-1.";
+
+// The tip of a field back to its value from before the edit, and why.
+QString keptTip(const char *whyRu, const char *whyEn, const QString &shown)
+{
+    return QString::fromUtf8(isEnglish() ? whyEn : whyRu) + QLatin1Char(' ')
+           + (isEnglish() ? QStringLiteral("The field is back to its value before the edit: %1.")
+                          : QStringLiteral("В поле вернулось значение до правки: %1."))
+                 .arg(shown);
+}
+
+// Text left unfinished in a wizard field, which follows the typing number by
+// number, key by key and then finished: the field, and the task with it, is
+// back at the value from before the edit, not the last number on the way
+// (5 of 5e), its tip says so, and no step reaches the history.
+TEST_F(WizardFieldsOnScreen, UnfinishedTextBringsBackTheValueFromBeforeTheEditNotTheLastNumberTyped)
+{
+    const struct
+    {
+        const char *what;
+        int section;
+        std::function<NumberSpin *(WizardFieldsOnScreen *)> field;
+        const char *keys;
+        const char *whyRu, *whyEn;
+        const char *shownRu, *shownEn; // the value from before the edit
+        bool russianOnly = false;
+    } rows[] = {
+        {"5e over a grid step of 1 mm", MainWindow::Calculation, [](auto *t) { return spin(t->calc()->deltaSpin); },
+         "5e", kNotANumberRu, kNotANumberEn, "1 мм", "1 mm"},
+        {"0,5e over a grid step, with a decimal comma", MainWindow::Calculation,
+         [](auto *t) { return spin(t->calc()->deltaSpin); }, "0,5e", kNotANumberRu, kNotANumberEn, "1 мм", "1 mm",
+         true},
+        {"1e- over a run time of 115 ns", MainWindow::Calculation, [](auto *t) { return spin(t->calc()->timeSpin); },
+         "1e-", kNotANumberRu, kNotANumberEn, "115 нс", "115 ns"},
+        {"5e+ over X to", MainWindow::Calculation, [](auto *t) { return spin(t->calc()->xMaxSpin); }, "5e+",
+         kNotANumberRu, kNotANumberEn, "240 мм", "240 mm"},
+        {"a point over a grid step", MainWindow::Calculation, [](auto *t) { return spin(t->calc()->deltaSpin); },
+         ".", kNotANumberRu, kNotANumberEn, "1 мм", "1 mm"},
+        {"a minus over X to", MainWindow::Calculation, [](auto *t) { return spin(t->calc()->xMaxSpin); }, "-",
+         kNotANumberRu, kNotANumberEn, "240 мм", "240 mm"},
+        {"20e over the frequency", MainWindow::Calculation, [](auto *t) { return spin(t->calc()->freqSpin); },
+         "20e", kNotANumberRu, kNotANumberEn, "4 ГГц", "4 GHz"},
+        {"a grid step of 0.0 under its range", MainWindow::Calculation,
+         [](auto *t) { return spin(t->calc()->deltaSpin); }, "0.0",
+         "Поле принимает числа от 0.001 до 1000 мм.", "The field takes numbers from 0.001 to 1000 mm.", "1 мм",
+         "1 mm"},
+        {"5e over the recording window's end", MainWindow::Output, [](auto *t) { return spin(t->out()->sToSpin); },
+         "5e", kNotANumberRu, kNotANumberEn, "110 нс", "110 ns"},
+    };
+    // The recording window open to typing beside the port fed from a file.
+    tpl::Project start = dielectricTask();
+    start.sMatrixLimitWideband = true;
+    for (const User &user : users()) {
+        for (const auto &row : rows) {
+            if (row.russianOnly && user.english)
+                continue;
+            for (const Finish finish : {Finish::Tab, Finish::Return, Finish::Click}) {
+                SCOPED_TRACE(std::string(row.what) + ", then " + finishName(finish) + " (" + user.name + ")");
+                open(user, start);
+                window->showSection(row.section);
+                const QString before = projecttext::projectText(task());
+                NumberSpin *field = row.field(this);
+                ASSERT_NE(field, nullptr);
+                const double held = field->value();
+                selectNumber(field);
+                for (const QChar c : QString::fromLatin1(row.keys))
+                    typeKey(c);
+                dropTip();
+                QString tip;
+                switch (finish) {
+                case Finish::Tab:
+                    tabAway();
+                    tip = tipAfterFocusMoved();
+                    break;
+                case Finish::Return:
+                    pressEnter();
+                    tip = shownTip();
+                    break;
+                case Finish::Click:
+                    QTest::mouseClick(row.section == MainWindow::Output ? out()->signalFileEdit
+                                                                        : calc()->taskNameEdit,
+                                      Qt::LeftButton);
+                    EXPECT_FALSE(field->hasFocus());
+                    tip = tipAfterFocusMoved();
+                    break;
+                }
+                EXPECT_EQ(field->value(), held);
+                EXPECT_EQ(editOf(field)->text().toStdString(), user.english ? row.shownEn : row.shownRu);
+                EXPECT_EQ(tip.toStdString(),
+                          keptTip(row.whyRu, row.whyEn, QString::fromUtf8(user.english ? row.shownEn : row.shownRu))
+                              .toStdString());
+                EXPECT_EQ(projecttext::projectText(task()).toStdString(), before.toStdString());
+                EXPECT_EQ(window->undoCount(), 0);
+                EXPECT_FALSE(window->undoCommand()->isEnabled());
+                dropTip();
+            }
+        }
+    }
+}
+
+// A recording or accumulation window typed past the run and fitted back to
+// the value its field had (100 into the end of 15...20 ns with a run of
+// 20 ns): the task has not changed, so no step reaches the history and Undo
+// stays off; the field's tip says why it is back.
+TEST_F(WizardFieldsOnScreen, AWindowFittedBackToItsValueIsNoStepAndItsTipSaysWhy)
+{
+    const char *recordingRu = "Окно снятия кончается позже своего начала и не позже конца счёта, 20 нс.";
+    const char *recordingEn = "The recording window ends after its start and no later than the end of the run, 20 ns.";
+    const char *accumulationRu = "Окно накопления кончается позже своего начала и не позже конца счёта, 20 нс, "
+                                 "на целом числе периодов.";
+    const char *accumulationEn = "The accumulation window ends after its start and no later than the end of the "
+                                 "run, 20 ns, on a whole number of periods.";
+    const struct
+    {
+        const char *what;
+        std::function<NumberSpin *(WizardFieldsOnScreen *)> field;
+        const char *keys;
+        const char *whyRu, *whyEn;
+        const char *shownRu, *shownEn;
+    } rows[] = {
+        {"100 into the recording window's end", [](auto *t) { return spin(t->out()->sToSpin); }, "100", recordingRu,
+         recordingEn, "20 нс", "20 ns"},
+        {"30 into the recording window's start", [](auto *t) { return spin(t->out()->sFromSpin); }, "30",
+         recordingRu, recordingEn, "15 нс", "15 ns"},
+        {"100 into the accumulation window's end", [](auto *t) { return spin(t->out()->patternToSpin); }, "100",
+         accumulationRu, accumulationEn, "19.74 нс", "19.74 ns"},
+        {"19.9 into the accumulation window's end", [](auto *t) { return spin(t->out()->patternToSpin); }, "19.9",
+         accumulationRu, accumulationEn, "19.74 нс", "19.74 ns"},
+    };
+    tpl::Project start = dielectricTask();
+    start.sMatrixLimitWideband = true;
+    start.runTime = 20;
+    start.patternOn = true;
+    start.frequencies = {4};
+    fitOutputWindows(start);
+    ASSERT_EQ(start.sMatrixFrom, 15);
+    ASSERT_EQ(start.sMatrixTo, 20);
+    for (const User &user : users()) {
+        for (const auto &row : rows) {
+            for (const Finish finish : {Finish::Return, Finish::Tab}) {
+                SCOPED_TRACE(std::string(row.what) + ", then " + finishName(finish) + " (" + user.name + ")");
+                open(user, start);
+                window->showSection(MainWindow::Output);
+                const QString before = projecttext::projectText(task());
+                NumberSpin *field = row.field(this);
+                const double held = field->value();
+                selectNumber(field);
+                for (const QChar c : QString::fromLatin1(row.keys))
+                    typeKey(c);
+                dropTip();
+                if (finish == Finish::Return)
+                    pressEnter();
+                else
+                    tabAway();
+                const QString tip = finish == Finish::Return ? shownTip() : tipAfterFocusMoved();
+                EXPECT_EQ(field->value(), held);
+                const QString shown = QString::fromUtf8(user.english ? row.shownEn : row.shownRu);
+                EXPECT_EQ(editOf(field)->text().toStdString(), shown.toStdString());
+                EXPECT_EQ(tip.toStdString(), keptTip(row.whyRu, row.whyEn, shown).toStdString());
+                EXPECT_EQ(projecttext::projectText(task()).toStdString(), before.toStdString());
+                EXPECT_EQ(window->undoCount(), 0);
+                EXPECT_FALSE(window->undoCommand()->isEnabled());
+                dropTip();
+            }
+        }
+    }
+}
+
 // The shape and port dialogs the wizard opens: a value typed key by key and
 // applied is what the written task file holds.
 TEST_F(WizardFieldsOnScreen, DialogsOfTheGeometryWriteWhatWasTyped)
@@ -311,6 +497,9 @@ TEST_F(WizardFieldsOnScreen, WalksOfKeysChangeOnlyTheFieldsValue)
         }
     }
     expectEveryCaseMet(met);
+    // The wizard's fields follow the typing: texts left unfinished after a
+    // number on the way were met.
+    EXPECT_GT(met.followed, 0);
 }
 
 // The dialogs on their own, as the wizard opens them.
@@ -546,6 +735,45 @@ TEST_F(NumberFieldScreens, TipsOfRefusedKeysInTheWizardAndTheDialogs)
         EXPECT_FALSE(tipAfterFocusMoved().isEmpty());
         saveScreenScreenshot(QStringLiteral("numberfield_calculator_unfinished") + suffix);
         dropTip();
+    }
+}
+
+// The tips of a wizard field back at its value from before the edit: 5e
+// left unfinished in the grid step, and 100 into the end of a recording
+// window that the run of 20 ns fits back.
+TEST_F(NumberFieldScreens, TipsOfFieldsBackAtTheirValueBeforeTheEdit)
+{
+    tpl::Project task = dielectricTask();
+    task.sMatrixLimitWideband = true;
+    task.runTime = 20;
+    fitOutputWindows(task);
+    for (const User &user : users()) {
+        UserGuard guard(user);
+        const QString suffix = user.english ? QStringLiteral("_en.png") : QStringLiteral("_ru.png");
+        MainWindow window;
+        window.setProject(task);
+        window.resize(1280, 900);
+        window.show();
+        activate(&window);
+        selectNumber(window.calculationPage()->deltaSpin);
+        typeKey(QLatin1Char('5'));
+        typeKey(QLatin1Char('e'));
+        dropTip();
+        tabAway();
+        EXPECT_FALSE(tipAfterFocusMoved().isEmpty());
+        saveScreenScreenshot(QStringLiteral("numberfield_grid_step_unfinished") + suffix);
+        dropTip();
+
+        window.showSection(MainWindow::Output);
+        selectNumber(window.outputPage()->sToSpin);
+        for (const QChar c : QStringLiteral("100"))
+            typeKey(c);
+        pressEnter();
+        QTest::qWait(50);
+        EXPECT_FALSE(shownTip().isEmpty());
+        saveScreenScreenshot(QStringLiteral("numberfield_recording_window_fitted_back") + suffix);
+        dropTip();
+        window.close();
     }
 }
 

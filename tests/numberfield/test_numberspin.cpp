@@ -4,6 +4,7 @@
 #include "languageguard.h"
 #include "numberfieldhands.h"
 #include "numberspin.h"
+#include "qstringprint.h"
 
 #include <QLineEdit>
 #include <QVBoxLayout>
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -166,19 +168,22 @@ TEST_F(NumberFieldOnScreen, TakesWhatIsTypedKeyByKey)
          "", notANumberEn, "", ""},
         {"a thousand's group left short", Setting::EnglishOnRu, Kind::RunTime, "1 00", "....", 115, "", "115 ns",
          "", "", "",
-         "A blank separates thousands (1 000), a comma or a point the decimals. The field keeps 115 ns."},
+         "A blank separates thousands (1 000), a comma or a point the decimals. The field is back to its value "
+         "before the edit: 115 ns."},
         {"1,5 is no thousand on an English locale", Setting::English, Kind::RunTime, "1,5", "...", 115, "",
-         "115 ns", "", "", "", "A comma separates thousands (1,000), a point the decimals. The field keeps 115 ns."},
+         "115 ns", "", "", "",
+         "A comma separates thousands (1,000), a point the decimals. The field is back to its value before the "
+         "edit: 115 ns."},
         {"a seventh decimal", Setting::Both, Kind::GridStep, "0.1234567", "........x", 0.123456, "0.123456 мм",
          "0.123456 mm", "Знаков после запятой — не больше 6.", "Decimal places: 6 at most.", "", ""},
         {"letters", Setting::Both, Kind::GridStep, "abc", "xxx", 1, "1 мм", "1 mm", notANumberRu, notANumberEn, "",
          ""},
         {"an exponent left unfinished", Setting::Both, Kind::GridStep, "5e", "..", 1, "1 мм", "1 mm", "", "",
-         "Сюда вводится число — например 12, -0.5 или 5e-1. В поле осталось 1 мм.",
-         "This field takes a number, e.g. 12, -0.5 or 5e-1. The field keeps 1 mm."},
+         "Сюда вводится число — например 12, -0.5 или 5e-1. В поле вернулось значение до правки: 1 мм.",
+         "This field takes a number, e.g. 12, -0.5 or 5e-1. The field is back to its value before the edit: 1 mm."},
         {"a grid step of 0", Setting::Both, Kind::GridStep, "0", ".", 1, "1 мм", "1 mm", "", "",
-         "Поле принимает числа от 0.001 до 1000 мм. В поле осталось 1 мм.",
-         "The field takes numbers from 0.001 to 1000 mm. The field keeps 1 mm."},
+         "Поле принимает числа от 0.001 до 1000 мм. В поле вернулось значение до правки: 1 мм.",
+         "The field takes numbers from 0.001 to 1000 mm. The field is back to its value before the edit: 1 mm."},
         {"a sign the grid step has not", Setting::Both, Kind::GridStep, "-2", "x.", 2, "2 мм", "2 mm",
          "Поле принимает числа от 0.001 до 1000 мм.", "The field takes numbers from 0.001 to 1000 mm.", "", ""},
         {"an angle past two turns", Setting::Both, Kind::Angle, "-800", "...x", -80, "-80 °", "-80 °",
@@ -224,6 +229,100 @@ TEST_F(NumberFieldOnScreen, TakesWhatIsTypedKeyByKey)
     }
 }
 
+// Text left unfinished in a field that follows the typing, as the wizard's
+// fields do (5 of 5e is its value until the edit is finished): Tab, Return,
+// a step or a click elsewhere brings back the value from before the edit,
+// not the last number on the way, and whoever follows the field has it back
+// before the field says its editing is finished; the tip says so.
+TEST_F(NumberFieldOnScreen, UnfinishedTextBringsBackTheValueFromBeforeTheEditNotTheLastNumberTyped)
+{
+    const char *notANumberRu = "Сюда вводится число — например 12, -0.5 или 5e-1.";
+    const char *notANumberEn = "This field takes a number, e.g. 12, -0.5 or 5e-1.";
+    enum class Finish { Tab, Return, Up, Click };
+    const struct
+    {
+        const char *what;
+        Setting setting;
+        Kind kind;
+        const char *keys;
+        const char *whyRu, *whyEn;
+        const char *shownRu, *shownEn; // the value from before the edit
+    } rows[] = {
+        {"5e over a grid step of 1 mm", Setting::Both, Kind::GridStep, "5e", notANumberRu, notANumberEn, "1 мм",
+         "1 mm"},
+        {"1e- over a run time of 115 ns", Setting::Both, Kind::RunTime, "1e-", notANumberRu, notANumberEn, "115 нс",
+         "115 ns"},
+        {"5e+ over a grid step", Setting::Both, Kind::GridStep, "5e+", notANumberRu, notANumberEn, "1 мм", "1 mm"},
+        {"a point over a grid step", Setting::Both, Kind::GridStep, ".", notANumberRu, notANumberEn, "1 мм",
+         "1 mm"},
+        {"a minus over eps", Setting::Both, Kind::Eps, "-", notANumberRu, notANumberEn, "1", "1"},
+        {"2e over eps", Setting::Both, Kind::Eps, "2e", notANumberRu, notANumberEn, "1", "1"},
+        {"0,5e with a decimal comma", Setting::OnRuLocale, Kind::GridStep, "0,5e", notANumberRu, notANumberEn,
+         "1 мм", "1 mm"},
+        {"a thousand's group left short", Setting::OnRuLocale, Kind::RunTime, "1 00",
+         "Пробел разделяет тысячи (1 000), запятая или точка — дробную часть.",
+         "A blank separates thousands (1 000), a comma or a point the decimals.", "115 нс", "115 ns"},
+    };
+    for (const auto &row : rows) {
+        for (const User &user : usersOf(row.setting)) {
+            for (const Finish finish : {Finish::Tab, Finish::Return, Finish::Up, Finish::Click}) {
+                const bool english = user.english;
+                SCOPED_TRACE(std::string(row.what) + ", finished by " + std::to_string(static_cast<int>(finish))
+                             + (english ? " (English" : " (Russian")
+                             + (user.russianLocale ? " on a Russian locale)" : " on an English locale)"));
+                LanguageGuard language(english);
+                LocaleGuard locale(localeOf(user));
+                NumberSpin *field = show(row.kind);
+                field->setKeyboardTracking(true);
+                const double start = field->value();
+                QList<double> followed;
+                QObject::connect(field, &QDoubleSpinBox::valueChanged, field, [&](double v) { followed.append(v); });
+                double atFinish = std::nan("");
+                QObject::connect(field, &QAbstractSpinBox::editingFinished, field,
+                                 [&] { atFinish = field->value(); });
+                selectNumber(field);
+                for (const QChar c : QString::fromUtf8(row.keys))
+                    typeKey(c);
+                dropTip();
+                QString tip;
+                switch (finish) {
+                case Finish::Tab:
+                    tabAway();
+                    tip = tipAfterFocusMoved();
+                    break;
+                case Finish::Return:
+                    pressEnter();
+                    tip = shownTip();
+                    break;
+                case Finish::Up:
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+                    tip = shownTip();
+                    break;
+                case Finish::Click:
+                    QTest::mouseClick(next, Qt::LeftButton);
+                    EXPECT_TRUE(next->hasFocus());
+                    tip = tipAfterFocusMoved();
+                    break;
+                }
+                const QString shown = QString::fromUtf8(english ? row.shownEn : row.shownRu);
+                EXPECT_EQ(field->value(), start);
+                EXPECT_EQ(editOf(field)->text(), shown);
+                EXPECT_EQ(tip, QString::fromUtf8(english ? row.whyEn : row.whyRu) + QLatin1Char(' ')
+                                   + (english ? QStringLiteral("The field is back to its value before the edit: %1.")
+                                              : QStringLiteral("В поле вернулось значение до правки: %1."))
+                                         .arg(shown));
+                if (!followed.isEmpty()) {
+                    EXPECT_EQ(followed.last(), start) << "whoever follows the field kept a number on the way";
+                }
+                if (finish != Finish::Up) {
+                    EXPECT_EQ(atFinish, start) << "the editing finished on a number on the way";
+                }
+                dropTip();
+            }
+        }
+    }
+}
+
 // Enter finishes a text as leaving the field does, and a step key takes
 // the value back first when the text is none the field holds.
 TEST_F(NumberFieldOnScreen, EnterAndStepsFinishTheTextFirst)
@@ -239,9 +338,12 @@ TEST_F(NumberFieldOnScreen, EnterAndStepsFinishTheTextFirst)
         const char *tip;
     } rows[] = {
         {"5e-1", Qt::Key_Return, 0.5, ""},
-        {"5e", Qt::Key_Return, 0.5, "This field takes a number, e.g. 12, -0.5 or 5e-1. The field keeps 0.5 mm."},
-        {"5e", Qt::Key_Up, 0.5, "This field takes a number, e.g. 12, -0.5 or 5e-1. The field keeps 0.5 mm."},
-        {"0", Qt::Key_PageDown, 0.5, "The field takes numbers from 0.001 to 1000 mm. The field keeps 0.5 mm."},
+        {"5e", Qt::Key_Return, 0.5,
+         "This field takes a number, e.g. 12, -0.5 or 5e-1. The field is back to its value before the edit: 0.5 mm."},
+        {"5e", Qt::Key_Up, 0.5,
+         "This field takes a number, e.g. 12, -0.5 or 5e-1. The field is back to its value before the edit: 0.5 mm."},
+        {"0", Qt::Key_PageDown, 0.5,
+         "The field takes numbers from 0.001 to 1000 mm. The field is back to its value before the edit: 0.5 mm."},
         {"2e0", Qt::Key_PageDown, 1, ""}, // ten steps of a tenth of its order, each where it starts
         {"4e-1", Qt::Key_Up, 0.41, ""},
     };
@@ -337,6 +439,8 @@ TEST_F(NumberFieldOnScreen, WalksOfKeysNeverLeaveAnotherNumberThanShown)
                 SCOPED_TRACE("field " + std::to_string(static_cast<int>(kind)) + ", seed " + std::to_string(seed)
                              + (english ? " (English)" : " (Russian)"));
                 NumberSpin *field = show(kind);
+                // The last as the wizard's fields, following the typing.
+                field->setKeyboardTracking(seed == 3);
                 met += walk({field, tabAway, [this] { EXPECT_EQ(next->text(), QStringLiteral("next")); }, 150}, seed);
                 if (HasFailure())
                     return;
@@ -344,6 +448,7 @@ TEST_F(NumberFieldOnScreen, WalksOfKeysNeverLeaveAnotherNumberThanShown)
         }
     }
     expectEveryCaseMet(met);
+    EXPECT_GT(met.followed, 0);
 }
 
 } // namespace

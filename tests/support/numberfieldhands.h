@@ -140,7 +140,8 @@ inline void typeOver(QAbstractSpinBox *field, const QString &keys)
 // a text the field refuses never stays in it; a refused key changes nothing
 // and brings a tip, an accepted one none; a finished or stepped text shows
 // the value the field holds, which is the typed number when the text was
-// one, and the value it had otherwise; that value is within the range with
+// one, and the value from before the edit otherwise (not the last number on
+// the way in a field that follows the typing); that value is within the range with
 // the field's decimals; and `unchanged` finds nothing else changed.
 struct Walk
 {
@@ -160,6 +161,7 @@ struct Met
     int taken = 0;    // characters it took
     int finished = 0; // finished texts that were numbers
     int kept = 0;     // finished or stepped texts it could not hold
+    int followed = 0; // of them, texts after a number on the way, in a field that follows the typing
     int stepped = 0;  // steps and pages from a number
     Met &operator+=(const Met &m)
     {
@@ -167,6 +169,7 @@ struct Met
         taken += m.taken;
         finished += m.finished;
         kept += m.kept;
+        followed += m.followed;
         stepped += m.stepped;
         return *this;
     }
@@ -186,6 +189,9 @@ inline Met walk(const Walk &w, unsigned seed)
     EXPECT_TRUE(field->hasFocus()) << "the hand cannot reach the field";
     if (::testing::Test::HasFailure())
         return met;
+    // What the field held when the edit began: finishing and stepping end
+    // an edit.
+    double editStart = field->value();
     for (int k = 0; k < w.keys; ++k) {
         const Move move = static_cast<Move>(pick(random));
         const QString before = edit->text();
@@ -234,9 +240,9 @@ inline Met walk(const Walk &w, unsigned seed)
         case Page:
         case Finish: {
             const bool up = random() % 2;
-            // The typed number, or the value kept for a text that is none;
-            // before the window derives anything from it.
-            const double taken = typed.reading == numberfield::Reading::Number ? typed.value : heldBefore;
+            // The typed number, or the value from before the edit for a
+            // text that is none; before the window derives anything from it.
+            const double taken = typed.reading == numberfield::Reading::Number ? typed.value : editStart;
             const double finishedValue = move == Finish && w.finished ? w.finished(taken) : taken;
             if (move == Finish) {
                 what = "finishing";
@@ -250,8 +256,11 @@ inline Met walk(const Walk &w, unsigned seed)
             SCOPED_TRACE(what + " on \"" + before.toStdString() + "\"");
             const double now = field->value();
             ++(typed.reading != numberfield::Reading::Number ? met.kept : move == Finish ? met.finished : met.stepped);
+            if (typed.reading != numberfield::Reading::Number && heldBefore != editStart)
+                ++met.followed;
             if (typed.reading != numberfield::Reading::Number) {
-                // Nothing the field can hold was typed: it keeps its value and says so.
+                // Nothing the field can hold was typed: it is back at the
+                // value from before the edit and says so.
                 EXPECT_EQ(now, finishedValue);
                 const QString tip = move == Finish ? tipAfterFocusMoved() : shownTip();
                 EXPECT_TRUE(tip.contains(shownValue(field))) << tip.toStdString();
@@ -268,6 +277,7 @@ inline Met walk(const Walk &w, unsigned seed)
                 }
             }
             EXPECT_EQ(edit->text(), shownValue(field)) << "the field shows another value than it holds";
+            editStart = field->value();
             if (move == Finish) {
                 dropTip();
                 selectNumber(field);

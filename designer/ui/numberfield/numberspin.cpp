@@ -102,9 +102,11 @@ void NumberSpin::fixup(QString &) const
 void NumberSpin::stepBy(int steps)
 {
     // A step first finishes the text being typed; one that is not a number
-    // brings the value back instead, unstepped, as Qt does for one step.
-    if (const Flaw flaw = unfinishedFlaw(); flaw != Flaw::None) {
-        QDoubleSpinBox::stepBy(steps);
+    // brings the value from before the edit back instead, unstepped. A step
+    // of none shows it in place of the text.
+    if (const Flaw flaw = restoreUnfinished(); flaw != Flaw::None) {
+        QDoubleSpinBox::stepBy(0);
+        settle();
         tellUnfinished(flaw);
         return;
     }
@@ -128,6 +130,7 @@ void NumberSpin::stepBy(int steps)
     // adds its steps unrounded, 0.1 + 0.2 to 0.30000000000000004, which the
     // field showed as 0.3 and the task file got in full.
     setValue(end);
+    settle();
     if (style()->styleHint(QStyle::SH_SpinBox_SelectOnStep, nullptr, this))
         selectAll();
 }
@@ -141,14 +144,33 @@ QAbstractSpinBox::StepEnabled NumberSpin::stepEnabled() const
     return QDoubleSpinBox::stepEnabled();
 }
 
+bool NumberSpin::event(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::InputMethod:
+    case QEvent::ContextMenu:
+        // Before the text changes: one the field set itself has not been
+        // typed in yet, and its value is where an edit begins.
+        if (!lineEdit()->isModified())
+            settled_ = value();
+        break;
+    default:
+        break;
+    }
+    return QDoubleSpinBox::event(event);
+}
+
 void NumberSpin::keyPressEvent(QKeyEvent *event)
 {
     const bool finishing = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    const Flaw unfinished = finishing ? unfinishedFlaw() : Flaw::None;
+    const Flaw unfinished = finishing ? restoreUnfinished() : Flaw::None;
     refused_ = Flaw::None;
     keying_ = true;
     QDoubleSpinBox::keyPressEvent(event);
     keying_ = false;
+    if (finishing)
+        settle();
     if (unfinished != Flaw::None)
         tellUnfinished(unfinished);
     else if (refused_ != Flaw::None)
@@ -157,11 +179,30 @@ void NumberSpin::keyPressEvent(QKeyEvent *event)
 
 void NumberSpin::focusOutEvent(QFocusEvent *event)
 {
-    const Flaw unfinished = unfinishedFlaw();
+    // Into the field's own menu the edit goes on.
+    const bool finishing = event->reason() != Qt::PopupFocusReason;
+    const Flaw unfinished = finishing ? restoreUnfinished() : Flaw::None;
     QDoubleSpinBox::focusOutEvent(event);
-    // After the focus has moved on: arriving in the next field hides a tip.
+    if (finishing)
+        settle();
     if (unfinished != Flaw::None)
-        QTimer::singleShot(0, this, [this, unfinished] { tellUnfinished(unfinished); });
+        tellUnfinished(unfinished);
+}
+
+Flaw NumberSpin::restoreUnfinished()
+{
+    const Flaw flaw = unfinishedFlaw();
+    // A field that follows the typing holds the last number on the way
+    // (5 of 5e); whoever follows it sees the value from before the edit
+    // again before the edit is finished.
+    if (flaw != Flaw::None && value() != settled_)
+        setValue(settled_);
+    return flaw;
+}
+
+void NumberSpin::settle()
+{
+    settled_ = value();
 }
 
 Flaw NumberSpin::unfinishedFlaw() const
@@ -197,8 +238,20 @@ QString NumberSpin::flawText(Flaw flaw) const
 
 void NumberSpin::tellUnfinished(Flaw flaw)
 {
-    showTip(flawText(flaw) + QLatin1Char(' ')
-            + ::tr("В поле осталось %1.", "The field keeps %1.").arg(textFromValue(value()) + suffix()));
+    tellKept(flawText(flaw));
+}
+
+void NumberSpin::tellKept(const QString &why)
+{
+    const QString text =
+        why + QLatin1Char(' ')
+        + ::tr("В поле вернулось значение до правки: %1.", "The field is back to its value before the edit: %1.")
+              .arg(textFromValue(value()) + suffix());
+    if (hasFocus())
+        showTip(text);
+    else
+        // After the focus has moved on: arriving in the next field hides a tip.
+        QTimer::singleShot(0, this, [this, text] { showTip(text); });
 }
 
 void NumberSpin::showTip(const QString &text)

@@ -15,11 +15,13 @@ constexpr int kTypedDecimals = 6;
 // zeros its decimals would pad it with ("0.5715 mm", not "0.571500 mm"),
 // unless it shows results to all their decimals. A key it cannot take
 // changes nothing and a tip at the field says why; so does a finished text
-// that is not a number it holds, which leaves the value it had. A step
-// starts from the number being typed and leaves a value of the field's
-// decimals. With steps sized by the value's order, a page (Page Up, Page
-// Down, Ctrl with the wheel) is as many single steps, each sized where it
-// starts, so it keeps the value's scale as the arrows do.
+// that is not a number it holds, which brings back the value the field had
+// before the edit (a field that follows the typing holds the last number
+// on the way, 5 of 5e, until then). A step starts from the number being
+// typed and leaves a value of the field's decimals. With steps sized by the
+// value's order, a page (Page Up, Page Down, Ctrl with the wheel) is as
+// many single steps, each sized where it starts, so it keeps the value's
+// scale as the arrows do.
 class NumberSpin : public QDoubleSpinBox
 {
     Q_OBJECT
@@ -41,7 +43,12 @@ public:
     // Every decimal the field keeps, as computed results read ("14.990 mm").
     void showAllDecimals(bool all);
 
+    // The form took a finished value back to the one the field holds now:
+    // the tip says why, and that the field is back to it.
+    void tellKept(const QString &why);
+
 protected:
+    bool event(QEvent *event) override;
     StepEnabled stepEnabled() const override;
     void keyPressEvent(QKeyEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
@@ -52,17 +59,24 @@ private:
     // Why the field cannot hold a text, for its tip.
     QString flawText(numberfield::Flaw flaw) const;
     void showTip(const QString &text);
-    // A finished text that is not a number: the field keeps its value and
-    // says so once the value is back in it.
+    // A finished text that is not a number: the field says so once the
+    // value from before the edit is back in it.
     void tellUnfinished(numberfield::Flaw flaw);
     // The flaw of the text being finished, or none for a number.
     numberfield::Flaw unfinishedFlaw() const;
+    // Finishes a text that is not a number with the value from before the
+    // edit, before the field takes it and says its editing is finished.
+    numberfield::Flaw restoreUnfinished();
+    void settle();
 
     // Set while a key is handled: a refusal of its edit is told once it is
     // handled.
     bool keying_ = false;
     mutable numberfield::Flaw refused_ = numberfield::Flaw::None;
     bool allDecimals_ = false;
+    // The value when the edit began: the last one set by the program or
+    // finished by the user.
+    double settled_ = 0;
 };
 
 // A field for forms: the range, decimals and suffix, and a value reported

@@ -3,6 +3,7 @@
 #include "formwidgets.h"
 #include "language.h"
 #include "memoryestimate.h"
+#include "numberspin.h"
 #include "tplnumbers.h"
 #include "outputwindows.h"
 #include "tplproject.h"
@@ -29,13 +30,21 @@ QDoubleSpinBox *timeSpin(double value)
 }
 
 // Shows a value the fit chose without announcing an edit; the field then
-// hands back that value exactly until it is edited.
-void showQuietly(QDoubleSpinBox *spin, double value, double &loaded)
+// hands back that value exactly until it is edited. What was typed and is
+// fitted back to the value from before the edit changes nothing, and the
+// field says why.
+void showQuietly(QDoubleSpinBox *spin, double value, double &loaded, double before, const QString &why)
 {
-    const QSignalBlocker blocker(spin);
-    spin->setValue(value);
+    const bool typedBack = !untouched(spin) && spin->value() != value && value == before;
+    {
+        const QSignalBlocker blocker(spin);
+        spin->setValue(value);
+    }
     loaded = value;
     remember(spin);
+    if (typedBack)
+        if (auto *field = qobject_cast<NumberSpin *>(spin))
+            field->tellKept(why);
 }
 
 // Says under a window that the fit to the run time changed it.
@@ -251,15 +260,25 @@ void OutputPage::updateEnabledStates(const tpl::Project &project)
     patternToSpin->setEnabled(pattern);
 }
 
-void OutputPage::showFittedWindows(const tpl::Project &project, OutputWindowsFit fit)
+void OutputPage::showFittedWindows(const tpl::Project &project, OutputWindowsFit fit, const tpl::Project &before)
 {
+    const QString runTime = tpl::formatNumber(project.runTime);
     if (fit.sMatrix) {
-        showQuietly(sFromSpin, project.sMatrixFrom, loaded_.sFrom);
-        showQuietly(sToSpin, project.sMatrixTo, loaded_.sTo);
+        const QString why = ::tr("Окно снятия кончается позже своего начала и не позже конца счёта, %1 нс.",
+                                 "The recording window ends after its start and no later than the end of the "
+                                 "run, %1 ns.")
+                                .arg(runTime);
+        showQuietly(sFromSpin, project.sMatrixFrom, loaded_.sFrom, before.sMatrixFrom, why);
+        showQuietly(sToSpin, project.sMatrixTo, loaded_.sTo, before.sMatrixTo, why);
     }
     if (fit.pattern) {
-        showQuietly(patternFromSpin, project.patternFrom, loaded_.patternFrom);
-        showQuietly(patternToSpin, project.patternTo, loaded_.patternTo);
+        const QString why = ::tr("Окно накопления кончается позже своего начала и не позже конца счёта, %1 нс, "
+                                 "на целом числе периодов.",
+                                 "The accumulation window ends after its start and no later than the end of "
+                                 "the run, %1 ns, on a whole number of periods.")
+                                .arg(runTime);
+        showQuietly(patternFromSpin, project.patternFrom, loaded_.patternFrom, before.patternFrom, why);
+        showQuietly(patternToSpin, project.patternTo, loaded_.patternTo, before.patternTo, why);
     }
 }
 

@@ -27,8 +27,9 @@ public:
     // The project into the fields, without announcing edits.
     void loadFrom(const tpl::Project &project);
     void updateEnabledStates(const tpl::Project &project);
-    // Shows the windows a fit changed, without announcing edits.
-    void showFittedWindows(const tpl::Project &project, OutputWindowsFit fit);
+    // Shows the windows a fit changed, without announcing edits. A field the
+    // fit took back to its value in `before` says why in its tip.
+    void showFittedWindows(const tpl::Project &project, OutputWindowsFit fit, const tpl::Project &before);
     // Under each window, what the fit that made it what it is changed.
     void showFitNotes(const OutputFitNotes &notes, const tpl::Project &project);
     void showPatternAdvice(const tpl::Project &project);

@@ -238,7 +238,7 @@ void MainWindow::commitForm()
     // typing left alone.
     OutputFitNotes notes;
     const OutputWindowsFit fit = fitOutputWindows(project, notes);
-    output->showFittedWindows(project, fit);
+    output->showFittedWindows(project, fit, recorded);
     recordStep(notes);
     if (fit.sMatrix || fit.pattern)
         refresh();
