@@ -11,6 +11,9 @@ namespace umxsetup {
 
 struct sExpressionFault
 {
+    // The stop request the calling thread names came before the answer:
+    // nothing is known.
+    bool stopped = false;
     bool failed = false;
     std::string expression;
     std::string error;  // the evaluator's text
@@ -26,6 +29,7 @@ struct sExpressionFault
 // carries them. The block's link point and the step's #PARM are read; the
 // evaluator's variables start from their values now. Blocks of other kinds
 // (FILE ones too), and blocks whose box the placement stops, have none.
+// Looks at umxsetup::StopRequested() every few thousand nodes.
 sExpressionFault FirstExpressionFault(const CUmxQZH_BlockList &block, const CUmxQZH_IndanParam &param);
 
 }  // namespace umxsetup
