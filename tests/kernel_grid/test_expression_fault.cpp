@@ -226,10 +226,12 @@ TEST_F(ExpressionFault, RandomFormulasFailFirstWhereEveryNodeFailsFirstOnOneThre
         int kind;
         int formulas;
     };
-    // 25 x 15 nodes of a rectangle and a ring sector and a polygon of a few
-    // hundred; then about 90,000 nodes, which the search shares out.
+    // Rectangles of a few hundred nodes, a ring sector and a polygon of as
+    // many; then about 90,000 nodes, which the search shares out.
     const Case cases[] = {
         {50, 30, " -12; 12; -7; 7;", 0, 40},
+        // Right of its link point: f turns over on the row of y = 0.
+        {50, 30, " 3; 20; -7; 7;", 0, 20},
         {50, 30, " 2; 11; 0.3; 5.9;", 1, 20},
         {50, 30, "\nL -10; -8;\nL 12; -5;\nL 9; 9;\nL -6; 6;", 2, 20},
         {400, 250, " -190; 190; -120; 120;", 0, 6},

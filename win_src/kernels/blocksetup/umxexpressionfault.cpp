@@ -43,6 +43,8 @@ constexpr int64_t kPiecesPerThread = 16;
 constexpr int64_t kFewestNodes = 32;
 // Nodes walked between looks at the stop request.
 constexpr int64_t kNodesPerStopLook = 4096;
+// Rows whose places a walk works out once for all its columns.
+constexpr long kKeptRows = 65536;
 
 // Columns i0 .. i1 - 1 and rows j0 .. j1 - 1 of the block's box.
 struct sPart
@@ -234,6 +236,17 @@ private:
     // Every node of the part in the fill's order, to its first failure.
     bool Walk(const sPart &part)
     {
+        // The rows' places once for all the part's columns, unless too many.
+        const long rows = part.j1 - part.j0;
+        const bool kept = rows <= kKeptRows;
+        if (kept) {
+            m_TestY.resize(static_cast<size_t>(rows));
+            m_EvalY.resize(static_cast<size_t>(rows));
+            for (long k = 0; k < rows; ++k) {
+                m_TestY[k] = m_Nodes.TestY(part.j0 + k);
+                m_EvalY[k] = m_Nodes.EvalY(part.j0 + k);
+            }
+        }
         for (long i = part.i0; i < part.i1; ++i) {
             if (m_Nodes.Order(i, part.j0) >= m_Lowest.load(std::memory_order_relaxed))
                 return true;
@@ -242,9 +255,10 @@ private:
             for (long j = part.j0; j < part.j1; ++j) {
                 if (m_Look.Stopped())
                     return false;
-                if (!m_Nodes.Covers(i, j, testX, m_Nodes.TestY(j)))
+                const long k = j - part.j0;
+                if (!m_Nodes.Covers(i, j, testX, kept ? m_TestY[k] : m_Nodes.TestY(j)))
                     continue;
-                umxshape::SetPointVariables(m_Nodes.param, evalX, m_Nodes.EvalY(j), m_bPolar);
+                umxshape::SetPointVariables(m_Nodes.param, evalX, kept ? m_EvalY[k] : m_Nodes.EvalY(j), m_bPolar);
                 double value = 0;
                 const int code = m_Expression.Evaluate(&value);
                 if (code == 0)
@@ -301,6 +315,8 @@ private:
     const sOwnContext m_Own;
     sValueRange m_Ranges[256];
     std::vector<sPart> m_Parts;
+    std::vector<double> m_TestY;
+    std::vector<double> m_EvalY;
     sFailure m_Failure;
     CStopLook m_Look;
     bool m_bStopped = false;
