@@ -31,6 +31,7 @@ namespace umxsetup {
 namespace {
 
 using umxexpr::sValueRange;
+using umxexpr::Spanning;
 
 // The set-up reads this much of an expression.
 constexpr size_t kMaxLength = 30000;
@@ -157,11 +158,6 @@ void Lower(std::atomic<int64_t> &lowest, int64_t order)
     int64_t seen = lowest.load();
     while (order < seen && !lowest.compare_exchange_weak(seen, order)) {
     }
-}
-
-sValueRange Spanning(std::initializer_list<double> values)
-{
-    return {std::min(values), std::max(values)};
 }
 
 sValueRange Squares(sValueRange v)

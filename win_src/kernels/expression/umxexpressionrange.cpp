@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <initializer_list>
 
 namespace umxexpr {
 
@@ -26,11 +25,6 @@ constexpr double kTwoPi = 6.283185307179586;
 bool IsFinite(sValueRange range)
 {
     return std::isfinite(range.lo) && std::isfinite(range.hi);
-}
-
-sValueRange Spanning(std::initializer_list<double> values)
-{
-    return {std::min(values), std::max(values)};
 }
 
 // The function's values at the ends of a range it rises over, widened.
@@ -195,6 +189,11 @@ bool FunctionOnRange(int operation, sValueRange x, sValueRange &result)
 }
 
 }  // namespace
+
+sValueRange Spanning(std::initializer_list<double> values)
+{
+    return {std::min(values), std::max(values)};
+}
 
 sValueRange Widened(sValueRange range)
 {

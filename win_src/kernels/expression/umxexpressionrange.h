@@ -6,6 +6,8 @@
 // is "may fail", never a range too narrow.
 #pragma once
 
+#include <initializer_list>
+
 namespace umxexpr {
 
 struct sValueRange
@@ -16,6 +18,8 @@ struct sValueRange
 
 // Wider by more than the mathematical library's error on either end.
 sValueRange Widened(sValueRange range);
+// From the least of the values to the greatest.
+sValueRange Spanning(std::initializer_list<double> values);
 
 // The operation (a function code or an operator character, as Operate
 // takes it) over its operand ranges: false when some operands in them may
