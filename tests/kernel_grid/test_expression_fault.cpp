@@ -310,9 +310,9 @@ TEST_F(ExpressionFault, FaultsAtTheEdgesAreFoundWhereEveryNodeFindsThem)
     }
 }
 
-// A stop asked for before or while the search runs ends it without an
-// answer, also on the threads it shares a large block with, and with a
-// fault left to find at the block's last node.
+// A stop asked for ends the search without an answer, not with a wrong
+// one, on a block it shares out among threads, with a fault left to find
+// at the block's last node.
 TEST_F(ExpressionFault, AStopEndsTheSearchWithoutAnAnswerInsteadOfAWrongOne)
 {
     const CUmxQZH_IndanParam param = Grid(400, 250);
