@@ -42,6 +42,8 @@ constexpr unsigned kMostThreads = 8;
 constexpr int64_t kPiecesPerThread = 16;
 // A part of this few nodes is evaluated node by node, not halved.
 constexpr int64_t kFewestNodes = 32;
+// Nor is one of this few whose ranges and its sibling's cannot be shown.
+constexpr int64_t kHopelessNodes = 2048;
 // Nodes walked between looks at the stop request.
 constexpr int64_t kNodesPerStopLook = 4096;
 // Rows whose places a walk works out once for all its columns.
@@ -55,6 +57,7 @@ struct sPart
     long j0 = 0;
     long j1 = 0;
     int64_t first = 0;  // its first node's place in the fill's order
+    bool walk = false;  // to be walked node by node, not halved
 
     int64_t Nodes() const { return static_cast<int64_t>(i1 - i0) * (j1 - j0); }
 };
@@ -85,7 +88,7 @@ struct sBlockNodes
     }
     // Position of a node in the fill's order.
     int64_t Order(long i, long j) const { return static_cast<int64_t>(i) * box.ny + j; }
-    sPart Part(long i0, long i1, long j0, long j1) const { return {i0, i1, j0, j1, Order(i0, j0)}; }
+    sPart Part(long i0, long i1, long j0, long j1) const { return {i0, i1, j0, j1, Order(i0, j0), false}; }
     // Whether x and y keep to one direction along the box's columns and
     // rows, so that a part's end columns and rows hold their ranges.
     bool IsSteady() const
@@ -190,10 +193,12 @@ public:
     {
         if (!m_bBounded)
             return Walk(piece);
-        m_Parts.assign(1, piece);
-        const auto later = [](const sPart &a, const sPart &b) { return a.first > b.first; };
+        m_Parts.clear();
+        if (CannotFail(piece))
+            return true;
+        Add(piece);
         while (!m_Parts.empty()) {
-            std::pop_heap(m_Parts.begin(), m_Parts.end(), later);
+            std::pop_heap(m_Parts.begin(), m_Parts.end(), Later);
             const sPart part = m_Parts.back();
             m_Parts.pop_back();
             // Every part left starts later still.
@@ -203,9 +208,7 @@ public:
                 m_bStopped = true;
                 return false;
             }
-            if (CannotFail(part))
-                continue;
-            if (part.Nodes() <= kFewestNodes) {
+            if (part.walk || part.Nodes() <= kFewestNodes) {
                 if (!Walk(part))
                     return false;
                 continue;
@@ -215,12 +218,19 @@ public:
             const bool columns = part.i1 - part.i0 >= part.j1 - part.j0;
             const long iMiddle = columns ? part.i0 + (part.i1 - part.i0) / 2 : part.i1;
             const long jMiddle = columns ? part.j1 : part.j0 + (part.j1 - part.j0) / 2;
-            for (const sPart &half : {m_Nodes.Part(part.i0, iMiddle, part.j0, jMiddle),
-                                      columns ? m_Nodes.Part(iMiddle, part.i1, part.j0, part.j1)
-                                              : m_Nodes.Part(part.i0, part.i1, jMiddle, part.j1)}) {
-                m_Parts.push_back(half);
-                std::push_heap(m_Parts.begin(), m_Parts.end(), later);
-            }
+            sPart a = m_Nodes.Part(part.i0, iMiddle, part.j0, jMiddle);
+            sPart b = columns ? m_Nodes.Part(iMiddle, part.i1, part.j0, part.j1)
+                              : m_Nodes.Part(part.i0, part.i1, jMiddle, part.j1);
+            const bool aMayFail = !CannotFail(a);
+            const bool bMayFail = !CannotFail(b);
+            // Where neither half can be shown, halving on seldom helps (the
+            // ranges of x*x-x*x never shrink to a point): such halves are
+            // walked whole once they are small.
+            a.walk = b.walk = aMayFail && bMayFail && a.Nodes() <= kHopelessNodes;
+            if (aMayFail)
+                Add(a);
+            if (bMayFail)
+                Add(b);
         }
         return true;
     }
@@ -229,6 +239,14 @@ public:
     bool WasStopped() const { return m_bStopped || m_Look.WasStopped(); }
 
 private:
+    static bool Later(const sPart &a, const sPart &b) { return a.first > b.first; }
+
+    void Add(const sPart &part)
+    {
+        m_Parts.push_back(part);
+        std::push_heap(m_Parts.begin(), m_Parts.end(), Later);
+    }
+
     // Every node of the part in the fill's order, to its first failure.
     bool Walk(const sPart &part)
     {
