@@ -310,6 +310,21 @@ TEST_F(ExpressionFault, FaultsAtTheEdgesAreFoundWhereEveryNodeFindsThem)
     }
 }
 
+// x*x-x*x is 0 at every node but reaches below 0 over any range of more
+// than one column: no part of a large block can be shown, and the parts
+// walked whole must still give the first fault, a pole along one row.
+TEST_F(ExpressionFault, RangesThatNeverNarrowStillLeadToTheFirstFault)
+{
+    const CUmxQZH_IndanParam param = Grid(400, 250);
+    const double x0 = 200;
+    const double y0 = 125;
+    const std::string shape = "; -190; 190; -120; 120;";
+    const umxshape::sShapeBox box = BoxOf(Block("RECT_STAT 1" + shape, param, x0, y0), param, 0);
+    const std::string Y = Number(NodeY(param, box.r0 + 150, y0));
+    for (const std::string &formula : {std::string("1+sqrt(x*x-x*x)"), "1+sqrt(x*x-x*x)+1/(y-" + Y + ")"})
+        ExpectSameAsEveryNode("RECT_STAT " + formula + shape, param, x0, y0);
+}
+
 // A stop asked for ends the search without an answer, not with a wrong
 // one, on a block it shares out among threads, with a fault left to find
 // at the block's last node.
