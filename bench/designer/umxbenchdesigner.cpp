@@ -4,10 +4,10 @@
 // 1920 x 1080 canvas into an offscreen image; then the wizard's refresh
 // after a one-field edit of such a project; then the Check of every built-in
 // sample, then the Check of extreme tasks, then the Check of a formula block
-// of a million nodes. Prints figures only; with --paint, only the paints,
+// of a million nodes and of one of 10^8 nodes. Prints figures only; with --paint, only the paints,
 // with --refresh, only the refresh, with --check, only the samples' Check,
 // with --extremes, only the extreme tasks, with --formula, only the formula
-// block.
+// blocks.
 
 #include "canvasgeometry.h"
 #include "canvassnap.h"
@@ -326,6 +326,70 @@ void benchExtremeChecks()
     setEnglish(english);
 }
 
+// The whole validator on a dielectric square of 1000 x 1000 mm at DELTA
+// 0.1 mm (10^8 nodes) with a smooth eps formula, the first time, after a
+// run-time edit and after an edit of the formula; then failing at its last
+// node alone, where every other node must be shown to give a value; then
+// with a root of x*x-x*x, which is 0 at every node but below 0 over any
+// range of x: every node is evaluated.
+void benchHugeFormulaBlock()
+{
+    struct Formula
+    {
+        const char *where;
+        const char *text;
+        const char *edited;
+    } formulas[] = {
+        {"smooth", "1+sin(x/50)*cos(y/70)", "1+sin(x/51)*cos(y/70)"},
+        {"fails at the last node", "2+sqrt(999.95-x-y)", "2.5+sqrt(999.95-x-y)"},
+        {"every node evaluated", "1+sqrt(x*x-x*x)+sin(x/50)*cos(y/70)", "1+sqrt(x*x-x*x)+sin(x/51)*cos(y/70)"},
+    };
+    const bool english = isEnglish();
+    setEnglish(true);
+    std::printf("Check of a dielectric square of 10^8 nodes with an eps formula, the first time, after a run-time "
+                "edit and after a formula edit (aim: about 1000 ms)\n");
+    QElapsedTimer timer;
+    for (const Formula &formula : formulas) {
+        tpl::Project p;
+        p.name = QStringLiteral("block");
+        p.kernel = 1;
+        p.xMax = p.yMax = 1010;
+        p.delta = 0.1;
+        p.runTime = 1;
+        p.frequencies = {10};
+        p.signalFile = p.sMatrixFile = p.patternFile = p.name;
+        p.sMatrixOn = false;
+        p.ports = {extremetasks::flatPort(1, "a", 0, 0, 2, 1008),
+                   extremetasks::flatPort(2, "b", 1, 1010, 2, 1008)};
+        tpl::Shape s;
+        s.id = 5;
+        s.name = QStringLiteral("block");
+        s.kind = 0;
+        s.material = 3;
+        s.x1 = s.y1 = 5;
+        s.x2 = s.y2 = 1005;
+        s.epsProfile = true;
+        s.epsFormula = QString::fromLatin1(formula.text);
+        p.shapes = {s};
+        timer.start();
+        const tpl::Issues issues = tpl::checkProject(p);
+        const double first = timer.nsecsElapsed() / 1e6;
+        p.runTime *= 1.01;
+        timer.start();
+        tpl::checkProject(p);
+        const double again = timer.nsecsElapsed() / 1e6;
+        p.shapes[0].epsFormula = QString::fromLatin1(formula.edited);
+        timer.start();
+        const tpl::Issues edited = tpl::checkProject(p);
+        const double afterEdit = timer.nsecsElapsed() / 1e6;
+        std::printf("  %-24s %8.1f ms, %6.1f ms, %8.1f ms, %lld/%lld errors%s%s\n", formula.where, first, again,
+                    afterEdit, static_cast<long long>(issues.errors.size()),
+                    static_cast<long long>(edited.errors.size()), issues.errors.isEmpty() ? "" : ": ",
+                    issues.errors.isEmpty() ? "" : qPrintable(issues.errors.first().left(110)));
+    }
+    setEnglish(english);
+}
+
 // The whole validator on a dielectric block of 1001 x 1001 nodes whose eps
 // formula the kernel's set-up evaluates at every node: the first time,
 // when the Check evaluates it at every node too, and after a run-time edit,
@@ -380,6 +444,7 @@ void benchFormulaBlock()
                     issues.errors.isEmpty() ? "" : qPrintable(issues.errors.first().left(110)));
     }
     setEnglish(english);
+    benchHugeFormulaBlock();
 }
 
 int main(int argc, char **argv)

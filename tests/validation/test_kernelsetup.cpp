@@ -5,10 +5,13 @@
 #include "kernelsetup.h"
 #include "tplproject.h"
 #include "umxqzhnodediel_setup.h"
+#include "umxsetupstop.h"
 
 #include <gtest/gtest.h>
 
 #include <QHash>
+
+#include <atomic>
 
 namespace {
 
@@ -57,6 +60,34 @@ TEST(KernelSetUpOfSweeps, ASecondRefusedShapeIsFoundInTheRefusedSteps)
         stepsOf[refusal.ownerId].append(refusal.step);
     EXPECT_EQ(stepsOf.value(7), (QList<int>{2, 3, 4}));
     EXPECT_EQ(stepsOf.value(8), (QList<int>{2, 3, 4}));
+}
+
+// A formula check stopped by a newer edit knows nothing: the next Check of
+// the same block, on the same grid, must look again and find the fault.
+TEST(KernelSetUpOfSweeps, AStoppedFormulaCheckIsNotKeptForTheNextCheck)
+{
+    tpl::Project project = extremetasks::guide(1, 40, 20, 1, 1, 2, 18);
+    tpl::Shape block = extremetasks::absorber(3, 10, 5, 20, 15);
+    block.name = QStringLiteral("block");
+    block.material = 3;
+    block.epsProfile = true;
+    block.epsFormula = QStringLiteral("2+sqrt(x-4.5)");
+    project.shapes = {block};
+    const auto faults = [](const tpl::KernelSetUp &setUp) {
+        QStringList errors;
+        for (const tpl::KernelBlockOutcome &outcome : setUp.blocks)
+            errors << outcome.expressionError;
+        errors.removeAll(QString());
+        return errors;
+    };
+    std::atomic<bool> stop{true};
+    {
+        const umxsetup::CStopScope scope(&stop);
+        EXPECT_EQ(faults(tpl::kernelSetUp(project)), QStringList());
+    }
+    // Another task text, the same grid and block.
+    project.frequencies = {11};
+    EXPECT_EQ(faults(tpl::kernelSetUp(project)), QStringList{QStringLiteral("argument SQRT < 0 (bad)")});
 }
 
 } // namespace

@@ -118,6 +118,9 @@ umxsetup::sExpressionFault expressionFault(const CUmxQZH_BlockList &block, const
             return known->second;
     }
     const umxsetup::sExpressionFault fault = umxsetup::FirstExpressionFault(block, param);
+    // A stopped search knows nothing to keep.
+    if (fault.stopped)
+        return fault;
     QMutexLocker locked(&lock);
     if (found.emplace(key, fault).second)
         order.push_back(key);

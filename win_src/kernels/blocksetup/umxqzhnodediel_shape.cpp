@@ -50,11 +50,15 @@ int ExpressionKind(const char *text)
     return rest.find_first_of("xyrf") != std::string::npos ? EXPRESSION_POSITION : EXPRESSION_CONSTANT;
 }
 
+double PointVariable(const CUmxQZH_IndanParam &param, double offset)
+{
+    return offset / param.GetLongUnit();
+}
+
 void SetPointVariables(const CUmxQZH_IndanParam &param, double x, double y, bool polar)
 {
-    const double unit = param.GetLongUnit();
-    const double xu = x / unit;
-    const double yu = y / unit;
+    const double xu = PointVariable(param, x);
+    const double yu = PointVariable(param, y);
     SetVariable("x", xu);
     SetVariable("y", yu);
     if (!polar)

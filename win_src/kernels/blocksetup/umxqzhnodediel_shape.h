@@ -60,6 +60,8 @@ size_t ExpressionStart(const std::string &field);
 // point (m): x and y in the task's length unit, r, and f in its angle unit
 // (left as they are without `polar`, for an expression that reads neither).
 void SetPointVariables(const CUmxQZH_IndanParam &param, double x, double y, bool polar = true);
+// The x (y) the expression sees at an offset x (y) from the link point.
+double PointVariable(const CUmxQZH_IndanParam &param, double offset);
 
 // A block's expression at a point relative to its link point (m), as every
 // fill evaluates it, with the variables of SetPointVariables. At most

@@ -8,6 +8,7 @@
 #include "umxexpression.h"
 #include "umxexpressionsteps.h"
 
+#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -237,4 +238,79 @@ bool CUmxCompiledExpression::ReadsVariable(char name) const
             return true;
     }
     return false;
+}
+
+// A term that cannot fail makes the control statement of its text
+// unreachable; every step that could assign or signal a return is refused.
+bool CUmxCompiledExpression::IsBoundable(int index) const
+{
+    const sStep &step = m_Steps[static_cast<size_t>(index)];
+    switch (step.nKind) {
+    case STEP_NUMBER:
+        return std::isfinite(step.dValue);
+    case STEP_VARIABLE:
+    case STEP_ZERO:
+        return true;
+    case STEP_APPLY:
+        return step.nCode != '=' && (step.nFirst < 0 || IsBoundable(step.nFirst))
+            && (step.nCode <= kLastFunction || IsBoundable(step.nSecond));
+    case STEP_STATEMENTS:
+        for (int k = 0; k < step.nPieceCount; ++k) {
+            if (!IsBoundable(m_Pieces[static_cast<size_t>(step.nPieces + k)]))
+                return false;
+        }
+        return step.nSecond < 0 || IsBoundable(step.nSecond);
+    case STEP_TERM_OR_CONTROL:
+        return IsBoundable(step.nFirst);
+    default:
+        return false;
+    }
+}
+
+bool CUmxCompiledExpression::RangeOf(int index, const sValueRange *ranges, sValueRange &range) const
+{
+    const sStep &step = m_Steps[static_cast<size_t>(index)];
+    switch (step.nKind) {
+    case STEP_NUMBER:
+        range = {step.dValue, step.dValue};
+        return std::isfinite(step.dValue);
+    case STEP_VARIABLE:
+        range = ranges[step.nCode];
+        return true;
+    case STEP_APPLY: {
+        if (step.nCode == '=')
+            return false;
+        sValueRange x;
+        sValueRange y;
+        if (step.nFirst >= 0 && !RangeOf(step.nFirst, ranges, x))
+            return false;
+        if (step.nCode > kLastFunction && !RangeOf(step.nSecond, ranges, y))
+            return false;
+        return OperateOnRanges(step.nCode, x, y, range);
+    }
+    case STEP_ZERO:
+        range = {};
+        return true;
+    case STEP_STATEMENTS:
+        for (int k = 0; k < step.nPieceCount; ++k) {
+            if (!RangeOf(m_Pieces[static_cast<size_t>(step.nPieces + k)], ranges, range))
+                return false;
+        }
+        return step.nSecond < 0 || RangeOf(step.nSecond, ranges, range);
+    case STEP_TERM_OR_CONTROL:
+        return RangeOf(step.nFirst, ranges, range);
+    default:
+        return false;
+    }
+}
+
+bool CUmxCompiledExpression::CanBeBounded() const
+{
+    return m_nRoot >= 0 && IsBoundable(m_nRoot);
+}
+
+bool CUmxCompiledExpression::CannotFail(const sValueRange *ranges) const
+{
+    sValueRange range;
+    return m_nRoot >= 0 && RangeOf(m_nRoot, ranges, range);
 }

@@ -6,6 +6,8 @@
 // The object is not changed by evaluating, so threads may share it.
 #pragma once
 
+#include "umxexpressionrange.h"
+
 #include <vector>
 
 class CUmxCompiledExpression
@@ -20,6 +22,13 @@ public:
 
     // Whether the text reads the variable anywhere.
     bool ReadsVariable(char name) const;
+
+    // Whether CannotFail can ever hold: false for a text that assigns, runs
+    // a control statement or has a term that fails whatever the values.
+    bool CanBeBounded() const;
+    // True when no evaluation can fail while every variable v holds a value
+    // within ranges[v] (256 of them); false also where that is not shown.
+    bool CannotFail(const umxexpr::sValueRange *ranges) const;
 
 private:
     enum eKind
@@ -64,6 +73,8 @@ private:
     int CompileTerm(const char *text, int length);
     int CompileControl(const char *text, int length);
     double Run(int step, const sState &state) const;
+    bool IsBoundable(int step) const;
+    bool RangeOf(int step, const umxexpr::sValueRange *ranges, umxexpr::sValueRange &range) const;
 
     std::vector<sStep> m_Steps;
     std::vector<int> m_Pieces;

@@ -14,8 +14,6 @@ namespace {
 
 // Value yielded by the overflow errors; files and readers compare against it.
 const double kOverflowValue = 3.4028234663852886e38;
-// Largest argument of exp that stays finite.
-const double kExpLimit = 709.782712893384;
 const double kDegree = 0.017453292519943295;
 const int kMaxNumberLength = 40;
 
@@ -257,6 +255,11 @@ double Overflow(int code)
     return kOverflowValue;
 }
 
+double AngleFactor()
+{
+    return g_dAngleFactor;
+}
+
 double Fail(int code)
 {
     ErrorCode() = code;
@@ -392,15 +395,15 @@ double Operate(int operation, double x, double y, int assignTo)
             return Fail(kErrLog);
         return std::log(x);
     case 3:
-        if (std::fabs(x) > 65536.0)
+        if (std::fabs(x) > kTrigLimit)
             return Fail(kErrSin);
         return std::sin(x * g_dAngleFactor);
     case 4:
-        if (std::fabs(x) > 65536.0)
+        if (std::fabs(x) > kTrigLimit)
             return Fail(kErrCos);
         return std::cos(x * g_dAngleFactor);
     case 5:
-        if (std::fabs(x) > 65536.0)
+        if (std::fabs(x) > kTrigLimit)
             return Fail(kErrTan);
         return std::tan(x * g_dAngleFactor);
     case 7:

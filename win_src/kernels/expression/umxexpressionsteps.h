@@ -37,6 +37,13 @@ inline constexpr char kOperators[] = "=+-*/^";
 // 0..14 are the functions.
 inline constexpr int kLastFunction = 14;
 inline constexpr long kMaxLoopRuns = 10000000;
+// Largest argument of exp (sinh, cosh) that stays finite.
+inline constexpr double kExpLimit = 709.782712893384;
+// Largest argument of sin, cos and tan, in the task's angle unit.
+inline constexpr double kTrigLimit = 65536.0;
+
+// Radians per angle unit of the task.
+double AngleFactor();
 
 // The calling thread's current state: its context's, or the process-wide one.
 int &ErrorCode();
