@@ -2,7 +2,8 @@
 // placement walked node by node: the grid the kernel's reader fits, the
 // port's line from the kernel's set-up, each point's node from the reader's
 // NodeAt and the repeats dropped as the set-up drops them; a line of
-// millions of points as well. Tables of grids,
+// millions of points as well, and each line also searched only for its
+// first repeat, as the longest lines are. Tables of grids,
 // steps and apertures with ends on, off and half-way between grid lines,
 // then seeded random ones.
 #include "kernelgrid.h"
@@ -11,9 +12,11 @@
 #include "umxliberror.h"
 #include "umxportgrid.h"
 #include "umxqzh_indanparam.h"
+#include "umxsetupstop.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <random>
@@ -113,7 +116,14 @@ bool expectSameAsTheKernel(const Line &l)
     const tpl::Port port = portOf(l);
     const Walked kernel = walk(p, port);
     EXPECT_EQ(tpl::kernelPortPlacement(p, port).nodes, kernel.nodes);
-    EXPECT_EQ(tpl::kernelPortDistinctNodes(p, port), kernel.distinct);
+    EXPECT_EQ(tpl::kernelPortDistinctNodes(p, port).distinct, kernel.distinct);
+    // Searched only up to its first repeat, as a line of billions of points
+    // is: a repeat is found exactly where the kernel has one.
+    const tpl::KernelPortNodes searched = tpl::kernelPortDistinctNodes(p, port, 0);
+    EXPECT_EQ(searched.distinct < kernel.nodes, kernel.distinct < kernel.nodes);
+    if (searched.counted) {
+        EXPECT_EQ(searched.distinct, kernel.distinct);
+    }
     return kernel.distinct < kernel.nodes;
 }
 
@@ -185,6 +195,23 @@ TEST(PortNodes, SeededRandomLinesMatchTheKernel)
         }
         EXPECT_GT(merging, 10) << "seed " << seed;
     }
+}
+
+// A count stopped half-way (a newer edit makes the Check's answer useless)
+// is never remembered for the line: the next Check counts it whole.
+TEST(PortNodes, AStoppedCountIsNeverRememberedForTheNextCheck)
+{
+    const Line l{true, 0, 20000, 0.001, 2.5015, 19997.4985}; // twenty million nodes, half-way
+    const tpl::Project p = projectOf(l);
+    const tpl::Port port = portOf(l);
+    const Walked kernel = walk(p, port);
+    ASSERT_LT(kernel.distinct, kernel.nodes);
+    {
+        const std::atomic<bool> stop{true};
+        const umxsetup::CStopScope named(&stop);
+        tpl::kernelPortDistinctNodes(p, port);
+    }
+    EXPECT_EQ(tpl::kernelPortDistinctNodes(p, port).distinct, kernel.distinct);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "kernelgrid.h"
 #include "language.h"
 #include "modelnames.h"
+#include "sametask.h"
 #include "shapechecks.h"
 #include "taskfiles.h"
 #include "textfiles.h"
@@ -18,6 +19,7 @@
 #include "umxportgrid.h"
 #include "umxqzh_blocklist.h"
 #include "umxqzh_indan.h"
+#include "umxsetupstop.h"
 #include "validatorgroups.h"
 
 #include <QHash>
@@ -27,6 +29,7 @@
 #include <algorithm>
 #include <deque>
 #include <map>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
@@ -118,6 +121,8 @@ umxsetup::sExpressionFault expressionFault(const CUmxQZH_BlockList &block, const
             return known->second;
     }
     const umxsetup::sExpressionFault fault = umxsetup::FirstExpressionFault(block, param);
+    if (umxsetup::StopRequested())
+        return fault;
     QMutexLocker locked(&lock);
     if (found.emplace(key, fault).second)
         order.push_back(key);
@@ -252,6 +257,15 @@ namespace {
 
 KernelSetUp readSetUp(const Project &project, const TaskFile &task, bool placeBlocks);
 
+// The last set-up read, with all it was read from.
+struct LastSetUp
+{
+    Project geometry;
+    bool placeBlocks = true;
+    bool english = false;
+    KernelSetUp setUp;
+};
+
 } // namespace
 
 KernelSetUp kernelSetUp(const Project &project, bool placeBlocks)
@@ -271,23 +285,25 @@ KernelSetUp kernelSetUp(const Project &project, bool placeBlocks)
     geometry.excitedPorts.clear();
     geometry.runTime = 1;
     geometry.signalFile = geometry.sMatrixFile = geometry.patternFile = geometry.name;
-    const QList<TaskFile> tasks = buildTaskFiles(geometry);
-    if (tasks.isEmpty())
-        return {};
+    // The written text is a pure function of the copy and the language: the
+    // copy itself is the key, and an unchanged task writes nothing.
+    const bool english = isEnglish();
     static QMutex lastLock;
-    static QString lastText;
-    static KernelSetUp lastSetUp;
-    const QString text = tasks.first().taskText + QLatin1Char('\n') + tasks.first().stepText
-                         + (placeBlocks ? QString() : QStringLiteral("\nread only"));
+    static std::optional<LastSetUp> last;
     {
         QMutexLocker lock(&lastLock);
-        if (text == lastText)
-            return lastSetUp;
+        if (last && last->placeBlocks == placeBlocks && last->english == english && last->geometry == geometry)
+            return last->setUp;
     }
+    const QList<TaskFile> tasks = buildTaskFiles(geometry);
+    if (tasks.isEmpty() || umxsetup::StopRequested())
+        return {};
     const KernelSetUp setUp = readSetUp(geometry, tasks.first(), placeBlocks);
+    // A read stopped half-way is handed back but never kept.
+    if (umxsetup::StopRequested())
+        return setUp;
     QMutexLocker lock(&lastLock);
-    lastText = text;
-    lastSetUp = setUp;
+    last = LastSetUp{geometry, placeBlocks, english, setUp};
     return setUp;
 }
 
@@ -455,7 +471,8 @@ public:
             reading.endBlock = m_setUp.blocks.size();
             return;
         }
-        for (const CUmxQZH_BlockList *block = first; block && block->GetNumber() != 0; block = block->GetNext())
+        for (const CUmxQZH_BlockList *block = first; block && block->GetNumber() != 0 && !umxsetup::StopRequested();
+             block = block->GetNext())
             m_setUp.blocks.append(placed(*block, param, step));
         reading.endBlock = m_setUp.blocks.size();
         m_seen.insert(geometry, {reading.firstBlock, reading.endBlock});
@@ -521,6 +538,8 @@ KernelSetUp readSetUp(const Project &project, const TaskFile &task, bool placeBl
     CUmxQZH_Indan whole;
     whole.LoadTaskText(taskPath.c_str(), taskText, folder);
     const int steps = whole.RecountSteps();
+    if (umxsetup::StopRequested())
+        return setUp;
     if (whole.IsError()) {
         KernelReadRefusal refusal;
         refusal.reason = fromCp1251(whole.GetErrorText());
@@ -533,9 +552,9 @@ KernelSetUp readSetUp(const Project &project, const TaskFile &task, bool placeBl
     // after every #PARM before it.
     const bool cut = stepTexts.size() == steps;
     StepReader reader(taskPath, owners, placeBlocks, setUp);
-    for (int step = 1; step <= steps; ++step)
+    for (int step = 1; step <= steps && !umxsetup::StopRequested(); ++step)
         reader.read(step, cut ? stepTexts.at(step - 1) : whole.GetPreprocessedText(), cut ? 1 : step);
-    if (!cut || setUp.refusals.isEmpty())
+    if (!cut || setUp.refusals.isEmpty() || umxsetup::StopRequested())
         return setUp;
 
     QSet<int> refusedOwners;
@@ -553,6 +572,8 @@ KernelSetUp readSetUp(const Project &project, const TaskFile &task, bool placeBl
     KernelSetUp again;
     StepReader past(taskPath, owners, placeBlocks, again);
     for (const KernelReadRefusal &refusal : std::as_const(setUp.refusals)) {
+        if (umxsetup::StopRequested())
+            break;
         if (refusal.step >= 1)
             past.read(refusal.step, withoutBlocks(stepTexts.at(refusal.step - 1), refusedBlocks), 1);
     }
