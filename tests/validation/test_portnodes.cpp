@@ -197,6 +197,42 @@ TEST(PortNodes, SeededRandomLinesMatchTheKernel)
     }
 }
 
+// Long lines with half-way ends far from the origin, searched only up to
+// their first repeat, against the same lines counted point by point: the
+// search finds a repeat exactly where the count has one.
+TEST(PortNodes, SeededLongHalfWayLinesLoseANodeExactlyWhenTheirWholeCountSaysSo)
+{
+    const double steps[] = {1e-5, 0.001, 0.01, 0.5715};
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> unit(0, 1);
+    int merging = 0;
+    for (int lineNumber = 0; lineNumber < 24; ++lineNumber) {
+        Line l;
+        l.leftOrRight = lineNumber % 2 == 0;
+        l.delta = steps[lineNumber % std::size(steps)];
+        const double sideSteps = std::floor(1e6 + unit(random) * 4e6);
+        l.minimum = std::round((unit(random) * 2 - 1) * 1e6 / l.delta) * l.delta;
+        l.maximum = l.minimum + sideSteps * l.delta;
+        l.from = l.minimum + (std::floor(unit(random) * 1000) + 2.5) * l.delta;
+        l.to = l.maximum - (std::floor(unit(random) * 1000) + 2.5) * l.delta;
+        SCOPED_TRACE(describe(l));
+        const tpl::Project p = projectOf(l);
+        const tpl::Port port = portOf(l);
+        const tpl::KernelPortNodes whole = tpl::kernelPortDistinctNodes(p, port, INT64_MAX);
+        const tpl::KernelPortNodes searched = tpl::kernelPortDistinctNodes(p, port, 0);
+        ASSERT_TRUE(whole.counted);
+        EXPECT_EQ(searched.points, whole.points);
+        EXPECT_EQ(searched.distinct < searched.points, whole.distinct < whole.points);
+        if (searched.counted) {
+            EXPECT_EQ(searched.distinct, whole.distinct);
+        }
+        merging += whole.distinct < whole.points ? 1 : 0;
+    }
+    // The set reaches lines that lose nodes and lines that keep them all.
+    EXPECT_GT(merging, 3);
+    EXPECT_LT(merging, 24);
+}
+
 // A count stopped half-way (a newer edit makes the Check's answer useless)
 // is never remembered for the line: the next Check counts it whole.
 TEST(PortNodes, AStoppedCountIsNeverRememberedForTheNextCheck)

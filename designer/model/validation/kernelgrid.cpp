@@ -171,29 +171,85 @@ int64_t plainRepeats(const LineOnGrid &line, int64_t from, int64_t to, bool firs
     return repeats;
 }
 
+// Whether the points near the start of from..count-1, or near a point where
+// one of the sums that place it (its number, its offset, the point, its
+// offset from the grid's minimum, its position) reaches a new power of two,
+// land on the node of the point before them: each sum's rounding keeps its
+// pattern between such points, and a line that merges at all mostly does so
+// first near one of them.
+bool repeatNearCrossings(const LineOnGrid &line, int64_t from, int64_t count)
+{
+    constexpr int64_t kPointsAround = 2048;
+    constexpr int kPowersBelow = 60;
+    std::vector<int64_t> crossings{from + kPointsAround};
+    const double growths[][2] = {
+        {0, 1},
+        {0, line.delta},
+        {line.low, line.delta},
+        {line.low - line.minimum, line.delta},
+        {(line.low - line.minimum) / line.delta, 1},
+    };
+    for (const auto &sum : growths) {
+        const double start = sum[0];
+        const double growth = sum[1];
+        const double end = start + static_cast<double>(count) * growth;
+        const int top = std::ilogb(std::max({std::fabs(start), std::fabs(end), std::numeric_limits<double>::min()}));
+        for (int power = top + 1; power >= top - kPowersBelow; --power) {
+            for (const double sign : {-1.0, 1.0}) {
+                const double at = std::floor((sign * std::ldexp(1.0, power) - start) / growth);
+                if (at >= static_cast<double>(from) && at < static_cast<double>(count))
+                    crossings.push_back(static_cast<int64_t>(at));
+            }
+        }
+    }
+    std::sort(crossings.begin(), crossings.end());
+    std::atomic<bool> found{false};
+    int64_t walked = from;
+    for (const int64_t at : crossings) {
+        const int64_t start = std::max(walked, at - kPointsAround);
+        const int64_t end = std::min(count, at + kPointsAround);
+        if (start < end && plainRepeats(line, start, end, true, found) > 0)
+            return true;
+        walked = std::max(walked, end);
+    }
+    return false;
+}
+
 // The repeats among the points from..count-1 (and against the point before
 // them), or with `firstOnly` whether there is one: the nodes never go back,
 // so a repeat is always the node just before. A long line is shared out
-// among the processor's cores, each part against the point before it.
+// among the processor's cores in pieces dealt round in turn, so that all of
+// them go on from its start together.
 int64_t repeatsByPoints(const LineOnGrid &line, int64_t from, int64_t count, bool firstOnly)
 {
     std::atomic<bool> found{false};
     if (line.plain(line.along(from), line.along(count - 1))) {
+        if (firstOnly && repeatNearCrossings(line, from, count))
+            return 1;
         constexpr int64_t kPointsAPart = int64_t(1) << 22;
+        constexpr int64_t kPointsAPiece = int64_t(1) << 20;
         const int64_t cores = std::max(1u, std::thread::hardware_concurrency());
         const int64_t parts = std::clamp<int64_t>((count - from) / kPointsAPart, 1, cores);
-        const auto partStart = [&](int64_t part) { return from + (count - from) * part / parts; };
+        const int64_t pieces = (count - from + kPointsAPiece - 1) / kPointsAPiece;
         std::vector<int64_t> repeats(static_cast<size_t>(parts), 0);
+        const auto walkPart = [&](int64_t part) {
+            for (int64_t piece = part; piece < pieces; piece += parts) {
+                if (umxsetup::StopRequested() || (firstOnly && found.load(std::memory_order_relaxed)))
+                    break;
+                const int64_t start = from + piece * kPointsAPiece;
+                repeats[static_cast<size_t>(part)] +=
+                    plainRepeats(line, start, std::min(count, start + kPointsAPiece), firstOnly, found);
+            }
+        };
         std::vector<std::thread> helpers;
         const std::atomic<bool> *stop = umxsetup::CurrentStopFlag();
         for (int64_t part = 1; part < parts; ++part) {
-            helpers.emplace_back([&, stop, part] {
+            helpers.emplace_back([&walkPart, stop, part] {
                 const umxsetup::CStopScope named(stop);
-                repeats[static_cast<size_t>(part)] =
-                    plainRepeats(line, partStart(part), partStart(part + 1), firstOnly, found);
+                walkPart(part);
             });
         }
-        repeats[0] = plainRepeats(line, from, partStart(1), firstOnly, found);
+        walkPart(0);
         for (std::thread &helper : helpers)
             helper.join();
         return std::accumulate(repeats.begin(), repeats.end(), int64_t(0));
