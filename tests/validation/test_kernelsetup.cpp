@@ -5,10 +5,13 @@
 #include "kernelsetup.h"
 #include "tplproject.h"
 #include "umxqzhnodediel_setup.h"
+#include "umxsetupstop.h"
 
 #include <gtest/gtest.h>
 
 #include <QHash>
+
+#include <atomic>
 
 namespace {
 
@@ -57,6 +60,26 @@ TEST(KernelSetUpOfSweeps, ASecondRefusedShapeIsFoundInTheRefusedSteps)
         stepsOf[refusal.ownerId].append(refusal.step);
     EXPECT_EQ(stepsOf.value(7), (QList<int>{2, 3, 4}));
     EXPECT_EQ(stepsOf.value(8), (QList<int>{2, 3, 4}));
+}
+
+// The last set-up is kept for the task as it was read: a read stopped
+// half-way (a newer edit makes its answer useless) is never handed to the
+// next Check, and an edit that changes the written text is read again.
+TEST(KernelSetUpOfSweeps, AStoppedOrOutdatedReadIsNeverTheNextChecksAnswer)
+{
+    const tpl::Project refused = extremetasks::turnedAround(1e40, 3);
+    tpl::Project near = refused;
+    near.pivot.setX(30);
+    {
+        const std::atomic<bool> stop{true};
+        const umxsetup::CStopScope named(&stop);
+        tpl::kernelSetUp(refused);
+    }
+    EXPECT_EQ(tpl::kernelSetUp(refused).refusals.size(), 3);
+    EXPECT_TRUE(tpl::kernelSetUp(near).refusals.isEmpty());
+    EXPECT_EQ(tpl::kernelSetUp(refused).refusals.size(), 3);
+    EXPECT_TRUE(tpl::kernelSetUp(refused, false).blocks.isEmpty()) << "read only: nothing placed";
+    EXPECT_FALSE(tpl::kernelSetUp(refused).blocks.isEmpty());
 }
 
 } // namespace

@@ -6,7 +6,12 @@
 // first repeat, as the longest lines are. Tables of grids,
 // steps and apertures with ends on, off and half-way between grid lines,
 // then seeded random ones.
+#include "extremetasks.h"
+#include "issues.h"
 #include "kernelgrid.h"
+#include "language.h"
+#include "projectvalidator.h"
+#include "tplnumbers.h"
 #include "tplport.h"
 #include "tplproject.h"
 #include "umxliberror.h"
@@ -231,6 +236,37 @@ TEST(PortNodes, SeededLongHalfWayLinesLoseANodeExactlyWhenTheirWholeCountSaysSo)
     // The set reaches lines that lose nodes and lines that keep them all.
     EXPECT_GT(merging, 3);
     EXPECT_LT(merging, 24);
+}
+
+// Ten lines of two billion points each on a grid a 64-bit kernel holds,
+// nine with an end half-way between grid lines: each of those ports is
+// warned of, as keeping fewer nodes than its points, without the lines
+// being counted; the first, its ends held two steps inside the grid's,
+// keeps every node.
+TEST(PortNodes, TenHalfWayLinesOfTwoBillionPointsAreEachWarnedOf)
+{
+    const bool english = isEnglish();
+    setEnglish(true);
+    const tpl::Project p = extremetasks::thinHalfWayGuide(10);
+    ASSERT_TRUE(tpl::kernelStepGrid(p).placesBlocks());
+    const tpl::Issues issues = tpl::checkProject(p);
+    setEnglish(english);
+    EXPECT_TRUE(issues.errors.isEmpty()) << issues.errors.join(QLatin1Char('\n')).toStdString();
+    for (const tpl::Port &port : p.ports) {
+        const tpl::KernelPortNodes left = tpl::kernelPortDistinctNodes(p, port);
+        EXPECT_GT(left.points, 1999999000) << port.name.toStdString();
+        EXPECT_EQ(left.counted, port.id == 1) << port.name.toStdString();
+        if (left.counted)
+            continue;
+        const QString said = QStringLiteral("the aperture of port '%1' (%2...%3 mm) ends half-way between grid lines: "
+                                            "the kernel rounds some of its points two onto one node and keeps fewer "
+                                            "than %4 nodes,")
+                                 .arg(port.name, tpl::formatReal(port.apertureFrom), tpl::formatReal(port.apertureTo))
+                                 .arg(left.points);
+        EXPECT_EQ(issues.warnings.filter(said).size(), 1) << said.toStdString();
+    }
+    EXPECT_EQ(issues.warnings.filter(QLatin1String("keeps fewer than")).size(), 9);
+    EXPECT_EQ(issues.warnings.filter(QLatin1String("port 'p1'")).size(), 1) << "only that it is shrunk";
 }
 
 // A count stopped half-way (a newer edit makes the Check's answer useless)
