@@ -535,6 +535,8 @@ KernelSetUp readSetUp(const Project &project, const TaskFile &task, bool placeBl
     std::map<std::string, std::string> folder;
     if (!task.stepFileName.isEmpty())
         folder[toCp1251(task.stepFileName).toStdString()] = cp1251FileBytes(task.stepText).toStdString();
+    if (umxsetup::StopRequested())
+        return setUp;
     CUmxQZH_Indan whole;
     whole.LoadTaskText(taskPath.c_str(), taskText, folder);
     const int steps = whole.RecountSteps();
