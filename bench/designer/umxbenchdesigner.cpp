@@ -305,10 +305,28 @@ void benchExtremeChecks()
         tasks.append({QStringLiteral("the same with %1 angles, read back from its file").arg(angles),
                       tpl::readTaskFile(QDir(folder.path()).filePath(airfoil.name + QStringLiteral(".tpl"))).project});
     }
+    // Lines of two billion points each on a grid a 64-bit kernel holds: the
+    // set-up reaches the ports.
+    for (const int ports : {10, 50}) {
+        tasks.append({QStringLiteral("%1 ports, aperture ends half-way, 0.04 x 2e6 mm at DELTA 0.001 mm").arg(ports),
+                      extremetasks::thinHalfWayGuide(ports)});
+    }
+    // The sample's file with its sweep comment's pivot moved by hand, its
+    // step file turning about the pivot written.
+    QTemporaryDir handEdited;
+    QElapsedTimer timer;
+    tasks.append({QStringLiteral("the airfoil file, its comment's pivot changed to 210,1e40"),
+                  extremesamples::handTurnedAirfoil(handEdited.path(), QStringLiteral("1e40"))});
+    const QStringList edited = QDir(handEdited.path()).entryList({QStringLiteral("*.tpl")});
+    if (!edited.isEmpty()) {
+        timer.start();
+        tpl::readTaskFile(QDir(handEdited.path()).filePath(edited.first()));
+        std::printf("Reader of the airfoil file whose comment's pivot was changed to 210,1e40: %.1f ms\n",
+                    timer.nsecsElapsed() / 1e6);
+    }
     const bool english = isEnglish();
     setEnglish(true);
     std::printf("Check of extreme tasks, the first time and after a run-time edit (aim: well under 1000 ms)\n");
-    QElapsedTimer timer;
     for (const Task &task : tasks) {
         timer.start();
         const tpl::Issues issues = tpl::checkProject(task.project);

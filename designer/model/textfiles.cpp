@@ -79,9 +79,18 @@ bool readTextFile(const QString &path, QString *text, QString *error, bool *wasU
 
 QByteArray cp1251FileBytes(const QString &text, bool *lossy)
 {
-    QString crlf = text;
-    crlf.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    crlf.replace(QLatin1String("\n"), QLatin1String("\r\n"));
+    // Every line end becomes CR LF, one already CR LF stays so; in one pass:
+    // a task text runs to tens of megabytes.
+    QString crlf(text.size() + text.count(QLatin1Char('\n')), Qt::Uninitialized);
+    QChar *out = crlf.data();
+    QChar previous;
+    for (const QChar c : text) {
+        if (c == QLatin1Char('\n') && previous != QLatin1Char('\r'))
+            *out++ = QLatin1Char('\r');
+        *out++ = c;
+        previous = c;
+    }
+    crlf.truncate(out - crlf.constData());
     return toCp1251(crlf, lossy);
 }
 

@@ -180,6 +180,24 @@ inline tpl::Project tenHalfWayPorts(int kernel = 1)
     return p;
 }
 
+// Flat ports on a guide 0.04 x 2,000,000 mm at DELTA 0.001 mm (8e10 nodes,
+// a grid a 64-bit kernel holds), alternately on the left and the right
+// side, port k over -999,999.9995 + 0.002k ... 999,999.9995 - 0.002k mm:
+// aperture ends half-way between grid lines, lines of two billion points.
+inline tpl::Project thinHalfWayGuide(int ports = 10, int kernel = 1)
+{
+    tpl::Project p = guide(kernel, 0.04, 1e6, 0.001, 0.01, 0, 1e6);
+    p.yMin = -1e6;
+    p.ports.clear();
+    for (int k = 0; k < ports; ++k) {
+        const double inset = 0.0005 + 0.002 * k;
+        const bool right = k % 2 == 1;
+        const std::string name = "p" + std::to_string(k + 1);
+        p.ports << flatPort(k + 1, name.c_str(), right ? 1 : 0, right ? 0.04 : 0, -1e6 + inset, 1e6 - inset);
+    }
+    return p;
+}
+
 // The absorber strip task with a dielectric quadrilateral turned by a
 // rotation sweep of `steps` angles around a pivot at (`pivot`, 15) mm.
 inline tpl::Project turnedAround(double pivot, int steps, int kernel = 1)

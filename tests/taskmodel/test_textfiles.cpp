@@ -168,6 +168,8 @@ TEST_F(TextFiles, WriteMakesCrLfCp1251AndReadsBack)
         {"mixed line ends", QStringLiteral("a\nb\r\nc"), QByteArray("a\r\nb\r\nc")},
         {"no line end added", QStringLiteral("x\n"), QByteArray("x\r\n")},
         {"lone CR kept", QStringLiteral("p\rq"), QByteArray("p\rq")},
+        {"a CR before a CR LF kept", QStringLiteral("p\r\r\nq\n\n"), QByteArray("p\r\r\nq\r\n\r\n")},
+        {"a line end first", QStringLiteral("\nq"), QByteArray("\r\nq")},
         {"empty text", QString(), QByteArray()},
         {"Cyrillic", QString::fromUtf8("Шаг 1\n"), bytes({0xD8, 0xE0, 0xE3, 0x20, 0x31, 0x0D, 0x0A})},
     };

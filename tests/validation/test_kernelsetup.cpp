@@ -90,4 +90,24 @@ TEST(KernelSetUpOfSweeps, AStoppedFormulaCheckIsNotKeptForTheNextCheck)
     EXPECT_EQ(faults(tpl::kernelSetUp(project)), QStringList{QStringLiteral("argument SQRT < 0 (bad)")});
 }
 
+// The last set-up is kept for the task as it was read: a read stopped
+// half-way (a newer edit makes its answer useless) is never handed to the
+// next Check, and an edit that changes the written text is read again.
+TEST(KernelSetUpOfSweeps, AStoppedOrOutdatedReadIsNeverTheNextChecksAnswer)
+{
+    const tpl::Project refused = extremetasks::turnedAround(1e40, 3);
+    tpl::Project near = refused;
+    near.pivot.setX(30);
+    {
+        const std::atomic<bool> stop{true};
+        const umxsetup::CStopScope named(&stop);
+        tpl::kernelSetUp(refused);
+    }
+    EXPECT_EQ(tpl::kernelSetUp(refused).refusals.size(), 3);
+    EXPECT_TRUE(tpl::kernelSetUp(near).refusals.isEmpty());
+    EXPECT_EQ(tpl::kernelSetUp(refused).refusals.size(), 3);
+    EXPECT_TRUE(tpl::kernelSetUp(refused, false).blocks.isEmpty()) << "read only: nothing placed";
+    EXPECT_FALSE(tpl::kernelSetUp(refused).blocks.isEmpty());
+}
+
 } // namespace

@@ -2,18 +2,26 @@
 // placement walked node by node: the grid the kernel's reader fits, the
 // port's line from the kernel's set-up, each point's node from the reader's
 // NodeAt and the repeats dropped as the set-up drops them; a line of
-// millions of points as well. Tables of grids,
+// millions of points as well, and each line also searched only for its
+// first repeat, as the longest lines are. Tables of grids,
 // steps and apertures with ends on, off and half-way between grid lines,
 // then seeded random ones.
+#include "extremetasks.h"
+#include "issues.h"
 #include "kernelgrid.h"
+#include "language.h"
+#include "projectvalidator.h"
+#include "tplnumbers.h"
 #include "tplport.h"
 #include "tplproject.h"
 #include "umxliberror.h"
 #include "umxportgrid.h"
 #include "umxqzh_indanparam.h"
+#include "umxsetupstop.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <random>
@@ -113,7 +121,14 @@ bool expectSameAsTheKernel(const Line &l)
     const tpl::Port port = portOf(l);
     const Walked kernel = walk(p, port);
     EXPECT_EQ(tpl::kernelPortPlacement(p, port).nodes, kernel.nodes);
-    EXPECT_EQ(tpl::kernelPortDistinctNodes(p, port), kernel.distinct);
+    EXPECT_EQ(tpl::kernelPortDistinctNodes(p, port).distinct, kernel.distinct);
+    // Searched only up to its first repeat, as a line of billions of points
+    // is: a repeat is found exactly where the kernel has one.
+    const tpl::KernelPortNodes searched = tpl::kernelPortDistinctNodes(p, port, 0);
+    EXPECT_EQ(searched.distinct < kernel.nodes, kernel.distinct < kernel.nodes);
+    if (searched.counted) {
+        EXPECT_EQ(searched.distinct, kernel.distinct);
+    }
     return kernel.distinct < kernel.nodes;
 }
 
@@ -185,6 +200,90 @@ TEST(PortNodes, SeededRandomLinesMatchTheKernel)
         }
         EXPECT_GT(merging, 10) << "seed " << seed;
     }
+}
+
+// Long lines with half-way ends far from the origin, searched only up to
+// their first repeat, against the same lines counted point by point: the
+// search finds a repeat exactly where the count has one.
+TEST(PortNodes, SeededLongHalfWayLinesLoseANodeExactlyWhenTheirWholeCountSaysSo)
+{
+    const double steps[] = {1e-5, 0.001, 0.01, 0.5715};
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> unit(0, 1);
+    int merging = 0;
+    for (int lineNumber = 0; lineNumber < 24; ++lineNumber) {
+        Line l;
+        l.leftOrRight = lineNumber % 2 == 0;
+        l.delta = steps[lineNumber % std::size(steps)];
+        const double sideSteps = std::floor(1e6 + unit(random) * 4e6);
+        l.minimum = std::round((unit(random) * 2 - 1) * 1e6 / l.delta) * l.delta;
+        l.maximum = l.minimum + sideSteps * l.delta;
+        l.from = l.minimum + (std::floor(unit(random) * 1000) + 2.5) * l.delta;
+        l.to = l.maximum - (std::floor(unit(random) * 1000) + 2.5) * l.delta;
+        SCOPED_TRACE(describe(l));
+        const tpl::Project p = projectOf(l);
+        const tpl::Port port = portOf(l);
+        const tpl::KernelPortNodes whole = tpl::kernelPortDistinctNodes(p, port, INT64_MAX);
+        const tpl::KernelPortNodes searched = tpl::kernelPortDistinctNodes(p, port, 0);
+        ASSERT_TRUE(whole.counted);
+        EXPECT_EQ(searched.points, whole.points);
+        EXPECT_EQ(searched.distinct < searched.points, whole.distinct < whole.points);
+        if (searched.counted) {
+            EXPECT_EQ(searched.distinct, whole.distinct);
+        }
+        merging += whole.distinct < whole.points ? 1 : 0;
+    }
+    // The set reaches lines that lose nodes and lines that keep them all.
+    EXPECT_GT(merging, 3);
+    EXPECT_LT(merging, 24);
+}
+
+// Ten lines of two billion points each on a grid a 64-bit kernel holds,
+// nine with an end half-way between grid lines: each of those ports is
+// warned of, as keeping fewer nodes than its points, without the lines
+// being counted; the first, its ends held two steps inside the grid's,
+// keeps every node.
+TEST(PortNodes, TenHalfWayLinesOfTwoBillionPointsAreEachWarnedOf)
+{
+    const bool english = isEnglish();
+    setEnglish(true);
+    const tpl::Project p = extremetasks::thinHalfWayGuide(10);
+    ASSERT_TRUE(tpl::kernelStepGrid(p).placesBlocks());
+    const tpl::Issues issues = tpl::checkProject(p);
+    setEnglish(english);
+    EXPECT_TRUE(issues.errors.isEmpty()) << issues.errors.join(QLatin1Char('\n')).toStdString();
+    for (const tpl::Port &port : p.ports) {
+        const tpl::KernelPortNodes left = tpl::kernelPortDistinctNodes(p, port);
+        EXPECT_GT(left.points, 1999999000) << port.name.toStdString();
+        EXPECT_EQ(left.counted, port.id == 1) << port.name.toStdString();
+        if (left.counted)
+            continue;
+        const QString said = QStringLiteral("the aperture of port '%1' (%2...%3 mm) ends half-way between grid lines: "
+                                            "the kernel rounds some of its points two onto one node and keeps fewer "
+                                            "than %4 nodes,")
+                                 .arg(port.name, tpl::formatReal(port.apertureFrom), tpl::formatReal(port.apertureTo))
+                                 .arg(left.points);
+        EXPECT_EQ(issues.warnings.filter(said).size(), 1) << said.toStdString();
+    }
+    EXPECT_EQ(issues.warnings.filter(QLatin1String("keeps fewer than")).size(), 9);
+    EXPECT_EQ(issues.warnings.filter(QLatin1String("port 'p1'")).size(), 1) << "only that it is shrunk";
+}
+
+// A count stopped half-way (a newer edit makes the Check's answer useless)
+// is never remembered for the line: the next Check counts it whole.
+TEST(PortNodes, AStoppedCountIsNeverRememberedForTheNextCheck)
+{
+    const Line l{true, 0, 20000, 0.001, 2.5015, 19997.4985}; // twenty million nodes, half-way
+    const tpl::Project p = projectOf(l);
+    const tpl::Port port = portOf(l);
+    const Walked kernel = walk(p, port);
+    ASSERT_LT(kernel.distinct, kernel.nodes);
+    {
+        const std::atomic<bool> stop{true};
+        const umxsetup::CStopScope named(&stop);
+        tpl::kernelPortDistinctNodes(p, port);
+    }
+    EXPECT_EQ(tpl::kernelPortDistinctNodes(p, port).distinct, kernel.distinct);
 }
 
 } // namespace

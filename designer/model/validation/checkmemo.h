@@ -1,5 +1,7 @@
 #pragma once
 
+#include "umxsetupstop.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QMutex>
@@ -17,6 +19,7 @@ void appendKey(QByteArray &key, const T &value)
 // they depend on: the Check runs again on every edit, and most edits leave
 // them as they were. It is emptied when it would grow past `most` answers.
 // An answer is computed outside the lock; two threads may both compute it.
+// One whose work was stopped half-way is handed back but never kept.
 template <class Value>
 class Memo
 {
@@ -33,6 +36,8 @@ public:
                 return found.value();
         }
         const Value answer = compute();
+        if (umxsetup::StopRequested())
+            return answer;
         QMutexLocker locked(&m_lock);
         if (m_answers.size() >= m_most)
             m_answers.clear();

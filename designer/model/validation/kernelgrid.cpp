@@ -12,9 +12,11 @@
 #include "umxmemory.h"
 #include "umxportgrid.h"
 #include "umxqzh_indanparam.h"
+#include "umxsetupstop.h"
 #include "waveform.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <limits>
 #include <numeric>
@@ -163,85 +165,185 @@ int64_t plainNode(const LineOnGrid &line, int64_t i)
     return static_cast<int64_t>(umxport::RoundedPosition(line.along(i), line.minimum, line.delta));
 }
 
-// Points from..to-1 that land on the node of the point before them.
-int64_t plainRepeats(const LineOnGrid &line, int64_t from, int64_t to)
+// Points from..to-1 that land on the node of the point before them; with
+// `firstOnly`, only up to the first one, or until `found` says that another
+// part has one. Ends early on a stop request.
+int64_t plainRepeats(const LineOnGrid &line, int64_t from, int64_t to, bool firstOnly, std::atomic<bool> &found)
 {
+    constexpr int64_t kPointsBetweenLooks = int64_t(1) << 16;
     int64_t repeats = 0;
     int64_t previous = from > 0 ? plainNode(line, from - 1) : -1;
-    for (int64_t i = from; i < to; ++i) {
-        const int64_t node = plainNode(line, i);
-        repeats += node == previous ? 1 : 0;
-        previous = node;
+    for (int64_t at = from; at < to; at += kPointsBetweenLooks) {
+        if (umxsetup::StopRequested() || (firstOnly && found.load(std::memory_order_relaxed)))
+            break;
+        const int64_t end = std::min(to, at + kPointsBetweenLooks);
+        for (int64_t i = at; i < end; ++i) {
+            const int64_t node = plainNode(line, i);
+            repeats += node == previous ? 1 : 0;
+            previous = node;
+        }
+        if (firstOnly && repeats > 0) {
+            found.store(true, std::memory_order_relaxed);
+            break;
+        }
     }
     return repeats;
 }
 
-// The line's distinct nodes point by point: the nodes never go back, so a
-// repeat is always the node just before. A long line is shared out among
-// the processor's cores, each part against the point before it.
-int64_t distinctByPoints(const LineOnGrid &line, int64_t count)
+// Whether the points near the start of from..count-1, or near a point where
+// one of the sums that place it (its number, its offset, the point, its
+// offset from the grid's minimum, its position) reaches a new power of two,
+// land on the node of the point before them: each sum's rounding keeps its
+// pattern between such points, and a line that merges at all mostly does so
+// first near one of them.
+bool repeatNearCrossings(const LineOnGrid &line, int64_t from, int64_t count)
 {
-    if (line.plain(line.along(0), line.along(count - 1))) {
-        constexpr int64_t kPointsAPart = int64_t(1) << 22;
-        const int64_t cores = std::max(1u, std::thread::hardware_concurrency());
-        const int64_t parts = std::clamp<int64_t>(count / kPointsAPart, 1, cores);
-        std::vector<int64_t> repeats(static_cast<size_t>(parts), 0);
-        std::vector<std::thread> helpers;
-        for (int64_t part = 1; part < parts; ++part) {
-            helpers.emplace_back([&line, &repeats, count, parts, part] {
-                repeats[static_cast<size_t>(part)] =
-                    plainRepeats(line, count * part / parts, count * (part + 1) / parts);
-            });
+    constexpr int64_t kPointsAround = 2048;
+    constexpr int kPowersBelow = 60;
+    std::vector<int64_t> crossings{from + kPointsAround};
+    const double growths[][2] = {
+        {0, 1},
+        {0, line.delta},
+        {line.low, line.delta},
+        {line.low - line.minimum, line.delta},
+        {(line.low - line.minimum) / line.delta, 1},
+    };
+    for (const auto &sum : growths) {
+        const double start = sum[0];
+        const double growth = sum[1];
+        const double end = start + static_cast<double>(count) * growth;
+        const int top = std::ilogb(std::max({std::fabs(start), std::fabs(end), std::numeric_limits<double>::min()}));
+        for (int power = top + 1; power >= top - kPowersBelow; --power) {
+            for (const double sign : {-1.0, 1.0}) {
+                const double at = std::floor((sign * std::ldexp(1.0, power) - start) / growth);
+                if (at >= static_cast<double>(from) && at < static_cast<double>(count))
+                    crossings.push_back(static_cast<int64_t>(at));
+            }
         }
-        repeats[0] = plainRepeats(line, 0, count / parts);
-        for (std::thread &helper : helpers)
-            helper.join();
-        return count - std::accumulate(repeats.begin(), repeats.end(), int64_t(0));
     }
-    int64_t distinct = 0;
-    double previous = -1;
-    for (int64_t i = 0; i < count; ++i) {
-        const double node = std::trunc(line.position(line.along(i)));
-        distinct += node != previous ? 1 : 0;
-        previous = node;
+    std::sort(crossings.begin(), crossings.end());
+    std::atomic<bool> found{false};
+    int64_t walked = from;
+    for (const int64_t at : crossings) {
+        const int64_t start = std::max(walked, at - kPointsAround);
+        const int64_t end = std::min(count, at + kPointsAround);
+        if (start < end && plainRepeats(line, start, end, true, found) > 0)
+            return true;
+        walked = std::max(walked, end);
     }
-    return distinct;
+    return false;
 }
 
-// A line as bytes: its grid, its first point and its count.
-QByteArray lineKey(const LineOnGrid &line, int64_t count)
+// The repeats among the points from..count-1 (and against the point before
+// them), or with `firstOnly` whether there is one: the nodes never go back,
+// so a repeat is always the node just before. A long line is shared out
+// among the processor's cores in pieces dealt round in turn, so that all of
+// them go on from its start together.
+int64_t repeatsByPoints(const LineOnGrid &line, int64_t from, int64_t count, bool firstOnly)
+{
+    std::atomic<bool> found{false};
+    if (line.plain(line.along(from), line.along(count - 1))) {
+        if (firstOnly && repeatNearCrossings(line, from, count))
+            return 1;
+        constexpr int64_t kPointsAPart = int64_t(1) << 22;
+        constexpr int64_t kPointsAPiece = int64_t(1) << 20;
+        const int64_t cores = std::max(1u, std::thread::hardware_concurrency());
+        const int64_t parts = std::clamp<int64_t>((count - from) / kPointsAPart, 1, cores);
+        const int64_t pieces = (count - from + kPointsAPiece - 1) / kPointsAPiece;
+        std::vector<int64_t> repeats(static_cast<size_t>(parts), 0);
+        const auto walkPart = [&](int64_t part) {
+            for (int64_t piece = part; piece < pieces; piece += parts) {
+                if (umxsetup::StopRequested() || (firstOnly && found.load(std::memory_order_relaxed)))
+                    break;
+                const int64_t start = from + piece * kPointsAPiece;
+                repeats[static_cast<size_t>(part)] +=
+                    plainRepeats(line, start, std::min(count, start + kPointsAPiece), firstOnly, found);
+            }
+        };
+        std::vector<std::thread> helpers;
+        const std::atomic<bool> *stop = umxsetup::CurrentStopFlag();
+        for (int64_t part = 1; part < parts; ++part) {
+            helpers.emplace_back([&walkPart, stop, part] {
+                const umxsetup::CStopScope named(stop);
+                walkPart(part);
+            });
+        }
+        walkPart(0);
+        for (std::thread &helper : helpers)
+            helper.join();
+        return std::accumulate(repeats.begin(), repeats.end(), int64_t(0));
+    }
+    int64_t repeats = 0;
+    double previous = from > 0 ? std::trunc(line.position(line.along(from - 1))) : -1;
+    for (int64_t i = from; i < count; ++i) {
+        if (i % (int64_t(1) << 16) == 0 && umxsetup::StopRequested())
+            break;
+        const double node = std::trunc(line.position(line.along(i)));
+        repeats += node == previous ? 1 : 0;
+        previous = node;
+        if (firstOnly && repeats > 0)
+            break;
+    }
+    return repeats;
+}
+
+// A line as bytes: its grid, its first point, its count and how far it is
+// counted.
+QByteArray lineKey(const LineOnGrid &line, int64_t count, bool counted)
 {
     QByteArray key;
     const auto put = [&key](const auto &value) { check::appendKey(key, value); };
     put(line.rows), put(line.minimum), put(line.end), put(line.delta), put(line.lastColumn), put(line.low), put(count);
+    put(counted);
     return key;
 }
 
 // Node i of the line is the rounding of low + i steps, whose exact position
 // is f + i with f that of the first point. Each computed position lies
-// within `error` of its exact one; while the first one lies more than twice
-// that from a whole number, every point keeps a node of its own. Only a line
-// whose points fall half-way between grid lines is taken point by point.
-int64_t distinctNodes(const LineOnGrid &line, int64_t count)
+// within error(i) of its exact one, a bound that grows with i; while it is
+// less than half the first one's distance from a whole number, every point
+// keeps a node of its own. Only a line whose points fall half-way between
+// grid lines is taken point by point, and one longer than `countedPoints`
+// only up to its first repeat.
+KernelPortNodes distinctNodes(const LineOnGrid &line, int64_t count, int64_t countedPoints)
 {
     constexpr int64_t kFewPoints = 64;
+    KernelPortNodes nodes;
+    nodes.points = count;
+    const auto counted = [&](int64_t from) {
+        nodes.distinct = count - repeatsByPoints(line, from, count, false);
+        return nodes;
+    };
     if (count <= kFewPoints)
-        return distinctByPoints(line, count);
+        return counted(0);
     const double last = line.along(count - 1);
     if (!line.plain(line.low, last))
-        return distinctByPoints(line, count);
+        return counted(0);
     const double first = umxport::RoundedPosition(line.low, line.minimum, line.delta);
     // Five roundings, each within 2^-53 of its result; bounded many times
-    // over in steps of the grid.
-    const double reach = (std::fabs(line.low) + std::fabs(line.minimum) + std::fabs(last)) / line.delta
-        + static_cast<double>(count) + std::fabs(first) + 1;
-    const double error = 32 * std::numeric_limits<double>::epsilon() * reach;
+    // over in steps of the grid: |along(i)| is at most |low| + i steps.
+    const double unit = 32 * std::numeric_limits<double>::epsilon();
+    const double base = (2 * std::fabs(line.low) + std::fabs(line.minimum)) / line.delta + std::fabs(first) + 3;
     const double fraction = first - std::floor(first);
-    if (std::min(fraction, 1 - fraction) > 2 * error)
-        return count;
+    const double room = std::min(fraction, 1 - fraction);
+    const auto errorAt = [&](double i) { return unit * (base + 2 * i); };
+    if (room > 2 * errorAt(static_cast<double>(count))) {
+        nodes.distinct = count;
+        return nodes;
+    }
+    // The first point whose error bound could reach across the room.
+    const double sure = std::floor((room / (2 * unit) - base) / 2) - 1;
+    const int64_t from = sure > 0 ? static_cast<int64_t>(sure) : 0;
     // A long line is counted once: a task may have many such lines.
-    static check::Memo<int64_t> counted(4096);
-    return counted.get(lineKey(line, count), [&] { return distinctByPoints(line, count); });
+    static check::Memo<KernelPortNodes> known(4096);
+    const bool exact = count <= countedPoints;
+    return known.get(lineKey(line, count, exact), [&] {
+        if (exact)
+            return counted(from);
+        nodes.counted = repeatsByPoints(line, from, count, true) == 0;
+        nodes.distinct = nodes.counted ? count : count - 1;
+        return nodes;
+    });
 }
 
 // The port's line of nodes across the side its aperture lies along. The
@@ -288,18 +390,18 @@ KernelPortPlacement kernelPortPlacement(const Project &project, const Port &port
     return placed;
 }
 
-int64_t kernelPortDistinctNodes(const Project &project, const Port &port)
+KernelPortNodes kernelPortDistinctNodes(const Project &project, const Port &port, int64_t countedPoints)
 {
     const bool inputX = isLeftOrRight(port.side);
     const KernelGridSide across = kernelGridSide(project, !inputX);
     if (!(across.delta > 0))
-        return 0;
+        return {};
     const umxport::PortLine nodes = portLine(project, port);
     if (umxport::IsPositionTooBig(nodes.first) || umxport::IsPositionTooBig(nodes.last))
-        return 0;
+        return {};
     const int64_t count = umxport::PortNodeCount(nodes);
     if (count < 1)
-        return 0;
+        return {};
     LineOnGrid line;
     line.rows = inputX;
     line.minimum = across.minimum;
@@ -308,7 +410,7 @@ int64_t kernelPortDistinctNodes(const Project &project, const Port &port)
     line.lastColumn =
         umxport::GridSteps(across.minimum, kernelLength(inputX ? project.yMax : project.xMax), across.delta) + 1;
     line.low = nodes.low;
-    return distinctNodes(line, count);
+    return distinctNodes(line, count, countedPoints);
 }
 
 bool reachesBeyondKernelGrid(const Project &project, const Box &b)

@@ -86,11 +86,21 @@ KernelPortPlacement kernelPortPlacement(const Project &project, const Port &port
 
 // The port's nodes left once the set-up drops repeats: a line whose points
 // fall half-way between grid lines can round two of them onto one node.
-// Costs a few operations unless the line lies half-way, then one a point,
-// at most 2^31 of them on a grid no larger than a 64-bit kernel takes, once
-// for each line: a line is counted again only when its grid or aperture
-// changes. Only for a step whose set-up places blocks.
-int64_t kernelPortDistinctNodes(const Project &project, const Port &port);
+// Costs a few operations unless the line lies half-way, then one a point:
+// a line of up to `countedPoints` points is counted whole, a longer one
+// only up to its first repeat (`counted` false: fewer than `points` are
+// left, `distinct` is then one less). Once for each line: a line is taken
+// again only when its grid or aperture changes. Only for a step whose
+// set-up places blocks.
+struct KernelPortNodes
+{
+    int64_t points = 0;
+    int64_t distinct = 0;
+    bool counted = true;
+};
+inline constexpr int64_t kCountedPortPoints = int64_t(1) << 25;
+KernelPortNodes kernelPortDistinctNodes(const Project &project, const Port &port,
+                                        int64_t countedPoints = kCountedPortPoints);
 
 // Whether some of a shape's box lies more than half a step off the kernel's
 // grid, where the kernel drops what it would place.

@@ -6,6 +6,7 @@
 #include "kernelgrid.h"
 #include "language.h"
 #include "modelnames.h"
+#include "sametask.h"
 #include "shapechecks.h"
 #include "taskfiles.h"
 #include "textfiles.h"
@@ -18,6 +19,7 @@
 #include "umxportgrid.h"
 #include "umxqzh_blocklist.h"
 #include "umxqzh_indan.h"
+#include "umxsetupstop.h"
 #include "validatorgroups.h"
 
 #include <QHash>
@@ -27,6 +29,7 @@
 #include <algorithm>
 #include <deque>
 #include <map>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
@@ -119,7 +122,7 @@ umxsetup::sExpressionFault expressionFault(const CUmxQZH_BlockList &block, const
     }
     const umxsetup::sExpressionFault fault = umxsetup::FirstExpressionFault(block, param);
     // A stopped search knows nothing to keep.
-    if (fault.stopped)
+    if (fault.stopped || umxsetup::StopRequested())
         return fault;
     QMutexLocker locked(&lock);
     if (found.emplace(key, fault).second)
@@ -255,6 +258,15 @@ namespace {
 
 KernelSetUp readSetUp(const Project &project, const TaskFile &task, bool placeBlocks);
 
+// The last set-up read, with all it was read from.
+struct LastSetUp
+{
+    Project geometry;
+    bool placeBlocks = true;
+    bool english = false;
+    KernelSetUp setUp;
+};
+
 } // namespace
 
 KernelSetUp kernelSetUp(const Project &project, bool placeBlocks)
@@ -274,23 +286,25 @@ KernelSetUp kernelSetUp(const Project &project, bool placeBlocks)
     geometry.excitedPorts.clear();
     geometry.runTime = 1;
     geometry.signalFile = geometry.sMatrixFile = geometry.patternFile = geometry.name;
-    const QList<TaskFile> tasks = buildTaskFiles(geometry);
-    if (tasks.isEmpty())
-        return {};
+    // The written text is a pure function of the copy and the language: the
+    // copy itself is the key, and an unchanged task writes nothing.
+    const bool english = isEnglish();
     static QMutex lastLock;
-    static QString lastText;
-    static KernelSetUp lastSetUp;
-    const QString text = tasks.first().taskText + QLatin1Char('\n') + tasks.first().stepText
-                         + (placeBlocks ? QString() : QStringLiteral("\nread only"));
+    static std::optional<LastSetUp> last;
     {
         QMutexLocker lock(&lastLock);
-        if (text == lastText)
-            return lastSetUp;
+        if (last && last->placeBlocks == placeBlocks && last->english == english && last->geometry == geometry)
+            return last->setUp;
     }
+    const QList<TaskFile> tasks = buildTaskFiles(geometry);
+    if (tasks.isEmpty() || umxsetup::StopRequested())
+        return {};
     const KernelSetUp setUp = readSetUp(geometry, tasks.first(), placeBlocks);
+    // A read stopped half-way is handed back but never kept.
+    if (umxsetup::StopRequested())
+        return setUp;
     QMutexLocker lock(&lastLock);
-    lastText = text;
-    lastSetUp = setUp;
+    last = LastSetUp{geometry, placeBlocks, english, setUp};
     return setUp;
 }
 
@@ -458,7 +472,8 @@ public:
             reading.endBlock = m_setUp.blocks.size();
             return;
         }
-        for (const CUmxQZH_BlockList *block = first; block && block->GetNumber() != 0; block = block->GetNext())
+        for (const CUmxQZH_BlockList *block = first; block && block->GetNumber() != 0 && !umxsetup::StopRequested();
+             block = block->GetNext())
             m_setUp.blocks.append(placed(*block, param, step));
         reading.endBlock = m_setUp.blocks.size();
         m_seen.insert(geometry, {reading.firstBlock, reading.endBlock});
@@ -521,9 +536,13 @@ KernelSetUp readSetUp(const Project &project, const TaskFile &task, bool placeBl
     std::map<std::string, std::string> folder;
     if (!task.stepFileName.isEmpty())
         folder[toCp1251(task.stepFileName).toStdString()] = cp1251FileBytes(task.stepText).toStdString();
+    if (umxsetup::StopRequested())
+        return setUp;
     CUmxQZH_Indan whole;
     whole.LoadTaskText(taskPath.c_str(), taskText, folder);
     const int steps = whole.RecountSteps();
+    if (umxsetup::StopRequested())
+        return setUp;
     if (whole.IsError()) {
         KernelReadRefusal refusal;
         refusal.reason = fromCp1251(whole.GetErrorText());
@@ -536,9 +555,9 @@ KernelSetUp readSetUp(const Project &project, const TaskFile &task, bool placeBl
     // after every #PARM before it.
     const bool cut = stepTexts.size() == steps;
     StepReader reader(taskPath, owners, placeBlocks, setUp);
-    for (int step = 1; step <= steps; ++step)
+    for (int step = 1; step <= steps && !umxsetup::StopRequested(); ++step)
         reader.read(step, cut ? stepTexts.at(step - 1) : whole.GetPreprocessedText(), cut ? 1 : step);
-    if (!cut || setUp.refusals.isEmpty())
+    if (!cut || setUp.refusals.isEmpty() || umxsetup::StopRequested())
         return setUp;
 
     QSet<int> refusedOwners;
@@ -556,6 +575,8 @@ KernelSetUp readSetUp(const Project &project, const TaskFile &task, bool placeBl
     KernelSetUp again;
     StepReader past(taskPath, owners, placeBlocks, again);
     for (const KernelReadRefusal &refusal : std::as_const(setUp.refusals)) {
+        if (umxsetup::StopRequested())
+            break;
         if (refusal.step >= 1)
             past.read(refusal.step, withoutBlocks(stepTexts.at(refusal.step - 1), refusedBlocks), 1);
     }

@@ -29,21 +29,25 @@ QString nodeCountText(int64_t n)
 }
 
 // The kernel's results stay as they are: the remark says what it does.
-void checkMergedNodes(const Project &project, const Port &port, int64_t nodes, int64_t distinct, Issues &issues)
+void checkMergedNodes(const Project &project, const Port &port, int64_t nodes, const KernelPortNodes &left,
+                      Issues &issues)
 {
-    if (distinct >= nodes)
+    if (left.distinct >= nodes)
         return;
+    const QString all =
+        pluralText(static_cast<int>(nodes), ::tr("узла", "node"), ::tr("узлов", "nodes"), ::tr("узлов", "nodes"));
+    // A line of billions of points is not counted past its first merge.
+    const QString kept = left.counted ? fill(::tr("%1 из %2", "%1 of %2"), {QString::number(left.distinct), all})
+                                      : fill(::tr("меньше %1", "fewer than %1"), {all});
     issues.warnings.append(fill(
         ::tr("апертура порта «%1» (%2...%3 мм) кончается посередине между линиями сетки: ядро сведёт "
-             "часть её точек по две в один узел и оставит %4 из %5, профиль порта станет уже. Поставьте "
-             "концы апертуры на линии сетки (шаг DELTA %6 мм) или сдвиньте их с середины",
+             "часть её точек по две в один узел и оставит %4, профиль порта станет уже. Поставьте "
+             "концы апертуры на линии сетки (шаг DELTA %5 мм) или сдвиньте их с середины",
              "the aperture of port '%1' (%2...%3 mm) ends half-way between grid lines: the kernel "
-             "rounds some of its points two onto one node and keeps %4 of %5, narrowing the port's "
-             "profile. Put the aperture ends on grid lines (DELTA %6 mm) or move them off the half-way "
+             "rounds some of its points two onto one node and keeps %4, narrowing the port's "
+             "profile. Put the aperture ends on grid lines (DELTA %5 mm) or move them off the half-way "
              "point"),
-        {port.name, formatReal(port.apertureFrom), formatReal(port.apertureTo), QString::number(distinct),
-         pluralText(static_cast<int>(nodes), ::tr("узла", "node"), ::tr("узлов", "nodes"), ::tr("узлов", "nodes")),
-         formatReal(project.delta)}));
+        {port.name, formatReal(port.apertureFrom), formatReal(port.apertureTo), kept, formatReal(project.delta)}));
 }
 
 // What the set-up stops a port with when it keeps no node of the aperture.
@@ -116,7 +120,8 @@ void checkPlacement(const Project &project, const Port &port, const KernelStepGr
              noNodeStop(leftOrRight, placed), QString::number(port.id)}));
         return;
     }
-    const int64_t distinct = kernelPortDistinctNodes(project, port);
+    const KernelPortNodes left = kernelPortDistinctNodes(project, port);
+    const int64_t distinct = left.distinct;
     if (distinct < umxsetup::kMinPortNodes) {
         // Near an edge the domain's reach takes the nodes; else the aperture is too narrow.
         const QString remedy = placed.shrunk
@@ -139,7 +144,7 @@ void checkPlacement(const Project &project, const Port &port, const KernelStepGr
              remedy}));
         return;
     }
-    checkMergedNodes(project, port, placed.nodes, distinct, issues);
+    checkMergedNodes(project, port, placed.nodes, left, issues);
     if (placed.shrunk) {
         issues.warnings.append(fill(
             ::tr("апертура порта «%1» ближе 2*DELTA (%2 мм) к краю области — ядро молча её "
