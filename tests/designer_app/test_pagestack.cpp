@@ -2,6 +2,7 @@
 // pages, the questions before a task is replaced, the command line, and the
 // language switch that builds the pages again.
 #include "designerwindowfixture.h"
+#include "checkwait.h"
 #include "filemakerdialog.h"
 #include "modalanswers.h"
 #include "modalwatch.h"
@@ -319,7 +320,7 @@ TEST_F(PageStack, LanguageSwitchRebuildsThePagesKeepingThePageTheTaskAndItsFiles
         pages.wizard->newTask();
         if (c.fromFile) {
             ModalWatch watch([](QDialog *dialog, int) { dialog->accept(); });
-            ASSERT_TRUE(pages.wizard->openTaskFile(written.taskPath()));
+            ASSERT_TRUE(openTaskFileChecked(*pages.wizard, written.taskPath()));
         } else {
             openFromSamplesPage(*sample);
         }
