@@ -4,10 +4,30 @@
 #include "language.h"
 #include "projectvalidator.h"
 #include "sametask.h"
+#include "umxexpression.h"
 #include "umxsetupstop.h"
 
 #include <QEventLoop>
 #include <QPointer>
+
+namespace {
+
+// The kernel's evaluator keeps its variables, error and angle unit for the
+// whole process unless a thread names its own; the window's thread uses it
+// too, and the kernel's reader sets the angle unit as it reads.
+class OwnEvaluator
+{
+public:
+    OwnEvaluator() { InitStartVariableContext(&context); }
+    ~OwnEvaluator() { ClearVariableContext(); }
+    OwnEvaluator(const OwnEvaluator &) = delete;
+    OwnEvaluator &operator=(const OwnEvaluator &) = delete;
+
+private:
+    sVariableContext context;
+};
+
+} // namespace
 
 CheckRunner::CheckRunner(Extent extent, QObject *parent)
     : QObject(parent), extent(extent), channel(std::make_shared<Channel>())
@@ -38,6 +58,7 @@ void CheckRunner::request(const tpl::Project &project)
     const bool withTasks = extent == WithTaskFiles;
     std::shared_ptr<Channel> back = channel;
     CheckWorker::instance().submit(this, stopFlag, [project, withTasks, asked, back] {
+        const OwnEvaluator evaluator;
         Verdict verdict;
         verdict.issues = tpl::checkProject(project);
         if (umxsetup::StopRequested())
