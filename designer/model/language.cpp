@@ -1,7 +1,10 @@
 #include "language.h"
 
+#include <atomic>
+
 namespace {
-bool g_english = false;
+// The Check reads it on a thread of its own.
+std::atomic<bool> g_english{false};
 }
 
 void setEnglish(bool english)

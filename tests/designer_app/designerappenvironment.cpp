@@ -1,3 +1,4 @@
+#include "checkwait.h"
 #include "designerwindow.h"
 #include "translatedtestenvironment.h"
 #include "umxi18n.h"
@@ -22,5 +23,8 @@ protected:
 
 [[maybe_unused]] ::testing::Environment *const g_environment =
     ::testing::AddGlobalTestEnvironment(new DesignerAppEnvironment("test_designer_app"));
+// Added after the application's, so its thread ends first.
+[[maybe_unused]] ::testing::Environment *const g_checks =
+    ::testing::AddGlobalTestEnvironment(new CheckWorkerEnvironment);
 
 } // namespace

@@ -4,9 +4,11 @@
 // open sample card are all still there.
 #include "calculationpage.h"
 #include "checkpage.h"
+#include "checkwait.h"
 #include "exportfixtures.h"
 #include "modalwatch.h"
 #include "projectexport.h"
+#include "projectvalidator.h"
 #include "wizardhands.h"
 
 #include <QApplication>
@@ -75,6 +77,7 @@ TEST_F(LanguageSwitch, UndoAfterTheSwitchRestoresTheTaskBeforeTheLastEdit)
         EXPECT_EQ(project(), beforeDrag);
         EXPECT_FALSE(undo->isEnabled());
         EXPECT_TRUE(pages.wizard->redoCommand()->isEnabled());
+        ASSERT_TRUE(waitForCheck(pages.wizard->taskCheck()));
         EXPECT_TRUE(pages.wizard->checkPage()->summaryText->toPlainText().startsWith(QString::fromUtf8(s.summaryStart)));
         // The same by the tool bar's button.
         QToolButton *redo = commandButton(pages.wizard->redoCommand());
@@ -84,6 +87,50 @@ TEST_F(LanguageSwitch, UndoAfterTheSwitchRestoresTheTaskBeforeTheLastEdit)
         EXPECT_EQ(pages.wizard->undoCount(), 1);
         expectToolShown(GeometryView::Rectangle);
         expectSamePlace(place);
+    }
+}
+
+// The language switched while a Check is held: the switch is answered at
+// once, the rebuilt wizard says it is checking, and the verdict it shows at
+// last is in the new language, never the one the held Check was writing.
+TEST_F(LanguageSwitch, ASwitchDuringAHeldCheckShowsTheVerdictInTheNewLanguage)
+{
+    createTask();
+    clickSection(MainWindow::Calculation);
+    ASSERT_TRUE(waitForCheck(pages.wizard->taskCheck()));
+    const struct
+    {
+        const char *language;
+        const char *checking;
+        const char *errorStart;
+    } switches[] = {
+        {"Русский", "Идёт проверка…", "Ошибка: "},
+        {"English", "Checking…", "Error: "},
+    };
+    for (const auto &s : switches) {
+        SCOPED_TRACE(s.language);
+        CheckHold hold;
+        QLineEdit *name = pages.wizard->calculationPage()->taskNameEdit;
+        name->setFocus();
+        name->end(false);
+        QTest::keyClicks(name, QStringLiteral("."));
+        ASSERT_TRUE(hold.waitHeld());
+        chooseLanguage(s.language);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return hold.stopped() >= 1; }, 10000));
+        const auto rows = [&] {
+            QStringList shown;
+            const auto *issues = pages.wizard->findChild<QListWidget *>();
+            for (int i = 0; issues && i < issues->count(); ++i)
+                shown << issues->item(i)->text();
+            return shown;
+        };
+        EXPECT_EQ(rows(), QStringList{QString::fromUtf8(s.checking)});
+        hold.release();
+        ASSERT_TRUE(waitForCheck(pages.wizard->taskCheck()));
+        const tpl::Issues issues = tpl::checkProject(pages.wizard->currentProject());
+        ASSERT_FALSE(issues.errors.isEmpty());
+        EXPECT_EQ(rows().value(0), QString::fromUtf8(s.errorStart) + issues.errors.first());
+        QTest::keyClick(pages.wizard->calculationPage()->taskNameEdit, Qt::Key_Backspace);
     }
 }
 
@@ -222,7 +269,7 @@ TEST_F(LanguageSwitchOnScreen, TheWorkStaysThroughTheSwitchInBothLanguages)
     ASSERT_TRUE(tpl::exportProject(folder.path(), written, {}).ok);
     {
         ModalWatch watch([](QDialog *dialog, int) { dialog->accept(); });
-        ASSERT_TRUE(pages.wizard->openTaskFile(QDir(folder.path()).filePath(QStringLiteral("wg.tpl"))));
+        ASSERT_TRUE(openTaskFileChecked(*pages.wizard, QDir(folder.path()).filePath(QStringLiteral("wg.tpl"))));
     }
     stack->setCurrentIndex(WizardPageIndex);
     for (const char *language : {"English", "Русский"}) {
@@ -236,6 +283,7 @@ TEST_F(LanguageSwitchOnScreen, TheWorkStaysThroughTheSwitchInBothLanguages)
         page->verticalScrollBar()->setValue(page->verticalScrollBar()->maximum());
         picture(QStringLiteral("switch_list_calculation"));
         clickSection(MainWindow::Check);
+        ASSERT_TRUE(waitForCheck(pages.wizard->taskCheck()));
         const QString summary = pages.wizard->checkPage()->summaryText->toPlainText();
         EXPECT_TRUE(summary.contains(isEnglish() ? QStringLiteral("the file gets the increment 1.2)")
                                                  : QStringLiteral("в файл уйдёт добавка 1.2)")))

@@ -2,6 +2,7 @@
 // pages, the questions before a task is replaced, the command line, and the
 // language switch that builds the pages again.
 #include "designerwindowfixture.h"
+#include "checkwait.h"
 #include "filemakerdialog.h"
 #include "modalanswers.h"
 #include "modalwatch.h"
@@ -241,6 +242,9 @@ TEST_F(PageStack, CommandLineOpensTheFirstArgumentUnlessItIsASwitch)
         {
             ModalWatch watch([](QDialog *dialog, int) { dialog->accept(); });
             EXPECT_EQ(openCommandLineTask(c.arguments, stack, pages), c.opened);
+            if (c.opened) {
+                EXPECT_TRUE(waitForCheck(pages.wizard->taskCheck()));
+            }
             reports = watch.count();
         }
         EXPECT_EQ(reports, c.reports);
@@ -273,6 +277,7 @@ TEST_F(PageStack, OpeningATaskFromTheStartPageReplacesTheTaskWithoutAsking)
         ModalAnswers answers;
         answers.chooseFile(c.chosen);
         startButton("Open")->click();
+        ASSERT_TRUE(waitForCheck(pages.wizard->taskCheck()));
         ASSERT_EQ(answers.fileQuestions().size(), 1);
         EXPECT_EQ(answers.fileQuestions().front().caption, "Open task");
         EXPECT_EQ(answers.fileQuestions().front().filters, (QStringList{"UMX tasks (*.tpl *.TPL)", "All files (*)"}));
@@ -319,7 +324,7 @@ TEST_F(PageStack, LanguageSwitchRebuildsThePagesKeepingThePageTheTaskAndItsFiles
         pages.wizard->newTask();
         if (c.fromFile) {
             ModalWatch watch([](QDialog *dialog, int) { dialog->accept(); });
-            ASSERT_TRUE(pages.wizard->openTaskFile(written.taskPath()));
+            ASSERT_TRUE(openTaskFileChecked(*pages.wizard, written.taskPath()));
         } else {
             openFromSamplesPage(*sample);
         }

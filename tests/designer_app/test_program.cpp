@@ -231,4 +231,33 @@ TEST_F(ProgramOnScreen, AnExtremeTaskIsReportedAndAStopSignalEndsTheProgram)
     }
 }
 
+// A task whose Check takes seconds (an eps formula over 10^8 nodes): the
+// main window comes up while it checks, and a stop signal then ends the
+// program cleanly before the Check has spoken: its report never comes. (A
+// Check on the window's thread kept the program deaf to the signal until it
+// had walked every node.)
+TEST_F(ProgramOnScreen, AStopSignalDuringALongCheckEndsTheProgramBeforeItsReport)
+{
+    constexpr int kStopLimitMs = 15000;
+    const QString file = QDir(folder.path()).filePath(QStringLiteral("formula.tpl"));
+    tpl::Project project = extremetasks::formulaOverBlock();
+    project.name = QStringLiteral("formula");
+    ASSERT_TRUE(tpl::exportProject(folder.path(), project, {}).ok);
+    start({file}, {QStringLiteral("UMX Draft")});
+    ASSERT_EQ(program.state(), QProcess::Running) << "the program ended before its window";
+    ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
+    bool reported = false;
+    const bool ended = QTest::qWaitFor(
+        [&] {
+            for (const TopWindow &window : displayWindows())
+                reported = reported || kReports.contains(window.name);
+            return program.state() == QProcess::NotRunning;
+        },
+        kStopLimitMs);
+    ASSERT_TRUE(ended) << "the stop signal went unanswered";
+    EXPECT_FALSE(reported) << "the Check had spoken before the signal was answered";
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+}
+
 } // namespace

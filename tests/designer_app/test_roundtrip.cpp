@@ -4,6 +4,7 @@
 // script written with them run with the build's programs first in PATH, so
 // that the kernel computes both.
 #include "calculationpage.h"
+#include "checkwait.h"
 #include "checkpage.h"
 #include "designerwindowfixture.h"
 #include "geometryview.h"
@@ -99,6 +100,7 @@ TEST_F(RoundTrip, DrawnGuideIsWrittenAndItsRunScriptRunsTheKernelToTheNamedSMatr
     EXPECT_EQ(task.ports.at(1).active, false);
 
     showSection(MainWindow::Check);
+    ASSERT_TRUE(waitForCheck(pages.wizard->taskCheck()));
     const QString summary = pages.wizard->checkPage()->summaryText->toPlainText();
     const QRegularExpressionMatch named =
         QRegularExpression(QStringLiteral("(\\S+)\\.s — scattering matrix")).match(summary);

@@ -2,6 +2,7 @@
 // a display of its own: the start page, the Geometry section with a sample
 // and the Check section, in both languages.
 #include "designerwindowfixture.h"
+#include "checkwait.h"
 #include "guitestenvironment.h"
 #include "canvasgeometry.h"
 #include "canvaspainting.h"
@@ -99,8 +100,16 @@ TEST_F(DesignerOnScreen, CheckSectionShowsTheKernelsRefusalsInBothLanguages)
         SCOPED_TRACE(language);
         useLanguage(language);
         stack->setCurrentIndex(WizardPageIndex);
-        pages.wizard->setProject(p);
-        showSection(MainWindow::Check);
+        {
+            // How the section looks while its Check runs.
+            CheckHold hold;
+            pages.wizard->setProject(tpl::Project());
+            pages.wizard->setProject(p);
+            showSection(MainWindow::Check);
+            ASSERT_TRUE(hold.waitHeld());
+            picture(QStringLiteral("check_running"));
+        }
+        ASSERT_TRUE(waitForCheck(pages.wizard->taskCheck()));
         QStringList rows;
         for (const QListWidget *list : pages.wizard->findChildren<QListWidget *>()) {
             for (int i = 0; i < list->count(); ++i)

@@ -4,6 +4,7 @@
 // and the property panel give them the side the kernel runs them on, so the
 // Check has nothing to say against the side.
 #include "canvasfixtures.h"
+#include "checkwait.h"
 #include "formtesting.h"
 #include "geometryview.h"
 #include "guitestenvironment.h"
@@ -421,7 +422,7 @@ TEST(PortSideWindows, TaskWithItsInPortBetweenTheMiddlesOpensWithNoError)
         window.show();
         {
             ModalWatch report([](QDialog *dialog, int) { dialog->accept(); });
-            ASSERT_TRUE(window.openTaskFile(QDir(folder.path()).filePath(QStringLiteral("middle.tpl"))));
+            ASSERT_TRUE(openTaskFileChecked(window, QDir(folder.path()).filePath(QStringLiteral("middle.tpl"))));
         }
         ASSERT_EQ(window.currentProject().ports.size(), 2);
         EXPECT_EQ(window.currentProject().ports[0].side, 0);

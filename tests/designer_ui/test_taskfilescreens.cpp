@@ -1,6 +1,7 @@
 // Pictures of the dialogs of opening, writing and saving a task, in both
 // languages, for a person to look at.
 #include "dialogscript.h"
+#include "checkwait.h"
 #include "environmentguard.h"
 #include "exportfixtures.h"
 #include "guitestenvironment.h"
@@ -63,9 +64,9 @@ TEST_F(TaskFileScreens, OpenGenerateAndSaveAsSampleDialogs)
                 dialog->accept();
             }
         });
-        ASSERT_TRUE(window.openTaskFile(QDir(badFolder).filePath("bad.tpl")));
+        ASSERT_TRUE(openTaskFileChecked(window, QDir(badFolder).filePath("bad.tpl")));
         window.onGenerate(); // refused: errors
-        ASSERT_TRUE(window.openTaskFile(QDir(dir.path()).filePath("wg.tpl")));
+        ASSERT_TRUE(openTaskFileChecked(window, QDir(dir.path()).filePath("wg.tpl")));
         window.onGenerate(); // the overwrite question over the opened file
         window.onSaveAsSample();
         EXPECT_EQ(names.size(), 8);
@@ -94,7 +95,7 @@ TEST_F(TaskFileScreens, OpenFailureWithTheIncludesReason)
                                            : QStringLiteral("taskfile_include_ru.png"));
             dialog->accept();
         });
-        EXPECT_FALSE(window.openTaskFile(path));
+        EXPECT_FALSE(openTaskFileChecked(window, path));
         EXPECT_EQ(shown, 1);
     }
 }

@@ -1,6 +1,7 @@
 // Writing the task from the Check section: the files and the report, the
 // overwrite question, and what stops the writing.
 #include "dialogscript.h"
+#include "checkwait.h"
 #include "exportfixtures.h"
 #include "modalwatch.h"
 #include "wizardfixture.h"
@@ -206,7 +207,7 @@ TEST_F(GenerateTest, OverwritingAsksWithTheSameFileTextOnlyForTheFileTheWizardOp
     MainWindow opened;
     {
         ModalWatch watch([](QDialog *dialog, int) { dialog->accept(); });
-        ASSERT_TRUE(opened.openTaskFile(task));
+        ASSERT_TRUE(openTaskFileChecked(opened, task));
     }
     QList<ShownDialog> seen;
     {
@@ -252,6 +253,7 @@ TEST_F(GenerateTest, AnApertureWithNoNodeOnTheKernelsGridWritesNothing)
     p.ports[0].apertureFrom = -70;
     p.ports[0].apertureTo = -10;
     window->setProject(p);
+    ASSERT_TRUE(waitForCheck(window->taskCheck()));
     EXPECT_FALSE(window->checkPage()->generateButton->isEnabled());
     auto *issues = window->findChild<QListWidget *>();
     ASSERT_TRUE(issues);

@@ -1,6 +1,7 @@
 // Opening a task file in the wizard: the report, the question on units
 // written below their values, the .eps files the shapes read, and a file that
 // cannot be read.
+#include "checkwait.h"
 #include "dialogscript.h"
 #include "exportfixtures.h"
 #include "modalwatch.h"
@@ -63,7 +64,7 @@ protected:
             else
                 dialog->accept();
         });
-        return window->openTaskFile(path);
+        return openTaskFileChecked(*window, path);
     }
 
     QTemporaryDir dir;

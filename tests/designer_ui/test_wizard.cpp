@@ -215,11 +215,13 @@ TEST_F(WizardTest, GenerateIsEnabledExactlyWhenThereIsNoError)
 {
     window->setProject(portedTask());
     QPushButton *generate = window->checkPage()->generateButton;
+    ASSERT_TRUE(waitForCheck(window->taskCheck()));
     auto *issues = window->findChild<QListWidget *>();
     ASSERT_TRUE(issues);
     EXPECT_TRUE(generate->isEnabled());
 
     window->outputPage()->signalFileEdit->setText(QString());
+    ASSERT_TRUE(waitForCheck(window->taskCheck()));
     EXPECT_FALSE(generate->isEnabled());
     ASSERT_GT(issues->count(), 0);
     EXPECT_TRUE(issues->item(0)->text().startsWith(QStringLiteral("Error:")));
@@ -228,6 +230,7 @@ TEST_F(WizardTest, GenerateIsEnabledExactlyWhenThereIsNoError)
     EXPECT_TRUE(summary().startsWith(QStringLiteral("TASK: task.tpl\n")));
 
     window->outputPage()->signalFileEdit->setText(QStringLiteral("signal"));
+    ASSERT_TRUE(waitForCheck(window->taskCheck()));
     EXPECT_TRUE(generate->isEnabled());
     for (int i = 0; i < issues->count(); ++i) {
         const QString row = issues->item(i)->text();

@@ -1,4 +1,5 @@
 #include "calculationpage.h"
+#include "checkwait.h"
 #include "exportfixtures.h"
 #include "formtesting.h"
 #include "frequencyplan.h"
@@ -121,7 +122,7 @@ protected:
     {
         ASSERT_TRUE(tpl::exportProject(dir.path(), written, {}).ok);
         ModalWatch watch([](QDialog *dialog, int) { dialog->accept(); });
-        ASSERT_TRUE(window->openTaskFile(QDir(dir.path()).filePath(written.name + QStringLiteral(".tpl"))));
+        ASSERT_TRUE(openTaskFileChecked(*window, QDir(dir.path()).filePath(written.name + QStringLiteral(".tpl"))));
     }
     QStringList summaryLines() const { return summary().split(QLatin1Char('\n')); }
     // The frequencies the task file writes for its steps.

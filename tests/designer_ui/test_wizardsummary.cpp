@@ -504,6 +504,7 @@ TEST_F(Summary, APortBelowItsCutoffIsNamedInTheIssuesAndTheSummary)
         SCOPED_TRACE(c.english ? "en" : "ru");
         setEnglish(c.english);
         window->setProject(wr90At(4));
+        ASSERT_TRUE(waitForCheck(window->taskCheck()));
         QStringList rows;
         for (int i = 0; i < issues->count(); ++i)
             rows << issues->item(i)->text();
@@ -635,6 +636,7 @@ protected:
         window.findChild<QTreeWidget *>()->setCurrentItem(
             window.findChild<QTreeWidget *>()->topLevelItem(MainWindow::Check));
         QApplication::processEvents();
+        EXPECT_TRUE(waitForCheck(window.taskCheck()));
         EXPECT_TRUE(window.checkPage()->summaryText->isVisible());
         QStringList rows;
         const auto *issues = window.findChild<QListWidget *>();

@@ -4,6 +4,7 @@
 
 #include "calculationpage.h"
 #include "checkpage.h"
+#include "checkwait.h"
 #include "designerscreens.h"
 #include "language.h"
 #include "mainwindow.h"
@@ -53,8 +54,17 @@ protected:
     }
 
     const tpl::Project &project() const { return window->currentProject(); }
-    QString summary() const { return window->checkPage()->summaryText->toPlainText(); }
-    QString preview() const { return window->checkPage()->previewText->toPlainText(); }
+    // What the Check section shows once the Check of the task has spoken.
+    QString summary() const
+    {
+        waitForCheck(window->taskCheck());
+        return window->checkPage()->summaryText->toPlainText();
+    }
+    QString preview() const
+    {
+        waitForCheck(window->taskCheck());
+        return window->checkPage()->previewText->toPlainText();
+    }
     // Types a frequency range into the Calculation section.
     void setRange(double from, double to, double step)
     {

@@ -2,6 +2,7 @@
 // empty temporary folder of each test.
 #pragma once
 
+#include "checkwait.h"
 #include "environmentguard.h"
 #include "languageguard.h"
 #include "samplespage.h"
@@ -41,7 +42,12 @@ protected:
     QListWidget *gallery() { return child<QListWidget>("samplesGallery"); }
     QListWidget *sections() { return child<QListWidget>("samplesSections"); }
     QLineEdit *search() { return child<QLineEdit>("samplesSearch"); }
-    QLabel *checkLabel() { return child<QLabel>("sampleCheck"); }
+    // The Check's part of the card, once the Check of its task has spoken.
+    QLabel *checkLabel()
+    {
+        waitForCheck(page().cardCheck());
+        return child<QLabel>("sampleCheck");
+    }
     QLabel *kernelLabel() { return child<QLabel>("sampleKernel"); }
 
     // The entry keys the gallery shows, top to bottom.

@@ -16,6 +16,7 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -60,6 +61,28 @@ protected:
     const tpl::samples::Sample *sample = nullptr;
     ModalAnswers answers;
 };
+
+// Save clicked while the Check of the card's task is held waits for its
+// verdict with the page answering, then writes the task.
+TEST_F(SampleActions, SaveDuringAHeldCheckWaitsForTheVerdictWithThePageAnswering)
+{
+    CheckHold hold;
+    showSample("b:" + sample->id);
+    ASSERT_TRUE(hold.waitHeld());
+    QTemporaryDir folder;
+    bool answeredWhileHeld = false;
+    QTimer::singleShot(0, [&] {
+        answeredWhileHeld = hold.holding() > 0;
+        hold.release();
+    });
+    save(folder.path());
+    EXPECT_TRUE(answeredWhileHeld);
+    const tpl::samples::Build &built = page().currentBuild();
+    QStringList expected = tpl::exportFileNames(built.project, built.companions);
+    expected.sort();
+    EXPECT_EQ(sortedFiles(folder.path()), expected);
+    EXPECT_EQ(answers.titles(), QStringList{"Task created"});
+}
 
 TEST_F(SampleActions, SavingIntoAnEmptyFolderWritesTheTaskTheKernelLoads)
 {

@@ -8,6 +8,7 @@
 #include "projectvalidator.h"
 #include "registry.h"
 #include "usersamples.h"
+#include "checkwait.h"
 
 #include <QApplication>
 #include <QScrollArea>
@@ -223,6 +224,7 @@ TEST_F(SampleCard, TaskWithErrorsCannotBeSavedAndListsEachError)
 
     const tpl::Issues issues = tpl::checkProject(page().currentBuild().project);
     ASSERT_FALSE(issues.errors.isEmpty());
+    ASSERT_TRUE(waitForCheck(page().cardCheck()));
     EXPECT_FALSE(child<QPushButton>("sampleSave")->isEnabled());
     EXPECT_TRUE(child<QPushButton>("sampleOpen")->isEnabled());
     QString expected = "<span style='color:#ff6b6b;'><b>The kernel will not accept this task:</b></span><br>";
@@ -230,6 +232,38 @@ TEST_F(SampleCard, TaskWithErrorsCannotBeSavedAndListsEachError)
         expected += "• " + e.toHtmlEscaped() + "<br>";
     EXPECT_TRUE(checkLabel()->text().startsWith(expected)) << checkLabel()->text().toStdString();
     EXPECT_EQ(checkLabel()->text().contains("Good to know:"), !issues.warnings.isEmpty());
+}
+
+// A parameter changed while the Check of the card's task is held: the card
+// says it is checking, the next change is taken at once, and what it shows
+// at last is the verdict of the parameters as they are then.
+TEST_F(SampleCard, AChangeDuringAHeldCheckShowsCheckingThenTheVerdictOfTheLastParameters)
+{
+    const tpl::samples::Sample *wg = tpl::samples::find("wg_section");
+    ASSERT_NE(wg, nullptr);
+    ASSERT_FALSE(wg->params.isEmpty());
+    showSample("b:" + wg->id);
+    ASSERT_TRUE(waitForCheck(page().cardCheck()));
+    QWidget *w = field(page(), wg->params.first().key);
+    ASSERT_NE(w, nullptr);
+
+    CheckHold hold;
+    nudge(w);
+    ASSERT_TRUE(waitForRebuild(page()));
+    ASSERT_TRUE(hold.waitHeld());
+    EXPECT_EQ(child<QLabel>("sampleCheck")->text(), QStringLiteral("<span style='color:#9fb0c8;'>Checking…</span>"));
+    const tpl::samples::Values first = page().currentValues();
+    nudge(w);
+    ASSERT_TRUE(waitForRebuild(page()));
+    EXPECT_NE(page().currentValues(), first) << "the change waited for the Check";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return hold.stopped() >= 1; }, 10000));
+
+    hold.release();
+    const tpl::Issues issues = tpl::checkProject(page().currentBuild().project);
+    const QString shown = checkLabel()->text();
+    EXPECT_EQ(shown.contains("The task is correct."), issues.errors.isEmpty()) << shown.toStdString();
+    for (const QString &line : issues.errors + issues.warnings)
+        EXPECT_TRUE(shown.contains(line.toHtmlEscaped())) << line.toStdString();
 }
 
 // Pictures of the page with a card, for a person to look at.

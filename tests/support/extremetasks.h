@@ -214,4 +214,18 @@ inline tpl::Project turnedAround(double pivot, int steps, int kernel = 1)
     return p;
 }
 
+// A guide 1000 x 1000 mm at DELTA 0.1 mm filled by a dielectric whose eps
+// is the formula 1+sin(x/50)*cos(y/70): the Check looks at 10^8 nodes.
+inline tpl::Project formulaOverBlock(int kernel = 1)
+{
+    tpl::Project p = guide(kernel, 1000, 1000, 0.1, 0.01, 0, 1000);
+    tpl::Shape s = absorber(1, 0, 0, 1000, 1000);
+    s.name = QStringLiteral("medium");
+    s.material = 3;
+    s.epsProfile = true;
+    s.epsFormula = QStringLiteral("1+sin(x/50)*cos(y/70)");
+    p.shapes = {s};
+    return p;
+}
+
 } // namespace extremetasks

@@ -5,12 +5,12 @@
 #include "issuedialog.h"
 #include "language.h"
 #include "projectexport.h"
-#include "projectvalidator.h"
 
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPointer>
 #include <QSettings>
 
 namespace {
@@ -25,7 +25,11 @@ void SamplesPage::saveTask()
         return;
     debounce.stop();
     rebuild();
-    const tpl::Issues issues = tpl::checkProject(current.project);
+    const QPointer<SamplesPage> alive(this);
+    const std::optional<CheckRunner::Verdict> verdict = checker.waitFor(current.project);
+    if (!alive || !verdict || currentIndex < 0)
+        return;
+    const tpl::Issues &issues = verdict->issues;
     if (!issues.errors.isEmpty()) {
         IssueDialog::run(this, ::tr("Нельзя создать файл", "Cannot create the file"),
                          ::tr("Ядро отвергло бы такое задание:", "The kernel would reject this task:"), issues.errors,

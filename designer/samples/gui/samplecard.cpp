@@ -6,7 +6,6 @@
 #include "geometryview.h"
 #include "language.h"
 #include "numberspin.h"
-#include "projectvalidator.h"
 #include "registry.h"
 
 #include <QCheckBox>
@@ -312,10 +311,17 @@ void SamplesPage::rebuild()
     refreshCard();
 }
 
-void SamplesPage::refreshCard()
+void SamplesPage::showCardCheck()
 {
     const tpl::Project &p = current.project;
-    const tpl::Issues issues = tpl::checkProject(p);
+    checker.request(p);
+    const CheckRunner::Verdict *verdict = checker.verdict();
+    if (!verdict) {
+        checkLabel->setText(QStringLiteral("<span style='color:#9fb0c8;'>%1</span>")
+                                .arg(CheckRunner::checkingText().toHtmlEscaped()));
+        return;
+    }
+    const tpl::Issues &issues = verdict->issues;
     QString check;
     if (!issues.errors.isEmpty()) {
         check = ::tr("<span style='color:#ff6b6b;'><b>Ядро такое задание не примет:</b></span><br>",
@@ -341,8 +347,14 @@ void SamplesPage::refreshCard()
             check += QStringLiteral("• %1<br>").arg(w.toHtmlEscaped());
     }
     checkLabel->setText(check);
-    openButton->setEnabled(!p.shapes.isEmpty() || !p.ports.isEmpty());
     saveButton->setEnabled(issues.errors.isEmpty());
+}
+
+void SamplesPage::refreshCard()
+{
+    const tpl::Project &p = current.project;
+    showCardCheck();
+    openButton->setEnabled(!p.shapes.isEmpty() || !p.ports.isEmpty());
 
     theoryLabel->setText(!current.rows.isEmpty()
                              ? infoTableHtml(current.rows)

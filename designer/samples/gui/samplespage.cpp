@@ -169,6 +169,7 @@ SamplesPage::SamplesPage(QWidget *parent) : QWidget(parent)
     });
     connect(gallery, &QListWidget::itemDoubleClicked, this, &SamplesPage::openInEditor);
     connect(&debounce, &QTimer::timeout, this, &SamplesPage::rebuild);
+    connect(&checker, &CheckRunner::verdictReady, this, &SamplesPage::showCardCheck);
     connect(&thumbnailTimer, &QTimer::timeout, this, &SamplesPage::renderPendingThumbnails);
 
     reload();

@@ -4,6 +4,7 @@
 // verdict, its datasheet and the save, open and delete actions.
 #pragma once
 
+#include "checkrunner.h"
 #include "samplerecords.h"
 #include "scrollplaces.h"
 #include "tplproject.h"
@@ -62,6 +63,8 @@ public:
     int currentEntry() const { return currentIndex; }
     const tpl::samples::Build &currentBuild() const { return current; }
     const tpl::samples::Values &currentValues() const { return params; }
+    // The Check of the card's task, run beside the page.
+    CheckRunner *cardCheck() { return &checker; }
 
     // What the user has open: the search, the category, the card with its
     // parameters and how far the card is scrolled. A language switch hands
@@ -95,6 +98,8 @@ private:
     tpl::samples::Build buildEntry(const Entry &entry, const tpl::samples::Values &values) const;
     void rebuildParameterEditor();
     void refreshCard();
+    // What the Check says of the card's task, or that it is checking.
+    void showCardCheck();
     void settleCard();
     void restoreDefaults();
     void saveTask();
@@ -117,6 +122,7 @@ private:
     bool updating = false;
     QTimer debounce{this};
     QTimer thumbnailTimer{this};
+    CheckRunner checker{CheckRunner::IssuesOnly, this};
 
     QLineEdit *search = nullptr;
     QListWidget *sections = nullptr;

@@ -3,6 +3,7 @@
 #include "calculationpage.h"
 #include "calculatordialog.h"
 #include "checkpage.h"
+#include "checkrunner.h"
 #include "fieldhistory.h"
 #include "formwidgets.h"
 #include "geometryview.h"
@@ -43,6 +44,8 @@ QString sectionName(int index)
 MainWindow::MainWindow(QWidget *parent) : QWidget(parent)
 {
     setWindowTitle(::tr("UMX Draft — построение задания", "UMX Draft — task builder"));
+    checker = new CheckRunner(CheckRunner::WithTaskFiles, this);
+    connect(checker, &CheckRunner::verdictReady, this, &MainWindow::onVerdict);
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(12, 12, 12, 12);
     layout->setSpacing(12);
@@ -287,6 +290,7 @@ void MainWindow::setProject(const tpl::Project &p)
         project.name = QStringLiteral("task");
     if (project.frequencies.isEmpty())
         project.frequencies = {4.0};
+    pendingOpenReport.reset();
     undoStack.clear();
     redoStack.clear();
     recordedNotes = {};

@@ -10,12 +10,14 @@
 #include <QMap>
 #include <QPointF>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <optional>
 
 class CalculationPage;
 class CheckPage;
+class CheckRunner;
 class OutputPage;
 class PropertyPanel;
 class QAction;
@@ -113,6 +115,8 @@ public:
     CalculationPage *calculationPage() const { return calculation; }
     OutputPage *outputPage() const { return output; }
     CheckPage *checkPage() const { return check; }
+    // The Check of the task on show, run beside the window.
+    CheckRunner *taskCheck() const { return checker; }
     RunPlanPage *runPlan() const { return runPlanPage; }
     GeometryView *canvas() const { return geometryView; }
     PropertyPanel *geometryPanel() const { return propertyPanel; }
@@ -202,6 +206,10 @@ private:
     static void appendUndoStep(QList<HistoryStep> &undoList, const HistoryStep &before);
     void showSummary(const tpl::Issues &issues, const QList<tpl::TaskFile> &tasks);
     void showIssues(const tpl::Issues &issues);
+    // The verdict of the task on show has come.
+    void onVerdict();
+    // The report of an opened file, once the Check of the task has spoken.
+    void showOpenReport();
     // Scrolls the page on show to where a resumed session had it, once.
     void restoreSectionScroll();
 
@@ -217,6 +225,14 @@ private:
     tpl::Project recorded;
     OutputFitNotes recordedNotes;
     QString shownSummary;
+    CheckRunner *checker = nullptr;
+    // What an opened file's report says before the Check's part.
+    struct OpenReport
+    {
+        QString text;
+        QStringList notes;
+    };
+    std::optional<OpenReport> pendingOpenReport;
     QString shownPreview;
     // Where a resumed session had the pages scrolled, for those not on show
     // yet: a hidden page gets its size only when shown.

@@ -1,10 +1,10 @@
 #include "mainwindow.h"
 
+#include "checkrunner.h"
 #include "fieldhistory.h"
 #include "issuedialog.h"
 #include "language.h"
 #include "projectexport.h"
-#include "projectvalidator.h"
 #include "usersamples.h"
 
 #include <QDialog>
@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 
 namespace {
@@ -34,7 +35,11 @@ void MainWindow::onSaveAsSample()
 {
     finishTyping(this);
     pullFromForm();
-    const tpl::Issues issues = tpl::checkProject(project);
+    const QPointer<MainWindow> alive(this);
+    const std::optional<CheckRunner::Verdict> verdict = checker->waitFor(project);
+    if (!alive || !verdict)
+        return;
+    const tpl::Issues &issues = verdict->issues;
     if (!issues.errors.isEmpty()) {
         IssueDialog::run(this, ::tr("Нельзя сохранить образец", "Cannot save the sample"),
                          ::tr("В образцы кладутся только задания, которые ядро примет. Сначала "

@@ -1,17 +1,18 @@
 #include "mainwindow.h"
 
 #include "appsettings.h"
+#include "checkrunner.h"
 #include "fieldhistory.h"
 #include "issuedialog.h"
 #include "language.h"
 #include "projectexport.h"
-#include "projectvalidator.h"
 #include "runscripts.h"
 
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 
 namespace {
@@ -67,7 +68,11 @@ void MainWindow::onGenerate()
     // The file holds the value still being typed, finished as leaving its
     // field would finish it.
     finishTyping(this);
-    const tpl::Issues issues = tpl::checkProject(project);
+    const QPointer<MainWindow> alive(this);
+    const std::optional<CheckRunner::Verdict> verdict = checker->waitFor(project);
+    if (!alive || !verdict)
+        return;
+    const tpl::Issues &issues = verdict->issues;
     if (!issues.errors.isEmpty()) {
         IssueDialog::run(this, ::tr("Нельзя создать файл", "Cannot create the file"),
                          ::tr("Ядро отвергло бы такое задание. Сначала исправьте:",

@@ -1,9 +1,9 @@
 #include "mainwindow.h"
 
+#include "checkrunner.h"
 #include "issuedialog.h"
 #include "language.h"
 #include "projectexport.h"
-#include "projectvalidator.h"
 #include "taskreader.h"
 #include "textfiles.h"
 
@@ -116,25 +116,39 @@ bool MainWindow::openTaskFile(const QString &path)
                        "\nThe eps file \"%1\" was not read: its name must be a file name in the "
                        "task folder, without a path.\n")
                       .arg(name);
-    const tpl::Issues issues = tpl::checkProject(project);
     if (!r.messages.isEmpty())
         report += ::tr("\nЧасть задания модель редактора выражает не так, как в файле. Если "
                        "сохранить поверх — написанное ниже изменится.",
                        "\nThe editor model expresses part of the task differently from the file. "
                        "If you save over it, what is written below will change.");
+    // The report tells what the Check says, and the window answers while it
+    // checks.
+    pendingOpenReport = OpenReport{report, r.messages};
+    showOpenReport();
+    return true;
+}
 
+void MainWindow::showOpenReport()
+{
+    checker->request(project);
+    const CheckRunner::Verdict *verdict = checker->verdict();
+    if (!pendingOpenReport || !verdict)
+        return;
+    const OpenReport pending = *pendingOpenReport;
+    pendingOpenReport.reset();
+    const tpl::Issues issues = verdict->issues;
+    QString report = pending.text;
     if (!issues.errors.isEmpty()) {
         report += ::tr("\nКак задание файл неверен: сгенерировать его программа не даст, пока "
                        "ошибки не исправлены.",
                        "\nAs a task the file is invalid: the program will not generate it until "
                        "the errors are fixed.");
         IssueDialog::run(this, ::tr("В задании есть ошибки", "The task has errors"), report,
-                         issues.errors, r.messages);
-    } else if (!r.messages.isEmpty()) {
+                         issues.errors, pending.notes);
+    } else if (!pending.notes.isEmpty()) {
         IssueDialog::run(this, ::tr("Файл прочитан не полностью", "File read incompletely"), report,
-                         {}, r.messages);
+                         {}, pending.notes);
     } else {
         QMessageBox::information(this, ::tr("Файл прочитан", "File read"), report, QMessageBox::Ok);
     }
-    return true;
 }

@@ -6,6 +6,7 @@
 
 #include "calculationpage.h"
 #include "checkpage.h"
+#include "checkrunner.h"
 #include "filemakerdialog.h"
 #include "geometryview.h"
 #include "issuedialog.h"
@@ -14,7 +15,6 @@
 #include "memoryestimate.h"
 #include "memoryfit.h"
 #include "outputpage.h"
-#include "projectvalidator.h"
 #include "propertypanel.h"
 #include "sametask.h"
 #include "taskfiles.h"
@@ -53,18 +53,30 @@ void MainWindow::refresh()
     geometryView->setUnits(project.canvasUnit);
     propertyPanel->setSelection(geometryView->currentSelection());
     refreshObjectList();
-    const tpl::Issues issues = tpl::checkProject(project);
-    if (check)
-        showSummary(issues, tpl::buildTaskFiles(project));
-    showIssues(issues);
+    refreshSummary();
+    refreshIssues();
     updateUndoActions();
+}
+
+void MainWindow::onVerdict()
+{
+    refreshSummary();
+    refreshIssues();
+    showOpenReport();
 }
 
 void MainWindow::refreshSummary()
 {
     if (!check)
         return;
-    showSummary(tpl::checkProject(project), tpl::buildTaskFiles(project));
+    checker->request(project);
+    if (const CheckRunner::Verdict *verdict = checker->verdict()) {
+        showSummary(verdict->issues, verdict->tasks);
+        return;
+    }
+    refreshMemoryFit();
+    setTextIfChanged(check->summaryText, shownSummary, CheckRunner::checkingText());
+    setTextIfChanged(check->previewText, shownPreview, CheckRunner::checkingText());
 }
 
 void MainWindow::showSummary(const tpl::Issues &issues, const QList<tpl::TaskFile> &tasks)
@@ -94,7 +106,14 @@ void MainWindow::onMemoryTimer()
 
 void MainWindow::refreshIssues()
 {
-    showIssues(tpl::checkProject(project));
+    checker->request(project);
+    if (const CheckRunner::Verdict *verdict = checker->verdict()) {
+        showIssues(verdict->issues);
+        return;
+    }
+    issuesList->clear();
+    auto *item = new QListWidgetItem(CheckRunner::checkingText(), issuesList);
+    item->setForeground(QColor(0x9f, 0xb0, 0xc8));
 }
 
 void MainWindow::showIssues(const tpl::Issues &issues)

@@ -1,3 +1,4 @@
+#include "checkworker.h"
 #include "designerwindow.h"
 #include "pagestack.h"
 #include "quitonsignals.h"
@@ -5,6 +6,9 @@
 
 #include <QApplication>
 #include <QMainWindow>
+
+#include <chrono>
+#include <cstdlib>
 
 int main(int argc, char **argv)
 {
@@ -15,11 +19,20 @@ int main(int argc, char **argv)
     QuitOnStopSignals(app);
     setUpDesignerApplication(app);
 
-    QMainWindow window;
-    Pages pages;
-    QStackedWidget *stack = setUpDesignerWindow(window, pages);
-    openCommandLineTask(QApplication::arguments(), stack, pages);
+    int status = 0;
+    {
+        QMainWindow window;
+        Pages pages;
+        QStackedWidget *stack = setUpDesignerWindow(window, pages);
+        openCommandLineTask(QApplication::arguments(), stack, pages);
 
-    window.show();
-    return ExecUnlessQuit();
+        window.show();
+        status = ExecUnlessQuit();
+    }
+    // A Check still computing holds none of the user's work. One that does
+    // not stop when told is not waited for, and must not meet the statics
+    // being destroyed.
+    if (!CheckWorker::instance().stop(std::chrono::milliseconds(200)))
+        std::_Exit(status);
+    return status;
 }

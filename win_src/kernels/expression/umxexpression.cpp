@@ -2,6 +2,7 @@
 
 #include "umxexpressionsteps.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstdlib>
@@ -249,6 +250,15 @@ double &ReturnValue()
     return t_pContext ? t_pContext->dReturnValue : g_dReturnValue;
 }
 
+namespace {
+
+double &AngleFactor()
+{
+    return t_pContext ? t_pContext->dAngleFactor : g_dAngleFactor;
+}
+
+}  // namespace
+
 double Overflow(int code)
 {
     ErrorCode() = code;
@@ -397,15 +407,15 @@ double Operate(int operation, double x, double y, int assignTo)
     case 3:
         if (std::fabs(x) > kTrigLimit)
             return Fail(kErrSin);
-        return std::sin(x * g_dAngleFactor);
+        return std::sin(x * AngleFactor());
     case 4:
         if (std::fabs(x) > kTrigLimit)
             return Fail(kErrCos);
-        return std::cos(x * g_dAngleFactor);
+        return std::cos(x * AngleFactor());
     case 5:
         if (std::fabs(x) > kTrigLimit)
             return Fail(kErrTan);
-        return std::tan(x * g_dAngleFactor);
+        return std::tan(x * AngleFactor());
     case 7:
         if (x < 0.0)
             return Fail(kErrSqrt);
@@ -423,13 +433,13 @@ double Operate(int operation, double x, double y, int assignTo)
     case 11:
         if (std::fabs(x) > 1.0)
             return Fail(kErrAsin);
-        return std::asin(x) / g_dAngleFactor;
+        return std::asin(x) / AngleFactor();
     case 12:
         if (std::fabs(x) > 1.0)
             return Fail(kErrAcos);
-        return std::acos(x) / g_dAngleFactor;
+        return std::acos(x) / AngleFactor();
     case 13:
-        return std::atan(x) / g_dAngleFactor;
+        return std::atan(x) / AngleFactor();
     case 14:
         if (x <= 0.0)
             return Fail(kErrLog10);
@@ -626,12 +636,12 @@ void SetExpressionError(int code)
 
 void SetAngleUnit(int radians)
 {
-    g_dAngleFactor = radians ? 1.0 : kDegree;
+    AngleFactor() = radians ? 1.0 : kDegree;
 }
 
 int IsAngleUnitRadians()
 {
-    return g_dAngleFactor == 1.0 ? 1 : 0;
+    return AngleFactor() == 1.0 ? 1 : 0;
 }
 
 double GetVariable(const char *name)
@@ -690,16 +700,28 @@ int IsNumberText(const char *text, int length)
 void InitVariableContext(sVariableContext *context)
 {
     if (context) {
-        std::memcpy(context->dVariables, g_dVariables, sizeof(g_dVariables));
+        std::memcpy(context->dVariables, Variables(), sizeof(g_dVariables));
         context->nError = 0;
         context->dReturnValue = 0.0;
+        context->dAngleFactor = AngleFactor();
+        context->pPrevious = t_pContext;
     }
+    t_pContext = context;
+}
+
+void InitStartVariableContext(sVariableContext *context)
+{
+    std::fill_n(context->dVariables, sizeof(context->dVariables) / sizeof(double), 0.0);
+    context->nError = 0;
+    context->dReturnValue = 0.0;
+    context->dAngleFactor = kDegree;
+    context->pPrevious = t_pContext;
     t_pContext = context;
 }
 
 void ClearVariableContext()
 {
-    t_pContext = nullptr;
+    t_pContext = t_pContext ? t_pContext->pPrevious : nullptr;
 }
 
 sVariableContext *GetVariableContext()

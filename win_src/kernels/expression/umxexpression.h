@@ -9,13 +9,15 @@
 #pragma once
 
 // Everything one thread needs to evaluate on its own. While a context is the
-// current one of a thread, that thread's variables, error code and return
-// value live here instead of in the process-wide set.
+// current one of a thread, that thread's variables, error code, return value
+// and angle unit live here instead of in the process-wide set.
 struct sVariableContext
 {
     double dVariables[256];
     int nError;
     double dReturnValue;
+    double dAngleFactor;
+    sVariableContext *pPrevious;
 };
 
 // Removes blanks in place, resets the error code and evaluates the text as
@@ -41,9 +43,13 @@ int IsVariableName(const char *text, int length);
 // 0 when the piece is a number of the language, else 1.
 int IsNumberText(const char *text, int length);
 
-// Starts the context from a copy of the global variables and makes it the
-// calling thread's current context.
+// Starts the context from a copy of the calling thread's current variables
+// and angle unit and makes it the thread's current context; Clear gives the
+// thread back the context current before it.
 void InitVariableContext(sVariableContext *context);
+// The same from the state the process starts with: every variable zero,
+// angles in degrees; nothing of another thread's is read.
+void InitStartVariableContext(sVariableContext *context);
 void ClearVariableContext();
 sVariableContext *GetVariableContext();
 
