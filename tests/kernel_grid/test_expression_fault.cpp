@@ -364,4 +364,26 @@ TEST_F(ExpressionFault, AStopEndsTheSearchWithoutAnAnswerInsteadOfAWrongOne)
     }
 }
 
+// The designer's Check reads its task in a context of its own, where the
+// task's angle unit lives while the process-wide one stays in degrees: the
+// threads that share out a large block must evaluate in the caller's unit.
+// sqrt(c-sin(x/100)) first fails at x = 100 asin(c) mm in radians, and in
+// degrees nowhere or at the first node; each c puts that node in another
+// thread's part.
+TEST_F(ExpressionFault, HelperThreadsEvaluateInTheCallersAngleUnit)
+{
+    const CUmxQZH_IndanParam param = Grid(400, 250);
+    SetAngleUnit(0);  // a reader makes it radians
+    for (const char *c : {"-0.6", "-0.3", "0.2", "0.5", "0.7", "0.9"}) {
+        sVariableContext own;
+        InitStartVariableContext(&own);
+        SetAngleUnit(1);
+        const umxsetup::sExpressionFault found = ExpectSameAsEveryNode(
+            std::string("RECT_STAT sqrt(") + c + "-sin(x/100)); -190; 190; -120; 120;", param, 200, 125);
+        ClearVariableContext();
+        EXPECT_TRUE(found.failed) << c;
+        EXPECT_EQ(IsAngleUnitRadians(), 0) << "the process-wide unit is left alone";
+    }
+}
+
 }  // namespace

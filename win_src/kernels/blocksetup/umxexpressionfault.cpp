@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
+#include <iterator>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -106,11 +107,21 @@ struct sFailure
 };
 
 // The calling thread evaluates in a context of its own while this lives,
-// starting from the evaluator's variables as they are.
+// starting from the evaluator's variables and angle unit as they are; a
+// helper thread starts from those of the thread it helps, whose reader may
+// have set them in a context of its own.
 struct sOwnContext
 {
     sVariableContext context;
     sOwnContext() { InitVariableContext(&context); }
+    explicit sOwnContext(const sVariableContext *from)
+    {
+        InitVariableContext(&context);
+        if (from) {
+            std::copy(std::begin(from->dVariables), std::end(from->dVariables), std::begin(context.dVariables));
+            context.dAngleFactor = from->dAngleFactor;
+        }
+    }
     ~sOwnContext() { ClearVariableContext(); }
     sOwnContext(const sOwnContext &) = delete;
     sOwnContext &operator=(const sOwnContext &) = delete;
@@ -389,8 +400,10 @@ sFailure FirstFailureOfPosition(const sBlockNodes &nodes, const CUmxCompiledExpr
     sFailure first;
     std::mutex firstLock;
     const std::atomic<bool> *const stopFlag = CurrentStopFlag();
+    const sVariableContext *const caller = GetVariableContext();
     const auto work = [&] {
         const CStopScope scope(stopFlag);
+        const sOwnContext inherited(caller);
         CPartSearch search(nodes, expression, bounded, lowest);
         for (int64_t k = nextPiece++; k < pieces.count && !anyStopped.load(); k = nextPiece++) {
             const sPart piece = pieces.Piece(k);

@@ -252,7 +252,7 @@ double &ReturnValue()
 
 namespace {
 
-double &AngleFactor()
+double &ThreadAngleFactor()
 {
     return t_pContext ? t_pContext->dAngleFactor : g_dAngleFactor;
 }
@@ -267,7 +267,7 @@ double Overflow(int code)
 
 double AngleFactor()
 {
-    return g_dAngleFactor;
+    return ThreadAngleFactor();
 }
 
 double Fail(int code)
@@ -407,15 +407,15 @@ double Operate(int operation, double x, double y, int assignTo)
     case 3:
         if (std::fabs(x) > kTrigLimit)
             return Fail(kErrSin);
-        return std::sin(x * AngleFactor());
+        return std::sin(x * ThreadAngleFactor());
     case 4:
         if (std::fabs(x) > kTrigLimit)
             return Fail(kErrCos);
-        return std::cos(x * AngleFactor());
+        return std::cos(x * ThreadAngleFactor());
     case 5:
         if (std::fabs(x) > kTrigLimit)
             return Fail(kErrTan);
-        return std::tan(x * AngleFactor());
+        return std::tan(x * ThreadAngleFactor());
     case 7:
         if (x < 0.0)
             return Fail(kErrSqrt);
@@ -433,13 +433,13 @@ double Operate(int operation, double x, double y, int assignTo)
     case 11:
         if (std::fabs(x) > 1.0)
             return Fail(kErrAsin);
-        return std::asin(x) / AngleFactor();
+        return std::asin(x) / ThreadAngleFactor();
     case 12:
         if (std::fabs(x) > 1.0)
             return Fail(kErrAcos);
-        return std::acos(x) / AngleFactor();
+        return std::acos(x) / ThreadAngleFactor();
     case 13:
-        return std::atan(x) / AngleFactor();
+        return std::atan(x) / ThreadAngleFactor();
     case 14:
         if (x <= 0.0)
             return Fail(kErrLog10);
@@ -636,12 +636,12 @@ void SetExpressionError(int code)
 
 void SetAngleUnit(int radians)
 {
-    AngleFactor() = radians ? 1.0 : kDegree;
+    ThreadAngleFactor() = radians ? 1.0 : kDegree;
 }
 
 int IsAngleUnitRadians()
 {
-    return AngleFactor() == 1.0 ? 1 : 0;
+    return ThreadAngleFactor() == 1.0 ? 1 : 0;
 }
 
 double GetVariable(const char *name)
@@ -703,7 +703,7 @@ void InitVariableContext(sVariableContext *context)
         std::memcpy(context->dVariables, Variables(), sizeof(g_dVariables));
         context->nError = 0;
         context->dReturnValue = 0.0;
-        context->dAngleFactor = AngleFactor();
+        context->dAngleFactor = ThreadAngleFactor();
         context->pPrevious = t_pContext;
     }
     t_pContext = context;
