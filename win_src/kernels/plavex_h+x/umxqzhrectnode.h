@@ -91,7 +91,8 @@ public:
     // The GUI thread clears the run flag while the calculation thread polls
     // it; node sets poll it through a pointer, so it stays an int accessed
     // atomically. The set-up's shared loops, and the threads they start,
-    // look at the stop request instead.
+    // look at the stop request instead; it is set after the run flag, so a
+    // loop that saw it finds the run flag cleared.
     void Stop()
     {
         SetRun(0);
@@ -103,9 +104,6 @@ public:
     int IsRun() const { return __atomic_load_n(&m_bRun, __ATOMIC_ACQUIRE); }
     // The run goes on: neither stopped nor asked to stop.
     bool IsRunGoing() const;
-    // A Stop has come since this run began; the stop request is read
-    // first, so that a set-up loop that saw it finds the run flag cleared.
-    bool IsSetUpStopped() const { return m_bSetUpStop.load() || !IsRun(); }
     int IsBusy() const { return m_bBusy; }
     bool HasNodes() const { return m_nNumNode != 0; }
 

@@ -417,7 +417,7 @@ void CUmxQZHRectNode::PrepareGrid()
 {
     if (m_Error.IsError())
         return;
-    if (IsSetUpStopped() || !m_pCoefficients) {
+    if (!IsRun() || !m_pCoefficients) {
         DropUnfinishedGrid();
         return;
     }
@@ -431,7 +431,7 @@ void CUmxQZHRectNode::PrepareGrid()
     const int64_t blocksStart = UmxMonotonicNs();
     InitDielArray();
     AddPhaseTime(TIMING_B4_BLOCKS, blocksStart);
-    if (IsSetUpStopped()) {
+    if (!IsRun()) {
         DropUnfinishedGrid();
         return;
     }
@@ -443,7 +443,7 @@ void CUmxQZHRectNode::PrepareGrid()
                                               umxmode::kHMode ? 0 : 1, m_nNumNode);
         m_Error.CopyError(m_pBlocks[i].GetError());
     }
-    if (IsSetUpStopped()) {
+    if (!IsRun()) {
         AddPhaseTime(TIMING_B6_COEFFICIENTS, coefficientsStart);
         DropUnfinishedGrid();
         return;
@@ -458,7 +458,7 @@ void CUmxQZHRectNode::PrepareGrid()
                             withoutSolution));
     }
     AddPhaseTime(TIMING_B6_COEFFICIENTS, coefficientsStart);
-    if (IsSetUpStopped()) {
+    if (!IsRun()) {
         DropUnfinishedGrid();
         return;
     }
@@ -470,6 +470,6 @@ void CUmxQZHRectNode::PrepareGrid()
     AddPhaseTime(TIMING_B7_TOPOLOGY, topologyStart);
     // A grid kept without the topology it was asked for would go on
     // without ever writing it.
-    if (!m_Error.IsError() && IsSetUpStopped())
+    if (!m_Error.IsError() && !IsRun())
         DropUnfinishedGrid();
 }

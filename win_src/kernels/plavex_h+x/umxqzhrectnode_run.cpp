@@ -146,7 +146,7 @@ void CUmxQZHRectNode::RunStepBody()
     SetRun(1);
     const int step = m_Indan.GetStep();
     // A stop of the program, or of this run, that came before the flag was set.
-    if (IsSetUpStopped() || IsStopRequested() || IsStopAsked()) {
+    if (!IsRun() || m_bSetUpStop.load() || IsStopRequested() || IsStopAsked()) {
         ShowCancel();
         return;
     }
@@ -155,7 +155,7 @@ void CUmxQZHRectNode::RunStepBody()
         PutStatusMessage(FormatText("Step:%d;%s", step, m_Error.GetError()).c_str());
         return;
     }
-    if (IsSetUpStopped()) {
+    if (!IsRun()) {
         ShowCancel();
         return;
     }
