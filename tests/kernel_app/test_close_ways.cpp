@@ -7,7 +7,9 @@
 // the question is up), which reach a process of their own that ends as the
 // program does, without flushing anything at its exit. Each run is held at
 // its moment (its signal file just opened, its first rows written, its
-// S-matrix about to be written) until the close stops it. After each: one
+// S-matrix about to be written) until the close stops it, or is stopped
+// while it fills the grid of a large task, which it must leave long before
+// the fill would have ended. After each: one
 // question per running task, the window gone, no run's thread left, every
 // signal file whole from its header to its last row, a held S-matrix file
 // whole, and the exit code of a stopped run of all steps.
@@ -28,6 +30,8 @@
 #include "umxliberror.h"
 #include "umxrunoptions.h"
 #include "umxsmatrixfile.h"
+#include "umxstatushost.h"
+#include "umxstatustext.h"
 #include "windowmanagerclose.h"
 
 #include <gtest/gtest.h>
@@ -54,12 +58,16 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <unistd.h>
 #include <condition_variable>
+#include <algorithm>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -122,6 +130,7 @@ enum class Moment
     SetUp,
     Calculating,
     WritingSMatrix,
+    LargeSetUp,
 };
 
 const char *MomentName(Moment moment)
@@ -131,6 +140,7 @@ const char *MomentName(Moment moment)
     case Moment::SetUp: return "setting up";
     case Moment::Calculating: return "calculating";
     case Moment::WritingSMatrix: return "writing the S-matrix";
+    case Moment::LargeSetUp: return "in the set-up of a large grid";
     }
     return "";
 }
@@ -185,9 +195,55 @@ UmxRunMoment RunMomentOf(Moment moment)
                                            : UmxRunMoment::WritingSMatrix;
 }
 
+// The nodes the permittivity fills of the runs count in their data panes
+// ("n:..."), read on the texts' way to the window: how far a set-up got.
+class FillCount
+{
+public:
+    static void start()
+    {
+        std::lock_guard<std::mutex> lock(s_lock);
+        s_counts.clear();
+        SetStatusPaneHook(&FillCount::post);
+    }
+    static void stop() { SetStatusPaneHook(&FillCount::forward); }
+    // Runs whose fill has counted nodes.
+    static int filling()
+    {
+        std::lock_guard<std::mutex> lock(s_lock);
+        return static_cast<int>(s_counts.size());
+    }
+    // The most nodes any fill counted.
+    static double most()
+    {
+        std::lock_guard<std::mutex> lock(s_lock);
+        double most = 0;
+        for (const auto &count : s_counts)
+            most = std::max(most, count.second);
+        return most;
+    }
+
+private:
+    static void forward(int pane, const char *text) { umxStatusHost()->setStatusText(pane, text); }
+    static void post(int pane, const char *text)
+    {
+        double count = 0;
+        if (pane == 1 && std::sscanf(text, "n:%lf", &count) == 1 && count > 0) {
+            std::lock_guard<std::mutex> lock(s_lock);
+            double &most = s_counts[std::this_thread::get_id()];
+            most = std::max(most, count);
+        }
+        forward(pane, text);
+    }
+    static std::mutex s_lock;
+    static std::map<std::thread::id, double> s_counts;
+};
+std::mutex FillCount::s_lock;
+std::map<std::thread::id, double> FillCount::s_counts;
+
 // Two tasks in folders of their own under `folder`, each writing guide.t and
 // sm.s there. A step that ends soon reaches its S-matrix; the others
-// calculate for as long as they are held.
+// calculate for as long as they are held, or set up their large grid.
 QStringList WriteTasks(const QString &folder, Moment moment)
 {
     const double time = moment == Moment::WritingSMatrix ? 0.1 : 1e6;
@@ -198,7 +254,7 @@ QStringList WriteTasks(const QString &folder, Moment moment)
         // Named apart, so that each question names its own task.
         QFile file(dir + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".tpl"));
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(QByteArray::fromStdString(GuideTask({20}, time)));
+        file.write(QByteArray::fromStdString(moment == Moment::LargeSetUp ? LargeGridTask() : GuideTask({20}, time)));
         tasks << file.fileName();
     }
     return tasks;
@@ -223,7 +279,10 @@ std::unique_ptr<MainWindow> StartRuns(const QStringList &tasks, Moment moment, b
     EXPECT_EQ(entries.size(), 2);
     if (moment == Moment::Idle)
         return window;
-    MomentHold::instance().hold(RunMomentOf(moment));
+    if (moment == Moment::LargeSetUp)
+        FillCount::start();
+    else
+        MomentHold::instance().hold(RunMomentOf(moment));
     for (DocumentEntry *entry : entries) {
         window->findChild<QMdiArea *>()->setActiveSubWindow(entry->subWindow);
         QCoreApplication::processEvents();
@@ -232,8 +291,17 @@ std::unique_ptr<MainWindow> StartRuns(const QStringList &tasks, Moment moment, b
         EXPECT_TRUE(window->commandAction(ID_RUN_STOP)->isEnabled()) << "Stop is not offered at once";
         EXPECT_FALSE(window->commandAction(ID_RUN_RUN)->isEnabled()) << "Run is offered again";
     }
-    EXPECT_TRUE(QTest::qWaitFor([] { return MomentHold::instance().arrived() == 2; }, 60000))
-        << "the runs did not reach their moment";
+    if (moment == Moment::LargeSetUp) {
+        const bool filling = QTest::qWaitFor([] { return FillCount::filling() == 2; }, 120000);
+        EXPECT_TRUE(filling) << "the runs did not reach the fill of their grid";
+        if (!filling)
+            for (DocumentEntry *entry : entries)
+                ADD_FAILURE() << entry->document->GetStatusText() << " | "
+                              << translateKernelText(entry->statusTexts.value(0)).toStdString();
+    }
+    else
+        EXPECT_TRUE(QTest::qWaitFor([] { return MomentHold::instance().arrived() == 2; }, 60000))
+            << "the runs did not reach their moment";
     return window;
 }
 
@@ -253,7 +321,7 @@ void ExpectWholeFiles(const QStringList &tasks, Moment moment)
         }
         const SignalRows rows = ReadSignalRows(signal);
         EXPECT_TRUE(rows.whole) << rows.problem;
-        if (moment == Moment::SetUp)
+        if (moment == Moment::SetUp || moment == Moment::LargeSetUp)
             EXPECT_EQ(rows.rows, 0) << "rows written before the grid was set up";
         else
             EXPECT_GT(rows.rows, 0);
@@ -267,6 +335,14 @@ void ExpectWholeFiles(const QStringList &tasks, Moment moment)
             EXPECT_FALSE(QFileInfo::exists(matrix)) << "an S-matrix of a stopped step";
         }
     }
+}
+
+// The stop ended the fill long before its grid was filled: not waited out.
+void ExpectSetUpCutShort(double filled)
+{
+    FillCount::stop();
+    EXPECT_GT(filled, 0) << "no fill was seen";
+    EXPECT_LT(filled, kLargeGridNodes / 2) << "the set-up went on after the stop";
 }
 
 // The questions asked: one per task whose run goes, each titled for its task.
@@ -289,6 +365,7 @@ protected:
     void TearDown() override
     {
         MomentHold::instance().release();
+        FillCount::stop();
         KernelWindowTasks::TearDown();
     }
 
@@ -367,10 +444,13 @@ protected:
         }
         EXPECT_EQ(GetExitCode(), running ? UMX_EXIT_STOPPED : UMX_EXIT_CALCULATED);
         ExpectWholeFiles(tasks, moment);
+        if (moment == Moment::LargeSetUp)
+            ExpectSetUpCutShort(FillCount::most());
     }
 };
 
-constexpr Moment kMoments[] = {Moment::Idle, Moment::SetUp, Moment::Calculating, Moment::WritingSMatrix};
+constexpr Moment kMoments[] = {Moment::Idle, Moment::SetUp, Moment::Calculating, Moment::WritingSMatrix,
+                               Moment::LargeSetUp};
 
 }  // namespace
 
@@ -450,6 +530,11 @@ TEST_F(KernelCloseWays, StopSignalsStopTheRunsAndLeaveWholeFilesAtEachMomentAndD
                 EXPECT_EQ(asked, question ? 1u : 0u) << "questions after the stop signal:\n" << out;
                 ExpectWholeFiles(QStringList{folder + QStringLiteral("/a/a.tpl"), folder + QStringLiteral("/b/b.tpl")},
                                  moment);
+                if (moment == Moment::LargeSetUp) {
+                    const size_t at = out.find("[filled] ");
+                    ASSERT_NE(at, std::string::npos) << out;
+                    ExpectSetUpCutShort(std::strtod(out.c_str() + at + 9, nullptr));
+                }
             }
 }
 
@@ -493,6 +578,7 @@ TEST_F(KernelCloseWays, OneRowOfTheSignalTableAsTheProgramRunsIt)
     ExecUnlessQuit();
     window->stopEveryRun();
     MomentHold::instance().release();
+    std::printf("[filled] %.0f\n", FillCount::most());
     EXPECT_FALSE(window->isVisible());
     const int code = ::testing::Test::HasFailure() ? 100 : GetExitCode();
     window.reset();
@@ -525,23 +611,29 @@ TEST_F(KernelCloseWays, StopRightAfterRunStopsItAtEachMomentAndTheRunIsOfferedAg
 {
     int row = 300;
     for (int command : {ID_RUN_RUN, ID_RUN_STARTSTEP})
-        for (Moment moment : {Moment::Idle, Moment::SetUp, Moment::Calculating}) {
+        for (Moment moment : {Moment::Idle, Moment::SetUp, Moment::Calculating, Moment::LargeSetUp}) {
             // Idle here: Stop in the same turn of events as the key.
             SCOPED_TRACE(std::string(command == ID_RUN_RUN ? "Run" : "Run Step") + ", " +
                          (moment == Moment::Idle ? "at once" : MomentName(moment)));
             ResetRunOptions();
             const QString folder = m_dir.filePath(QStringLiteral("row%1").arg(++row));
             QDir().mkpath(folder);
-            const QString task = Write(QStringLiteral("row%1/long.tpl").arg(row), GuideTask({20}, 1e6));
+            const bool large = moment == Moment::LargeSetUp;
+            const QString task = Write(QStringLiteral("row%1/long.tpl").arg(row),
+                                       large ? LargeGridTask() : GuideTask({20}, 1e6));
             const std::unique_ptr<MainWindow> quiet = QuietWindowWith(task);
             MainWindow &window = *quiet;
             DocumentEntry *entry = window.activeDocument();
             ASSERT_NE(entry, nullptr);
-            if (moment != Moment::Idle)
+            if (large)
+                FillCount::start();
+            else if (moment != Moment::Idle)
                 MomentHold::instance().hold(RunMomentOf(moment));
             window.dispatchCommand(command);
             ASSERT_TRUE(window.commandAction(ID_RUN_STOP)->isEnabled()) << "Stop is not offered right after the key";
-            if (moment != Moment::Idle) {
+            if (large) {
+                ASSERT_TRUE(QTest::qWaitFor([] { return FillCount::filling() == 1; }, 120000));
+            } else if (moment != Moment::Idle) {
                 ASSERT_TRUE(QTest::qWaitFor([] { return MomentHold::instance().arrived() == 1; }, 60000));
             }
             window.dispatchCommand(ID_RUN_STOP);
@@ -560,6 +652,8 @@ TEST_F(KernelCloseWays, StopRightAfterRunStopsItAtEachMomentAndTheRunIsOfferedAg
                 const SignalRows rows = ReadSignalRows(signal);
                 EXPECT_TRUE(rows.whole) << rows.problem;
             }
+            if (large)
+                ExpectSetUpCutShort(FillCount::most());
         }
 }
 

@@ -270,44 +270,64 @@ bool WaitForAWholeRow(QProcess &process, const QString &signalFile)
 }
 
 // Killed by a signal, a run left no RESULT line, no timing report and its
-// preprocessed copy beside the task.
+// preprocessed copy beside the task. A signal in the set-up of a large grid
+// ends the run there: not one time step is made.
 TEST_F(UnattendedRunTest, StopSignalsEndTheRunAsTheUsersStop)
 {
-    const QString task = Write("long.tpl", GuideTask({20}, 1e6));
+    const QString longTask = Write("long.tpl", GuideTask({20}, 1e6));
+    const QString largeTask = Write("large.tpl", LargeGridTask());
     const struct
     {
         const char *name;
         int signal;
     } cases[] = {{"SIGTERM", SIGTERM}, {"SIGINT (Ctrl-C)", SIGINT}, {"SIGHUP", SIGHUP}};
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.name);
-        QFile::remove(m_dir.filePath("long.timing_X_linux64.txt"));
-        QProcess process;
-        Start(process, {task, "/Arb", "/Time"});
-        std::string out;
-        ASSERT_TRUE(ReadUntil(process, out, "Step 1 of 1: start\r\n")) << out;
-        // The stop must end the file on a whole row after the first one.
-        ASSERT_TRUE(WaitForAWholeRow(process, m_dir.filePath("guide.t")));
-        EXPECT_TRUE(HasSignal(SignalMask(process.processId(), "SigCgt:"), c.signal));
-        ::kill(static_cast<pid_t>(process.processId()), c.signal);
-        const RunResult result = Finish(process, out);
+    for (const bool setUp : {false, true})
+        for (const auto &c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (setUp ? ", in the set-up of a large grid" : ", calculating"));
+            const QString timing = m_dir.filePath(setUp ? "large.timing_X_linux64.txt" : "long.timing_X_linux64.txt");
+            const QString signalFile = m_dir.filePath("guide.t");
+            QFile::remove(timing);
+            QFile::remove(signalFile);
+            QProcess process;
+            Start(process, {setUp ? largeTask : longTask, "/Arb", "/Time"});
+            std::string out;
+            ASSERT_TRUE(ReadUntil(process, out, "Step 1 of 1: start\r\n")) << out;
+            if (setUp) {
+                // The signal file is opened as the set-up begins.
+                QDeadlineTimer deadline(60000);
+                while (!QFileInfo::exists(signalFile) && process.state() != QProcess::NotRunning
+                       && !deadline.hasExpired())
+                    process.waitForFinished(10);
+                ASSERT_TRUE(QFileInfo::exists(signalFile));
+            } else {
+                // The stop must end the file on a whole row after the first one.
+                ASSERT_TRUE(WaitForAWholeRow(process, signalFile));
+            }
+            EXPECT_TRUE(HasSignal(SignalMask(process.processId(), "SigCgt:"), c.signal));
+            ::kill(static_cast<pid_t>(process.processId()), c.signal);
+            const RunResult result = Finish(process, out);
 
-        EXPECT_EQ(result.exitCode, 3);
-        ASSERT_GE(result.lines.size(), 2u);
-        EXPECT_EQ(result.lines[result.lines.size() - 2], "[Plavex_X] STOPPED at step 1 of 1");
-        EXPECT_EQ(result.lines.back(), "[Plavex_X] RESULT 3: STOPPED - calculation is not finished");
-        EXPECT_TRUE(QFileInfo::exists(m_dir.filePath("long.timing_X_linux64.txt")));
-        EXPECT_TRUE(QDir(m_dir.path()).entryList({"*~$Prepr$~*"}, QDir::Files).isEmpty());
-        // A row starts with its line end; whole rows of two ports hold eight values.
-        const std::string rows = ReadFileBytes(m_dir.filePath("guide.t"));
-        const size_t last = rows.rfind('\n');
-        ASSERT_NE(last, std::string::npos);
-        std::istringstream row(rows.substr(last + 1));
-        std::vector<std::string> values;
-        for (std::string value; row >> value;)
-            values.push_back(value);
-        EXPECT_EQ(values.size(), 8u) << "the signal file ends inside a row: " << rows.substr(last + 1);
-    }
+            EXPECT_EQ(result.exitCode, 3);
+            ASSERT_GE(result.lines.size(), 2u);
+            EXPECT_EQ(result.lines[result.lines.size() - 2], "[Plavex_X] STOPPED at step 1 of 1");
+            EXPECT_EQ(result.lines.back(), "[Plavex_X] RESULT 3: STOPPED - calculation is not finished");
+            EXPECT_TRUE(QFileInfo::exists(timing));
+            EXPECT_TRUE(QDir(m_dir.path()).entryList({"*~$Prepr$~*"}, QDir::Files).isEmpty());
+            EXPECT_FALSE(QFileInfo::exists(m_dir.filePath("sm.s"))) << "an S-matrix of a stopped step";
+            const std::string rows = ReadFileBytes(signalFile);
+            if (setUp) {
+                EXPECT_EQ(WholeRows(rows), 0) << "the set-up went on to the time loop after the signal";
+                continue;
+            }
+            // A row starts with its line end; whole rows of two ports hold eight values.
+            const size_t last = rows.rfind('\n');
+            ASSERT_NE(last, std::string::npos);
+            std::istringstream row(rows.substr(last + 1));
+            std::vector<std::string> values;
+            for (std::string value; row >> value;)
+                values.push_back(value);
+            EXPECT_EQ(values.size(), 8u) << "the signal file ends inside a row: " << rows.substr(last + 1);
+        }
 }
 
 TEST_F(UnattendedRunTest, SecondSignalEndsTheProgramAtOnceAndRemovesTheCopy)

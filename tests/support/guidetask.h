@@ -33,3 +33,22 @@ inline std::string GuideTask(const std::vector<double> &frequencies, double time
         text += GuideStep(f, time, delta, fileBase);
     return text + "#EOF\n";
 }
+
+// A grid of 2001 x 2001 nodes whose permittivity is a formula of x and y
+// some 1300 characters long, which the fill threads read anew at every
+// node, for several seconds before the first time step; one port, its
+// signals in guide.t, its S-matrix in sm.s.
+inline constexpr double kLargeGridNodes = 2001.0 * 2001.0;
+
+inline std::string LargeGridTask()
+{
+    std::string eps = "1+sin(x/50)*cos(y/70)";
+    for (int i = 0; i < 60; ++i)
+        eps += "+0*sin(x/50)*cos(y/70)";
+    return "! large grid\n#STEP\n#PARM\nLONG_UNIT mm;\nTIME_UNIT ns;\nFREQ_UNIT GHz;\nX_MIN 0;\nX_MAX 200;\n"
+           "Y_MIN 0;\nY_MAX 200;\nDELTA 0.1;\nTIME 0; 100;\nFREQ 20;\n#END_PARM\n#TOPOLOGY\nBLOCK 1;\nRECT_STAT {"
+           + eps
+           + "}; 0; 200; 0; 200;\nEND_B\nBLOCK 2;\nINPUT_X ; 0; 200; 0; 1000; 1; 0; ;\nEND_B\n#END_TOPOLOGY\n"
+             "#LINK_LIST\nT 1; 0; 0;\nT 2; 0; 0;\n#END_LINK\n#OUTPUT\nFILE guide;\nSMATRIX sm; 20; 0.06; 0.1;\n"
+             "#END_OUTPUT\n#END_STEP\n#EOF\n";
+}

@@ -6,6 +6,7 @@
 #include "umxqzh_blocklist.h"
 #include "umxqzh_indanparam.h"
 #include "umxqzhnodediel_shape.h"
+#include "umxsetupstop.h"
 
 #include <algorithm>
 #include <cmath>
@@ -54,8 +55,11 @@ void StraightSteps(int64_t count, sStepRange along, sStepRange across, Emit emit
 {
     if (!across.Holds(0))
         return;
-    for (int64_t k = std::max<int64_t>(0, along.low); k < count && k <= along.high; ++k)
+    for (int64_t k = std::max<int64_t>(0, along.low); k < count && k <= along.high; ++k) {
+        if (StopDue(k))
+            return;
         emit(k);
+    }
 }
 
 // The stairs of a slanted edge: `outer` steps, step o covering the inner
@@ -68,6 +72,8 @@ void StairSteps(int64_t inner, int64_t outer, sStepRange innerRange, sStepRange 
     const int64_t first = FirstHolding(std::max<int64_t>(0, outerRange.low), std::min(outer - 1, outerRange.high),
                                        [&](int64_t o) { return CeilMulDiv(inner, o + 1, outer) >= innerRange.low; });
     for (int64_t o = first; o < outer && o <= outerRange.high; ++o) {
+        if (StopDue(o))
+            return;
         const int64_t start = CeilMulDiv(inner, o, outer);
         if (start > innerRange.high)
             break;
@@ -182,6 +188,8 @@ void ArcOnGrid(const CUmxQZH_IndanParam &param, double cx, double cy, double rad
     constexpr int64_t kFewPoints = 64;
     // Halves of the arc that cannot reach the grid are left out whole.
     const std::function<void(int64_t, int64_t)> walk = [&](int64_t first, int64_t last) {
+        if (StopRequested())
+            return;
         if (last - first >= kFewPoints) {
             const double a = angleAt(first);
             const double b = angleAt(last);

@@ -6,6 +6,7 @@
 #include <string>
 #include "umxgeometry.h"
 #include "umxportgrid.h"
+#include "umxsetupstop.h"
 
 #include <algorithm>
 #include <cmath>
@@ -185,7 +186,8 @@ BoxResult ComputeShapeBox(int shape, const CUmxQZH_BlockList &block, const CUmxQ
 std::vector<double> BoxRowYs(const sShapeBox &box, const CUmxQZH_IndanParam &param, double linkY);
 
 // Nodes of a ring sector's or polygon's box that lie inside the shape and
-// on the grid: the nodes its block takes.
+// on the grid: the nodes its block takes. A stop request ends the count
+// short; the caller must look at it before it uses the count.
 template <class Inside>
 size_t CountShapeNodes(const sShapeBox &box, const CUmxQZH_IndanParam &param, double linkX,
                        const std::vector<double> &rowY, Inside inside)
@@ -193,6 +195,8 @@ size_t CountShapeNodes(const sShapeBox &box, const CUmxQZH_IndanParam &param, do
     const long nX = ColumnsOf(param);
     size_t count = 0;
     for (long i = 0; i < box.nx; ++i) {
+        if (umxsetup::StopRequested())
+            break;
         const double x = BoxColumnX(box, param, i, linkX);
         for (long j = 0; j < box.ny; ++j)
             count += inside(x, rowY[j]) && IsGridNode(param, (box.r0 + j) * nX + box.c0 + i) ? 1 : 0;
@@ -237,20 +241,23 @@ struct sCoarseToFine
 // of the box.
 // Calls probe(i, j) over the columns and rows of a box, coarse lattices
 // first: level l holds the points with a column or a row of level l and the
-// other of a level up to l. Stops when probe returns false.
+// other of a level up to l. Stops when probe returns false, or at a stop
+// request.
 template <class Probe>
 void CoarseToFine(long nx, long ny, Probe probe)
 {
     const sCoarseToFine columns(nx);
     const sCoarseToFine rows(ny);
     const int finest = std::max(columns.levels, rows.levels);
+    int64_t probes = 0;
+    const auto look = [&](long i, long j) { return !umxsetup::StopDue(++probes) && probe(i, j); };
     bool going = true;
     for (int level = 0; level <= finest && going; ++level) {
         for (int other = 0; other <= level && going; ++other) {
-            going = columns.Level(level, [&](long i) { return rows.Level(other, [&](long j) { return probe(i, j); }); });
+            going = columns.Level(level, [&](long i) { return rows.Level(other, [&](long j) { return look(i, j); }); });
             if (other == level || !going)
                 continue;
-            going = rows.Level(level, [&](long j) { return columns.Level(other, [&](long i) { return probe(i, j); }); });
+            going = rows.Level(level, [&](long j) { return columns.Level(other, [&](long i) { return look(i, j); }); });
         }
     }
 }

@@ -8,7 +8,7 @@ thread_local const std::atomic<bool> *t_pStopFlag = nullptr;
 
 bool StopRequested()
 {
-    return t_pStopFlag != nullptr && t_pStopFlag->load(std::memory_order_relaxed);
+    return t_pStopFlag != nullptr && t_pStopFlag->load(std::memory_order_acquire);
 }
 
 const std::atomic<bool> *CurrentStopFlag() { return t_pStopFlag; }

@@ -5,12 +5,20 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 
 namespace umxsetup {
 
 // True once the flag the calling thread names is set. Cheap: a loop may ask
 // every few thousand nodes.
 bool StopRequested();
+
+// True once the flag is set, asked at every 4096th value of a loop's
+// counter only: a loop over nodes leaves within a few thousand of them.
+inline bool StopDue(int64_t counter)
+{
+    return (counter & 4095) == 0 && StopRequested();
+}
 
 // The flag the calling thread names now (null: none); a loop that hands its
 // work to other threads gives them this.

@@ -1,6 +1,8 @@
 // The job that the permittivity worker threads of one block share.
 #pragma once
 
+#include "umxsetupstop.h"
+
 #include <atomic>
 #include <cstdint>
 
@@ -45,7 +47,11 @@ struct sEpsFastJob
 };
 
 // The run flag is an int that the GUI thread clears; read it atomically.
+// The stop request the calling thread names ends a set-up as a cleared
+// flag does.
 inline int ReadRunFlag(const int *run)
 {
+    if (umxsetup::StopRequested())
+        return 0;
     return run ? __atomic_load_n(run, __ATOMIC_ACQUIRE) : 1;
 }

@@ -110,6 +110,14 @@ void CUmxQZHNodeDiel::SetCancelError()
     m_Status.SetError(FormatText("User cancel calculated eps array thread in Block %d", m_nBlock));
 }
 
+bool CUmxQZHNodeDiel::CancelDue(int64_t counter)
+{
+    if ((counter & 4095) != 0 || ReadRunFlag(m_pRun) != 0)
+        return false;
+    SetCancelError();
+    return true;
+}
+
 int CUmxQZHNodeDiel::GetDistributionKind() const
 {
     if (EndsWith(m_sKind, "_S "))
@@ -315,6 +323,8 @@ void CUmxQZHNodeDiel::CheckNodesInGrid(const CUmxQZH_IndanParam &param)
     double xMin, xMax, yMin, yMax;
     param.GetBox(xMin, xMax, yMin, yMax);
     for (int64_t i = 0; i < m_nNumNode; ++i) {
+        if (CancelDue(i))
+            return;
         const int64_t index = m_Nodes[i].nIndex;
         bool fails = index < 0 || index >= total;
         if (!fails) {
@@ -400,6 +410,8 @@ void CUmxQZHNodeDiel::CalculatedXYCenter(const CUmxQZH_IndanParam &param)
     double sumX = 0;
     double sumY = 0;
     for (int64_t i = 0; i < m_nNumNode; ++i) {
+        if (CancelDue(i))
+            return;
         sumX += param.NodeX(m_Nodes[i].nIndex) - m_nX0 * delta;
         sumY += param.NodeY(m_Nodes[i].nIndex) - m_nY0 * delta;
     }
@@ -413,7 +425,10 @@ void CUmxQZHNodeDiel::SetnType()
         return;
     PutStatusData("SetnType");
     const bool keepCodes = m_nType == CUmxQZH_BlockList::TYPE_ABSORBER || m_nType == CUmxQZH_BlockList::TYPE_MAGNETIC;
+    int64_t counter = 0;
     for (sDielNode &node : m_Nodes) {
+        if (CancelDue(counter++))
+            return;
         for (double &work : node.dWork)
             work = 0;
         if (!keepCodes)

@@ -243,6 +243,9 @@ protected:
     bool IsFileKind() const;
     bool IsCancelled() const { return m_pRun && __atomic_load_n(m_pRun, __ATOMIC_ACQUIRE) == 0; }
     void SetCancelError();
+    // At every 4096th value of a loop's counter: true, with the cancel
+    // status set, once the run is stopped.
+    bool CancelDue(int64_t counter);
     void DispatchSetUp(CUmxQZH_BlockList *block, const CUmxQZH_IndanParam &param, CUmxQZH_IndanOutput *output,
                        double *gridParams, bool &fastTook);
     void DispatchDielectric(CUmxQZH_BlockList *block, const CUmxQZH_IndanParam &param, double *gridParams,

@@ -349,6 +349,8 @@ const CUmxLibError &CUmxQZHNodeDiel::InitAbsorberCoefficients(const CUmxQZH_Inda
     const double cosTheta = std::cos(theta);
     const double cos2Theta = std::cos(2 * theta);
     for (int64_t i = 0; i < m_nNumNode; ++i) {
+        if (CancelDue(i))
+            return m_Status;
         sDielNode &node = m_Nodes[i];
         if (node.nIndex < 0 || node.nIndex >= nNumNode)
             continue;

@@ -21,7 +21,8 @@
 namespace {
 
 // Ring sector or polygon: the nodes of the box inside the shape, column by
-// column, each with its share from the four neighbours.
+// column, each with its share from the four neighbours; none after a stop
+// request (the count may have been cut short by it).
 template <class Inside>
 std::vector<sDielNode> ShapeNodes(const umxshape::sShapeBox &box, const CUmxQZH_IndanParam &param, double linkX,
                                   double linkY, Inside inside)
@@ -32,6 +33,8 @@ std::vector<sDielNode> ShapeNodes(const umxshape::sShapeBox &box, const CUmxQZH_
     std::vector<sDielNode> nodes(umxshape::CountShapeNodes(box, param, linkX, rowY, inside));
     size_t next = 0;
     for (long i = 0; i < box.nx; ++i) {
+        if (umxsetup::StopRequested())
+            return {};
         const double x = umxshape::BoxColumnX(box, param, i, linkX);
         for (long j = 0; j < box.ny; ++j) {
             const long index = (box.r0 + j) * nX + box.c0 + i;
@@ -221,7 +224,12 @@ const CUmxLibError &CUmxQZHNodeDiel::InitCircleEps(const CUmxQZH_BlockList *bloc
     const auto inside = [&box](double x, double y) {
         return umxshape::InRingSector(x, y, box.rMin2, box.rMax2, box.fiMin, box.fiMax);
     };
-    KeepShapeNodes(ShapeNodes(box, param, m_dLinkX0, m_dLinkY0, inside), m_nBlock, m_Status, m_Nodes, m_nNumNode);
+    std::vector<sDielNode> nodes = ShapeNodes(box, param, m_dLinkX0, m_dLinkY0, inside);
+    if (umxsetup::StopRequested()) {
+        SetCancelError();
+        return m_Status;
+    }
+    KeepShapeNodes(std::move(nodes), m_nBlock, m_Status, m_Nodes, m_nNumNode);
     return m_Status;
 }
 
@@ -258,7 +266,12 @@ const CUmxLibError &CUmxQZHNodeDiel::InitPolygonEps(const CUmxQZH_BlockList *blo
     const auto inside = [&box](double x, double y) {
         return umxshape::InPolygonFan(box.px, box.py, box.count, x, y);
     };
-    KeepShapeNodes(ShapeNodes(box, param, m_dLinkX0, m_dLinkY0, inside), m_nBlock, m_Status, m_Nodes, m_nNumNode);
+    std::vector<sDielNode> nodes = ShapeNodes(box, param, m_dLinkX0, m_dLinkY0, inside);
+    if (umxsetup::StopRequested()) {
+        SetCancelError();
+        return m_Status;
+    }
+    KeepShapeNodes(std::move(nodes), m_nBlock, m_Status, m_Nodes, m_nNumNode);
     return m_Status;
 }
 

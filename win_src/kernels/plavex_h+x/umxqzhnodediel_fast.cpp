@@ -188,6 +188,10 @@ int CUmxQZHNodeDiel::FillEpsArrayFast(CUmxQZH_BlockList *block, const CUmxQZH_In
     int32_t firstColumn = -1;
     int32_t firstRow = -1;
     for (int32_t column = 0; column < job.nx && firstColumn < 0; ++column) {
+        if (ReadRunFlag(m_pRun) == 0) {
+            SetCancelError();
+            return 1;
+        }
         for (int32_t row = 0; row < job.ny; ++row) {
             double share;
             if (NodeCoverage(&job, column, row, &share)) {
@@ -256,10 +260,13 @@ int CUmxQZHNodeDiel::FillEpsArrayFast(CUmxQZH_BlockList *block, const CUmxQZH_In
         std::unique_ptr<std::atomic<int>[]> alive(new std::atomic<int>[threadCount]);
         std::vector<std::thread> threads;
         threads.reserve(threadCount);
+        // The workers answer the same stop request as the thread that runs the set-up.
+        const std::atomic<bool> *stopFlag = umxsetup::CurrentStopFlag();
         for (int k = 0; k < threadCount; ++k) {
             alive[k] = 1;
             try {
-                threads.emplace_back([&job, &alive, k] {
+                threads.emplace_back([&job, &alive, k, stopFlag] {
+                    const umxsetup::CStopScope stopScope(stopFlag);
                     EpsFastWorker(&job);
                     alive[k] = 0;
                 });

@@ -7,6 +7,7 @@
 #include "umxqzh_indanparam.h"
 #include "umxqzhnodediel_setup.h"
 #include "umxqzhnodediel_shape.h"
+#include "umxsetupstop.h"
 
 #include <algorithm>
 #include <cmath>
@@ -50,6 +51,14 @@ void CUmxQZHNodeDiel::AppendDigitalEdge(const CUmxQZH_IndanParam &param, double 
 
 void CUmxQZHNodeDiel::DropOutsideNodes()
 {
+    // The walks of a contour end early at a stop request: what they left is
+    // no contour.
+    if (umxsetup::StopRequested()) {
+        SetCancelError();
+        std::vector<sDielNode>().swap(m_Nodes);
+        m_nNumNode = 0;
+        return;
+    }
     m_Nodes.erase(std::remove_if(m_Nodes.begin(), m_Nodes.end(), [](const sDielNode &n) { return n.nIndex == -1; }),
                   m_Nodes.end());
     m_nNumNode = static_cast<int64_t>(m_Nodes.size());

@@ -12,6 +12,7 @@
 #include "umxstepgrid.h"
 #include "umxsteptiming.h"
 
+#include <atomic>
 #include <cstdint>
 #include <ctime>
 #include <memory>
@@ -89,8 +90,14 @@ public:
     int IsError() const { return m_Error.IsError(); }
     // The GUI thread clears the run flag while the calculation thread polls
     // it; node sets poll it through a pointer, so it stays an int accessed
-    // atomically.
-    void Stop() { SetRun(0); }
+    // atomically. The set-up's shared loops, and the threads they start,
+    // look at the stop request instead; it is set after the run flag, so a
+    // loop that saw it finds the run flag cleared.
+    void Stop()
+    {
+        SetRun(0);
+        m_bSetUpStop.store(true);
+    }
     // A stop that must also hold for a run that has not set its flag yet;
     // the owner of the object decides (none here).
     virtual int IsStopAsked() const { return 0; }
@@ -202,6 +209,8 @@ protected:
     double m_dTime = 0;
     int m_nTmax = 0;
     int m_bRun = 0;
+    // The stop request the calculation thread names for its run.
+    std::atomic<bool> m_bSetUpStop{false};
     void SetRun(int run) { __atomic_store_n(&m_bRun, run, __ATOMIC_RELEASE); }
     CUmxQZH_Indan m_Indan;
     CUmxLibError m_Error;

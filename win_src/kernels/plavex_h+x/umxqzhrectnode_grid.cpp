@@ -5,6 +5,7 @@
 
 #include "umxmemory.h"
 #include "umxrunoptions.h"
+#include "umxsetupstop.h"
 #include "umxstepgrid.h"
 #include "umxstatustext.h"
 
@@ -32,6 +33,19 @@ double *AlignTo32(double *block)
 {
     const uintptr_t address = reinterpret_cast<uintptr_t>(block);
     return reinterpret_cast<double *>((address + 32) & ~static_cast<uintptr_t>(31));
+}
+
+// The first touch of a large grid's pages can take minutes on a busy
+// machine: zeroed a megabyte at a time, false once a stop is asked.
+bool ZeroUnlessStopped(double *values, size_t count)
+{
+    constexpr size_t kPiece = size_t{1} << 17;
+    for (size_t at = 0; at < count; at += kPiece) {
+        if (umxsetup::StopRequested())
+            return false;
+        std::memset(values + at, 0, std::min(kPiece, count - at) * sizeof(double));
+    }
+    return true;
 }
 
 }  // namespace
@@ -118,7 +132,7 @@ void CUmxQZHRectNode::InitStep()
         return;
     }
     PrepareGrid();
-    if (m_Error.IsError()) {
+    if (m_Error.IsError() || !HasNodes()) {
         FreeNodeDiel();
         FreeNodeArrays();
         m_nNumNode = 0;
@@ -147,16 +161,28 @@ void CUmxQZHRectNode::InitNodeArray()
         m_Error.SetError(refusal);
         return;
     }
+    // A stop leaves no arrays and no error: the grid is dropped as stopped.
     m_pNodesBlock.reset(new double[allocated]);
     m_pNodes = AlignTo32(m_pNodesBlock.get());
-    std::memset(m_pNodes, 0, usable * sizeof(double));
+    if (!ZeroUnlessStopped(m_pNodes, usable)) {
+        FreeNodeArrays();
+        return;
+    }
     m_pCoefficientsBlock.reset(new double[allocated]);
     m_pCoefficients = AlignTo32(m_pCoefficientsBlock.get());
-    std::memset(m_pCoefficients, 0, usable * sizeof(double));
+    if (!ZeroUnlessStopped(m_pCoefficients, usable)) {
+        FreeNodeArrays();
+        return;
+    }
     if constexpr (umxmode::kHMode) {
         // The update factor of a vacuum node, so an unconverted node steps as vacuum.
-        for (int64_t n = 0; n < m_nNumNode; ++n)
+        for (int64_t n = 0; n < m_nNumNode; ++n) {
+            if (umxsetup::StopDue(n)) {
+                FreeNodeArrays();
+                return;
+            }
             m_pCoefficients[2 * n + 1] = 0.5;
+        }
     }
 }
 
@@ -255,6 +281,9 @@ void CUmxQZHRectNode::SetNodeAdmitance()
     double negativeConcentration = 0;
     double magnetisedEps = 0;
     for (int64_t n = 0; n < m_nNumNode; ++n) {
+        // Counts cut short by a stop would warn of the wrong nodes.
+        if (umxsetup::StopDue(n))
+            return;
         const double *c = &m_pCoefficients[n * values];
         if (!(c[0] > 0))
             continue;
@@ -388,7 +417,7 @@ void CUmxQZHRectNode::PrepareGrid()
 {
     if (m_Error.IsError())
         return;
-    if (!IsRun()) {
+    if (!IsRun() || !m_pCoefficients) {
         DropUnfinishedGrid();
         return;
     }
@@ -414,6 +443,11 @@ void CUmxQZHRectNode::PrepareGrid()
                                               umxmode::kHMode ? 0 : 1, m_nNumNode);
         m_Error.CopyError(m_pBlocks[i].GetError());
     }
+    if (!IsRun()) {
+        AddPhaseTime(TIMING_B6_COEFFICIENTS, coefficientsStart);
+        DropUnfinishedGrid();
+        return;
+    }
     double withoutSolution = 0;
     for (int i = 0; i < m_nBlock; ++i)
         withoutSolution += static_cast<double>(m_pBlocks[i].GetNodesWithoutSolution());
@@ -434,4 +468,8 @@ void CUmxQZHRectNode::PrepareGrid()
     if (!failure.empty())
         m_Error.SetError(failure);
     AddPhaseTime(TIMING_B7_TOPOLOGY, topologyStart);
+    // A grid kept without the topology it was asked for would go on
+    // without ever writing it.
+    if (!m_Error.IsError() && !IsRun())
+        DropUnfinishedGrid();
 }

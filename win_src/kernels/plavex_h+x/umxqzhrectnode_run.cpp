@@ -7,6 +7,7 @@
 #include "umxnumericlocale.h"
 #include "umxoutputfile.h"
 #include "umxrunoptions.h"
+#include "umxsetupstop.h"
 #include "umxstatustext.h"
 #include "umxsweepthreads.h"
 
@@ -138,10 +139,14 @@ void CUmxQZHRectNode::RunStepBody()
 {
     if (IsRun() || m_Indan.IsError())
         return;
+    // A Stop before this run began is seen below, through the flags of the
+    // program and of the document.
+    m_bSetUpStop.store(false);
+    const umxsetup::CStopScope stopScope(&m_bSetUpStop);
     SetRun(1);
     const int step = m_Indan.GetStep();
     // A stop of the program, or of this run, that came before the flag was set.
-    if (!IsRun() || IsStopRequested() || IsStopAsked()) {
+    if (!IsRun() || m_bSetUpStop.load() || IsStopRequested() || IsStopAsked()) {
         ShowCancel();
         return;
     }

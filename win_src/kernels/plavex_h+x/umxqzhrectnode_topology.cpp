@@ -6,6 +6,7 @@
 #include "umxmemory.h"
 #include "umxoutputfile.h"
 #include "umxoutputformat.h"
+#include "umxsetupstop.h"
 #include "umxstatustext.h"
 
 #include <cmath>
@@ -70,7 +71,10 @@ std::string CUmxQZHRectNode::PutTopology()
                         what, false, refusal))
         return refusal;
     std::string row;
+    // A stop leaves no file and no error; the set-up drops its grid.
     const auto putRow = [&](const auto &valueAt) {
+        if (umxsetup::StopRequested())
+            return false;
         row.assign("\r\n");
         for (int i = 0; i < m_nX; ++i)
             AppendValue(row, valueAt(i), format);
