@@ -485,7 +485,7 @@ TEST(PortSideWindows, CheckSectionNamesTheBandOfAPortOneStepWide)
         window.resize(1280, 846);
         window.show();
         window.showSection(MainWindow::Check);
-        QApplication::processEvents();
+        ASSERT_TRUE(waitForCheck(window.taskCheck()));
         const QString band = english ? QStringLiteral("carries the wave from 105.993 GHz and above - change")
                                      : QString::fromUtf8("пропускает волну от 105.993 ГГц и выше — измените");
         EXPECT_TRUE(window.checkPage()->summaryText->toPlainText().contains(band))

@@ -324,6 +324,7 @@ TEST_F(GenerateTest, ATaskBeyondThisComputersMemoryIsWrittenWithItsWarning)
     p.delta = 0.001;
     EXPECT_TRUE(project() == p) << "more than the grid step changed";
     window->onSectionChanged(MainWindow::Check);
+    ASSERT_TRUE(waitForCheck(window->taskCheck()));
 
     const tpl::MemoryEstimate e = tpl::estimateKernelMemory(project(), 0);
     EXPECT_EQ(e.nodes, 240001.0 * 80001);
