@@ -25,49 +25,55 @@ QString Cp1251ToQString(const char *bytes, std::size_t length)
 
 namespace {
 
-// The byte of a character of the upper half, or -1.
-int upperHalfByte(char16_t u, Cp1251Undefined undefined)
+// The byte of every UTF-16 unit from 0x80 on, 0 where the code page has none:
+// a text is converted by one look-up per character.
+struct sUpperHalfBytes
 {
-    if (u >= 0x0410 && u <= 0x044F)
-        return u - 0x0410 + 0xC0;
-    if (u == 0x0098)
-        return undefined == Cp1251Undefined::AsByte98 ? 0x98 : -1;
-    // The table holds U+FFFD for 0x98; it stands for no character here.
-    if (u == 0xFFFD)
-        return -1;
-    for (int k = 0; k < 128; ++k) {
-        if (kCp1251UpperHalf[k] == u)
-            return 0x80 + k;
+    unsigned char byte[0x10000] = {};
+
+    sUpperHalfBytes()
+    {
+        // Of two places of one character the first counts; U+FFFD, which
+        // stands for the undefined 0x98, is no character.
+        for (int k = 127; k >= 0; --k)
+            if (kCp1251UpperHalf[k] != 0xFFFD)
+                byte[kCp1251UpperHalf[k]] = static_cast<unsigned char>(0x80 + k);
+        byte[0x0098] = 0;
     }
-    return -1;
+};
+
+const sUpperHalfBytes &UpperHalfBytes()
+{
+    static const sUpperHalfBytes table;
+    return table;
 }
 
 }  // namespace
 
 QByteArray QStringToCp1251(const QString &text, bool *lossy, Cp1251Undefined undefined)
 {
-    if (lossy)
-        *lossy = false;
-    QByteArray out;
-    out.reserve(text.size());
-    bool replaced = false;
+    const unsigned char *const bytes = UpperHalfBytes().byte;
+    const char16_t *const units = reinterpret_cast<const char16_t *>(text.constData());
     const qsizetype n = text.size();
+    QByteArray out(n, Qt::Uninitialized);
+    char *const begin = out.data();
+    char *to = begin;
+    bool replaced = false;
     for (qsizetype i = 0; i < n; ++i) {
-        const char16_t u = text.at(i).unicode();
+        const char16_t u = units[i];
         if (u < 0x80) {
-            out.append(static_cast<char>(u));
+            *to++ = static_cast<char>(u);
             continue;
         }
-        if (QChar::isHighSurrogate(u) && i + 1 < n && text.at(i + 1).isLowSurrogate())
+        // A surrogate pair is one character the code page cannot hold.
+        if (QChar::isHighSurrogate(u) && i + 1 < n && QChar::isLowSurrogate(units[i + 1]))
             ++i;
-        const int byte = upperHalfByte(u, undefined);
-        if (byte < 0) {
-            out.append('?');
+        const unsigned char byte = u == 0x0098 && undefined == Cp1251Undefined::AsByte98 ? 0x98 : bytes[u];
+        if (byte == 0)
             replaced = true;
-        } else {
-            out.append(static_cast<char>(byte));
-        }
+        *to++ = byte == 0 ? '?' : static_cast<char>(byte);
     }
+    out.truncate(to - begin);
     if (lossy)
         *lossy = replaced;
     return out;
