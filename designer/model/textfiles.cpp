@@ -79,19 +79,22 @@ bool readTextFile(const QString &path, QString *text, QString *error, bool *wasU
 
 QByteArray cp1251FileBytes(const QString &text, bool *lossy)
 {
-    // Every line end becomes CR LF, one already CR LF stays so; in one pass:
-    // a task text runs to tens of megabytes.
-    QString crlf(text.size() + text.count(QLatin1Char('\n')), Qt::Uninitialized);
-    QChar *out = crlf.data();
-    QChar previous;
-    for (const QChar c : text) {
-        if (c == QLatin1Char('\n') && previous != QLatin1Char('\r'))
-            *out++ = QLatin1Char('\r');
+    // Every line end becomes CR LF, one already CR LF stays so; in one pass
+    // over the bytes, with no wide copy: a task text runs to tens of
+    // megabytes. CR and LF are one byte each, and no other character becomes
+    // either, so the bytes tell the line ends as the characters do.
+    const QByteArray bytes = toCp1251(text, lossy);
+    QByteArray crlf(bytes.size() + bytes.count('\n'), Qt::Uninitialized);
+    char *out = crlf.data();
+    char previous = 0;
+    for (const char c : bytes) {
+        if (c == '\n' && previous != '\r')
+            *out++ = '\r';
         *out++ = c;
         previous = c;
     }
     crlf.truncate(out - crlf.constData());
-    return toCp1251(crlf, lossy);
+    return crlf;
 }
 
 bool writeCp1251File(const QString &path, const QString &text, QString *error, bool *lossy)

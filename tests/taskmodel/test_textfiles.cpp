@@ -14,6 +14,7 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -186,6 +187,33 @@ TEST_F(TextFiles, WriteMakesCrLfCp1251AndReadsBack)
     QString back;
     ASSERT_TRUE(readTextFile(path("out.tpl"), &back));
     EXPECT_EQ(back, QString::fromUtf8("Шаг 1\n"));
+}
+
+// Characters the code page lacks become one '?' each, a surrogate pair too:
+// a line end after them still gets exactly one CR.
+TEST(TextFileBytes, LineEndAfterALostCharacterOrSurrogateGetsOneCr)
+{
+    const struct
+    {
+        const char *label;
+        std::vector<char16_t> units;
+        QByteArray file;
+    } cases[] = {
+        {"pair before LF", {0xD83D, 0xDE00, '\n'}, QByteArray("?\r\n")},
+        {"pair before CR LF", {0xD83D, 0xDE00, '\r', '\n'}, QByteArray("?\r\n")},
+        {"lone high surrogate before LF", {'a', 0xD800, '\n', 'b'}, QByteArray("a?\r\nb")},
+        {"lone high surrogate before CR LF", {0xD800, '\r', '\n'}, QByteArray("?\r\n")},
+        {"lone low surrogate before LF", {0xDC00, '\n'}, QByteArray("?\r\n")},
+        {"lost letter between line ends", {'\n', 0x03B1, '\n'}, QByteArray("\r\n?\r\n")},
+    };
+    for (const auto &c : cases) {
+        bool lossy = false;
+        EXPECT_EQ(cp1251FileBytes(QString(reinterpret_cast<const QChar *>(c.units.data()), qsizetype(c.units.size())),
+                                  &lossy),
+                  c.file)
+            << c.label;
+        EXPECT_TRUE(lossy) << c.label;
+    }
 }
 
 TEST_F(TextFiles, WriteReportsLossButStillWrites)
