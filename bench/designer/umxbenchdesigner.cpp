@@ -344,6 +344,34 @@ void benchExtremeChecks()
     setEnglish(english);
 }
 
+// An X-mode guide of side x side mm with ports on its left and right
+// edges and a dielectric square set in by `margin` mm whose eps is `formula`.
+tpl::Project formulaSquareTask(double side, double delta, double margin, const char *formula)
+{
+    tpl::Project p;
+    p.name = QStringLiteral("block");
+    p.kernel = 1;
+    p.xMax = p.yMax = side;
+    p.delta = delta;
+    p.runTime = 1;
+    p.frequencies = {10};
+    p.signalFile = p.sMatrixFile = p.patternFile = p.name;
+    p.sMatrixOn = false;
+    p.ports = {extremetasks::flatPort(1, "a", 0, 0, 2, side - 2),
+               extremetasks::flatPort(2, "b", 1, side, 2, side - 2)};
+    tpl::Shape s;
+    s.id = 5;
+    s.name = QStringLiteral("block");
+    s.kind = 0;
+    s.material = 3;
+    s.x1 = s.y1 = margin;
+    s.x2 = s.y2 = side - margin;
+    s.epsProfile = true;
+    s.epsFormula = QString::fromLatin1(formula);
+    p.shapes = {s};
+    return p;
+}
+
 // The whole validator on a dielectric square of 1000 x 1000 mm at DELTA
 // 0.1 mm (10^8 nodes) with a smooth eps formula, the first time, after a
 // run-time edit and after an edit of the formula; then failing at its last
@@ -368,27 +396,7 @@ void benchHugeFormulaBlock()
                 "edit and after a formula edit (aim: about 1000 ms)\n");
     QElapsedTimer timer;
     for (const Formula &formula : formulas) {
-        tpl::Project p;
-        p.name = QStringLiteral("block");
-        p.kernel = 1;
-        p.xMax = p.yMax = 1010;
-        p.delta = 0.1;
-        p.runTime = 1;
-        p.frequencies = {10};
-        p.signalFile = p.sMatrixFile = p.patternFile = p.name;
-        p.sMatrixOn = false;
-        p.ports = {extremetasks::flatPort(1, "a", 0, 0, 2, 1008),
-                   extremetasks::flatPort(2, "b", 1, 1010, 2, 1008)};
-        tpl::Shape s;
-        s.id = 5;
-        s.name = QStringLiteral("block");
-        s.kind = 0;
-        s.material = 3;
-        s.x1 = s.y1 = 5;
-        s.x2 = s.y2 = 1005;
-        s.epsProfile = true;
-        s.epsFormula = QString::fromLatin1(formula.text);
-        p.shapes = {s};
+        tpl::Project p = formulaSquareTask(1010, 0.1, 5, formula.text);
         timer.start();
         const tpl::Issues issues = tpl::checkProject(p);
         const double first = timer.nsecsElapsed() / 1e6;
@@ -430,26 +438,7 @@ void benchFormulaBlock()
                 "a run-time edit\n");
     QElapsedTimer timer;
     for (const Formula &formula : formulas) {
-        tpl::Project p;
-        p.name = QStringLiteral("block");
-        p.kernel = 1;
-        p.xMax = p.yMax = 520;
-        p.delta = 0.5;
-        p.runTime = 1;
-        p.frequencies = {10};
-        p.signalFile = p.sMatrixFile = p.patternFile = p.name;
-        p.sMatrixOn = false;
-        p.ports = {extremetasks::flatPort(1, "a", 0, 0, 2, 518), extremetasks::flatPort(2, "b", 1, 520, 2, 518)};
-        tpl::Shape s;
-        s.id = 5;
-        s.name = QStringLiteral("block");
-        s.kind = 0;
-        s.material = 3;
-        s.x1 = s.y1 = 10;
-        s.x2 = s.y2 = 510;
-        s.epsProfile = true;
-        s.epsFormula = QString::fromLatin1(formula.text);
-        p.shapes = {s};
+        tpl::Project p = formulaSquareTask(520, 0.5, 10, formula.text);
         timer.start();
         const tpl::Issues issues = tpl::checkProject(p);
         const double first = timer.nsecsElapsed() / 1e6;
