@@ -231,17 +231,19 @@ TEST_F(ProgramOnScreen, AnExtremeTaskIsReportedAndAStopSignalEndsTheProgram)
     }
 }
 
-// A task whose Check takes seconds (an eps formula over 10^8 nodes): the
-// main window comes up while it checks, and a stop signal then ends the
-// program cleanly before the Check has spoken: its report never comes. (A
-// Check on the window's thread kept the program deaf to the signal until it
-// had walked every node.)
+// A task whose Check takes seconds (an eps formula over 10^8 nodes that no
+// range of x and y shows finite, so every node is evaluated): the main
+// window comes up while it checks, and a stop signal then ends the program
+// cleanly before the Check has spoken: its report never comes. (A Check on
+// the window's thread kept the program deaf to the signal until it had
+// walked every node.)
 TEST_F(ProgramOnScreen, AStopSignalDuringALongCheckEndsTheProgramBeforeItsReport)
 {
     constexpr int kStopLimitMs = 15000;
     const QString file = QDir(folder.path()).filePath(QStringLiteral("formula.tpl"));
     tpl::Project project = extremetasks::formulaOverBlock();
     project.name = QStringLiteral("formula");
+    project.shapes[0].epsFormula = QStringLiteral("1+sqrt(x*x-x*x)+sin(x/50)*cos(y/70)");
     ASSERT_TRUE(tpl::exportProject(folder.path(), project, {}).ok);
     start({file}, {QStringLiteral("UMX Draft")});
     ASSERT_EQ(program.state(), QProcess::Running) << "the program ended before its window";

@@ -361,7 +361,15 @@ void ExpectQuestions(const QList<ModalAnswers::Box> &boxes, int expected)
 class KernelCloseWays : public KernelWindowTasks
 {
 protected:
-    static void SetUpTestSuite() { StartThemed("umxkclosetest"); }
+    // The large set-up's fill on two threads a run: the row still has the
+    // fill's workers to stop, and the suite's other timed walks, run beside
+    // it, keep their cores.
+    static void SetUpTestSuite()
+    {
+        StartThemed("umxkclosetest");
+        qputenv("UMX_EPS_THREADS", "2");
+    }
+    static void TearDownTestSuite() { qunsetenv("UMX_EPS_THREADS"); }
     void TearDown() override
     {
         MomentHold::instance().release();
