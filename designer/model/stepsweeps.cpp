@@ -9,22 +9,58 @@ namespace tpl {
 
 namespace {
 
-void appendStep(QString &text, const Project &project, const QString &comment,
-                const StepSpec &spec)
+// The step's comment, its lines and the blank line after it.
+std::function<QString()> stepWriter(const Project &project, const QString &comment, const StepSpec &spec)
 {
-    text += comment;
-    text += writeStep(project, spec).join(QLatin1Char('\n'));
-    text += QLatin1String("\n\n");
+    return [&project, comment, spec] {
+        QString text = comment;
+        text += writeStep(project, spec).join(QLatin1Char('\n'));
+        text += QLatin1String("\n\n");
+        return text;
+    };
+}
+
+WrittenOutSteps rotationSteps(const Project &project)
+{
+    WrittenOutSteps out;
+    out.head = writeTaskHeader(project) + QLatin1Char('\n');
+    QSet<int> toSave = formulaEpsIds(project);
+    if (project.referenceStep) {
+        StepSpec spec = referenceStepSpec(project);
+        spec.epsWriteIds = toSave;
+        toSave.clear();
+        out.steps.append(stepWriter(project, referenceStepComment(), spec));
+    }
+    for (qsizetype i = 0; i < project.angles.size(); ++i) {
+        const double angle = project.angles.at(i);
+        StepSpec spec = rotationStepSpec(project, angle);
+        spec.epsWriteIds = toSave;
+        toSave.clear();
+        spec.fields = project.fieldExport == 2 || (project.fieldExport == 1 && i == 0);
+        out.steps.append(stepWriter(project, rotationStepComment(angle), spec));
+    }
+    out.end = QStringLiteral("#EOF\n");
+    return out;
 }
 
 } // namespace
 
-QString writeSweepExplicit(const Project &project)
+QString WrittenOutSteps::joined() const
+{
+    QString text = head;
+    for (const std::function<QString()> &step : steps)
+        text += step();
+    text += end;
+    return text;
+}
+
+WrittenOutSteps writtenOutSteps(const Project &project)
 {
     if (rotationSweepApplies(project))
-        return assembleTask(project);
+        return rotationSteps(project);
 
-    QString text = writeTaskHeader(project) + QLatin1Char('\n');
+    WrittenOutSteps out;
+    out.head = writeTaskHeader(project) + QLatin1Char('\n');
     // Each formula map is saved by the first step in which its shape is
     // present; later steps read the file.
     QSet<int> saved;
@@ -39,35 +75,23 @@ QString writeSweepExplicit(const Project &project)
                 saved += spec.epsWriteIds;
                 spec.topology = project.topology && i == 0;
                 spec.fields = project.fieldExport == 2 || (project.fieldExport == 1 && firstStep);
-                appendStep(text, project, caseStepComment(stepCase.label, f), spec);
+                out.steps.append(stepWriter(project, caseStepComment(stepCase.label, f), spec));
                 firstStep = false;
             }
         }
     }
-    text += QLatin1String("#EOF\n");
-    return text;
+    out.end = QStringLiteral("#EOF\n");
+    return out;
+}
+
+QString writeSweepExplicit(const Project &project)
+{
+    return writtenOutSteps(project).joined();
 }
 
 QString assembleTask(const Project &project)
 {
-    QString text = writeTaskHeader(project) + QLatin1Char('\n');
-    QSet<int> toSave = formulaEpsIds(project);
-    if (project.referenceStep) {
-        StepSpec spec = referenceStepSpec(project);
-        spec.epsWriteIds = toSave;
-        toSave.clear();
-        appendStep(text, project, referenceStepComment(), spec);
-    }
-    for (qsizetype i = 0; i < project.angles.size(); ++i) {
-        const double angle = project.angles.at(i);
-        StepSpec spec = rotationStepSpec(project, angle);
-        spec.epsWriteIds = toSave;
-        toSave.clear();
-        spec.fields = project.fieldExport == 2 || (project.fieldExport == 1 && i == 0);
-        appendStep(text, project, rotationStepComment(angle), spec);
-    }
-    text += QLatin1String("#EOF\n");
-    return text;
+    return rotationSteps(project).joined();
 }
 
 } // namespace tpl

@@ -12,30 +12,6 @@ namespace tpl {
 
 namespace {
 
-TaskFile taskOf(const Project &project)
-{
-    TaskFile task;
-    task.name = project.name;
-    task.frequencies = project.frequencies;
-    task.sMatrixFiles = sMatrixFileNames(project);
-    task.signalFiles = signalFileNames(project);
-    task.fieldFiles = fieldFileNames(project);
-    if (project.usesMacroSteps()) {
-        const MacroTaskText macros = writeSweepMacros(project);
-        if (kernelCanInclude(macros.stepFileName)
-            && longestJoinedLine(macros.stepText) <= kKernelDefineLineLength) {
-            task.taskText = macros.taskText;
-            task.stepText = macros.stepText;
-            task.stepFileName = macros.stepFileName;
-            task.topologyFiles = topologyFileNames(project, true);
-            return task;
-        }
-    }
-    task.taskText = writeSweepExplicit(project);
-    task.topologyFiles = topologyFileNames(project, false);
-    return task;
-}
-
 QString withSuffix(const QString &name, const QString &suffix)
 {
     return name.isEmpty() ? name : name + suffix;
@@ -55,11 +31,39 @@ QString partLine(const Project &project, const QList<double> &slice, int part, i
 
 } // namespace
 
+TaskFile buildTaskFile(const Project &project, WrittenOutSteps *steps)
+{
+    TaskFile task;
+    task.name = project.name;
+    task.frequencies = project.frequencies;
+    task.sMatrixFiles = sMatrixFileNames(project);
+    task.signalFiles = signalFileNames(project);
+    task.fieldFiles = fieldFileNames(project);
+    if (project.usesMacroSteps()) {
+        const MacroTaskText macros = writeSweepMacros(project);
+        if (kernelCanInclude(macros.stepFileName)
+            && longestJoinedLine(macros.stepText) <= kKernelDefineLineLength) {
+            task.taskText = macros.taskText;
+            task.stepText = macros.stepText;
+            task.stepFileName = macros.stepFileName;
+            task.topologyFiles = topologyFileNames(project, true);
+            return task;
+        }
+    }
+    WrittenOutSteps written = writtenOutSteps(project);
+    if (steps)
+        *steps = std::move(written);
+    else
+        task.taskText = written.joined();
+    task.topologyFiles = topologyFileNames(project, false);
+    return task;
+}
+
 QList<TaskFile> buildTaskFiles(const Project &project)
 {
     const int parts = project.partCount();
     if (parts < 2)
-        return {taskOf(project)};
+        return {buildTaskFile(project, nullptr)};
 
     QList<TaskFile> tasks;
     const int width = static_cast<int>(QString::number(parts).size());
@@ -85,7 +89,7 @@ QList<TaskFile> buildTaskFiles(const Project &project)
         copy.description = project.description.isEmpty()
             ? line
             : project.description + QLatin1Char('\n') + line;
-        tasks.append(taskOf(copy));
+        tasks.append(buildTaskFile(copy, nullptr));
     }
     return tasks;
 }

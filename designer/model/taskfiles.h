@@ -7,6 +7,7 @@
 namespace tpl {
 
 struct Project;
+struct WrittenOutSteps;
 
 // One task the kernels run: a whole project, or one pipeline part of it.
 struct TaskFile
@@ -27,5 +28,10 @@ struct TaskFile
 // than their line, a step file name their "#include" cannot open) is written
 // out in full instead.
 QList<TaskFile> buildTaskFiles(const Project &project);
+
+// The task of a project of one part as buildTaskFiles writes it; when its
+// steps are written out in full and `steps` is given, they are left to
+// `steps` to write and taskText stays empty.
+TaskFile buildTaskFile(const Project &project, WrittenOutSteps *steps);
 
 } // namespace tpl

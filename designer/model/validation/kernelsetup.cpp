@@ -8,8 +8,9 @@
 #include "modelnames.h"
 #include "sametask.h"
 #include "shapechecks.h"
+#include "stepsweeps.h"
 #include "taskfiles.h"
-#include "textfiles.h"
+#include "taskpreprocess.h"
 #include "topologywriter.h"
 #include "tplnumbers.h"
 #include "tplproject.h"
@@ -256,7 +257,8 @@ bool liesWhollyOffGrid(const Project &project, const Shape &shape)
 
 namespace {
 
-KernelSetUp readSetUp(const Project &project, const TaskFile &task, bool placeBlocks);
+KernelSetUp readSetUp(const Project &project, const TaskFile &task, const WrittenOutSteps *steps,
+                      bool placeBlocks);
 
 // The last set-up read, with all it was read from.
 struct LastSetUp
@@ -296,10 +298,13 @@ KernelSetUp kernelSetUp(const Project &project, bool placeBlocks)
         if (last && last->placeBlocks == placeBlocks && last->english == english && last->geometry == geometry)
             return last->setUp;
     }
-    const QList<TaskFile> tasks = buildTaskFiles(geometry);
-    if (tasks.isEmpty() || umxsetup::StopRequested())
+    // Steps written out in full are left to the read, which writes each
+    // where it is preprocessed.
+    WrittenOutSteps steps;
+    const TaskFile task = buildTaskFile(geometry, &steps);
+    if (umxsetup::StopRequested())
         return {};
-    const KernelSetUp setUp = readSetUp(geometry, tasks.first(), placeBlocks);
+    const KernelSetUp setUp = readSetUp(geometry, task, task.taskText.isEmpty() ? &steps : nullptr, placeBlocks);
     // A read stopped half-way is handed back but never kept.
     if (umxsetup::StopRequested())
         return setUp;
@@ -363,7 +368,8 @@ QList<std::string> splitSteps(const std::string &text, int steps)
             from = cut->second;
         }
         part.append(text, from, end - from);
-        parts.append(part + "\n#EOF\n");
+        part += "\n#EOF\n";
+        parts.append(std::move(part));
     }
     return parts;
 }
@@ -519,7 +525,8 @@ private:
 };
 
 // The task is read from memory, byte for byte as it will be written: no
-// scratch folder, nothing on disk to fail. It is preprocessed once and each
+// scratch folder, nothing on disk to fail. It is preprocessed as a whole
+// (steps written out in full each on its own, to the same text) and each
 // step read on its own, as the kernel finds it: every step of the Check's
 // copy writes the whole #PARM, so the sections before it change nothing of
 // it, and a refused step leaves the next one as it is.
@@ -528,18 +535,14 @@ private:
 // steps are read once more without the blocks of the shapes and ports
 // refused, so that the other faults of those steps are found at once; after
 // that the rest is left to the kernel's own words.
-KernelSetUp readSetUp(const Project &project, const TaskFile &task, bool placeBlocks)
+KernelSetUp readSetUp(const Project &project, const TaskFile &task, const WrittenOutSteps *writtenOut,
+                      bool placeBlocks)
 {
     KernelSetUp setUp;
     const std::string taskPath = toCp1251(task.name + QStringLiteral(".tpl")).toStdString();
-    const std::string taskText = cp1251FileBytes(task.taskText).toStdString();
-    std::map<std::string, std::string> folder;
-    if (!task.stepFileName.isEmpty())
-        folder[toCp1251(task.stepFileName).toStdString()] = cp1251FileBytes(task.stepText).toStdString();
-    if (umxsetup::StopRequested())
-        return setUp;
     CUmxQZH_Indan whole;
-    whole.LoadTaskText(taskPath.c_str(), taskText, folder);
+    if (!loadTaskFromMemory(whole, taskPath, task, writtenOut))
+        return setUp;
     const int steps = whole.RecountSteps();
     if (umxsetup::StopRequested())
         return setUp;

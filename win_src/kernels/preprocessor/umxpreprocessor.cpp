@@ -111,13 +111,16 @@ FILE *OpenFolderText(const std::string &name)
     return found == texts.end() ? nullptr : OpenText(found->second);
 }
 
-std::mutex g_oneRunAtATime;
+// Runs on disk share the name of the define file they remove from the task
+// folder.
+std::mutex g_oneRunOnDiskAtATime;
 
 }  // namespace
 
 sPreprocessorState &Preprocessor()
 {
-    static sPreprocessorState state;
+    // Each thread its own: runs in memory go on side by side.
+    static thread_local sPreprocessorState state;
     return state;
 }
 
@@ -452,14 +455,13 @@ void RunPreprocessor(const char *outputPath, const char *taskPath, const char *t
 
 void TaskPreprocess(const char *outputPath, const char *taskPath, const char *taskFolder, char *message)
 {
-    std::lock_guard<std::mutex> lock(g_oneRunAtATime);
+    std::lock_guard<std::mutex> lock(g_oneRunOnDiskAtATime);
     RunPreprocessor(outputPath, taskPath, taskFolder, message);
 }
 
 void TaskPreprocessTexts(const std::string &taskText, const std::map<std::string, std::string> &folderTexts,
                          const char *taskFolder, std::string &copy, char *message)
 {
-    std::lock_guard<std::mutex> lock(g_oneRunAtATime);
     copy.clear();
     sPreprocessorState &state = Preprocessor();
     state.taskText = &taskText;

@@ -1,7 +1,8 @@
 // Preprocessor of kernel task files: rewrites a task into a preprocessed copy
 // with comments cut, #include lines replaced by the files they name (relative
 // to the task folder), lines ending in a double backslash joined, and #define
-// macros expanded. Process-wide state: one run at a time.
+// macros expanded. Each thread has its own state: runs over texts in memory
+// go on side by side, runs on disk one at a time.
 #pragma once
 
 #include <map>
@@ -9,6 +10,9 @@
 
 // Size of the caller's message buffer.
 constexpr int kPreprocessorMessageSize = 500000;
+// Cells of the store: each holds a character of the text or ends a piece of
+// a line (at most 499,999 characters); a text that needs more is refused.
+constexpr int kPreprocessorStoreCells = 30000000;
 
 // On return `message` is empty on success, else the error text.
 void TaskPreprocess(const char *outputPath, const char *taskPath, const char *taskFolder,

@@ -1,6 +1,7 @@
 // Shared state and stages of the preprocessor (its own sources only).
 #pragma once
 
+#include "umxpreprocessor.h"
 #include "umxpreprocessorbuffer.h"
 
 #include <map>
@@ -20,7 +21,7 @@ struct sPreprocessorState
 
 sPreprocessorState &Preprocessor();
 
-constexpr int kStoreCells = 30000000;
+constexpr int kStoreCells = kPreprocessorStoreCells;
 constexpr int kLineMaximum = 500000;    // #include and #define lines
 constexpr int kPieceSize = 500000;      // file pieces of at most 499,999 characters
 constexpr int kMaxIncludeDepth = 64;
