@@ -1,5 +1,6 @@
 #include "stepsweeps.h"
 
+#include "sidebyside.h"
 #include "stepspec.h"
 #include "taskwriter.h"
 #include "tplnumbers.h"
@@ -47,9 +48,20 @@ WrittenOutSteps rotationSteps(const Project &project)
 
 QString WrittenOutSteps::joined() const
 {
-    QString text = head;
-    for (const std::function<QString()> &step : steps)
-        text += step();
+    // A sweep of many steps runs to tens of megabytes: the steps are written
+    // side by side, each whole whatever the caller's stop flag says.
+    QList<QString> written(steps.size());
+    forEachSideBySide(
+        static_cast<size_t>(steps.size()), [&](size_t k) { written[qsizetype(k)] = steps.at(qsizetype(k))(); },
+        false);
+    qsizetype size = head.size() + end.size();
+    for (const QString &step : std::as_const(written))
+        size += step.size();
+    QString text;
+    text.reserve(size);
+    text += head;
+    for (const QString &step : std::as_const(written))
+        text += step;
     text += end;
     return text;
 }

@@ -1,6 +1,7 @@
 #include "taskpreprocess.h"
 
 #include "cp1251.h"
+#include "sidebyside.h"
 #include "stepsweeps.h"
 #include "taskfiles.h"
 #include "textfiles.h"
@@ -9,17 +10,12 @@
 #include "umxsetupstop.h"
 
 #include <algorithm>
-#include <atomic>
 #include <map>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 namespace tpl {
 
 namespace {
-
-constexpr unsigned kMostThreads = 8;
 
 // Whether the whole text surely fits the preprocessor's store, which it
 // fills a line at a time: each piece of a line takes its characters, at
@@ -37,33 +33,6 @@ bool keepsToItsLines(const std::string &piece)
 {
     return piece.find('\0') == std::string::npos && piece.find("\\\\") == std::string::npos
         && piece.find("#include") == std::string::npos && piece.find("#define") == std::string::npos;
-}
-
-// Runs work(k) for k in [0, count) on up to kMostThreads threads, each
-// under the caller's stop flag; a stop leaves the rest undone.
-template <class Work>
-void forEachPiece(size_t count, Work work)
-{
-    const std::atomic<bool> *const stopFlag = umxsetup::CurrentStopFlag();
-    std::atomic<size_t> next{0};
-    const auto run = [&] {
-        const umxsetup::CStopScope scope(stopFlag);
-        for (size_t k = next++; k < count && !umxsetup::StopRequested(); k = next++)
-            work(k);
-    };
-    const unsigned threads =
-        static_cast<unsigned>(std::min<size_t>(std::clamp(std::thread::hardware_concurrency(), 1u, kMostThreads), count));
-    std::vector<std::thread> helpers;
-    for (unsigned k = 1; k < threads; ++k) {
-        try {
-            helpers.emplace_back(run);
-        } catch (const std::system_error &) {
-            break;
-        }
-    }
-    run();
-    for (std::thread &helper : helpers)
-        helper.join();
 }
 
 // One piece of the text as the preprocessor leaves it when it is left to
@@ -128,14 +97,15 @@ bool loadTaskFromMemory(CUmxQZH_Indan &reader, const std::string &taskPath, cons
     // whole text.
     const qsizetype count = steps->steps.size();
     std::vector<Piece> pieces(static_cast<size_t>(count) + 2);
-    forEachPiece(pieces.size(), [&](size_t k) {
+    const auto write = [&](size_t k) {
         Piece &piece = pieces[k];
         const qsizetype step = static_cast<qsizetype>(k) - 1;
         piece.bytes = cp1251FileBytes(k == 0 ? steps->head : step < count ? steps->steps.at(step)() : steps->end)
                           .toStdString();
         if (folderRead)
             preprocessAlone(piece, taskFolder.c_str());
-    });
+    };
+    forEachSideBySide(pieces.size(), write, true);
     if (umxsetup::StopRequested())
         return false;
     std::string text;

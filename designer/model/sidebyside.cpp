@@ -1,0 +1,42 @@
+#include "sidebyside.h"
+
+#include "umxsetupstop.h"
+
+#include <algorithm>
+#include <atomic>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+namespace tpl {
+
+namespace {
+
+constexpr unsigned kMostThreads = 8;
+
+} // namespace
+
+void forEachSideBySide(size_t count, const std::function<void(size_t)> &work, bool stoppable)
+{
+    const std::atomic<bool> *const stopFlag = stoppable ? umxsetup::CurrentStopFlag() : nullptr;
+    std::atomic<size_t> next{0};
+    const auto run = [&] {
+        const umxsetup::CStopScope scope(stopFlag);
+        for (size_t k = next++; k < count && !umxsetup::StopRequested(); k = next++)
+            work(k);
+    };
+    const size_t threads = std::min<size_t>(std::clamp(std::thread::hardware_concurrency(), 1u, kMostThreads), count);
+    std::vector<std::thread> helpers;
+    for (size_t k = 1; k < threads; ++k) {
+        try {
+            helpers.emplace_back(run);
+        } catch (const std::system_error &) {
+            break;
+        }
+    }
+    run();
+    for (std::thread &helper : helpers)
+        helper.join();
+}
+
+} // namespace tpl

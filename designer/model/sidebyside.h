@@ -1,0 +1,14 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+
+namespace tpl {
+
+// Runs work(k) for every k in [0, count) on up to eight threads, the
+// caller's among them, and returns when all are done. With `stoppable`
+// each thread names the caller's stop flag and a stop leaves the rest
+// undone; without it every k is done.
+void forEachSideBySide(size_t count, const std::function<void(size_t)> &work, bool stoppable);
+
+} // namespace tpl
