@@ -323,6 +323,11 @@ void benchExtremeChecks()
         tpl::readTaskFile(QDir(handEdited.path()).filePath(edited.first()));
         std::printf("Reader of the airfoil file whose comment's pivot was changed to 210,1e40: %.1f ms\n",
                     timer.nsecsElapsed() / 1e6);
+        // The window's verdict holds the task files as written.
+        timer.start();
+        const qsizetype written = tpl::buildTaskFiles(tasks.last().project).value(0).taskText.size();
+        std::printf("  its task file written (%lld characters): %.1f ms\n", static_cast<long long>(written),
+                    timer.nsecsElapsed() / 1e6);
     }
     const bool english = isEnglish();
     setEnglish(true);

@@ -13,6 +13,19 @@ namespace {
 const char *const kDegree = "0.0174532925199433";
 constexpr double kWholeCircle = 6.283185306179586; // 2 pi - 1e-9
 
+// "+(offset)*", to be followed by a function of the angle; nothing for no
+// offset.
+QString offsetFactor(double offset)
+{
+    return offset == 0.0 ? QString() : QLatin1String("+(") + formatReal(offset) + QLatin1String(")*");
+}
+
+// The factor followed by the function, or nothing.
+QString trigTerm(const QString &factor, const QString &function)
+{
+    return factor.isEmpty() ? QString() : factor + function;
+}
+
 QString rotationNote()
 {
     return tr("поворачивается вместе с объектом", "rotates together with the object");
@@ -109,11 +122,21 @@ QList<TopologyBlock> writeRotatedShape(const Project &project, const Shape &shap
 QStringList rotatedVertexLines(const QList<QPointF> &points, const QString &head,
                                const QPointF &pivot, const QString &angle)
 {
+    // The lines of rotatedXText and rotatedYText, with what all the points
+    // share written once: a sweep writes millions of these lines.
+    const QString cosine = cosDegreesText(angle);
+    const QString sine = sinDegreesText(angle);
+    const QString px = formatReal(pivot.x());
+    const QString py = formatReal(pivot.y());
     QStringList lines{QStringLiteral("  %1").arg(head)};
+    lines.reserve(points.size() + 1);
     for (const QPointF &p : points) {
-        lines.append(QStringLiteral("   L %1; %2;")
-                         .arg(rotatedXText(p.x(), p.y(), pivot.x(), pivot.y(), angle),
-                              rotatedYText(p.x(), p.y(), pivot.x(), pivot.y(), angle)));
+        const QString alongX = offsetFactor(p.x() - pivot.x());
+        const QString alongY = offsetFactor(p.y() - pivot.y());
+        const QString againstY = offsetFactor(-(p.y() - pivot.y()));
+        lines.append(QLatin1String("   L ") + px + trigTerm(alongX, cosine) + trigTerm(againstY, sine)
+                     + QLatin1String("; ") + py + trigTerm(alongX, sine) + trigTerm(alongY, cosine)
+                     + QLatin1Char(';'));
     }
     return lines;
 }
@@ -132,9 +155,7 @@ QString rotatedYText(double x, double y, double px, double py, const QString &an
 
 QString trigTermText(const QString &function, double offset)
 {
-    if (offset == 0.0)
-        return QString();
-    return QStringLiteral("+(%1)*%2").arg(formatReal(offset), function);
+    return trigTerm(offsetFactor(offset), function);
 }
 
 QString cosDegreesText(const QString &angle)

@@ -190,6 +190,27 @@ TEST(RotatedBlocks, ZeroOffsetsDropTheirTerms)
     EXPECT_EQ(tpl::rotatedYText(7, 8, 7, 8, QStringLiteral("A")), QStringLiteral("8.0"));
 }
 
+// Each vertex line is "L x; y;" with the texts of that point, offsets of
+// zero (either sign) dropping their terms on one side only.
+TEST(RotatedBlocks, EveryVertexLineHoldsTheXAndYTextsOfItsPoint)
+{
+    const QPointF pivot(7, 8);
+    const QList<QPointF> points{QPointF(7, 8), QPointF(7, 10.5), QPointF(-3, 8), QPointF(1e40, -1e-300),
+                                QPointF(7.0000001, 7.9999999)};
+    const QStringList lines =
+        tpl::rotatedVertexLines(points, QStringLiteral("POLYGON_STAT 2.0;"), pivot, QStringLiteral("12.5"));
+    ASSERT_EQ(lines.size(), points.size() + 1);
+    EXPECT_EQ(lines.first(), QStringLiteral("  POLYGON_STAT 2.0;"));
+    for (qsizetype k = 0; k < points.size(); ++k) {
+        const QPointF p = points.at(k);
+        EXPECT_EQ(lines.at(k + 1),
+                  QStringLiteral("   L %1; %2;")
+                      .arg(tpl::rotatedXText(p.x(), p.y(), pivot.x(), pivot.y(), QStringLiteral("12.5")),
+                           tpl::rotatedYText(p.x(), p.y(), pivot.x(), pivot.y(), QStringLiteral("12.5"))))
+            << "point " << k;
+    }
+}
+
 TEST(RotatedBlocks, CommentsOffKeepTheRotationMark)
 {
     tpl::Shape s = rect(5, "box", 0, 100, 40, 104, 42);
