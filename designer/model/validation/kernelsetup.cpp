@@ -32,6 +32,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 namespace tpl {
@@ -433,10 +434,12 @@ public:
     }
 
     // The step `step` of the task, read as the step `inText` of the text;
-    // a text of more steps than one is not kept.
+    // a text of more steps than one is not kept. The text must outlive the
+    // reader: it is kept by reference, since a copy of each step's text
+    // costs more than reading it.
     void read(int step, const std::string &text, int inText)
     {
-        const auto earlier = inText == 1 ? m_readings.find(text) : m_readings.end();
+        const auto earlier = inText == 1 ? m_readings.find(std::string_view(text)) : m_readings.end();
         if (earlier != m_readings.end()) {
             const Reading &was = earlier->second;
             if (was.refusal >= 0) {
@@ -448,7 +451,7 @@ public:
             return;
         }
         Reading uncut;
-        Reading &reading = inText == 1 ? m_readings[text] : uncut;
+        Reading &reading = inText == 1 ? m_readings[std::string_view(text)] : uncut;
         CUmxQZH_Indan reader;
         reader.LoadPreprocessedText(m_taskPath.c_str(), text);
         reader.SetStep(inText);
@@ -520,7 +523,7 @@ private:
     const QHash<int, int> &m_owners;
     const bool m_placeBlocks;
     KernelSetUp &m_setUp;
-    std::unordered_map<std::string, Reading> m_readings;
+    std::unordered_map<std::string_view, Reading> m_readings;
     QHash<QByteArray, std::pair<qsizetype, qsizetype>> m_seen;
 };
 
@@ -576,12 +579,15 @@ KernelSetUp readSetUp(const Project &project, const TaskFile &task, const Writte
     if (refusedBlocks.isEmpty())
         return setUp;
     KernelSetUp again;
+    std::deque<std::string> withoutRefused;  // outlives `past`, which keeps them
     StepReader past(taskPath, owners, placeBlocks, again);
     for (const KernelReadRefusal &refusal : std::as_const(setUp.refusals)) {
         if (umxsetup::StopRequested())
             break;
-        if (refusal.step >= 1)
-            past.read(refusal.step, withoutBlocks(stepTexts.at(refusal.step - 1), refusedBlocks), 1);
+        if (refusal.step >= 1) {
+            withoutRefused.push_back(withoutBlocks(stepTexts.at(refusal.step - 1), refusedBlocks));
+            past.read(refusal.step, withoutRefused.back(), 1);
+        }
     }
     setUp.blocks += again.blocks;
     for (const KernelReadRefusal &refusal : again.refusals) {
