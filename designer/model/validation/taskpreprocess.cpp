@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <vector>
 
 namespace tpl {
@@ -49,8 +50,9 @@ void preprocessAlone(Piece &piece, const char *folder)
     if (!keepsToItsLines(piece.bytes))
         return;
     static const std::map<std::string, std::string> noFiles;
-    std::vector<char> message(kPreprocessorMessageSize);
-    TaskPreprocessTexts(piece.bytes, noFiles, folder, piece.preprocessed, message.data());
+    // Left unset: only its first characters are written when all is well.
+    const std::unique_ptr<char[]> message(new char[kPreprocessorMessageSize]);
+    TaskPreprocessTexts(piece.bytes, noFiles, folder, piece.preprocessed, message.get());
     piece.alone = message[0] == '\0';
 }
 
