@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <exception>
+#include <mutex>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -20,13 +22,25 @@ void forEachSideBySide(size_t count, const std::function<void(size_t)> &work, bo
 {
     const std::atomic<bool> *const stopFlag = stoppable ? umxsetup::CurrentStopFlag() : nullptr;
     std::atomic<size_t> next{0};
+    // The first failure (a lack of memory, most likely) ends the work and
+    // reaches the caller once every thread is done.
+    std::exception_ptr failure;
+    std::mutex failureLock;
     const auto run = [&] {
         const umxsetup::CStopScope scope(stopFlag);
-        for (size_t k = next++; k < count && !umxsetup::StopRequested(); k = next++)
-            work(k);
+        try {
+            for (size_t k = next++; k < count && !umxsetup::StopRequested(); k = next++)
+                work(k);
+        } catch (...) {
+            next = count;
+            const std::lock_guard<std::mutex> lock(failureLock);
+            if (!failure)
+                failure = std::current_exception();
+        }
     };
     const size_t threads = std::min<size_t>(std::clamp(std::thread::hardware_concurrency(), 1u, kMostThreads), count);
     std::vector<std::thread> helpers;
+    helpers.reserve(threads);
     for (size_t k = 1; k < threads; ++k) {
         try {
             helpers.emplace_back(run);
@@ -37,6 +51,8 @@ void forEachSideBySide(size_t count, const std::function<void(size_t)> &work, bo
     run();
     for (std::thread &helper : helpers)
         helper.join();
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 } // namespace tpl
