@@ -434,10 +434,11 @@ public:
     }
 
     // The step `step` of the task, read as the step `inText` of the text;
-    // a text of more steps than one is not kept. The text must outlive the
-    // reader: it is kept by reference, since a copy of each step's text
-    // costs more than reading it.
-    void read(int step, const std::string &text, int inText)
+    // a text of more steps than one is not kept. The text is lent to the
+    // kernel's reader and given back unchanged, and must then outlive this
+    // reader, which keeps it by reference: a copy of each step's text costs
+    // more than reading it.
+    void read(int step, std::string &text, int inText)
     {
         const auto earlier = inText == 1 ? m_readings.find(std::string_view(text)) : m_readings.end();
         if (earlier != m_readings.end()) {
@@ -450,10 +451,31 @@ public:
             repeatOutcomes(m_setUp, was.firstBlock, was.endBlock, step);
             return;
         }
-        Reading uncut;
-        Reading &reading = inText == 1 ? m_readings[std::string_view(text)] : uncut;
+        const Reading reading = readLent(step, text, inText);
+        if (inText == 1)
+            m_readings.emplace(std::string_view(text), reading);
+    }
+
+private:
+    struct Reading
+    {
+        qsizetype refusal = -1;
+        qsizetype firstBlock = 0;
+        qsizetype endBlock = 0;
+    };
+
+    Reading readLent(int step, std::string &text, int inText)
+    {
+        Reading reading;
         CUmxQZH_Indan reader;
-        reader.LoadPreprocessedText(m_taskPath.c_str(), text);
+        reader.LoadPreprocessedText(m_taskPath.c_str(), std::move(text));
+        // Given back on every way out, before the reader goes.
+        const struct GiveBack
+        {
+            CUmxQZH_Indan &reader;
+            std::string &text;
+            ~GiveBack() { text = reader.TakePreprocessedText(); }
+        } giveBack{reader, text};
         reader.SetStep(inText);
         reader.ReadParm();
         reader.ReadTopology();
@@ -466,10 +488,10 @@ public:
             refusal.reason = fromCp1251(reader.GetErrorText());
             reading.refusal = m_setUp.refusals.size();
             m_setUp.refusals.append(refusal);
-            return;
+            return reading;
         }
         if (!m_placeBlocks)
-            return;
+            return reading;
         const CUmxQZH_IndanParam &param = reader.GetParam();
         const CUmxQZH_BlockList *first = reader.GetTopology().GetBlockList();
         const std::string key = geometryKey(param, first);
@@ -479,22 +501,15 @@ public:
         if (same != m_seen.constEnd()) {
             repeatOutcomes(m_setUp, same->first, same->second, step);
             reading.endBlock = m_setUp.blocks.size();
-            return;
+            return reading;
         }
         for (const CUmxQZH_BlockList *block = first; block && block->GetNumber() != 0 && !umxsetup::StopRequested();
              block = block->GetNext())
             m_setUp.blocks.append(placed(*block, param, step));
         reading.endBlock = m_setUp.blocks.size();
         m_seen.insert(geometry, {reading.firstBlock, reading.endBlock});
+        return reading;
     }
-
-private:
-    struct Reading
-    {
-        qsizetype refusal = -1;
-        qsizetype firstBlock = 0;
-        qsizetype endBlock = 0;
-    };
 
     KernelBlockOutcome placed(const CUmxQZH_BlockList &block, const CUmxQZH_IndanParam &param, int step) const
     {
@@ -555,14 +570,15 @@ KernelSetUp readSetUp(const Project &project, const TaskFile &task, const Writte
         setUp.refusals.append(refusal);
         return setUp;
     }
-    const QList<std::string> stepTexts = splitSteps(whole.GetPreprocessedText(), steps);
+    QList<std::string> stepTexts = splitSteps(whole.GetPreprocessedText(), steps);
     const QHash<int, int> owners = blockOwners(project);
     // Where the steps cannot be cut apart, each is read in the whole task
     // after every #PARM before it.
     const bool cut = stepTexts.size() == steps;
+    std::string uncut = cut ? std::string() : whole.GetPreprocessedText();  // lent to each read
     StepReader reader(taskPath, owners, placeBlocks, setUp);
     for (int step = 1; step <= steps && !umxsetup::StopRequested(); ++step)
-        reader.read(step, cut ? stepTexts.at(step - 1) : whole.GetPreprocessedText(), cut ? 1 : step);
+        reader.read(step, cut ? stepTexts[step - 1] : uncut, cut ? 1 : step);
     if (!cut || setUp.refusals.isEmpty() || umxsetup::StopRequested())
         return setUp;
 

@@ -181,6 +181,13 @@ void CUmxQZH_Indan::LoadPreprocessedText(const char *taskPath, std::string text)
     m_sPreprText = std::move(text);
 }
 
+std::string CUmxQZH_Indan::TakePreprocessedText()
+{
+    // The stream reads the text in place.
+    ClosePrepr();
+    return std::move(m_sPreprText);
+}
+
 void CUmxQZH_Indan::LoadTaskFormatted(const char *format, ...)
 {
     va_list args;

@@ -36,6 +36,9 @@ public:
     // the designer's check reads each step of a task on its own.
     const std::string &GetPreprocessedText() const { return m_sPreprText; }
     void LoadPreprocessedText(const char *taskPath, std::string text);
+    // The text loaded by LoadPreprocessedText handed back unchanged, no
+    // longer read: a caller that lends each step's text copies none.
+    std::string TakePreprocessedText();
     int RecountSteps();
     void Preprocess();
     void RunTaskPreprocessor(const char *preprocessedPath, const char *taskPath, const char *taskFolder,
