@@ -377,13 +377,14 @@ QList<std::string> splitSteps(const std::string &text, int steps)
 
 // A step's text without the given blocks: their lines of #TOPOLOGY, from
 // "BLOCK n;" to "END_B", and their "T n;" lines of #LINK_LIST, found as
-// the reader finds them. The other lines stay as they are.
-std::string withoutBlocks(const std::string &text, const QSet<int> &blocks)
+// the reader finds them. The other lines stay as they are. Written over
+// `kept`, whose room serves one step after another.
+void withoutBlocks(const std::string &text, const QSet<int> &blocks, std::string &kept)
 {
     enum class Section { Other, Topology, Links };
     Section section = Section::Other;
     bool skipping = false;
-    std::string kept;
+    kept.clear();
     kept.reserve(text.size());
     forEachLine(text, [&](size_t at, size_t next, size_t first) {
         const auto startsWith = [&](const char *word) { return text.compare(first, std::strlen(word), word) == 0; };
@@ -408,7 +409,6 @@ std::string withoutBlocks(const std::string &text, const QSet<int> &blocks)
         if (!drop)
             kept.append(text, at, next - at);
     });
-    return kept;
 }
 
 // The outcomes [first, end) of an earlier step, again for this step.
@@ -435,12 +435,14 @@ public:
 
     // The step `step` of the task, read as the step `inText` of the text;
     // a text of more steps than one is not kept. The text is lent to the
-    // kernel's reader and given back unchanged, and must then outlive this
-    // reader, which keeps it by reference: a copy of each step's text costs
-    // more than reading it.
-    void read(int step, std::string &text, int inText)
+    // kernel's reader and given back unchanged. Texts made from one text
+    // (`madeFrom`, else the text itself) read the same; that text must
+    // outlive this reader, which keeps it by reference: a copy of each
+    // step's text costs more than reading it.
+    void read(int step, std::string &text, int inText, const std::string *madeFrom = nullptr)
     {
-        const auto earlier = inText == 1 ? m_readings.find(std::string_view(text)) : m_readings.end();
+        const std::string &same = madeFrom ? *madeFrom : text;
+        const auto earlier = inText == 1 ? m_readings.find(std::string_view(same)) : m_readings.end();
         if (earlier != m_readings.end()) {
             const Reading &was = earlier->second;
             if (was.refusal >= 0) {
@@ -453,7 +455,7 @@ public:
         }
         const Reading reading = readLent(step, text, inText);
         if (inText == 1)
-            m_readings.emplace(std::string_view(text), reading);
+            m_readings.emplace(std::string_view(same), reading);
     }
 
 private:
@@ -595,14 +597,16 @@ KernelSetUp readSetUp(const Project &project, const TaskFile &task, const Writte
     if (refusedBlocks.isEmpty())
         return setUp;
     KernelSetUp again;
-    std::deque<std::string> withoutRefused;  // outlives `past`, which keeps them
+    std::string without;
     StepReader past(taskPath, owners, placeBlocks, again);
     for (const KernelReadRefusal &refusal : std::as_const(setUp.refusals)) {
         if (umxsetup::StopRequested())
             break;
         if (refusal.step >= 1) {
-            withoutRefused.push_back(withoutBlocks(stepTexts.at(refusal.step - 1), refusedBlocks));
-            past.read(refusal.step, withoutRefused.back(), 1);
+            // One text read twice without the same blocks reads the same.
+            const std::string &text = stepTexts.at(refusal.step - 1);
+            withoutBlocks(text, refusedBlocks, without);
+            past.read(refusal.step, without, 1, &text);
         }
     }
     setUp.blocks += again.blocks;
