@@ -28,11 +28,14 @@
 #include <QSet>
 
 #include <algorithm>
+#include <climits>
+#include <exception>
 #include <deque>
 #include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <unordered_map>
 
 namespace tpl {
@@ -337,7 +340,7 @@ void forEachLine(const std::string &text, Visit visit)
 // first step, then that step, then the end. Steps begin where the reader
 // finds them, at a line that starts with #STEP after its blanks. The Check
 // reads no #OUTPUT section, so a step's is cut away: steps that differ in
-// their output names alone read as one.
+// their output names alone read as one. `steps` < 0 cuts every step found.
 QList<std::string> splitSteps(const std::string &text, int steps)
 {
     std::vector<size_t> starts;
@@ -356,13 +359,17 @@ QList<std::string> splitSteps(const std::string &text, int steps)
         }
     });
     QList<std::string> parts;
+    if (steps < 0)
+        steps = static_cast<int>(std::min<size_t>(starts.size(), INT_MAX));
     if (steps < 1 || starts.size() < static_cast<size_t>(steps))
         return parts;
     const std::string head = text.substr(0, starts.front());
     auto cut = outputs.cbegin();
     for (size_t k = 0; k < static_cast<size_t>(steps); ++k) {
         const size_t end = k + 1 < starts.size() ? starts[k + 1] : text.size();
-        std::string part = head;
+        std::string part;
+        part.reserve(head.size() + end - starts[k] + 6);
+        part = head;
         size_t from = starts[k];
         for (; cut != outputs.cend() && cut->second <= end; ++cut) {
             part.append(text, from, cut->first - from);
@@ -409,6 +416,44 @@ void withoutBlocks(const std::string &text, const QSet<int> &blocks, std::string
         if (!drop)
             kept.append(text, at, next - at);
     });
+}
+
+// The loaded task's steps counted by its reader, on this thread, where the
+// reader's texts go where the thread's go, while another thread cuts them
+// apart: both only read the text. Fewer texts than steps where the steps
+// cannot be cut apart.
+QList<std::string> countAndCutSteps(CUmxQZH_Indan &whole, int &steps)
+{
+    QList<std::string> texts;
+    std::exception_ptr failure;
+    const auto cutAll = [&] {
+        try {
+            texts = splitSteps(whole.GetPreprocessedText(), -1);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    };
+    std::optional<std::thread> cutting;
+    try {
+        cutting.emplace(cutAll);
+    } catch (const std::system_error &) {
+        cutAll();
+    }
+    try {
+        steps = whole.RecountSteps();
+    } catch (...) {
+        if (cutting)
+            cutting->join();
+        throw;
+    }
+    if (cutting)
+        cutting->join();
+    if (failure)
+        std::rethrow_exception(failure);
+    // More steps found than counted: the last one ends at the next found.
+    if (texts.size() != steps)
+        texts = splitSteps(whole.GetPreprocessedText(), steps);
+    return texts;
 }
 
 // The outcomes [first, end) of an earlier step, again for this step.
@@ -563,7 +608,8 @@ KernelSetUp readSetUp(const Project &project, const TaskFile &task, const Writte
     CUmxQZH_Indan whole;
     if (!loadTaskFromMemory(whole, taskPath, task, writtenOut))
         return setUp;
-    const int steps = whole.RecountSteps();
+    int steps = 0;
+    QList<std::string> stepTexts = countAndCutSteps(whole, steps);
     if (umxsetup::StopRequested())
         return setUp;
     if (whole.IsError()) {
@@ -572,7 +618,6 @@ KernelSetUp readSetUp(const Project &project, const TaskFile &task, const Writte
         setUp.refusals.append(refusal);
         return setUp;
     }
-    QList<std::string> stepTexts = splitSteps(whole.GetPreprocessedText(), steps);
     const QHash<int, int> owners = blockOwners(project);
     // Where the steps cannot be cut apart, each is read in the whole task
     // after every #PARM before it.
