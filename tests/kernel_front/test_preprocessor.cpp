@@ -1,9 +1,11 @@
 #include "tempfolder.h"
 #include "umxpreprocessor.h"
+#include "umxpreprocessorbuffer.h"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstring>
 #include <map>
 #include <string>
 #include <sys/resource.h>
@@ -223,6 +225,55 @@ INSTANTIATE_TEST_SUITE_P(
                   "#include inc.tpl ! note\n", "can't open include file %F/inc.tpl  "},
         ErrorCase{"an include naming a folder", {{"sub/x.tpl", ""}}, "#include sub\n",
                   "can't open include file %F/sub"}));
+
+// The chain from the head, end cells as '|'.
+std::string Chain(const sPreprocessorBuffer &store)
+{
+    std::string text;
+    for (int cell = store.next[0]; cell >= 0; cell = store.next[cell])
+        text += store.text[cell] ? store.text[cell] : '|';
+    return text;
+}
+
+TEST(PreprocessorStore, TextInsertedAcrossGivenBackAndUnusedCellsKeepsTheChainAndStopsAtTheStoreEnd)
+{
+    // A store of 12 cells: the head, "abc" and "de" with their end cells,
+    // four never used. Each row: cells given back after the head, then a
+    // text inserted there.
+    const struct
+    {
+        const char *what;
+        int deleted;
+        const char *inserted;
+        int rc;
+        const char *chain;
+        bool freeLeft;
+    } cases[] = {
+        {"into unused cells only", 0, "XY", 0, "XYabc|de|", true},
+        {"into given-back cells only", 2, "XY", 0, "XYc|de|", true},
+        {"given-back cells first, then unused ones", 2, "XYZ", 0, "XYZc|de|", true},
+        {"filling the store exactly", 1, "VWXYZ", 0, "VWXYZbc|de|", false},
+        {"more than the store holds: what fits is linked in order", 1, "UVWXYZ", -2, "UVWXYbc|de|", false},
+        {"nothing", 0, "", 0, "abc|de|", true},
+    };
+    for (const auto &c : cases) {
+        sPreprocessorBuffer store;
+        ASSERT_EQ(InitPreprocessorBuffer(store, 12), 0);
+        ASSERT_EQ(AppendBufferText("abc", store), 0);
+        ASSERT_EQ(AppendBufferText("de", store), 0);
+        store.cursor = 0;
+        DeleteBufferText(store, c.deleted);
+        EXPECT_EQ(InsertBufferText(c.inserted, std::strlen(c.inserted), store), c.rc) << c.what;
+        EXPECT_EQ(Chain(store), c.chain) << c.what;
+        EXPECT_EQ(HasFreeCell(store), c.freeLeft) << c.what;
+        // The cursor ends on the last character linked.
+        const size_t linked = std::strlen(c.inserted) - (c.rc != 0 ? 1 : 0);
+        if (linked > 0) {
+            EXPECT_EQ(store.text[store.cursor], c.inserted[linked - 1]) << c.what;
+        }
+        FreePreprocessorBuffer(store);
+    }
+}
 
 TEST(Preprocessor, MissingTaskFileIsReportedAndOldOutputRemoved)
 {

@@ -35,9 +35,26 @@ void DeleteBufferText(sPreprocessorBuffer &store, int count);
 int ReadBufferLine(sPreprocessorBuffer &store, std::string &line, int maximum);
 // 0 when `count` cells after the cursor spell the text (each cell may equal
 // the character of either text at its place), else -1. The cursor stays.
-int MatchBufferText(const sPreprocessorBuffer &store, int count, const char *text);
-int MatchBufferTextEither(const sPreprocessorBuffer &store, int count, const char *text,
-                          const char *other);
+// Inline: the stages ask it at every cell of the text.
+inline int MatchBufferTextEither(const sPreprocessorBuffer &store, int count, const char *text,
+                                 const char *other)
+{
+    int cell = store.cursor;
+    for (int i = 0; i < count; ++i) {
+        cell = store.next[cell];
+        if (cell < 0)
+            return -1;
+        const char c = store.text[cell];
+        if (c != text[i] && c != other[i])
+            return -1;
+    }
+    return 0;
+}
+
+inline int MatchBufferText(const sPreprocessorBuffer &store, int count, const char *text)
+{
+    return MatchBufferTextEither(store, count, text, text);
+}
 
 bool IsTokenChar(char c);
 // Next token after the cursor: a run of 0-9 A-Z a-z _, or one other
