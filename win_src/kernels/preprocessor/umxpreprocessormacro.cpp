@@ -232,20 +232,6 @@ int ExpandMacroCalls(sPreprocessorBuffer &store, int position, sMacroWorkArea &m
     }
 }
 
-// Cursor positions (the cell before '#') of every "#define" with a blank or
-// a tab, in text order.
-std::vector<int> FindDefines(sPreprocessorBuffer &store)
-{
-    std::vector<int> positions;
-    store.cursor = 0;
-    while (store.next[store.cursor] >= 0) {
-        if (MatchBufferTextEither(store, 8, "#define ", "#define\t") == 0)
-            positions.push_back(store.cursor);
-        store.cursor = store.next[store.cursor];
-    }
-    return positions;
-}
-
 }  // namespace
 
 int CollectDefines()
@@ -257,13 +243,7 @@ int CollectDefines()
         int order;
     };
     std::vector<sNamed> names;
-    std::vector<int> positions;
-    try {
-        positions = FindDefines(store);
-    } catch (const std::bad_alloc &) {
-        SetPreprocessorMessage("preprocessor: not enough memory (names of #define)");
-        return -1;
-    }
+    const std::vector<int> &positions = Preprocessor().defines;
 
     std::string line;
     std::string body;
@@ -321,13 +301,7 @@ int CollectDefines()
 int ExpandAllDefines()
 {
     sPreprocessorBuffer &store = Preprocessor().store;
-    std::vector<int> positions;
-    try {
-        positions = FindDefines(store);
-    } catch (const std::bad_alloc &) {
-        SetPreprocessorMessage("preprocessor: not enough memory (list of #define)");
-        return -1;
-    }
+    const std::vector<int> &positions = Preprocessor().defines;
 
     // From the last definition to the first: a macro acts on the text after
     // its definition, where the later macros are already expanded.
