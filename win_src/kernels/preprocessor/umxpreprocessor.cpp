@@ -191,6 +191,8 @@ void RemoveDefineFile()
 int JoinDefineLines()
 {
     sPreprocessorBuffer &store = Preprocessor().store;
+    if (!StoreMayHold(store, '\\'))
+        return 0;
     std::string line;
     store.cursor = 0;
     while (store.next[store.cursor] >= 0) {
@@ -229,7 +231,8 @@ int ExpandIncludes()
         const int current = store.next[store.cursor];
         if (current < 0)
             break;
-        endMarkers.erase(std::remove(endMarkers.begin(), endMarkers.end(), current), endMarkers.end());
+        if (!endMarkers.empty())
+            endMarkers.erase(std::remove(endMarkers.begin(), endMarkers.end(), current), endMarkers.end());
         if (MatchBufferTextEither(store, 9, "#include ", "#include\t") != 0) {
             previous = store.cursor;
             store.cursor = current;

@@ -85,6 +85,11 @@ bool HasFreeCell(const sPreprocessorBuffer &store)
     return store.freeHead >= 0 || store.untouched < store.size;
 }
 
+bool StoreMayHold(const sPreprocessorBuffer &store, char c)
+{
+    return store.untouched > 1 && std::memchr(store.text + 1, c, static_cast<size_t>(store.untouched - 1));
+}
+
 int AppendBufferText(const char *line, sPreprocessorBuffer &store)
 {
     const size_t length = std::strlen(line);

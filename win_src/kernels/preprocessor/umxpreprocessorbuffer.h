@@ -20,6 +20,9 @@ struct sPreprocessorBuffer
 int InitPreprocessorBuffer(sPreprocessorBuffer &store, int size);
 void FreePreprocessorBuffer(sPreprocessorBuffer &store);
 bool HasFreeCell(const sPreprocessorBuffer &store);
+// False only when no cell ever used holds `c`, so that no walk can meet it:
+// one look over the cells instead of a walk along the chain.
+bool StoreMayHold(const sPreprocessorBuffer &store, char c);
 
 // The line and one end cell after the cursor; the cursor ends on the end
 // cell. -2 when the store is full.
