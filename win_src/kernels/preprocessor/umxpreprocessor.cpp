@@ -380,13 +380,25 @@ const char *PreprocessFile(const char *outputPath, const char *taskPath)
             return PreprocessorErrorText(rc);
     }
 
-    char *copyText = nullptr;
-    size_t copySize = 0;
-    FILE *output = nullptr;
-    if (!state.copy)
-        output = OpenFileNoCase(outputPath, "w");
-    else if (FILE *memory = open_memstream(&copyText, &copySize))
-        output = OpenTextModeStream(memory, "w");
+    // End cells write nothing: a deleted line leaves no empty line behind.
+    if (state.copy) {
+        // Built whole, then handed over: a copy cut short by a lack of
+        // memory is never seen.
+        std::string copy;
+        copy.reserve(static_cast<size_t>(store.untouched));
+        for (int cell = store.next[0]; cell >= 0; cell = store.next[cell]) {
+            const char c = store.text[cell];
+            if (c == 0)
+                continue;
+            // Written as the text-mode stream writes a file.
+            if (c == '\n')
+                copy.push_back('\r');
+            copy.push_back(c);
+        }
+        state.copy->swap(copy);
+        return state.message.c_str();
+    }
+    FILE *output = OpenFileNoCase(outputPath, "w");
     if (!output) {
         const int error = errno;
         const bool access = error == EACCES || error == EPERM || error == EROFS;
@@ -394,7 +406,6 @@ const char *PreprocessFile(const char *outputPath, const char *taskPath)
                                           access ? "; the task's folder must be writable" : "").c_str());
         return state.message.c_str();
     }
-    // End cells write nothing: a deleted line leaves no empty line behind.
     std::string line;
     store.cursor = 0;
     int error = 0;
@@ -413,15 +424,9 @@ const char *PreprocessFile(const char *outputPath, const char *taskPath)
     }
     failed(std::fflush(output) == 0);
     failed(std::fclose(output) == 0);
-    if (state.copy) {
-        if (error == 0)
-            state.copy->assign(copyText, copySize);
-        std::free(copyText);
-    }
     // A copy cut short would be read as a task that lost its end.
     if (error != 0) {
-        if (!state.copy)
-            std::remove(outputPath);
+        std::remove(outputPath);
         SetPreprocessorMessage(
             FormatText("can't write file %s: %s", outputPath, SystemErrorText(error).c_str())
                 .c_str());
