@@ -382,18 +382,22 @@ const char *PreprocessFile(const char *outputPath, const char *taskPath)
 
     // End cells write nothing: a deleted line leaves no empty line behind.
     if (state.copy) {
-        // Built whole, then handed over: a copy cut short by a lack of
-        // memory is never seen.
+        // Written as the text-mode stream writes a file, whole or not at all.
         std::string copy;
-        copy.reserve(static_cast<size_t>(store.untouched));
-        for (int cell = store.next[0]; cell >= 0; cell = store.next[cell]) {
-            const char c = store.text[cell];
-            if (c == 0)
-                continue;
-            // Written as the text-mode stream writes a file.
-            if (c == '\n')
-                copy.push_back('\r');
-            copy.push_back(c);
+        try {
+            copy.reserve(static_cast<size_t>(store.untouched));
+            for (int cell = store.next[0]; cell >= 0; cell = store.next[cell]) {
+                const char c = store.text[cell];
+                if (c == '\n')
+                    copy.push_back('\r');
+                if (c != 0)
+                    copy.push_back(c);
+            }
+        } catch (const std::bad_alloc &) {
+            // As the stream in memory failed when it could not grow.
+            SetPreprocessorMessage(
+                FormatText("can't write file %s: %s", outputPath, SystemErrorText(ENOMEM).c_str()).c_str());
+            return state.message.c_str();
         }
         state.copy->swap(copy);
         return state.message.c_str();
