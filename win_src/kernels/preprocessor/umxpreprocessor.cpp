@@ -318,27 +318,33 @@ int CheckDefineLines()
                                           static_cast<unsigned>(510 - nameLength), state.folder.c_str()).c_str());
         return -11;
     }
-    try {
-        state.defines.clear();
-        store.cursor = 0;
-        while (store.next[store.cursor] >= 0) {
-            if (MatchBufferTextEither(store, 8, "#define ", "#define\t") == 0)
-                state.defines.push_back(store.cursor);
-            store.cursor = store.next[store.cursor];
-        }
-    } catch (const std::bad_alloc &) {
-        SetPreprocessorMessage("preprocessor: not enough memory (names of #define)");
-        return -1;
-    }
-    // Only a blank after "#define" asks for the whole line here.
+    // The "#define" lines are listed here for the two stages after this one,
+    // which leave the store as it is; without the memory for the list they
+    // look for the lines again themselves.
+    state.defines.clear();
+    state.definesFound = true;
     std::string line;
-    for (const int at : state.defines) {
-        store.cursor = at;
-        if (MatchBufferText(store, 8, "#define ") == 0 && ReadBufferLine(store, line, kLineMaximum) != 0) {
-            SetPreprocessorMessage("#define: the line is longer than 500000 characters or the text ends "
-                                   "inside it (a '\\\\' at the end of the file?)");
-            return -1;
+    store.cursor = 0;
+    while (store.next[store.cursor] >= 0) {
+        const int at = store.cursor;
+        if (MatchBufferTextEither(store, 8, "#define ", "#define\t") == 0) {
+            try {
+                if (state.definesFound)
+                    state.defines.push_back(at);
+            } catch (const std::bad_alloc &) {
+                state.defines = std::vector<int>();
+                state.definesFound = false;
+            }
+            if (MatchBufferText(store, 8, "#define ") == 0) {
+                if (ReadBufferLine(store, line, kLineMaximum) != 0) {
+                    SetPreprocessorMessage("#define: the line is longer than 500000 characters or the text ends "
+                                           "inside it (a '\\\\' at the end of the file?)");
+                    return -1;
+                }
+                store.cursor = at;
+            }
         }
+        store.cursor = store.next[at];
     }
     return 0;
 }
@@ -470,6 +476,7 @@ void RunPreprocessor(const char *outputPath, const char *taskPath, const char *t
     state.message = std::string();
     state.folder = std::string();
     state.defines = std::vector<int>();
+    state.definesFound = false;
 }
 
 }  // namespace

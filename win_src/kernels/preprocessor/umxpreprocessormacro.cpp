@@ -232,6 +232,24 @@ int ExpandMacroCalls(sPreprocessorBuffer &store, int position, sMacroWorkArea &m
     }
 }
 
+// Cursor positions (the cell before '#') of every "#define" with a blank or
+// a tab, in text order: the list CheckDefineLines made, else (it had no
+// memory for it) looked for again into `found`. Throws std::bad_alloc.
+const std::vector<int> &DefinePositions(std::vector<int> &found)
+{
+    sPreprocessorState &state = Preprocessor();
+    if (state.definesFound)
+        return state.defines;
+    sPreprocessorBuffer &store = state.store;
+    store.cursor = 0;
+    while (store.next[store.cursor] >= 0) {
+        if (MatchBufferTextEither(store, 8, "#define ", "#define\t") == 0)
+            found.push_back(store.cursor);
+        store.cursor = store.next[store.cursor];
+    }
+    return found;
+}
+
 }  // namespace
 
 int CollectDefines()
@@ -243,12 +261,19 @@ int CollectDefines()
         int order;
     };
     std::vector<sNamed> names;
-    const std::vector<int> &positions = Preprocessor().defines;
+    std::vector<int> found;
+    const std::vector<int> *positions = nullptr;
+    try {
+        positions = &DefinePositions(found);
+    } catch (const std::bad_alloc &) {
+        SetPreprocessorMessage("preprocessor: not enough memory (names of #define)");
+        return -1;
+    }
 
     std::string line;
     std::string body;
     sMacroWorkArea macro;
-    for (const int position : positions) {
+    for (const int position : *positions) {
         store.cursor = position;
         if (ReadBufferLine(store, line, kLineMaximum) != 0) {
             SetPreprocessorMessage("#define: the line is longer than 500000 characters or the text ends "
@@ -301,14 +326,21 @@ int CollectDefines()
 int ExpandAllDefines()
 {
     sPreprocessorBuffer &store = Preprocessor().store;
-    const std::vector<int> &positions = Preprocessor().defines;
+    std::vector<int> found;
+    const std::vector<int> *positions = nullptr;
+    try {
+        positions = &DefinePositions(found);
+    } catch (const std::bad_alloc &) {
+        SetPreprocessorMessage("preprocessor: not enough memory (list of #define)");
+        return -1;
+    }
 
     // From the last definition to the first: a macro acts on the text after
     // its definition, where the later macros are already expanded.
     std::string line;
     std::string body;
     sMacroWorkArea macro;
-    for (auto it = positions.rbegin(); it != positions.rend(); ++it) {
+    for (auto it = positions->rbegin(); it != positions->rend(); ++it) {
         const int position = *it;
         store.cursor = position;
         if (ReadBufferLine(store, line, kLineMaximum) != 0)

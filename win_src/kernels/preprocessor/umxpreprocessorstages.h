@@ -19,9 +19,10 @@ struct sPreprocessorState
     const std::map<std::string, std::string> *folderTexts = nullptr;
     std::string *copy = nullptr;
     // Cursor positions (the cell before '#') of every "#define" with a blank
-    // or a tab, in text order: found in one walk once the includes are in,
-    // the store unchanged until the macros expand.
+    // or a tab, in text order, once the includes are in: complete only when
+    // definesFound.
     std::vector<int> defines;
+    bool definesFound = false;
 };
 
 sPreprocessorState &Preprocessor();
