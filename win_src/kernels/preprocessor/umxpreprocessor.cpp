@@ -191,7 +191,7 @@ void RemoveDefineFile()
 int JoinDefineLines()
 {
     sPreprocessorBuffer &store = Preprocessor().store;
-    if (!StoreMayHold(store, '\\'))
+    if (!StoreMayHold(store, "\\\\"))
         return 0;
     std::string line;
     store.cursor = 0;
@@ -220,7 +220,7 @@ int ExpandIncludes()
     sPreprocessorState &state = Preprocessor();
     sPreprocessorBuffer &store = state.store;
     int rc = JoinDefineLines();
-    if (rc != 0)
+    if (rc != 0 || !StoreMayHold(store, "#include"))
         return rc;
 
     std::vector<int> endMarkers;
@@ -323,6 +323,8 @@ int CheckDefineLines()
     // look for the lines again themselves.
     state.defines.clear();
     state.definesFound = true;
+    if (!StoreMayHold(store, "#define"))
+        return 0;
     std::string line;
     store.cursor = 0;
     while (store.next[store.cursor] >= 0) {

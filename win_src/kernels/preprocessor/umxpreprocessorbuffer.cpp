@@ -39,9 +39,11 @@ int TakeFreeCell(sPreprocessorBuffer &store)
 // Links one cell after the cursor and moves the cursor onto it.
 bool LinkAfterCursor(sPreprocessorBuffer &store, char c)
 {
+    const bool atEnd = store.freeHead < 0 && store.next[store.cursor] < 0;
     const int cell = TakeFreeCell(store);
     if (cell < 0)
         return false;
+    store.inOrder = store.inOrder && atEnd;
     store.text[cell] = c;
     store.next[cell] = store.next[store.cursor];
     store.next[store.cursor] = cell;
@@ -85,9 +87,14 @@ bool HasFreeCell(const sPreprocessorBuffer &store)
     return store.freeHead >= 0 || store.untouched < store.size;
 }
 
-bool StoreMayHold(const sPreprocessorBuffer &store, char c)
+bool StoreMayHold(const sPreprocessorBuffer &store, const char *pattern)
 {
-    return store.untouched > 1 && std::memchr(store.text + 1, c, static_cast<size_t>(store.untouched - 1));
+    if (store.untouched <= 1)
+        return false;
+    const size_t used = static_cast<size_t>(store.untouched - 1);
+    if (store.inOrder)
+        return memmem(store.text + 1, used, pattern, std::strlen(pattern)) != nullptr;
+    return std::memchr(store.text + 1, pattern[0], used) != nullptr;
 }
 
 int AppendBufferText(const char *line, sPreprocessorBuffer &store)
@@ -112,6 +119,7 @@ int InsertBufferText(const char *text, size_t length, sPreprocessorBuffer &store
     const size_t room = static_cast<size_t>(store.size - store.untouched);
     const size_t count = std::min(length - i, room);
     if (count > 0) {
+        store.inOrder = store.inOrder && store.next[store.cursor] < 0;
         const int first = store.untouched;
         std::memcpy(store.text + first, text + i, count);
         const int last = first + static_cast<int>(count) - 1;
@@ -131,6 +139,7 @@ void DeleteBufferText(sPreprocessorBuffer &store, int count)
         const int cell = store.next[store.cursor];
         if (cell < 0)
             return;
+        store.inOrder = false;
         store.next[store.cursor] = store.next[cell];
         store.next[cell] = store.freeHead;
         store.freeHead = cell;

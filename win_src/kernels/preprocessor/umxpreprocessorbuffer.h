@@ -14,15 +14,19 @@ struct sPreprocessorBuffer
     int cursor = 0;
     int freeHead = -1;    // cells given back by deletions
     int untouched = 0;    // cells from here on were never used; they are free in order
+    // The chain is cells 1 .. untouched - 1 in that order: text only ever
+    // added at its end, nothing deleted.
+    bool inOrder = true;
 };
 
 // 0, or -11 when the arrays cannot be allocated.
 int InitPreprocessorBuffer(sPreprocessorBuffer &store, int size);
 void FreePreprocessorBuffer(sPreprocessorBuffer &store);
 bool HasFreeCell(const sPreprocessorBuffer &store);
-// False only when no cell ever used holds `c`, so that no walk can meet it:
-// one look over the cells instead of a walk along the chain.
-bool StoreMayHold(const sPreprocessorBuffer &store, char c);
+// False only when no walk along the chain can meet `pattern`: a look over
+// the cells ever used instead of a walk. While the chain is in order its
+// cells are searched as one text; otherwise for the first character alone.
+bool StoreMayHold(const sPreprocessorBuffer &store, const char *pattern);
 
 // The line and one end cell after the cursor; the cursor ends on the end
 // cell. -2 when the store is full.
