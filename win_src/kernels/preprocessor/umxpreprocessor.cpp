@@ -418,22 +418,26 @@ const char *PreprocessFile(const char *outputPath, const char *taskPath)
                                           access ? "; the task's folder must be writable" : "").c_str());
         return state.message.c_str();
     }
-    std::string line;
-    store.cursor = 0;
     int error = 0;
     const auto failed = [&error](bool ok) {
         if (!ok && error == 0)
             error = errno != 0 ? errno : EIO;
     };
-    for (;;) {
-        const int rc = ReadBufferLine(store, line, kLineMaximum);
-        if (error == 0)
-            failed(std::fwrite(line.data(), 1, line.size(), output) == line.size());
-        if (rc == -1)
-            break;
-        if (rc == -2 && error == 0)
-            failed(std::fputc(store.text[store.cursor], output) != EOF);
+    // Handed to the stream in pieces smaller than its buffer: glibc's fwrite
+    // of more than the buffer goes wrong once the stream's write has failed.
+    char piece[4096];
+    size_t filled = 0;
+    for (int cell = store.next[0]; cell >= 0 && error == 0; cell = store.next[cell]) {
+        if (store.text[cell] == 0)
+            continue;
+        piece[filled++] = store.text[cell];
+        if (filled == sizeof piece) {
+            failed(std::fwrite(piece, 1, filled, output) == filled);
+            filled = 0;
+        }
     }
+    if (filled > 0 && error == 0)
+        failed(std::fwrite(piece, 1, filled, output) == filled);
     failed(std::fflush(output) == 0);
     failed(std::fclose(output) == 0);
     // A copy cut short would be read as a task that lost its end.

@@ -91,10 +91,18 @@ bool StoreMayHold(const sPreprocessorBuffer &store, const char *pattern)
 {
     if (store.untouched <= 1)
         return false;
-    const size_t used = static_cast<size_t>(store.untouched - 1);
-    if (store.inOrder)
-        return memmem(store.text + 1, used, pattern, std::strlen(pattern)) != nullptr;
-    return std::memchr(store.text + 1, pattern[0], used) != nullptr;
+    const char *at = store.text + 1;
+    const char *const end = store.text + store.untouched;
+    if (!store.inOrder)
+        return std::memchr(at, pattern[0], static_cast<size_t>(end - at)) != nullptr;
+    // The first character of a pattern is rare in a task: looked for first.
+    const size_t length = std::strlen(pattern);
+    while ((at = static_cast<const char *>(std::memchr(at, pattern[0], static_cast<size_t>(end - at))))) {
+        if (static_cast<size_t>(end - at) >= length && std::memcmp(at, pattern, length) == 0)
+            return true;
+        ++at;
+    }
+    return false;
 }
 
 int AppendBufferText(const char *line, sPreprocessorBuffer &store)
