@@ -1,9 +1,11 @@
 #include "tempfolder.h"
 #include "umxpreprocessor.h"
+#include "umxpreprocessorbuffer.h"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstring>
 #include <map>
 #include <string>
 #include <sys/resource.h>
@@ -223,6 +225,143 @@ INSTANTIATE_TEST_SUITE_P(
                   "#include inc.tpl ! note\n", "can't open include file %F/inc.tpl  "},
         ErrorCase{"an include naming a folder", {{"sub/x.tpl", ""}}, "#include sub\n",
                   "can't open include file %F/sub"}));
+
+// The chain from the head, end cells as '|'.
+std::string Chain(const sPreprocessorBuffer &store)
+{
+    std::string text;
+    for (int cell = store.next[0]; cell >= 0; cell = store.next[cell])
+        text += store.text[cell] ? store.text[cell] : '|';
+    return text;
+}
+
+TEST(PreprocessorStore, TextInsertedAcrossGivenBackAndUnusedCellsKeepsTheChainAndStopsAtTheStoreEnd)
+{
+    // A store of 12 cells: the head, "abc" and "de" with their end cells,
+    // four never used. Each row: cells given back after the head, then a
+    // text inserted there.
+    const struct
+    {
+        const char *what;
+        int deleted;
+        const char *inserted;
+        int rc;
+        const char *chain;
+        bool freeLeft;
+    } cases[] = {
+        {"into unused cells only", 0, "XY", 0, "XYabc|de|", true},
+        {"into given-back cells only", 2, "XY", 0, "XYc|de|", true},
+        {"given-back cells first, then unused ones", 2, "XYZ", 0, "XYZc|de|", true},
+        {"filling the store exactly", 1, "VWXYZ", 0, "VWXYZbc|de|", false},
+        {"more than the store holds: what fits is linked in order", 1, "UVWXYZ", -2, "UVWXYbc|de|", false},
+        {"nothing", 0, "", 0, "abc|de|", true},
+    };
+    for (const auto &c : cases) {
+        sPreprocessorBuffer store;
+        ASSERT_EQ(InitPreprocessorBuffer(store, 12), 0);
+        ASSERT_EQ(AppendBufferText("abc", store), 0);
+        ASSERT_EQ(AppendBufferText("de", store), 0);
+        store.cursor = 0;
+        DeleteBufferText(store, c.deleted);
+        EXPECT_EQ(InsertBufferText(c.inserted, std::strlen(c.inserted), store), c.rc) << c.what;
+        EXPECT_EQ(Chain(store), c.chain) << c.what;
+        EXPECT_EQ(HasFreeCell(store), c.freeLeft) << c.what;
+        // The cursor ends on the last character linked.
+        const size_t linked = std::strlen(c.inserted) - (c.rc != 0 ? 1 : 0);
+        if (linked > 0) {
+            EXPECT_EQ(store.text[store.cursor], c.inserted[linked - 1]) << c.what;
+        }
+        FreePreprocessorBuffer(store);
+    }
+}
+
+// Text of `cells` store cells in lines of a thousand cells: the line end and
+// end cell of each included.
+std::string LinesOfCells(int cells)
+{
+    std::string text;
+    for (; cells >= 1000; cells -= 1000)
+        text += std::string(998, 'a') + "\n";
+    if (cells > 0)
+        text += std::string(cells - 2, 'b') + "\n";
+    return text;
+}
+
+std::string WithCrLf(const std::string &text)
+{
+    std::string written;
+    for (char c : text) {
+        if (c == '\n')
+            written += '\r';
+        written += c;
+    }
+    return written;
+}
+
+// The head cell, the #define line's end cell (its text is given back) and a
+// line "A" per call, each grown to ten characters, then filler lines: the
+// grown text needs one cell more than the store holds.
+std::string MacroGrowingPastTheStore()
+{
+    const int calls = 200000;
+    std::string task = "#define A@0123456789\n";
+    for (int i = 0; i < calls; ++i)
+        task += "A\n";
+    return task + LinesOfCells(kPreprocessorStoreCells - 2 - calls * 12 + 1);
+}
+
+// Texts where the store's shortcuts (text copied into unused cells in one
+// go, stages not walked while the text lies in order, the copy built from
+// the cells) could part from the cell-by-cell way: the file run and the run
+// from memory give the same bytes, or the same message and no copy.
+TEST(Preprocessor, CopyFromFileAndFromMemoryKeepTheirBytesWhereTheStoreTakesShortcuts)
+{
+    const std::string longLine(600000, 'x');
+    const std::string storeFull = LinesOfCells(kPreprocessorStoreCells - 1);
+    const struct
+    {
+        const char *what;
+        std::map<std::string, std::string> files;
+        std::string task;
+        std::string expected;  // the copy, or the message when `failed`
+        bool failed;
+    } cases[] = {
+        {"carriage returns dropped, line ends written CR LF, none added at the end",
+         {}, "a\rb\r\r\nc\r\nd", "ab\r\nc\r\nd", false},
+        {"a joint in an included file, its text in cells given back",
+         {{"inc.h", "x \\\\ gone\ny\n"}}, "#include inc.h\nend\n", "x  \r\ny\r\nend\r\n", false},
+        {"#define with tabs", {}, "#define\tA\t@\t1\nA;\n", "\t1;\r\n", false},
+        {"a call past the 499,999 characters of a piece",
+         {}, "#define A@1\n" + longLine + " A\n", longLine + " 1\r\n", false},
+        {"a NUL byte", {}, std::string("A\n\0\n", 4), "line 2: NUL byte in the task text", true},
+        {"a text that fills the store to its last cell", {}, storeFull, WithCrLf(storeFull), false},
+        {"one cell more, inside the last line", {}, storeFull + "c", "Small buffer", true},
+        {"an include whose next line finds the store full",
+         {{"big.h", LinesOfCells(kPreprocessorStoreCells - 2) + "c\n"}}, "#include big.h\n", "Buffer is small", true},
+        {"calls that grow the text one cell past the store", {}, MacroGrowingPastTheStore(), "Small buffer (macro A)",
+         true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder folder;
+        for (const auto &file : c.files)
+            folder.Write(file.first, file.second);
+        const std::string taskPath = folder.Write("task.tpl", c.task);
+        const std::string outputPath = folder.File("task.tpl~out");
+        std::vector<char> message(kPreprocessorMessageSize, 'x');
+        TaskPreprocess(outputPath.c_str(), taskPath.c_str(), folder.Path().c_str(), message.data());
+        EXPECT_EQ(std::string(message.data()), c.failed ? c.expected : "");
+        EXPECT_EQ(FileExists(outputPath), !c.failed);
+        if (!c.failed) {
+            EXPECT_TRUE(ReadWholeFile(outputPath) == c.expected) << "the file differs";
+        }
+
+        std::string copy = "stale";
+        TaskPreprocessTexts(c.task, c.files, folder.Path().c_str(), copy, message.data());
+        EXPECT_EQ(std::string(message.data()), c.failed ? c.expected : "");
+        EXPECT_TRUE(copy == (c.failed ? std::string() : c.expected)) << "the copy differs";
+    }
+}
 
 TEST(Preprocessor, MissingTaskFileIsReportedAndOldOutputRemoved)
 {

@@ -191,6 +191,8 @@ void RemoveDefineFile()
 int JoinDefineLines()
 {
     sPreprocessorBuffer &store = Preprocessor().store;
+    if (!StoreMayHold(store, "\\\\"))
+        return 0;
     std::string line;
     store.cursor = 0;
     while (store.next[store.cursor] >= 0) {
@@ -218,7 +220,7 @@ int ExpandIncludes()
     sPreprocessorState &state = Preprocessor();
     sPreprocessorBuffer &store = state.store;
     int rc = JoinDefineLines();
-    if (rc != 0)
+    if (rc != 0 || !StoreMayHold(store, "#include"))
         return rc;
 
     std::vector<int> endMarkers;
@@ -229,7 +231,8 @@ int ExpandIncludes()
         const int current = store.next[store.cursor];
         if (current < 0)
             break;
-        endMarkers.erase(std::remove(endMarkers.begin(), endMarkers.end(), current), endMarkers.end());
+        if (!endMarkers.empty())
+            endMarkers.erase(std::remove(endMarkers.begin(), endMarkers.end(), current), endMarkers.end());
         if (MatchBufferTextEither(store, 9, "#include ", "#include\t") != 0) {
             previous = store.cursor;
             store.cursor = current;
@@ -315,17 +318,33 @@ int CheckDefineLines()
                                           static_cast<unsigned>(510 - nameLength), state.folder.c_str()).c_str());
         return -11;
     }
+    // The "#define" lines are listed here for the two stages after this one,
+    // which leave the store as it is; without the memory for the list they
+    // look for the lines again themselves.
+    state.defines.clear();
+    state.definesFound = true;
+    if (!StoreMayHold(store, "#define"))
+        return 0;
     std::string line;
     store.cursor = 0;
     while (store.next[store.cursor] >= 0) {
         const int at = store.cursor;
-        if (MatchBufferText(store, 8, "#define ") == 0) {
-            if (ReadBufferLine(store, line, kLineMaximum) != 0) {
-                SetPreprocessorMessage("#define: the line is longer than 500000 characters or the text ends "
-                                       "inside it (a '\\\\' at the end of the file?)");
-                return -1;
+        if (MatchBufferTextEither(store, 8, "#define ", "#define\t") == 0) {
+            try {
+                if (state.definesFound)
+                    state.defines.push_back(at);
+            } catch (const std::bad_alloc &) {
+                state.defines = std::vector<int>();
+                state.definesFound = false;
             }
-            store.cursor = at;
+            if (MatchBufferText(store, 8, "#define ") == 0) {
+                if (ReadBufferLine(store, line, kLineMaximum) != 0) {
+                    SetPreprocessorMessage("#define: the line is longer than 500000 characters or the text ends "
+                                           "inside it (a '\\\\' at the end of the file?)");
+                    return -1;
+                }
+                store.cursor = at;
+            }
         }
         store.cursor = store.next[at];
     }
@@ -369,13 +388,29 @@ const char *PreprocessFile(const char *outputPath, const char *taskPath)
             return PreprocessorErrorText(rc);
     }
 
-    char *copyText = nullptr;
-    size_t copySize = 0;
-    FILE *output = nullptr;
-    if (!state.copy)
-        output = OpenFileNoCase(outputPath, "w");
-    else if (FILE *memory = open_memstream(&copyText, &copySize))
-        output = OpenTextModeStream(memory, "w");
+    // End cells write nothing: a deleted line leaves no empty line behind.
+    if (state.copy) {
+        // Written as the text-mode stream writes a file, whole or not at all.
+        std::string copy;
+        try {
+            copy.reserve(static_cast<size_t>(store.untouched));
+            for (int cell = store.next[0]; cell >= 0; cell = store.next[cell]) {
+                const char c = store.text[cell];
+                if (c == '\n')
+                    copy.push_back('\r');
+                if (c != 0)
+                    copy.push_back(c);
+            }
+        } catch (const std::bad_alloc &) {
+            // As the stream in memory failed when it could not grow.
+            SetPreprocessorMessage(
+                FormatText("can't write file %s: %s", outputPath, SystemErrorText(ENOMEM).c_str()).c_str());
+            return state.message.c_str();
+        }
+        state.copy->swap(copy);
+        return state.message.c_str();
+    }
+    FILE *output = OpenFileNoCase(outputPath, "w");
     if (!output) {
         const int error = errno;
         const bool access = error == EACCES || error == EPERM || error == EROFS;
@@ -383,34 +418,31 @@ const char *PreprocessFile(const char *outputPath, const char *taskPath)
                                           access ? "; the task's folder must be writable" : "").c_str());
         return state.message.c_str();
     }
-    // End cells write nothing: a deleted line leaves no empty line behind.
-    std::string line;
-    store.cursor = 0;
     int error = 0;
     const auto failed = [&error](bool ok) {
         if (!ok && error == 0)
             error = errno != 0 ? errno : EIO;
     };
-    for (;;) {
-        const int rc = ReadBufferLine(store, line, kLineMaximum);
-        if (error == 0)
-            failed(std::fwrite(line.data(), 1, line.size(), output) == line.size());
-        if (rc == -1)
-            break;
-        if (rc == -2 && error == 0)
-            failed(std::fputc(store.text[store.cursor], output) != EOF);
+    // Handed to the stream in pieces smaller than its buffer: glibc's fwrite
+    // of more than the buffer goes wrong once the stream's write has failed.
+    char piece[4096];
+    size_t filled = 0;
+    for (int cell = store.next[0]; cell >= 0 && error == 0; cell = store.next[cell]) {
+        if (store.text[cell] == 0)
+            continue;
+        piece[filled++] = store.text[cell];
+        if (filled == sizeof piece) {
+            failed(std::fwrite(piece, 1, filled, output) == filled);
+            filled = 0;
+        }
     }
+    if (filled > 0 && error == 0)
+        failed(std::fwrite(piece, 1, filled, output) == filled);
     failed(std::fflush(output) == 0);
     failed(std::fclose(output) == 0);
-    if (state.copy) {
-        if (error == 0)
-            state.copy->assign(copyText, copySize);
-        std::free(copyText);
-    }
     // A copy cut short would be read as a task that lost its end.
     if (error != 0) {
-        if (!state.copy)
-            std::remove(outputPath);
+        std::remove(outputPath);
         SetPreprocessorMessage(
             FormatText("can't write file %s: %s", outputPath, SystemErrorText(error).c_str())
                 .c_str());
@@ -449,6 +481,8 @@ void RunPreprocessor(const char *outputPath, const char *taskPath, const char *t
         RemoveDefineFile();
     state.message = std::string();
     state.folder = std::string();
+    state.defines = std::vector<int>();
+    state.definesFound = false;
 }
 
 }  // namespace

@@ -1,8 +1,28 @@
 #include "umxpreprocessorbuffer.h"
 
-#include <new>
+#include <algorithm>
+#include <cstring>
+#include <sys/mman.h>
 
 namespace {
+
+template <typename T>
+size_t CellBytes(const T *, int size)
+{
+    return sizeof(T) * static_cast<size_t>(size);
+}
+
+// Mapped, not allocated: only the pages a task uses are touched, and in large
+// pages where the system allows them, since a task of tens of megabytes
+// otherwise spends most of its loading in page faults.
+void *MapCells(size_t bytes)
+{
+    void *cells = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (cells == MAP_FAILED)
+        return nullptr;
+    madvise(cells, bytes, MADV_HUGEPAGE);
+    return cells;
+}
 
 int TakeFreeCell(sPreprocessorBuffer &store)
 {
@@ -19,9 +39,11 @@ int TakeFreeCell(sPreprocessorBuffer &store)
 // Links one cell after the cursor and moves the cursor onto it.
 bool LinkAfterCursor(sPreprocessorBuffer &store, char c)
 {
+    const bool atEnd = store.freeHead < 0 && store.next[store.cursor] < 0;
     const int cell = TakeFreeCell(store);
     if (cell < 0)
         return false;
+    store.inOrder = store.inOrder && atEnd;
     store.text[cell] = c;
     store.next[cell] = store.next[store.cursor];
     store.next[store.cursor] = cell;
@@ -36,14 +58,13 @@ int InitPreprocessorBuffer(sPreprocessorBuffer &store, int size)
     FreePreprocessorBuffer(store);
     if (size < 1)
         return -11;
-    // Left uninitialised on purpose: only the cells a task uses are touched.
-    store.text = new (std::nothrow) char[size];
-    store.next = new (std::nothrow) int[size];
+    store.size = size;
+    store.text = static_cast<char *>(MapCells(CellBytes(store.text, size)));
+    store.next = static_cast<int *>(MapCells(CellBytes(store.next, size)));
     if (!store.text || !store.next) {
         FreePreprocessorBuffer(store);
         return -11;
     }
-    store.size = size;
     store.text[0] = 0;
     store.next[0] = -1;
     store.cursor = 0;
@@ -54,8 +75,10 @@ int InitPreprocessorBuffer(sPreprocessorBuffer &store, int size)
 
 void FreePreprocessorBuffer(sPreprocessorBuffer &store)
 {
-    delete[] store.text;
-    delete[] store.next;
+    if (store.text)
+        munmap(store.text, CellBytes(store.text, store.size));
+    if (store.next)
+        munmap(store.next, CellBytes(store.next, store.size));
     store = sPreprocessorBuffer();
 }
 
@@ -64,20 +87,58 @@ bool HasFreeCell(const sPreprocessorBuffer &store)
     return store.freeHead >= 0 || store.untouched < store.size;
 }
 
+bool StoreMayHold(const sPreprocessorBuffer &store, const char *pattern)
+{
+    if (store.untouched <= 1)
+        return false;
+    const char *at = store.text + 1;
+    const char *const end = store.text + store.untouched;
+    if (!store.inOrder)
+        return std::memchr(at, pattern[0], static_cast<size_t>(end - at)) != nullptr;
+    // The first character of a pattern is rare in a task: looked for first.
+    const size_t length = std::strlen(pattern);
+    while ((at = static_cast<const char *>(std::memchr(at, pattern[0], static_cast<size_t>(end - at))))) {
+        if (static_cast<size_t>(end - at) >= length && std::memcmp(at, pattern, length) == 0)
+            return true;
+        ++at;
+    }
+    return false;
+}
+
 int AppendBufferText(const char *line, sPreprocessorBuffer &store)
 {
-    for (const char *p = line; *p; ++p)
-        if (!LinkAfterCursor(store, *p))
-            return -2;
+    const size_t length = std::strlen(line);
+    if (InsertBufferText(line, length, store) != 0)
+        return -2;
     return LinkAfterCursor(store, 0) ? 0 : -2;
 }
 
 int InsertBufferText(const char *text, size_t length, sPreprocessorBuffer &store)
 {
-    for (size_t i = 0; i < length; ++i)
+    // Cells given back are used first, one at a time, as they come.
+    size_t i = 0;
+    for (; i < length && store.freeHead >= 0; ++i)
         if (!LinkAfterCursor(store, text[i]))
             return -2;
-    return 0;
+    if (i == length)
+        return 0;
+    // The rest goes into untouched cells, which follow each other: copied and
+    // chained in one go, as the cell-by-cell way would have left them.
+    const size_t room = static_cast<size_t>(store.size - store.untouched);
+    const size_t count = std::min(length - i, room);
+    if (count > 0) {
+        store.inOrder = store.inOrder && store.next[store.cursor] < 0;
+        const int first = store.untouched;
+        std::memcpy(store.text + first, text + i, count);
+        const int last = first + static_cast<int>(count) - 1;
+        for (int cell = first; cell < last; ++cell)
+            store.next[cell] = cell + 1;
+        store.next[last] = store.next[store.cursor];
+        store.next[store.cursor] = first;
+        store.cursor = last;
+        store.untouched = last + 1;
+    }
+    return count == length - i ? 0 : -2;
 }
 
 void DeleteBufferText(sPreprocessorBuffer &store, int count)
@@ -86,6 +147,7 @@ void DeleteBufferText(sPreprocessorBuffer &store, int count)
         const int cell = store.next[store.cursor];
         if (cell < 0)
             return;
+        store.inOrder = false;
         store.next[store.cursor] = store.next[cell];
         store.next[cell] = store.freeHead;
         store.freeHead = cell;
@@ -113,26 +175,6 @@ int ReadBufferLine(sPreprocessorBuffer &store, std::string &line, int maximum)
         line.push_back(store.text[next]);
         cell = next;
     }
-}
-
-int MatchBufferTextEither(const sPreprocessorBuffer &store, int count, const char *text,
-                          const char *other)
-{
-    int cell = store.cursor;
-    for (int i = 0; i < count; ++i) {
-        cell = store.next[cell];
-        if (cell < 0)
-            return -1;
-        const char c = store.text[cell];
-        if (c != text[i] && c != other[i])
-            return -1;
-    }
-    return 0;
-}
-
-int MatchBufferText(const sPreprocessorBuffer &store, int count, const char *text)
-{
-    return MatchBufferTextEither(store, count, text, text);
 }
 
 bool IsTokenChar(char c)

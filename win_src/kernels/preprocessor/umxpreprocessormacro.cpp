@@ -233,17 +233,21 @@ int ExpandMacroCalls(sPreprocessorBuffer &store, int position, sMacroWorkArea &m
 }
 
 // Cursor positions (the cell before '#') of every "#define" with a blank or
-// a tab, in text order.
-std::vector<int> FindDefines(sPreprocessorBuffer &store)
+// a tab, in text order: the list CheckDefineLines made, else (it had no
+// memory for it) looked for again into `found`. Throws std::bad_alloc.
+const std::vector<int> &DefinePositions(std::vector<int> &found)
 {
-    std::vector<int> positions;
+    sPreprocessorState &state = Preprocessor();
+    if (state.definesFound)
+        return state.defines;
+    sPreprocessorBuffer &store = state.store;
     store.cursor = 0;
     while (store.next[store.cursor] >= 0) {
         if (MatchBufferTextEither(store, 8, "#define ", "#define\t") == 0)
-            positions.push_back(store.cursor);
+            found.push_back(store.cursor);
         store.cursor = store.next[store.cursor];
     }
-    return positions;
+    return found;
 }
 
 }  // namespace
@@ -257,9 +261,10 @@ int CollectDefines()
         int order;
     };
     std::vector<sNamed> names;
-    std::vector<int> positions;
+    std::vector<int> found;
+    const std::vector<int> *positions = nullptr;
     try {
-        positions = FindDefines(store);
+        positions = &DefinePositions(found);
     } catch (const std::bad_alloc &) {
         SetPreprocessorMessage("preprocessor: not enough memory (names of #define)");
         return -1;
@@ -268,7 +273,7 @@ int CollectDefines()
     std::string line;
     std::string body;
     sMacroWorkArea macro;
-    for (const int position : positions) {
+    for (const int position : *positions) {
         store.cursor = position;
         if (ReadBufferLine(store, line, kLineMaximum) != 0) {
             SetPreprocessorMessage("#define: the line is longer than 500000 characters or the text ends "
@@ -321,9 +326,10 @@ int CollectDefines()
 int ExpandAllDefines()
 {
     sPreprocessorBuffer &store = Preprocessor().store;
-    std::vector<int> positions;
+    std::vector<int> found;
+    const std::vector<int> *positions = nullptr;
     try {
-        positions = FindDefines(store);
+        positions = &DefinePositions(found);
     } catch (const std::bad_alloc &) {
         SetPreprocessorMessage("preprocessor: not enough memory (list of #define)");
         return -1;
@@ -334,7 +340,7 @@ int ExpandAllDefines()
     std::string line;
     std::string body;
     sMacroWorkArea macro;
-    for (auto it = positions.rbegin(); it != positions.rend(); ++it) {
+    for (auto it = positions->rbegin(); it != positions->rend(); ++it) {
         const int position = *it;
         store.cursor = position;
         if (ReadBufferLine(store, line, kLineMaximum) != 0)

@@ -6,6 +6,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 struct sPreprocessorState
 {
@@ -17,6 +18,11 @@ struct sPreprocessorState
     const std::string *taskText = nullptr;
     const std::map<std::string, std::string> *folderTexts = nullptr;
     std::string *copy = nullptr;
+    // Cursor positions (the cell before '#') of every "#define" with a blank
+    // or a tab, in text order, once the includes are in: complete only when
+    // definesFound.
+    std::vector<int> defines;
+    bool definesFound = false;
 };
 
 sPreprocessorState &Preprocessor();
