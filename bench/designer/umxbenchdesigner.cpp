@@ -88,6 +88,30 @@ tpl::Project bigProject(int count, std::mt19937 &rng)
     return p;
 }
 
+// The whole validator on a project the first time, and again after a
+// run-time edit, which it answers from what it keeps: the first issues and
+// the milliseconds of each.
+struct CheckTimes
+{
+    tpl::Issues issues;
+    double first = 0;
+    double again = 0;
+};
+
+CheckTimes checkTwice(tpl::Project project)
+{
+    CheckTimes times;
+    QElapsedTimer timer;
+    timer.start();
+    times.issues = tpl::checkProject(project);
+    times.first = timer.nsecsElapsed() / 1e6;
+    project.runTime *= 1.01;
+    timer.start();
+    tpl::checkProject(project);
+    times.again = timer.nsecsElapsed() / 1e6;
+    return times;
+}
+
 } // namespace
 
 // Milliseconds of full paints: right after the view changed (the grid
@@ -333,16 +357,10 @@ void benchExtremeChecks()
     setEnglish(true);
     std::printf("Check of extreme tasks, the first time and after a run-time edit (aim: well under 1000 ms)\n");
     for (const Task &task : tasks) {
-        timer.start();
-        const tpl::Issues issues = tpl::checkProject(task.project);
-        const double first = timer.nsecsElapsed() / 1e6;
-        tpl::Project edited = task.project;
-        edited.runTime *= 1.01;
-        timer.start();
-        tpl::checkProject(edited);
-        const double again = timer.nsecsElapsed() / 1e6;
-        std::printf("  %-60s %8.1f ms, %6.1f ms, %lld errors, %lld warnings%s%s\n", qPrintable(task.what), first,
-                    again, static_cast<long long>(issues.errors.size()),
+        const CheckTimes times = checkTwice(task.project);
+        const tpl::Issues &issues = times.issues;
+        std::printf("  %-60s %8.1f ms, %6.1f ms, %lld errors, %lld warnings%s%s\n", qPrintable(task.what),
+                    times.first, times.again, static_cast<long long>(issues.errors.size()),
                     static_cast<long long>(issues.warnings.size()), issues.errors.isEmpty() ? "" : ": ",
                     issues.errors.isEmpty() ? "" : qPrintable(issues.errors.first().left(60)));
     }
@@ -402,19 +420,14 @@ void benchHugeFormulaBlock()
     QElapsedTimer timer;
     for (const Formula &formula : formulas) {
         tpl::Project p = formulaSquareTask(1010, 0.1, 5, formula.text);
-        timer.start();
-        const tpl::Issues issues = tpl::checkProject(p);
-        const double first = timer.nsecsElapsed() / 1e6;
-        p.runTime *= 1.01;
-        timer.start();
-        tpl::checkProject(p);
-        const double again = timer.nsecsElapsed() / 1e6;
+        const CheckTimes times = checkTwice(p);
+        const tpl::Issues &issues = times.issues;
         p.shapes[0].epsFormula = QString::fromLatin1(formula.edited);
         timer.start();
         const tpl::Issues edited = tpl::checkProject(p);
         const double afterEdit = timer.nsecsElapsed() / 1e6;
-        std::printf("  %-24s %8.1f ms, %6.1f ms, %8.1f ms, %lld/%lld errors%s%s\n", formula.where, first, again,
-                    afterEdit, static_cast<long long>(issues.errors.size()),
+        std::printf("  %-24s %8.1f ms, %6.1f ms, %8.1f ms, %lld/%lld errors%s%s\n", formula.where, times.first,
+                    times.again, afterEdit, static_cast<long long>(issues.errors.size()),
                     static_cast<long long>(edited.errors.size()), issues.errors.isEmpty() ? "" : ": ",
                     issues.errors.isEmpty() ? "" : qPrintable(issues.errors.first().left(110)));
     }
@@ -441,17 +454,10 @@ void benchFormulaBlock()
     setEnglish(true);
     std::printf("Check of a dielectric rectangle of 1001 x 1001 nodes with an eps formula, the first time and after "
                 "a run-time edit\n");
-    QElapsedTimer timer;
     for (const Formula &formula : formulas) {
-        tpl::Project p = formulaSquareTask(520, 0.5, 10, formula.text);
-        timer.start();
-        const tpl::Issues issues = tpl::checkProject(p);
-        const double first = timer.nsecsElapsed() / 1e6;
-        p.runTime *= 1.01;
-        timer.start();
-        tpl::checkProject(p);
-        const double again = timer.nsecsElapsed() / 1e6;
-        std::printf("  %-28s %8.1f ms, %6.1f ms, %lld errors%s%s\n", formula.where, first, again,
+        const CheckTimes times = checkTwice(formulaSquareTask(520, 0.5, 10, formula.text));
+        const tpl::Issues &issues = times.issues;
+        std::printf("  %-28s %8.1f ms, %6.1f ms, %lld errors%s%s\n", formula.where, times.first, times.again,
                     static_cast<long long>(issues.errors.size()), issues.errors.isEmpty() ? "" : ": ",
                     issues.errors.isEmpty() ? "" : qPrintable(issues.errors.first().left(110)));
     }
