@@ -6,6 +6,7 @@
 #include <atomic>
 #include <exception>
 #include <mutex>
+#include <optional>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -53,6 +54,36 @@ void forEachSideBySide(size_t count, const std::function<void(size_t)> &work, bo
         helper.join();
     if (failure)
         std::rethrow_exception(failure);
+}
+
+void runBesideThisThread(const std::function<void()> &beside, const std::function<void()> &here)
+{
+    std::exception_ptr besideFailure;
+    const auto run = [&] {
+        try {
+            beside();
+        } catch (...) {
+            besideFailure = std::current_exception();
+        }
+    };
+    std::optional<std::thread> thread;
+    try {
+        thread.emplace(run);
+    } catch (const std::system_error &) {
+        run();
+    }
+    std::exception_ptr hereFailure;
+    try {
+        here();
+    } catch (...) {
+        hereFailure = std::current_exception();
+    }
+    if (thread)
+        thread->join();
+    if (hereFailure)
+        std::rethrow_exception(hereFailure);
+    if (besideFailure)
+        std::rethrow_exception(besideFailure);
 }
 
 } // namespace tpl

@@ -12,4 +12,9 @@ namespace tpl {
 // leaves the rest undone and is thrown again to the caller.
 void forEachSideBySide(size_t count, const std::function<void(size_t)> &work, bool stoppable);
 
+// Runs `beside` on another thread (on this one when none can start) while
+// `here` runs on this thread, and returns when both are done. An exception
+// of either is thrown again to the caller then, `here`'s first.
+void runBesideThisThread(const std::function<void()> &beside, const std::function<void()> &here);
+
 } // namespace tpl

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -45,6 +46,30 @@ TEST(SideBySide, AFailureOnAnyThreadReachesTheCaller)
                      std::runtime_error)
             << "item " << failing;
         EXPECT_LT(done.load(), 500);
+    }
+}
+
+// The work beside runs on another thread while the caller's runs on its
+// own; a failure of either reaches the caller once both are done.
+TEST(SideBySide, WorkBesideTheCallerRunsWhileItWorksAndItsFailureReachesIt)
+{
+    const std::thread::id caller = std::this_thread::get_id();
+    std::thread::id besideOn;
+    std::thread::id hereOn;
+    tpl::runBesideThisThread([&] { besideOn = std::this_thread::get_id(); },
+                             [&] { hereOn = std::this_thread::get_id(); });
+    EXPECT_EQ(hereOn, caller);
+    EXPECT_NE(besideOn, caller);
+
+    std::atomic<bool> hereDone{false};
+    EXPECT_THROW(tpl::runBesideThisThread([] { throw std::runtime_error("beside"); }, [&] { hereDone = true; }),
+                 std::runtime_error);
+    EXPECT_TRUE(hereDone);
+    try {
+        tpl::runBesideThisThread([] { throw std::logic_error("beside"); }, [] { throw std::runtime_error("here"); });
+        ADD_FAILURE() << "no failure reached the caller";
+    } catch (const std::runtime_error &e) {
+        EXPECT_STREQ(e.what(), "here");
     }
 }
 

@@ -8,6 +8,7 @@
 #include "modelnames.h"
 #include "sametask.h"
 #include "shapechecks.h"
+#include "sidebyside.h"
 #include "stepsweeps.h"
 #include "taskfiles.h"
 #include "taskpreprocess.h"
@@ -29,13 +30,11 @@
 
 #include <algorithm>
 #include <climits>
-#include <exception>
 #include <deque>
 #include <map>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <unordered_map>
 
 namespace tpl {
@@ -425,31 +424,8 @@ void withoutBlocks(const std::string &text, const QSet<int> &blocks, std::string
 QList<std::string> countAndCutSteps(CUmxQZH_Indan &whole, int &steps)
 {
     QList<std::string> texts;
-    std::exception_ptr failure;
-    const auto cutAll = [&] {
-        try {
-            texts = splitSteps(whole.GetPreprocessedText(), -1);
-        } catch (...) {
-            failure = std::current_exception();
-        }
-    };
-    std::optional<std::thread> cutting;
-    try {
-        cutting.emplace(cutAll);
-    } catch (const std::system_error &) {
-        cutAll();
-    }
-    try {
-        steps = whole.RecountSteps();
-    } catch (...) {
-        if (cutting)
-            cutting->join();
-        throw;
-    }
-    if (cutting)
-        cutting->join();
-    if (failure)
-        std::rethrow_exception(failure);
+    runBesideThisThread([&] { texts = splitSteps(whole.GetPreprocessedText(), -1); },
+                        [&] { steps = whole.RecountSteps(); });
     // More steps found than counted: the last one ends at the next found.
     if (texts.size() != steps)
         texts = splitSteps(whole.GetPreprocessedText(), steps);
