@@ -104,7 +104,9 @@ void ExpectRefused(const Refusal &c, const KernelRun &run, const QString &folder
     EXPECT_EQ(run.exitCode, c.exitCode) << run.console;
     EXPECT_NE(run.lastLine.find(c.resultLine), std::string::npos) << run.lastLine;
     const std::string path = QDir(folder).filePath(QString::fromLatin1(c.file)).toStdString();
-    EXPECT_TRUE(NamesRefusedWrite(run.console, c.naming, path, reason)) << "no line names " << path << ":\n" << run.console;
+    EXPECT_TRUE(NamesRefusedWrite(run.console, c.naming, path, reason))
+        << "no line names " << path << ":\n"
+        << run.console;
     EXPECT_EQ(Temporaries(folder), QStringList());
     if (c.wholeFile) {
         EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(path))) << "a cut-short " << c.file;
@@ -120,19 +122,22 @@ TEST(KernelRefusedWrites, AWritePastTheFileSizeLimitEndsTheRunWithItsMessageAndC
         Refusal refusal;
         rlim_t limit;
     } cases[] = {
-        {{"preprocessed copy", UMX_QZX_PATH, GuideTask({20, 21, 22, 23, 24, 25}), "guide.tpl~$Prepr$~", kWriteFailure, 1,
-          "RESULT 1: ERROR in .tpl file - calculation is not done", false},
+        {{"preprocessed copy", UMX_QZX_PATH, GuideTask({20, 21, 22, 23, 24, 25}), "guide.tpl~$Prepr$~",
+          kWriteFailure, 1, "RESULT 1: ERROR in .tpl file - calculation is not done", false},
          2048},
-        {{"signal file", UMX_QZX_PATH, GuideTask({20}), "guide.t", kWriteFailure, 2, kCalculatedWithErrors, false}, 1024},
-        {{"signal file, H kernel", UMX_QZH_PATH, GuideTask({20}), "guide.t", kWriteFailure, 2, kCalculatedWithErrors, false}, 1024},
+        {{"signal file", UMX_QZX_PATH, GuideTask({20}), "guide.t", kWriteFailure, 2, kCalculatedWithErrors, false},
+         1024},
+        {{"signal file, H kernel", UMX_QZH_PATH, GuideTask({20}), "guide.t", kWriteFailure, 2, kCalculatedWithErrors,
+          false},
+         1024},
         {{"distribution sum file", UMX_QZX_PATH, DistributionTask("FIELD_DISTRIBUTION"), "fd.SIN", kWriteFailure, 2,
           kCalculatedWithErrors, false},
          8192},
-        {{"distribution phase file", UMX_QZX_PATH, DistributionTask("FIELD_DISTRIBUTION_M"), "fd.FAZ", kWriteFailure, 2,
-          kCalculatedWithErrors, false},
+        {{"distribution phase file", UMX_QZX_PATH, DistributionTask("FIELD_DISTRIBUTION_M"), "fd.FAZ", kWriteFailure,
+          2, kCalculatedWithErrors, false},
          16384},
-        {{"emitter file", UMX_QZX_PATH, DistributionTask("FIELD_DISTRIBUTION_M"), "fd.DAT", kWriteFailure, 2, kCalculatedWithErrors,
-          false},
+        {{"emitter file", UMX_QZX_PATH, DistributionTask("FIELD_DISTRIBUTION_M"), "fd.DAT", kWriteFailure, 2,
+          kCalculatedWithErrors, false},
          32768},
         {{"calculation-time report", UMX_QZX_PATH, GuideTask({20}), "guide.timing_X_linux64.txt", kWriteFailure, 2,
           kCalculatedWithErrors, true},
@@ -144,15 +149,15 @@ TEST(KernelRefusedWrites, AWritePastTheFileSizeLimitEndsTheRunWithItsMessageAndC
         ASSERT_TRUE(folder.isValid());
         const QString task = folder.filePath(QStringLiteral("guide.tpl"));
         ASSERT_TRUE(WriteText(task, c.refusal.task));
-        const KernelRun run =
-            RunKernelProgram(QString::fromLatin1(c.refusal.program), folder.path(), task, 180000, FileSizeLimit(c.limit));
+        const KernelRun run = RunKernelProgram(QString::fromLatin1(c.refusal.program), folder.path(), task, 180000,
+                                               FileSizeLimit(c.limit));
         ExpectRefused(c.refusal, run, folder.path(), std::strerror(EFBIG));
     }
 }
 
-// The disk fills up: the task and the files written before the refused one
-// take the pages the file system had free (one page each, the signal file
-// two).
+// The disk fills up: it has pages left for what is written before the
+// refused file only, one for the preprocessed copy and two for the signal
+// file.
 TEST(KernelRefusedWrites, AWriteOntoAFullDiskEndsTheRunWithItsMessageAndCode)
 {
     const struct
@@ -161,7 +166,9 @@ TEST(KernelRefusedWrites, AWriteOntoAFullDiskEndsTheRunWithItsMessageAndCode)
         unsigned long long freePages;
     } cases[] = {
         {{"signal file", UMX_QZX_PATH, GuideTask({20}), "guide.t", kWriteFailure, 2, kCalculatedWithErrors, false}, 1},
-        {{"S-matrix file", UMX_QZX_PATH, GuideTask({20}), "sm.s", "error when save to %s from file", 2, kCalculatedWithErrors, true}, 3},
+        {{"S-matrix file", UMX_QZX_PATH, GuideTask({20}), "sm.s", "error when save to %s from file", 2,
+          kCalculatedWithErrors, true},
+         3},
     };
     constexpr unsigned long long kPage = 4096;
     for (const auto &c : cases) {
