@@ -2,6 +2,7 @@
 
 #include "app_info.h"
 #include "cwinapp.h"
+#include "filesizelimit.h"
 #include "mainwindow.h"
 #include "profilestore.h"
 #include "quitonsignals.h"
@@ -142,6 +143,7 @@ int refuseWithoutScreen(int argc, char **argv, const umxdisplay::DisplayCheck &d
 
 int runKernelProgram(int argc, char **argv)
 {
+    RefuseWritesPastFileSizeLimit();
     // Before anything that can take long (the display check, the toolkit,
     // the window): a stop at any moment of an unattended run ends it with
     // its result line. A second one ends the process at once, without the

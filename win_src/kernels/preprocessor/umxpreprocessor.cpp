@@ -423,8 +423,7 @@ const char *PreprocessFile(const char *outputPath, const char *taskPath)
         if (!ok && error == 0)
             error = errno != 0 ? errno : EIO;
     };
-    // Handed to the stream in pieces smaller than its buffer: glibc's fwrite
-    // of more than the buffer goes wrong once the stream's write has failed.
+    // Handed to the stream in pieces, not cell by cell.
     char piece[4096];
     size_t filled = 0;
     for (int cell = store.next[0]; cell >= 0 && error == 0; cell = store.next[cell]) {

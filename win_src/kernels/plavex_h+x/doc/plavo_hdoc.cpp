@@ -5,6 +5,7 @@
 #include "threadwait.h"
 #include "umxcalctimereport.h"
 #include "umxliberror.h"
+#include "umxoutputfile.h"
 #include "umxoutputformat.h"
 #include "umxrunclaims.h"
 #include "umxrunfiles.h"
@@ -500,12 +501,28 @@ void CPlavo_HDoc::RunAllSteps()
     m_Node.EndRunAll();
 
     if (IsTimingReport())
-        WriteCalcTimeReport(ReportFileName(), MakeCalcTimeReport(m_Node.GetCalcTimeData()));
+        WriteTimingReport();
     if (IsAutoRun()) {
         PrintResultLine();
         if (GetExitCode() == UMX_EXIT_CALCULATED || IsCloseAtEnd())
             PostCloseMainWindow();
     }
+}
+
+void CPlavo_HDoc::WriteTimingReport()
+{
+    const std::string name = ReportFileName();
+    const int error = WriteCalcTimeReport(name, MakeCalcTimeReport(m_Node.GetCalcTimeData()));
+    if (error == 0 || error == kCalcTimeReportNotOpened)
+        return;
+    // A report asked for and cut short by a full disk is no whole result.
+    const std::string text = OutputWriteErrorText(name.c_str(), error);
+    ConsoleLog("ERROR: %s", text.c_str());
+    PutStatusMessage(text.c_str());
+    if (GetRunFailure().empty())
+        SetRunFailure(text);
+    if (GetExitCode() == UMX_EXIT_CALCULATED)
+        SetResult(UMX_EXIT_CALCULATED_WITH_ERRORS);
 }
 
 void CPlavo_HDoc::CalcAllSteps()

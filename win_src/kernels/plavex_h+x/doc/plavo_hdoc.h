@@ -214,6 +214,9 @@ private:
     // The step failed: zero S-matrix columns; > 0 written, 0 none asked, < 0 failed.
     int WriteZeroColumns();
     std::string ReportFileName();
+    // The calculation-time report beside the task; one that a write refused
+    // turns a calculated run into one with errors.
+    void WriteTimingReport();
     int ViewResultFile(const char *program, const char *file);
 
     std::string m_sPatternViewer;
