@@ -9,9 +9,13 @@
 #include "registry.h"
 #include "usersamples.h"
 #include "checkwait.h"
+#include "qstringprint.h"
 
 #include <QApplication>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSpinBox>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -235,15 +239,18 @@ TEST_F(SampleCard, TaskWithErrorsCannotBeSavedAndListsEachError)
 }
 
 // A parameter changed while the Check of the card's task is held: the card
-// says it is checking, the next change is taken at once, and what it shows
-// at last is the verdict of the parameters as they are then.
-TEST_F(SampleCard, AChangeDuringAHeldCheckShowsCheckingThenTheVerdictOfTheLastParameters)
+// keeps the verdict it showed, marked as being checked again, the next
+// change is taken at once, and what it shows at last is what a fresh card
+// shows for the parameters as they are then, not the verdict of the values
+// on the way (each length gives its own grid).
+TEST_F(SampleCard, AChangeDuringAHeldCheckKeepsTheLastVerdictMarkedThenShowsWhatAFreshCardShowsForTheLastParameters)
 {
     const tpl::samples::Sample *wg = tpl::samples::find("wg_section");
     ASSERT_NE(wg, nullptr);
     ASSERT_FALSE(wg->params.isEmpty());
     showSample("b:" + wg->id);
     ASSERT_TRUE(waitForCheck(page().cardCheck()));
+    const QString atStart = checkLabel()->text();
     QWidget *w = field(page(), wg->params.first().key);
     ASSERT_NE(w, nullptr);
 
@@ -251,20 +258,96 @@ TEST_F(SampleCard, AChangeDuringAHeldCheckShowsCheckingThenTheVerdictOfTheLastPa
     nudge(w);
     ASSERT_TRUE(waitForRebuild(page()));
     ASSERT_TRUE(hold.waitHeld());
-    EXPECT_EQ(child<QLabel>("sampleCheck")->text(), QStringLiteral("<span style='color:#9fb0c8;'>Checking…</span>"));
+    const QString held = child<QLabel>("sampleCheck")->text();
+    EXPECT_TRUE(held.startsWith(QStringLiteral("<span style='color:#9fb0c8;'><b>Checking…</b></span>")))
+        << held.toStdString();
+    EXPECT_FALSE(held.contains(QStringLiteral("The task is correct."))) << held.toStdString();
+    // The grid of the verdict on show stays readable, in grey.
+    const QRegularExpression grid(QStringLiteral("grid \\d+ x \\d+"));
+    ASSERT_TRUE(grid.match(atStart).hasMatch()) << atStart.toStdString();
+    EXPECT_TRUE(held.contains(grid.match(atStart).captured())) << held.toStdString();
     const tpl::samples::Values first = page().currentValues();
     nudge(w);
     ASSERT_TRUE(waitForRebuild(page()));
     EXPECT_NE(page().currentValues(), first) << "the change waited for the Check";
     EXPECT_TRUE(QTest::qWaitFor([&] { return hold.stopped() >= 1; }, 10000));
+    EXPECT_EQ(child<QLabel>("sampleCheck")->text(), held) << "the same verdict stays marked";
 
     hold.release();
-    const tpl::Issues issues = tpl::checkProject(page().currentBuild().project);
     const QString shown = checkLabel()->text();
-    EXPECT_EQ(shown.contains("The task is correct."), issues.errors.isEmpty()) << shown.toStdString();
-    for (const QString &line : issues.errors + issues.warnings)
-        EXPECT_TRUE(shown.contains(line.toHtmlEscaped())) << line.toStdString();
+    SamplesPage fresh;
+    fresh.resize(page().size());
+    fresh.showView(page().view());
+    ASSERT_EQ(fresh.currentValues(), page().currentValues());
+    ASSERT_TRUE(waitForCheck(fresh.cardCheck()));
+    EXPECT_EQ(shown, fresh.findChild<QLabel *>(QStringLiteral("sampleCheck"))->text());
+    EXPECT_NE(shown, atStart);
 }
+
+// The card scrolled to its bottom, a parameter stepped with its arrow while
+// the Check is held: nothing moves under the pointer, neither while the
+// Check runs nor when its verdict (of the same height) comes.
+class CardInPlace : public SamplesPageTest, public ::testing::WithParamInterface<bool>
+{
+protected:
+    CardInPlace() : SamplesPageTest(GetParam()) {}
+};
+
+TEST_P(CardInPlace, TheSteppedFieldAndTheCheckLabelKeepTheirPlaceWhileTheCheckRuns)
+{
+    const QString previous = qApp->styleSheet();
+    qApp->setStyleSheet(designerStyleSheet());
+    // Tall enough to show the parameters with the card scrolled to its
+    // bottom, which the datasheet groups below keep out of reach.
+    page().resize(1300, 1200);
+    page().show();
+    showSample(QStringLiteral("b:wg_section"));
+    auto *spin = qobject_cast<QDoubleSpinBox *>(field(page(), QStringLiteral("len")));
+    ASSERT_NE(spin, nullptr);
+    // Off the defaults first: the kernel's numbers then give way to their
+    // note once, which is no part of the Check.
+    nudge(spin);
+    ASSERT_TRUE(waitForRebuild(page()));
+    ASSERT_TRUE(waitForCheck(page().cardCheck()));
+    auto *scroll = page().findChild<QScrollArea *>();
+    QWidget *card = scroll->widget();
+    ASSERT_TRUE(QTest::qWaitFor([card] { return card->height() == card->heightForWidth(card->width()); }, 2000));
+    QScrollBar *bar = scroll->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0) << "the card must scroll";
+    bar->setValue(bar->maximum());
+    QLabel *label = child<QLabel>("sampleCheck");
+    const auto place = [&] { return QRect(spin->mapTo(scroll->viewport(), QPoint()), spin->size()); };
+    ASSERT_TRUE(scroll->viewport()->rect().contains(place())) << "the field is on show at the bottom";
+    const QRect fieldBefore = place();
+    const int labelBefore = label->height();
+    const QString verdictBefore = label->text();
+
+    QStyleOptionSpinBox option;
+    option.initFrom(spin);
+    option.subControls = QStyle::SC_SpinBoxUp | QStyle::SC_SpinBoxDown;
+    option.frame = true;
+    const QPoint up = spin->style()->subControlRect(QStyle::CC_SpinBox, &option, QStyle::SC_SpinBoxUp, spin).center();
+    CheckHold hold;
+    QTest::mouseClick(spin, Qt::LeftButton, {}, up);
+    ASSERT_TRUE(waitForRebuild(page()));
+    ASSERT_TRUE(hold.waitHeld());
+    QApplication::processEvents();
+    EXPECT_EQ(label->height(), labelBefore);
+    EXPECT_EQ(place(), fieldBefore);
+    EXPECT_EQ(bar->value(), bar->maximum());
+
+    hold.release();
+    ASSERT_TRUE(waitForCheck(page().cardCheck()));
+    QApplication::processEvents();
+    EXPECT_NE(label->text(), verdictBefore) << "a new verdict came";
+    EXPECT_EQ(label->height(), labelBefore);
+    EXPECT_EQ(place(), fieldBefore);
+    page().hide();
+    qApp->setStyleSheet(previous);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, CardInPlace, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool> &info) { return info.param ? "English" : "Russian"; });
 
 // Pictures of the page with a card, for a person to look at.
 class SamplesPagePicture : public SamplesPageTest, public ::testing::WithParamInterface<bool>
