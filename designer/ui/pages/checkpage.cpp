@@ -52,33 +52,6 @@ CheckPage::CheckPage(QWidget *parent) : QWidget(parent)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
 
-    // Above the texts, so that the buttons below keep their place when it
-    // comes.
-    auto *reportFrame = new QFrame;
-    reportFrame->setObjectName(QStringLiteral("openReport"));
-    reportFrame->setProperty("card", true);
-    auto *report = new QVBoxLayout(reportFrame);
-    report->setContentsMargins(12, 8, 12, 10);
-    auto *reportHead = new QHBoxLayout;
-    openReportTitle = new QLabel;
-    openReportTitle->setObjectName(QStringLiteral("openReportTitle"));
-    openReportTitle->setProperty("h2", true);
-    openReportTitle->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    reportHead->addWidget(openReportTitle, 1);
-    openReportHide = new QPushButton(::tr("Скрыть", "Hide"));
-    openReportHide->setObjectName(QStringLiteral("openReportHide"));
-    reportHead->addWidget(openReportHide, 0);
-    report->addLayout(reportHead);
-    openReportText = new QTextBrowser;
-    openReportText->setObjectName(QStringLiteral("openReportText"));
-    openReportText->setOpenExternalLinks(false);
-    openReportText->setFixedHeight(150);
-    report->addWidget(openReportText);
-    openReportBox = reportFrame;
-    openReportBox->hide();
-    layout->addWidget(openReportBox);
-    connect(openReportHide, &QPushButton::clicked, this, &CheckPage::hideOpenReport);
-
     auto *splitter = new QSplitter(Qt::Horizontal);
     splitter->setChildrenCollapsible(false);
     layout->addWidget(splitter, 1);
@@ -102,6 +75,33 @@ CheckPage::CheckPage(QWidget *parent) : QWidget(parent)
 
     auto *right = new QVBoxLayout(pane(splitter));
     right->setContentsMargins(0, 0, 0, 0);
+    // Above the task file, whose pane has the room: the buttons below keep
+    // their place when it comes.
+    auto *reportFrame = new QFrame;
+    reportFrame->setObjectName(QStringLiteral("openReport"));
+    reportFrame->setProperty("card", true);
+    auto *report = new QVBoxLayout(reportFrame);
+    report->setContentsMargins(12, 8, 12, 10);
+    auto *reportHead = new QHBoxLayout;
+    openReportTitle = new QLabel;
+    openReportTitle->setObjectName(QStringLiteral("openReportTitle"));
+    openReportTitle->setProperty("h2", true);
+    openReportTitle->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    reportHead->addWidget(openReportTitle, 1);
+    openReportHide = new QPushButton(::tr("Скрыть", "Hide"));
+    openReportHide->setObjectName(QStringLiteral("openReportHide"));
+    reportHead->addWidget(openReportHide, 0);
+    report->addLayout(reportHead);
+    openReportText = new QTextBrowser;
+    openReportText->setObjectName(QStringLiteral("openReportText"));
+    openReportText->setOpenExternalLinks(false);
+    openReportText->setFixedHeight(132);
+    report->addWidget(openReportText);
+    openReportBox = reportFrame;
+    openReportBox->hide();
+    right->addWidget(openReportBox);
+    connect(openReportHide, &QPushButton::clicked, this, &CheckPage::hideOpenReport);
+
     previewCaption = caption(previewCaptionText(false));
     right->addWidget(previewCaption);
     previewText = new QPlainTextEdit;
