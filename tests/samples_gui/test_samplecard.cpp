@@ -287,11 +287,12 @@ TEST_F(SampleCard, AChangeDuringAHeldCheckKeepsTheLastVerdictMarkedThenShowsWhat
 // The card scrolled to its bottom, a parameter stepped with its arrow while
 // the Check is held: nothing moves under the pointer, neither while the
 // Check runs nor when its verdict (of the same height) comes.
-class CardInPlace : public SamplesPageTest, public ::testing::WithParamInterface<bool>
+class SamplesPageInLanguage : public SamplesPageTest, public ::testing::WithParamInterface<bool>
 {
 protected:
-    CardInPlace() : SamplesPageTest(GetParam()) {}
+    SamplesPageInLanguage() : SamplesPageTest(GetParam()) {}
 };
+using CardInPlace = SamplesPageInLanguage;
 
 TEST_P(CardInPlace, TheSteppedFieldAndTheCheckLabelKeepTheirPlaceWhileTheCheckRuns)
 {
@@ -350,11 +351,7 @@ INSTANTIATE_TEST_SUITE_P(Languages, CardInPlace, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool> &info) { return info.param ? "English" : "Russian"; });
 
 // Pictures of the page with a card, for a person to look at.
-class SamplesPagePicture : public SamplesPageTest, public ::testing::WithParamInterface<bool>
-{
-protected:
-    SamplesPagePicture() : SamplesPageTest(GetParam()) {}
-};
+using SamplesPagePicture = SamplesPageInLanguage;
 
 TEST_P(SamplesPagePicture, PageWithACard)
 {

@@ -335,8 +335,10 @@ void SamplesPage::showCardCheck()
     if (!verdict) {
         // The label keeps its height until the verdict comes, so the card
         // does not move under the pointer; the verdict on show stays, marked,
-        // when it was of this sample.
-        checkLabel->setMinimumHeight(checkLabel->height());
+        // when it was of this sample. Before the first verdict, the two
+        // lines a verdict of a correct task takes.
+        const int firstVerdict = checkShownStale.isEmpty() ? 2 * checkLabel->fontMetrics().lineSpacing() : 0;
+        checkLabel->setMinimumHeight(std::max(checkLabel->height(), firstVerdict));
         checkLabel->setText(entryKey == checkShownFor && !checkShownStale.isEmpty()
                                 ? checkShownStale
                                 : QStringLiteral("<span style='color:#9fb0c8;'>%1</span>")
