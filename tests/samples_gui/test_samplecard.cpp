@@ -25,6 +25,9 @@
 #include <QTest>
 #include <QTimer>
 
+#include <optional>
+#include <random>
+
 namespace {
 
 // The parameter widget of the card for the key.
@@ -282,6 +285,68 @@ TEST_F(SampleCard, AChangeDuringAHeldCheckKeepsTheLastVerdictMarkedThenShowsWhat
     ASSERT_TRUE(waitForCheck(fresh.cardCheck()));
     EXPECT_EQ(shown, fresh.findChild<QLabel *>(QStringLiteral("sampleCheck"))->text());
     EXPECT_NE(shown, atStart);
+}
+
+// A seeded walk of parameter steps, held and released Checks and waits of
+// every length: after each step the card shows either the verdict of the
+// task it holds (its grid) or, while that task's Check runs, the last
+// verdict marked as being checked again, at no less than its height.
+TEST_F(SampleCard, TheCheckLabelShowsTheCurrentGridOrTheLastVerdictMarkedAtItsHeight)
+{
+    page().show();
+    showSample(QStringLiteral("b:wg_section"));
+    ASSERT_TRUE(waitForCheck(page().cardCheck()));
+    auto *length = qobject_cast<QDoubleSpinBox *>(field(page(), QStringLiteral("len")));
+    ASSERT_NE(length, nullptr);
+    QLabel *label = child<QLabel>("sampleCheck");
+    const QString marker = QStringLiteral("<span style='color:#9fb0c8;'><b>Checking…</b></span>");
+    std::mt19937 random(20261218);
+    std::optional<CheckHold> hold;
+    int verdictHeight = label->height();
+    int marked = 0;
+    int verdicts = 0;
+    for (int step = 0; step < 40; ++step) {
+        switch (random() % 5) {
+        case 0:
+            length->stepBy(random() % 2 ? 1 : -1);
+            ASSERT_TRUE(waitForRebuild(page()));
+            break;
+        case 1:
+            if (!hold)
+                hold.emplace();
+            break;
+        case 2:
+            hold.reset();
+            break;
+        case 3:
+            QTest::qWait(int(random() % 200));
+            break;
+        default:
+            if (!hold) {
+                ASSERT_TRUE(waitForCheck(page().cardCheck()));
+            }
+            break;
+        }
+        QApplication::processEvents();
+        const QString shown = label->text();
+        if (page().cardCheck()->verdict()) {
+            ++verdicts;
+            const tpl::Project &p = page().currentBuild().project;
+            const QString grid = QStringLiteral("grid %1 x %2")
+                                     .arg(std::lround((p.xMax - p.xMin) / p.delta))
+                                     .arg(std::lround((p.yMax - p.yMin) / p.delta));
+            ASSERT_TRUE(shown.contains(grid)) << "step " << step << ": " << shown.toStdString();
+            ASSERT_FALSE(shown.startsWith(marker)) << "step " << step;
+            verdictHeight = label->height();
+        } else {
+            ++marked;
+            ASSERT_TRUE(shown.startsWith(marker)) << "step " << step << ": " << shown.toStdString();
+            ASSERT_GE(label->height(), verdictHeight) << "step " << step;
+        }
+    }
+    hold.reset();
+    EXPECT_GT(marked, 3);
+    EXPECT_GT(verdicts, 3);
 }
 
 // The card scrolled to its bottom, a parameter stepped with its arrow while
