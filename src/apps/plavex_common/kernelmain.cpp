@@ -145,8 +145,9 @@ int runKernelProgram(int argc, char **argv)
     // Before anything that can take long (the display check, the toolkit,
     // the window): a stop at any moment of an unattended run ends it with
     // its result line. A second one ends the process at once, without the
-    // preprocessed copies.
-    CatchStopSignals(&RemovePreprocessedCopiesNow);
+    // preprocessed copies. The first stops every set-up at once, also a task
+    // read that holds the event loop up.
+    CatchStopSignals(&RemovePreprocessedCopiesNow, &MarkStopRequested);
     const AppInfo &info = appInfo();
     const umxdisplay::DisplayCheck display = umxdisplay::checkDisplay(argc, argv);
     const Screen screen = chooseScreen(argc, argv, display);

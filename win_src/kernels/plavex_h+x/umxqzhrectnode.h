@@ -106,6 +106,9 @@ public:
     bool IsRunGoing() const;
     int IsBusy() const { return m_bBusy; }
     bool HasNodes() const { return m_nNumNode != 0; }
+    // The task is read without error but no step of it is: a count of its
+    // steps released the step, or a stopped read left none.
+    bool HoldsNoStep() const { return m_Indan.GetStep() == 0 && !m_Indan.IsError(); }
 
     CUmxQZH_IndanOutput *GetIndanOutput() { return &m_Indan.GetOutput(); }
     CUmxQZH_IndanParam *GetIndanParam() { return &m_Indan.GetParam(); }
