@@ -19,6 +19,8 @@ void StopEverywhere() { g_stopEverywhere.store(true, std::memory_order_release);
 
 void ForgetStopEverywhere() { g_stopEverywhere.store(false, std::memory_order_release); }
 
+bool StopEverywhereRequested() { return g_stopEverywhere.load(std::memory_order_acquire); }
+
 const std::atomic<bool> *CurrentStopFlag() { return t_pStopFlag; }
 
 CStopScope::CStopScope(const std::atomic<bool> *flag) : m_pPrevious(t_pStopFlag) { t_pStopFlag = flag; }

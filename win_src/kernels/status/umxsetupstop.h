@@ -19,6 +19,8 @@ bool StopRequested();
 void StopEverywhere();
 // Tests that end a program's runs and go on start over with this.
 void ForgetStopEverywhere();
+// The program stops (StopEverywhere); whatever the calling thread names.
+bool StopEverywhereRequested();
 
 // True once the flag is set, asked at every 4096th value of a loop's
 // counter only: a loop over nodes leaves within a few thousand of them.
