@@ -23,6 +23,7 @@
 #include <QStandardPaths>
 #include <QStringList>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -148,6 +149,13 @@ int runKernelProgram(int argc, char **argv)
     // preprocessed copies. The first stops every set-up at once, also a task
     // read that holds the event loop up.
     CatchStopSignals(&RemovePreprocessedCopiesNow, &MarkStopRequested);
+    // The program's start held them back while this one loaded: one that
+    // came meanwhile is caught now.
+    sigset_t stops;
+    sigemptyset(&stops);
+    for (const int number : {SIGINT, SIGTERM, SIGHUP})
+        sigaddset(&stops, number);
+    sigprocmask(SIG_UNBLOCK, &stops, nullptr);
     const AppInfo &info = appInfo();
     const umxdisplay::DisplayCheck display = umxdisplay::checkDisplay(argc, argv);
     const Screen screen = chooseScreen(argc, argv, display);
