@@ -826,16 +826,23 @@ void StartKernel(QProcess &process, const QString &folder, const QString &task)
 #endif
 }
 
-// Whether the process has the file open.
-bool HoldsOpen(qint64 pid, const QString &file)
+// How far the process has read the file it holds open; -1 when it holds
+// it no more.
+qint64 ReadPosition(qint64 pid, const QString &file)
 {
     const QString target = QFileInfo(file).canonicalFilePath();
     QDir fds(QStringLiteral("/proc/%1/fd").arg(pid));
     const QFileInfoList entries = fds.entryInfoList(QDir::System | QDir::Files | QDir::NoDotAndDotDot);
-    for (const QFileInfo &fd : entries)
-        if (!target.isEmpty() && fd.symLinkTarget() == target)
-            return true;
-    return false;
+    for (const QFileInfo &fd : entries) {
+        if (target.isEmpty() || fd.symLinkTarget() != target)
+            continue;
+        QFile info(QStringLiteral("/proc/%1/fdinfo/%2").arg(pid).arg(fd.fileName()));
+        if (info.open(QIODevice::ReadOnly))
+            for (const QByteArray &line : info.readAll().split('\n'))
+                if (line.startsWith("pos:"))
+                    return line.mid(4).trimmed().toLongLong();
+    }
+    return -1;
 }
 
 }  // namespace
@@ -854,7 +861,9 @@ TEST_F(KernelCloseWays, AStopSignalEndsEachKindOfLongSetUpSoonWithWholeOrNoFiles
     {
         AfterOpening,
         WhenSinStarts,
+        // Its tones are looked for first, then its rows read.
         WhenTableIsOpen,
+        WhenTableIsReadAgain,
     };
     const struct
     {
@@ -862,9 +871,12 @@ TEST_F(KernelCloseWays, AStopSignalEndsEachKindOfLongSetUpSoonWithWholeOrNoFiles
         std::function<std::string()> task;
         Land land;
     } kinds[] = {
-        {"preprocessing 40,000 chained macros", [] { return ChainedDefinesTask(40000); }, Land::AfterOpening},
+        {"preprocessing 60,000 chained macros", [] { return ChainedDefinesTask(60000); }, Land::AfterOpening},
         {"zeroing the field-distribution files", [] { return DistributionTask(0.06); }, Land::WhenSinStarts},
-        {"reading a signal table of 12 million rows", [] { return SignalFileTask(); }, Land::WhenTableIsOpen},
+        {"looking for the tones of a signal table of 12 million rows", [] { return SignalFileTask(); },
+         Land::WhenTableIsOpen},
+        {"reading the rows of a signal table of 12 million rows", [] { return SignalFileTask(); },
+         Land::WhenTableIsReadAgain},
     };
     int row = 400;
     for (const auto &kind : kinds) {
@@ -878,7 +890,7 @@ TEST_F(KernelCloseWays, AStopSignalEndsEachKindOfLongSetUpSoonWithWholeOrNoFiles
             file.write(QByteArray::fromStdString(kind.task()));
         }
         const QString table = folder + QStringLiteral("/pulse.sig");
-        if (kind.land == Land::WhenTableIsOpen) {
+        if (kind.land == Land::WhenTableIsOpen || kind.land == Land::WhenTableIsReadAgain) {
             QFile file(table);
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
             file.write(QByteArray::fromStdString(SignalTable(12000000)));
@@ -892,24 +904,48 @@ TEST_F(KernelCloseWays, AStopSignalEndsEachKindOfLongSetUpSoonWithWholeOrNoFiles
         // Lands the signal inside the loop: the loop has begun and, left to
         // run, goes on for seconds more.
         QDeadlineTimer deadline(180000);
+        QElapsedTimer opened;
+        qint64 farthest = 0;
         const auto landed = [&] {
             out += process.readAllStandardOutput().toStdString();
             switch (kind.land) {
-            case Land::AfterOpening: return out.find("File: ") != std::string::npos;
+            case Land::AfterOpening:
+                // Into the expansion of the macros, past the quick walks
+                // before it.
+                if (!opened.isValid() && out.find("File: ") != std::string::npos)
+                    opened.start();
+                return opened.isValid() && opened.elapsed() > 1500;
+            case Land::WhenTableIsReadAgain: {
+                // Read again from its start, after the look for its tones.
+                const qint64 at = ReadPosition(process.processId(), table);
+                farthest = std::max(farthest, at);
+                return at >= 0 && farthest > (qint64(1) << 24) && at < farthest / 2;
+            }
             case Land::WhenSinStarts: return QFileInfo::exists(sin);
-            case Land::WhenTableIsOpen: return HoldsOpen(process.processId(), table);
+            case Land::WhenTableIsOpen: return ReadPosition(process.processId(), table) >= 0;
             }
             return false;
         };
         while (!landed() && process.state() != QProcess::NotRunning && !deadline.hasExpired())
             process.waitForFinished(5);
         ASSERT_TRUE(landed()) << out;
+        const bool sinWhole = QFileInfo(sin).size() == WholeDistributionBytes(sin);
         const bool cosWhole = QFileInfo::exists(cos) && QFileInfo(cos).size() == WholeDistributionBytes(cos);
         QElapsedTimer sinceSignal;
         sinceSignal.start();
-        ::kill(static_cast<pid_t>(process.processId()), SIGTERM);
-        ASSERT_TRUE(process.waitForFinished(180000));
+        const qint64 pid = process.processId();
+        ::kill(static_cast<pid_t>(pid), SIGTERM);
+        // What the loop did after the signal: how far the table was read,
+        // whether the preprocessed copy of the task was ever made.
+        qint64 lastRead = 0;
+        bool copyMade = false;
+        while (!process.waitForFinished(1)) {
+            lastRead = std::max(lastRead, ReadPosition(pid, table));
+            copyMade = copyMade || !QDir(folder).entryList({QStringLiteral("*~$Prepr$~*")}, QDir::Files).isEmpty();
+            ASSERT_LT(sinceSignal.elapsed(), 180000) << "the program did not end";
+        }
         const qint64 took = sinceSignal.elapsed();
+        std::printf("[timing] %s: ended %lld ms after the signal\n", kind.name, static_cast<long long>(took));
         out += process.readAllStandardOutput().toStdString();
         EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(process.exitCode(), UMX_EXIT_STOPPED) << out;
@@ -918,10 +954,24 @@ TEST_F(KernelCloseWays, AStopSignalEndsEachKindOfLongSetUpSoonWithWholeOrNoFiles
         EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("/sm.s")));
         ExpectWholeOrAbsent(sin);
         ExpectWholeOrAbsent(cos);
-        // The set-up stopped in the first file or before the second one
-        // ended: the second is not begun, or not left.
-        if (kind.land == Land::WhenSinStarts && !cosWhole) {
-            EXPECT_FALSE(QFileInfo::exists(cos)) << "the second file was written after the stop";
+        switch (kind.land) {
+        case Land::AfterOpening:
+            EXPECT_FALSE(copyMade) << "the preprocessing went on to its end after the signal";
+            break;
+        case Land::WhenSinStarts:
+            // The file the signal came in is taken away, the next one never
+            // begun.
+            if (!sinWhole) {
+                EXPECT_FALSE(QFileInfo::exists(sin)) << "the file was written to its end after the signal";
+            }
+            if (!cosWhole) {
+                EXPECT_FALSE(QFileInfo::exists(cos)) << "the second file was written after the signal";
+            }
+            break;
+        case Land::WhenTableIsOpen:
+        case Land::WhenTableIsReadAgain:
+            EXPECT_LT(lastRead, QFileInfo(table).size() / 2) << "the table was read on after the signal";
+            break;
         }
         for (const QString &rowsFile : {QStringLiteral("/guide.t"), QStringLiteral("/fdt.t")})
             if (QFileInfo::exists(folder + rowsFile)) {
@@ -1015,12 +1065,16 @@ TEST_F(KernelCloseWays, StopInTheTaskReadOfARunEndsItSoonAndRunStepThenCalculate
     ASSERT_TRUE(QTest::qWaitFor(
         [entry] { return entry->statusTexts.value(0) == QStringLiteral("Load prepr."); }, 60000))
         << entry->statusTexts.value(0).toStdString();
+    // Into the expansion of the macros, which takes most of the time the
+    // beginning took to read the task.
+    QTest::qWait(static_cast<int>(beginning / 4));
     QElapsedTimer sinceStop;
     sinceStop.start();
     window.dispatchCommand(ID_RUN_STOP);
     ASSERT_TRUE(QTest::qWaitFor([&window] { return window.commandAction(ID_RUN_RUN)->isEnabled(); }, 120000));
     const qint64 took = sinceStop.elapsed();
-    EXPECT_LT(took, kStopCeilingMs) << "the preprocessing went on after Stop";
+    // A quarter of a preprocessing at most, as fast or slow as the machine.
+    EXPECT_LT(took, std::max<qint64>(500, beginning / 4)) << "the preprocessing went on after Stop";
     EXPECT_EQ(GetExitCode(), UMX_EXIT_STOPPED);
     EXPECT_FALSE(entry->document->HasRun());
     EXPECT_TRUE(QDir(m_dir.path()).entryList({QStringLiteral("*~$Prepr$~*")}, QDir::Files).isEmpty());
