@@ -62,6 +62,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <unistd.h>
 #include <condition_variable>
 #include <random>
@@ -826,6 +827,30 @@ void StartKernel(QProcess &process, const QString &folder, const QString &task)
 #endif
 }
 
+// A size line of the process's status ("VmRSS:", "VmHWM:") in bytes; -1
+// once it has ended.
+qint64 ProcessMemory(qint64 pid, const char *key)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith(key))
+            return line.mid(static_cast<int>(std::strlen(key))).trimmed().split(' ').value(0).toLongLong() * 1024;
+    return -1;
+}
+
+// A guide 600 mm by 400 mm at DELTA 0.1: node arrays of 2.3 GB to zero.
+std::string LargeArraysTask()
+{
+    std::string step = GuideStep(20, 1000);
+    for (const auto &change : {std::make_pair(std::string("X_MAX 12;"), std::string("X_MAX 600;")),
+                               std::make_pair(std::string("Y_MAX 14;"), std::string("Y_MAX 400;")),
+                               std::make_pair(std::string("DELTA 1;"), std::string("DELTA 0.1;"))})
+        step.replace(step.find(change.first), change.first.size(), change.second);
+    return "! large node arrays\n" + step + "#EOF\n";
+}
+
 // How far the process has read the file it holds open; -1 when it holds
 // it no more.
 qint64 ReadPosition(qint64 pid, const QString &file)
@@ -864,6 +889,7 @@ TEST_F(KernelCloseWays, AStopSignalEndsEachKindOfLongSetUpSoonWithWholeOrNoFiles
         // Its tones are looked for first, then its rows read.
         WhenTableIsOpen,
         WhenTableIsReadAgain,
+        WhenArraysGrow,
     };
     const struct
     {
@@ -877,6 +903,7 @@ TEST_F(KernelCloseWays, AStopSignalEndsEachKindOfLongSetUpSoonWithWholeOrNoFiles
          Land::WhenTableIsOpen},
         {"reading the rows of a signal table of 12 million rows", [] { return SignalFileTask(); },
          Land::WhenTableIsReadAgain},
+        {"zeroing node arrays of 2.3 GB", [] { return LargeArraysTask(); }, Land::WhenArraysGrow},
     };
     int row = 400;
     for (const auto &kind : kinds) {
@@ -915,6 +942,15 @@ TEST_F(KernelCloseWays, AStopSignalEndsEachKindOfLongSetUpSoonWithWholeOrNoFiles
                 if (!opened.isValid() && out.find("File: ") != std::string::npos)
                     opened.start();
                 return opened.isValid() && opened.elapsed() > 1500;
+            case Land::WhenArraysGrow: {
+                // Well into the arrays, far from their end.
+                const qint64 resident = ProcessMemory(process.processId(), "VmRSS:");
+                if (!opened.isValid() && out.find("Step 1 of 1: start") != std::string::npos) {
+                    opened.start();
+                    farthest = resident;
+                }
+                return opened.isValid() && resident > farthest + (qint64(256) << 20);
+            }
             case Land::WhenTableIsReadAgain: {
                 // Read again from its start, after the look for its tones.
                 const qint64 at = ReadPosition(process.processId(), table);
@@ -938,9 +974,11 @@ TEST_F(KernelCloseWays, AStopSignalEndsEachKindOfLongSetUpSoonWithWholeOrNoFiles
         // What the loop did after the signal: how far the table was read,
         // whether the preprocessed copy of the task was ever made.
         qint64 lastRead = 0;
+        qint64 peak = 0;
         bool copyMade = false;
         while (!process.waitForFinished(1)) {
             lastRead = std::max(lastRead, ReadPosition(pid, table));
+            peak = std::max(peak, ProcessMemory(pid, "VmHWM:"));
             copyMade = copyMade || !QDir(folder).entryList({QStringLiteral("*~$Prepr$~*")}, QDir::Files).isEmpty();
             ASSERT_LT(sinceSignal.elapsed(), 180000) << "the program did not end";
         }
@@ -967,6 +1005,9 @@ TEST_F(KernelCloseWays, AStopSignalEndsEachKindOfLongSetUpSoonWithWholeOrNoFiles
             if (!cosWhole) {
                 EXPECT_FALSE(QFileInfo::exists(cos)) << "the second file was written after the signal";
             }
+            break;
+        case Land::WhenArraysGrow:
+            EXPECT_LT(peak, qint64(1200) << 20) << "the arrays were zeroed to their end after the signal";
             break;
         case Land::WhenTableIsOpen:
         case Land::WhenTableIsReadAgain:
