@@ -10,6 +10,7 @@
 #include "umxrunclaims.h"
 #include "umxrunfiles.h"
 #include "umxrunoptions.h"
+#include "umxsetupstop.h"
 #include "umxstatustext.h"
 
 #include <algorithm>
@@ -103,6 +104,17 @@ void CPlavo_HDoc::EndRunThread()
 bool CPlavo_HDoc::StopWanted() const
 {
     return !m_bRun || m_Node.IsStopAsked() || IsStopRequested();
+}
+
+bool CPlavo_HDoc::ReadStopped(int step)
+{
+    // Only a read the stop cut short; one that ended by itself before the
+    // stop keeps its step, and an error its text.
+    if (!m_Node.IsError() || !StopWanted())
+        return false;
+    m_Node.DropStoppedRead();
+    PutStatusMessage(FormatText("User cancel run step %d thread", step).c_str());
+    return true;
 }
 
 void CPlavo_HDoc::SetResult(int code)
@@ -222,6 +234,10 @@ CPlavo_HDoc::StepRun CPlavo_HDoc::PlanStepRun(int *step, std::vector<sRunFile> *
     *step = m_nStep;
     if (files)
         *files = LoadedStepFiles();
+    // A run of all steps counted the task's steps and released the step, or
+    // a stop cut a read short: the window's step is read anew.
+    if (m_Node.HoldsNoStep())
+        return StepRun::Again;
     switch (timing.nState) {
     case STEP_STATE_STOPPED:
         // Stopped before its grid was set up: it starts as a step not run;
@@ -378,6 +394,8 @@ UINT CPlavo_HDoc::RunThread(CPlavo_HDoc *doc, void (CPlavo_HDoc::*body)())
         return 0;
     {
         const CalculatingScope scope(doc);
+        // The reads of the task and its steps stop as the set-up does.
+        const umxsetup::CStopScope stopScope(doc->m_Node.StopAskedFlag());
         if (!doc->RunBodyActive()) {
             doc->m_bBodyBegun = 1;
             (doc->*body)();
@@ -428,6 +446,10 @@ void CPlavo_HDoc::CalcOneStep()
     if (plan == StepRun::Next || plan == StepRun::Again) {
         m_nStep = step;
         m_Node.LoadStep(m_strPathName.c_str(), step);
+        if (ReadStopped(step)) {
+            ClearRun();
+            return;
+        }
         const std::string refusal = m_Node.IsError() ? std::string() : ClaimLoadedStep(step);
         if (!refusal.empty()) {
             PutStatusMessage(refusal.c_str());
@@ -535,6 +557,12 @@ void CPlavo_HDoc::CalcAllSteps()
     const int64_t loadStart = UmxMonotonicNs();
     const int steps = m_Node.LoadTask(m_strPathName.c_str());
     m_Node.AddLoadTime(UmxMonotonicNs() - loadStart);
+    if (ReadStopped(m_nStep)) {
+        ConsoleLog("STOPPED before step %d: the task was not read to its end", m_nStep.load());
+        SetResult(UMX_EXIT_STOPPED);
+        ClearRun();
+        return;
+    }
     // A task that cannot be read says why in its window as on the console.
     if (m_Node.IsError()) {
         ConsoleLog("ERROR in .tpl: %s", m_Node.GetError());
@@ -589,6 +617,12 @@ void CPlavo_HDoc::CalcAllSteps()
             return;
         }
         m_Node.LoadStep(m_strPathName.c_str(), s);
+        if (ReadStopped(s)) {
+            ConsoleLog("STOPPED before step %d of %d", s, steps);
+            SetResult(UMX_EXIT_STOPPED);
+            ClearRun();
+            return;
+        }
         if (m_Node.IsError()) {
             ConsoleLog("ERROR in .tpl (step %d of %d): %s", s, steps, m_Node.GetError());
             endShort(s, m_Node.GetError());

@@ -188,6 +188,9 @@ private:
     // A stop of the program or of this task may come before this run set
     // its flag.
     bool StopWanted() const;
+    // A read of the task or of a step ended by a stop: the half-read task is
+    // dropped and the window says the step was stopped.
+    bool ReadStopped(int step);
     void SetResult(int code);
     void SetRunFailure(const std::string &text);
     void SetRunEnd(const std::string &summary, const std::string &warning);
