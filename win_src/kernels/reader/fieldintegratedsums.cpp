@@ -259,6 +259,9 @@ CFieldIntegrated::eWrite CFieldIntegrated::WriteDistributionFile(const std::stri
         return eWrite::Stopped;
     FILE *file = OpenFieldFile(name.c_str(), mode);
     if (!file) {
+        // Stopped while the file was busy: nothing begun.
+        if (umxsetup::StopRequested())
+            return eWrite::Stopped;
         m_Status.SetError(OpenFailureText(name));
         return eWrite::Failed;
     }
@@ -369,8 +372,6 @@ void CFieldIntegrated::FinishSumFiles()
         m_SinFileSums.assign(count, 0.0);
         m_CosFileSums.assign(count, 0.0);
     }
-    const double window = m_dTmax - m_dTmin;
-    const double angle = m_Param.GetAngleUnit();
     const std::vector<double> &sin = m_SinFileSums;
     const std::vector<double> &cos = m_CosFileSums;
     if (m_bSumFilesCut) {
