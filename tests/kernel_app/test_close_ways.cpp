@@ -66,6 +66,7 @@
 #include <unistd.h>
 #include <condition_variable>
 #include <random>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <algorithm>
 #include <functional>
@@ -874,9 +875,13 @@ qint64 ReadPosition(qint64 pid, const QString &file)
 
 // A stop signal ends each kind of long set-up loop soon after it came, with
 // the stopped code and with every result file whole or absent: the
-// preprocessing of a task of chained macros, the zeroed field-distribution
-// files of a large grid, the reading of a large signal table. Each loop, left
-// to run, takes several times the ceiling.
+// preprocessing of a task of chained macros, the reader's walks over a long
+// preprocessed copy, the wait for a signal file another program holds, the
+// zeroed field-distribution files of a large grid, the reading of a large
+// signal table, the zeroing of large node arrays, the walk of a long metal
+// contour, the count of a polygon's nodes and the topology text of a large
+// grid. Each loop, left to run, takes several times the ceiling or leaves
+// what is looked for.
 TEST_F(KernelCloseWays, AStopSignalEndsEachKindOfLongSetUpSoonWithWholeOrNoFiles)
 {
 #ifndef UMX_QZX_PATH
@@ -885,12 +890,20 @@ TEST_F(KernelCloseWays, AStopSignalEndsEachKindOfLongSetUpSoonWithWholeOrNoFiles
     enum class Land
     {
         AfterOpening,
+        // Its copy read from its start again, in the first quarter.
+        WhenCopyIsRead,
+        WhenSignalFileIsHeld,
         WhenSinStarts,
         // Its tones are looked for first, then its rows read.
         WhenTableIsOpen,
         WhenTableIsReadAgain,
         WhenArraysGrow,
+        WhenContourGrows,
+        WhenShapeIsCounted,
+        WhenTopologyGrows,
     };
+    // Node arrays of the grids below: two arrays of six doubles a node.
+    const auto arrays = [](qint64 nX, qint64 nY) { return nX * nY * 96; };
     const struct
     {
         const char *name;
@@ -898,12 +911,21 @@ TEST_F(KernelCloseWays, AStopSignalEndsEachKindOfLongSetUpSoonWithWholeOrNoFiles
         Land land;
     } kinds[] = {
         {"preprocessing 60,000 chained macros", [] { return ChainedDefinesTask(60000); }, Land::AfterOpening},
+        {"counting the steps and finding the sections in a copy of 8 million lines",
+         [] { return LongCopyTask(8000000); }, Land::WhenCopyIsRead},
+        {"waiting for the signal file another program holds", [] { return GuideTask({20}, 1e6); },
+         Land::WhenSignalFileIsHeld},
         {"zeroing the field-distribution files", [] { return DistributionTask(0.06); }, Land::WhenSinStarts},
         {"looking for the tones of a signal table of 12 million rows", [] { return SignalFileTask(); },
          Land::WhenTableIsOpen},
         {"reading the rows of a signal table of 12 million rows", [] { return SignalFileTask(); },
          Land::WhenTableIsReadAgain},
         {"zeroing node arrays of 2.3 GB", [] { return LargeArraysTask(); }, Land::WhenArraysGrow},
+        {"walking a metal contour of 25 million nodes", [] { return ContourTask(8400); }, Land::WhenContourGrows},
+        {"testing 4 million nodes against a polygon of 1000 vertices", [] { return ShapeCountTask(2000, 1000); },
+         Land::WhenShapeIsCounted},
+        {"writing the topology of 1.4 million nodes as text", [] { return TopologyTask(1200); },
+         Land::WhenTopologyGrows},
     };
     int row = 400;
     for (const auto &kind : kinds) {
@@ -922,6 +944,23 @@ TEST_F(KernelCloseWays, AStopSignalEndsEachKindOfLongSetUpSoonWithWholeOrNoFiles
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
             file.write(QByteArray::fromStdString(SignalTable(12000000)));
         }
+        // The topology's values as text, which takes its time a value.
+        if (kind.land == Land::WhenTopologyGrows) {
+            ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("/.config/UMX_Suite")));
+            QFile profile(folder + QStringLiteral("/.config/UMX_Suite/Plavex_X.conf"));
+            ASSERT_TRUE(profile.open(QIODevice::WriteOnly));
+            profile.write("[Plavo_H Config]\nOutputFormatdOutField=%24.17e\n");
+        }
+        // Another calculation's signal file, which it holds locked.
+        const QString signal = folder + QStringLiteral("/guide.t");
+        const QByteArray others = "#UMX_GraphicsOutputSignalFile FormVer2.0 2000 \r\n!another calculation's rows\r\n";
+        QFile held(signal);
+        if (kind.land == Land::WhenSignalFileIsHeld) {
+            ASSERT_TRUE(held.open(QIODevice::WriteOnly));
+            held.write(others);
+            held.flush();
+            ASSERT_EQ(::flock(held.handle(), LOCK_EX), 0);
+        }
         const QString sin = folder + QStringLiteral("/fdd.SIN");
         const QString cos = folder + QStringLiteral("/fdd.COS");
         QProcess process;
@@ -933,8 +972,16 @@ TEST_F(KernelCloseWays, AStopSignalEndsEachKindOfLongSetUpSoonWithWholeOrNoFiles
         QDeadlineTimer deadline(180000);
         QElapsedTimer opened;
         qint64 farthest = 0;
+        // The memory of the program as its step's set-up began.
+        qint64 settingUp = -1;
+        const qint64 pid = process.processId();
+        const auto copyFile = [&folder, pid] {
+            return folder + QStringLiteral("/task.tpl~$Prepr$~%1").arg(pid);
+        };
         const auto landed = [&] {
             out += process.readAllStandardOutput().toStdString();
+            if (settingUp < 0 && kind.land != Land::WhenSignalFileIsHeld && QFileInfo::exists(signal))
+                settingUp = ProcessMemory(pid, "VmRSS:");
             switch (kind.land) {
             case Land::AfterOpening:
                 // Into the expansion of the macros, past the quick walks
@@ -942,23 +989,50 @@ TEST_F(KernelCloseWays, AStopSignalEndsEachKindOfLongSetUpSoonWithWholeOrNoFiles
                 if (!opened.isValid() && out.find("File: ") != std::string::npos)
                     opened.start();
                 return opened.isValid() && opened.elapsed() > 1500;
+            case Land::WhenCopyIsRead: {
+                // The copy is written whole before it is read: a read that
+                // stands in its first quarter.
+                const qint64 size = QFileInfo(copyFile()).size();
+                const qint64 at = ReadPosition(pid, copyFile());
+                return size > (qint64(1) << 24) && at > 0 && at < size / 4;
+            }
+            case Land::WhenSignalFileIsHeld:
+                // Well into the wait for the file.
+                if (!opened.isValid() && out.find("Step 1 of 1: start") != std::string::npos)
+                    opened.start();
+                return opened.isValid() && opened.elapsed() > 1000;
             case Land::WhenArraysGrow: {
                 // Well into the arrays, far from their end.
-                const qint64 resident = ProcessMemory(process.processId(), "VmRSS:");
+                const qint64 resident = ProcessMemory(pid, "VmRSS:");
                 if (!opened.isValid() && out.find("Step 1 of 1: start") != std::string::npos) {
                     opened.start();
                     farthest = resident;
                 }
                 return opened.isValid() && resident > farthest + (qint64(256) << 20);
             }
+            case Land::WhenContourGrows:
+                // A few passes along the strip, far from the last one.
+                return settingUp > 0 &&
+                       ProcessMemory(pid, "VmRSS:") > settingUp + arrays(3001, 15) + (qint64(128) << 20);
+            case Land::WhenShapeIsCounted:
+                // The arrays are zeroed, the polygon's test of its square's
+                // nodes has begun.
+                if (!opened.isValid() && settingUp > 0 &&
+                    ProcessMemory(pid, "VmRSS:") > settingUp + arrays(2001, 2001) * 9 / 10)
+                    opened.start();
+                return opened.isValid() && opened.elapsed() > 500;
+            case Land::WhenTopologyGrows:
+                // The text has begun to grow beside the arrays.
+                return settingUp > 0 &&
+                       ProcessMemory(pid, "VmRSS:") > settingUp + arrays(1201, 1201) + (qint64(16) << 20);
             case Land::WhenTableIsReadAgain: {
                 // Read again from its start, after the look for its tones.
-                const qint64 at = ReadPosition(process.processId(), table);
+                const qint64 at = ReadPosition(pid, table);
                 farthest = std::max(farthest, at);
                 return at >= 0 && farthest > (qint64(1) << 24) && at < farthest / 2;
             }
             case Land::WhenSinStarts: return QFileInfo::exists(sin);
-            case Land::WhenTableIsOpen: return ReadPosition(process.processId(), table) >= 0;
+            case Land::WhenTableIsOpen: return ReadPosition(pid, table) >= 0;
             }
             return false;
         };
@@ -967,17 +1041,20 @@ TEST_F(KernelCloseWays, AStopSignalEndsEachKindOfLongSetUpSoonWithWholeOrNoFiles
         ASSERT_TRUE(landed()) << out;
         const bool sinWhole = QFileInfo(sin).size() == WholeDistributionBytes(sin);
         const bool cosWhole = QFileInfo::exists(cos) && QFileInfo(cos).size() == WholeDistributionBytes(cos);
+        const qint64 copySize = QFileInfo(copyFile()).size();
         QElapsedTimer sinceSignal;
         sinceSignal.start();
-        const qint64 pid = process.processId();
         ::kill(static_cast<pid_t>(pid), SIGTERM);
-        // What the loop did after the signal: how far the table was read,
-        // whether the preprocessed copy of the task was ever made.
+        // What the loop did after the signal: how far the table or the copy
+        // was read, whether the preprocessed copy of the task was ever made,
+        // the most memory its walks took.
         qint64 lastRead = 0;
+        qint64 copyRead = 0;
         qint64 peak = 0;
         bool copyMade = false;
         while (!process.waitForFinished(1)) {
             lastRead = std::max(lastRead, ReadPosition(pid, table));
+            copyRead = std::max(copyRead, ReadPosition(pid, copyFile()));
             peak = std::max(peak, ProcessMemory(pid, "VmHWM:"));
             copyMade = copyMade || !QDir(folder).entryList({QStringLiteral("*~$Prepr$~*")}, QDir::Files).isEmpty();
             ASSERT_LT(sinceSignal.elapsed(), 180000) << "the program did not end";
@@ -996,6 +1073,16 @@ TEST_F(KernelCloseWays, AStopSignalEndsEachKindOfLongSetUpSoonWithWholeOrNoFiles
         case Land::AfterOpening:
             EXPECT_FALSE(copyMade) << "the preprocessing went on to its end after the signal";
             break;
+        case Land::WhenCopyIsRead:
+            EXPECT_LT(copyRead, copySize / 2) << "the copy was read on after the signal";
+            break;
+        case Land::WhenSignalFileIsHeld: {
+            // Nothing of the other calculation's file was touched.
+            QFile file(signal);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_EQ(file.readAll(), others);
+            break;
+        }
         case Land::WhenSinStarts:
             // The file the signal came in is taken away, the next one never
             // begun.
@@ -1009,13 +1096,24 @@ TEST_F(KernelCloseWays, AStopSignalEndsEachKindOfLongSetUpSoonWithWholeOrNoFiles
         case Land::WhenArraysGrow:
             EXPECT_LT(peak, qint64(1200) << 20) << "the arrays were zeroed to their end after the signal";
             break;
+        case Land::WhenContourGrows:
+            // The whole walk holds some 2.2 GB of nodes.
+            EXPECT_LT(peak, settingUp + (qint64(1) << 30)) << "the contour was walked on after the signal";
+            break;
+        case Land::WhenTopologyGrows:
+            EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("/guide.tt")))
+                << "the topology was written to its end after the signal";
+            break;
+        case Land::WhenShapeIsCounted:
+            break;
         case Land::WhenTableIsOpen:
         case Land::WhenTableIsReadAgain:
             EXPECT_LT(lastRead, QFileInfo(table).size() / 2) << "the table was read on after the signal";
             break;
         }
+        held.close();
         for (const QString &rowsFile : {QStringLiteral("/guide.t"), QStringLiteral("/fdt.t")})
-            if (QFileInfo::exists(folder + rowsFile)) {
+            if (kind.land != Land::WhenSignalFileIsHeld && QFileInfo::exists(folder + rowsFile)) {
                 const SignalRows rows = ReadSignalRows(folder + rowsFile);
                 EXPECT_TRUE(rows.whole) << rows.problem;
                 EXPECT_EQ(rows.rows, 0) << "rows written before the grid was set up";
