@@ -38,8 +38,10 @@ struct SmtTable
     SmtUnitTable units;
 };
 
-SmtTable g_Table;
-int g_nRecords = 7;  // R of the file being written
+// Each thread writes through a table of its own: runs of several windows
+// write their S-matrix files at the same time.
+thread_local SmtTable g_Table;
+thread_local int g_nRecords = 7;  // R of the file being written
 
 int WriteBytes(FILE *file, const void *data, size_t size)
 {

@@ -240,7 +240,7 @@ void CPlavo_HView::SaveSettings()
     WriteKey("ExternSmatrixViewerName", ProgramName(doc->GetSMatrixViewerName()));
     WriteKey("BackGroundColor", Decimal(static_cast<int>(m_BackgroundColor)));
     WriteKey("OutputSinchrFlagdOutField", Decimal(doc->IsSinchr()));
-    WriteKey("OutputFlagdOutField", Decimal(doc->IsFieldOutput()));
+    WriteKey("OutputFlagdOutField", Decimal(doc->GetFieldOutputSetting()));
     WriteKey("OutputFormatnT", GetFormatnT());
     WriteKey("OutputFormatdT", GetFormatdT());
     WriteKey("OutputFormatnB", GetFormatnB());
