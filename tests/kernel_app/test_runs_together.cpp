@@ -16,6 +16,7 @@
 #include "mainwindow.h"
 #include "modalwatch.h"
 #include "plavo_hdoc.h"
+#include "plavo_hview.h"
 #include "runmomenthold.h"
 #include "umxrunoptions.h"
 
@@ -66,7 +67,7 @@ std::string PairTaskText(const PairTask &task)
                   "BLOCK 5;\nRECT_STAT %s; 1; 11; 0; 10;\nEND_B\n"
                   "#END_TOPOLOGY\n#LINK_LIST\nT 1; 0; 0;\nT 2; 0; 0;\nT 3; 0; 2;\nT 4; 12.05; 2;\nT 5; 0; 2;\n"
                   "#END_LINK\n#OUTPUT\nFILE %s;\nTOPOLOGY;\nFIELDS;\nSMATRIX sm_%s; 20; 0.06; 0.1;\n"
-                  "FIELD_DISTRIBUTION fd_%s; 20; 0.05; 0.09;\n#END_OUTPUT\n#END_STEP\n#EOF\n",
+                  "FIELD_DISTRIBUTION fd_%s; 20; 0.04; 0.09;\n#END_OUTPUT\n#END_STEP\n#EOF\n",
                   task.base, task.angleUnit, task.signal, task.eps, task.base, task.base, task.base);
     return text;
 }
