@@ -9,6 +9,7 @@
 // the start of their set-ups together, so they fill their grids and step
 // their time loops side by side.
 #include "afxcommandids.h"
+#include "cwinapp.h"
 #include "documentwindowwalk.h"
 #include "filedialoganswer.h"
 #include "kernelprogram.h"
@@ -30,6 +31,7 @@
 #include <QTest>
 
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <string>
@@ -219,6 +221,9 @@ TEST_F(KernelRunsTogether, EachRunWritesTheBytesItsTaskWritesAlone)
             RunIn(window.get(), document);
         ASSERT_TRUE(QTest::qWaitFor([] { return MomentHold::instance().arrived() == 2; }, 60000))
             << "the runs did not both reach their set-ups";
+        // The pattern export reads the sums a run adds to: not offered.
+        window->updateCommandStates();
+        EXPECT_FALSE(window->commandAction(ID_CONFIG_DIRECTIONALPATTERN)->isEnabled());
         MomentHold::instance().release();
         const auto ended = [&documents] {
             for (CPlavo_HDoc *document : documents)
@@ -233,9 +238,58 @@ TEST_F(KernelRunsTogether, EachRunWritesTheBytesItsTaskWritesAlone)
             EXPECT_STREQ(documents[k]->GetStatusText(), "Error:no") << tasks[k].base;
         }
         EXPECT_EQ(Difference(alone, Results(folder)), "");
+        window->updateCommandStates();
+        EXPECT_TRUE(window->commandAction(ID_CONFIG_DIRECTIONALPATTERN)->isEnabled());
         window.reset();
         ResetRunOptions();
     }
+}
+
+// The settings keep the FIELDS switch the window had when its run began,
+// not what the run's thread holds while it reads the task again (the switch
+// is cleared there before the FIELDS line is read).
+TEST_F(KernelRunsTogether, SettingsKeepTheWindowsFieldSwitchWhileItsRunReadsTheTask)
+{
+    const QString folder = m_dir.filePath(QStringLiteral("settings"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString path = QDir(folder).filePath(QStringLiteral("r1.tpl"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray::fromStdString(PairTaskText(kPairs[0].first)));
+    file.close();
+    const auto stored = [] {
+        char *value = AfxGetApp()->GetProfileString("Plavo_H Config", "OutputFlagdOutField", "");
+        const std::string text = value ? value : "";
+        free(value);
+        return text;
+    };
+
+    auto window = std::make_unique<MainWindow>();
+    window->resize(1130, 700);
+    if (!documentwalk::ActivateFrame(window.get()))
+        GTEST_SKIP() << "the platform activates no window (no window manager)";
+    window->openDocument(path);
+    CPlavo_HDoc *document = window->activeDocument()->document;
+    ASSERT_EQ(document->IsFieldOutput(), 1);
+    MomentHold::instance().hold(UmxRunMoment::SetUp);
+    RunIn(window.get(), document);
+    ASSERT_TRUE(QTest::qWaitFor([] { return MomentHold::instance().arrived() == 1; }, 60000));
+    // Where the run's thread stands between its clear and its FIELDS line.
+    document->GetIndanOutput()->SetFieldOutput(0);
+    const int sound = document->IsSound();
+    window->dispatchCommand(ID_CONFIG_SOUND);
+    EXPECT_NE(document->IsSound(), sound);
+    EXPECT_EQ(stored(), "1") << "written while the run reads the task";
+    document->GetIndanOutput()->SetFieldOutput(1);
+    MomentHold::instance().release();
+    ASSERT_TRUE(QTest::qWaitFor([document] { return document->IsIdle() && !document->IsCalcThreadAlive(); },
+                                300000));
+    document->GetIndanOutput()->SetFieldOutput(0);
+    window->dispatchCommand(ID_CONFIG_SOUND);
+    EXPECT_EQ(document->IsSound(), sound);
+    EXPECT_EQ(stored(), "0") << "written with no run: the window's switch as it is";
+    window.reset();
+    ResetRunOptions();
 }
 
 }  // namespace

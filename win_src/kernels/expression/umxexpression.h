@@ -66,6 +66,21 @@ void ResetVariableContext(sVariableContext *context);
 // angle unit go on from where its last use left them.
 sVariableContext *UseVariableContext(sVariableContext *context);
 
+// A context of the calling thread's own while one lives, started as the
+// process starts: for evaluations that are nobody else's state and must
+// not take anyone's over either.
+class CStartVariableContext
+{
+public:
+    CStartVariableContext() { InitStartVariableContext(&m_Context); }
+    ~CStartVariableContext() { ClearVariableContext(); }
+    CStartVariableContext(const CStartVariableContext &) = delete;
+    CStartVariableContext &operator=(const CStartVariableContext &) = delete;
+
+private:
+    sVariableContext m_Context;
+};
+
 // While one lives, the calling thread evaluates in the given context and
 // what it assigns stays there; the thread's context before comes back at
 // its end. The context must not be current on another thread meanwhile.
