@@ -151,26 +151,16 @@ protected:
         KernelWindowTasks::TearDown();
     }
 
-    void PressKeys(MainWindow *window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-    {
-        if (QApplication::activeWindow() != window)
-            documentwalk::ActivateFrame(window);
-        QWidget *target = QApplication::focusWidget();
-        if (!target || target->window() != window)
-            target = window;
-        QTest::keyClick(target, key, modifiers);
-    }
-
     // F5 in the window of the task, once the window offers Run.
     void RunIn(MainWindow *window, CPlavo_HDoc *document)
     {
         for (int i = 0; i < 4 && window->activeDocument()->document != document; ++i)
-            PressKeys(window, Qt::Key_Tab, Qt::ControlModifier);
+            documentwalk::TypeInto(window, Qt::Key_Tab, Qt::ControlModifier);
         ASSERT_EQ(window->activeDocument()->document, document) << "Ctrl+Tab does not reach the task's window";
         QAction *run = window->commandAction(ID_RUN_RUN);
         window->updateCommandStates();
         ASSERT_TRUE(QTest::qWaitFor([run] { return run->isEnabled(); }, 5000)) << "Run is not offered";
-        PressKeys(window, Qt::Key_F5);
+        documentwalk::TypeInto(window, Qt::Key_F5);
     }
 };
 
@@ -209,7 +199,7 @@ TEST_F(KernelRunsTogether, EachRunWritesTheBytesItsTaskWritesAlone)
         window->openDocument(paths[0]);
         ASSERT_EQ(window->documentWindows().size(), 1);
         whenModalShown([&paths](QDialog *dialog) { answerFileDialog(dialog, paths[1]); });
-        PressKeys(window.get(), Qt::Key_O, Qt::ControlModifier);
+        documentwalk::TypeInto(window.get(), Qt::Key_O, Qt::ControlModifier);
         ASSERT_TRUE(QTest::qWaitFor([&window] { return window->documentWindows().size() == 2; }, 10000))
             << "Ctrl+O opened no window";
         CPlavo_HDoc *documents[2];
