@@ -20,7 +20,8 @@ class MfcThread : public QThread
 public:
     MfcThread(AFX_THREADPROC function, LPVOID parameter, CWinThread *owner);
 
-    UINT exitCode() const { return m_exitCode.load(); }
+    // Read once the thread has ended: what the thread wrote is then seen.
+    UINT exitCode() const { return m_exitCode.load(std::memory_order_acquire); }
 
 protected:
     void run() override;
