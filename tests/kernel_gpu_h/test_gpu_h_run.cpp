@@ -123,8 +123,9 @@ TEST(HCardHeldByAnotherRun, TheOtherRunCalculatesOnTheProcessorWithItsBytes)
     env.Set("UMX_GPU", nullptr);
     env.Set("UMX_GPU_MIN_NODES", "0");
     const std::string text = Fixture("guide.tpl");
-    TempFolder alone, other;
-    const RunResult cpu = RunTask(alone, text, "umx_qzh guide.tpl", false);
+    // One folder for both runs of the task: its signal file names itself.
+    TempFolder other;
+    const RunResult cpu = RunTask(other, text, "umx_qzh guide.tpl", false);
     ASSERT_EQ(cpu.error, "");
 
     TempFolder held;
