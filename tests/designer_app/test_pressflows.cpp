@@ -10,6 +10,7 @@
 #include "designerwindowfixture.h"
 #include "exportfixtures.h"
 #include "filedialoganswer.h"
+#include "guitestenvironment.h"
 #include "issuedialog.h"
 #include "modalwatch.h"
 #include "pressflow.h"
@@ -21,6 +22,8 @@
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QLabel>
+#include <QScreen>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
@@ -358,6 +361,59 @@ TEST_F(PressFlows, OneFlowActsOnceOnTheTaskOfThePressWhateverTheOtherHandDoes)
         run(row);
         if (HasFatalFailure())
             return;
+    }
+}
+
+// The wait on a display of its own, in both languages: its words whole
+// inside it, the window still painting under it, and its Cancel, clicked,
+// ends the flow with nothing asked or written once the Check speaks.
+using PressFlowOnScreen = DesignerOnScreenTest;
+
+TEST_F(PressFlowOnScreen, TheWaitShowsItsWordsWholeAndItsCancelEndsTheFlow)
+{
+    for (const char *language : {"English", "Русский"}) {
+        SCOPED_TRACE(language);
+        useLanguage(language);
+        stack->setCurrentIndex(WizardPageIndex);
+        showSection(MainWindow::Check);
+        pages.wizard->setProject(fixture::guide("wg", {10}));
+        ASSERT_TRUE(waitForCheck(pages.wizard->taskCheck()));
+        CheckHold hold;
+        tpl::Project task = fixture::guide("wg", {10});
+        task.description = QString::fromUtf8(language);
+        pages.wizard->setProject(task);
+        ASSERT_TRUE(hold.waitHeld());
+        int asked = 0;
+        ModalWatch watch([&](QDialog *dialog, int) {
+            ++asked;
+            dialog->reject();
+        });
+        QTest::mouseClick(pages.wizard->checkPage()->generateButton, Qt::LeftButton);
+        auto *wait = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        ASSERT_NE(wait, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(wait));
+        EXPECT_EQ(wait->windowTitle(), isEnglish() ? QStringLiteral("Create task file")
+                                                   : QStringLiteral("Создать файл задания"));
+        for (QLabel *label : wait->findChildren<QLabel *>()) {
+            EXPECT_GE(label->height(), label->heightForWidth(label->width())) << label->text().toStdString();
+            EXPECT_TRUE(wait->rect().contains(QRect(label->mapTo(wait, QPoint()), label->size())));
+        }
+        const QRect screen = wait->screen()->availableGeometry();
+        EXPECT_TRUE(screen.contains(wait->frameGeometry())) << "the wait leaves the screen";
+        QTest::qWait(50);
+        saveScreenScreenshot(QStringLiteral("umxdraft_flowwait_%1.png").arg(isEnglish() ? "en" : "ru"));
+
+        QPushButton *cancel = nullptr;
+        for (QPushButton *button : wait->findChildren<QPushButton *>())
+            cancel = button;
+        ASSERT_NE(cancel, nullptr);
+        EXPECT_EQ(cancel->text(), isEnglish() ? QStringLiteral("Cancel") : QStringLiteral("Отмена"));
+        QTest::mouseClick(cancel, Qt::LeftButton);
+        EXPECT_FALSE(PressFlow::running());
+        hold.release();
+        ASSERT_TRUE(waitForCheck(pages.wizard->taskCheck()));
+        QTest::qWait(100);
+        EXPECT_EQ(asked, 0) << "the cancelled flow went on";
     }
 }
 
