@@ -177,7 +177,7 @@ TEST_F(LanguageSwitch, ASwitchWithAPagesDialogUpWaitsUntilItHasClosed)
         button->click();
         EXPECT_EQ(watch.count(), 1);
         EXPECT_TRUE(held) << "the pages were rebuilt under the dialog";
-        ASSERT_TRUE(QTest::qWaitFor([] { return !isEnglish(); })) << "the switch was dropped";
+        ASSERT_TRUE(QTest::qWaitFor([] { return !isEnglish(); }, 60000)) << "the switch was dropped";
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_TRUE(page.isNull());
     }

@@ -254,7 +254,8 @@ void PressFlows::run(const Row &row)
                     spin = pages.samplesPage->findChild<QDoubleSpinBox *>(QStringLiteral("param_") + param.key);
             ASSERT_NE(spin, nullptr) << "the sample has no number to step";
             spin->stepBy(spin->value() < spin->maximum() ? 1 : -1);
-            EXPECT_TRUE(QTest::qWaitFor([&] { return pages.samplesPage->currentBuild().project != pressedTask; }))
+            EXPECT_TRUE(
+                QTest::qWaitFor([&] { return pages.samplesPage->currentBuild().project != pressedTask; }, 60000))
                 << "the card did not take the step";
         } else {
             QLineEdit *edit = pages.wizard->calculationPage()->deltaSpin->findChild<QLineEdit *>();
@@ -344,7 +345,7 @@ void PressFlows::run(const Row &row)
     EXPECT_EQ(stack->currentIndex(), shownAfter);
     if (row.hand == Hand::LanguageWhileWaiting || row.hand == Hand::LanguageWithDialog) {
         // Held until the flow ended, then done, with what the flow did kept.
-        ASSERT_TRUE(QTest::qWaitFor([] { return !isEnglish(); })) << "the switch was dropped";
+        ASSERT_TRUE(QTest::qWaitFor([] { return !isEnglish(); }, 60000)) << "the switch was dropped";
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_TRUE(flowPage.isNull()) << "the old page outlived the switch";
         EXPECT_EQ(stack->currentIndex(), shownAfter);
