@@ -159,10 +159,7 @@ TEST_F(LanguageSwitch, ASwitchWithAPagesDialogUpWaitsUntilItHasClosed)
         pages.wizard->openSample(build.project, build.companions);
         ASSERT_TRUE(pages.wizard->hasTask());
         stack->setCurrentIndex(c.page);
-        QPushButton *button = stack->currentWidget()->findChild<QPushButton *>(QString::fromLatin1(c.button));
-        for (QPushButton *candidate : stack->currentWidget()->findChildren<QPushButton *>())
-            if (!button && candidate->text() == QLatin1String(c.button))
-                button = candidate;
+        QPushButton *button = pageButton(stack->currentWidget(), QString::fromLatin1(c.button));
         ASSERT_NE(button, nullptr);
         const QPointer<QWidget> page = stack->currentWidget();
         bool held = false;

@@ -95,14 +95,6 @@ const Row kRows[] = {
 class PressFlows : public DesignerWindowTest
 {
 protected:
-    QPushButton *pushButton(QWidget *page, const QString &name)
-    {
-        for (QPushButton *button : page->findChildren<QPushButton *>())
-            if (button->objectName() == name || button->text() == name)
-                return button;
-        ADD_FAILURE() << "no button " << name.toStdString();
-        return nullptr;
-    }
     QPushButton *pressedButton(Flow flow)
     {
         switch (flow) {
@@ -111,7 +103,7 @@ protected:
         case Flow::SaveAsSample:
             return pages.wizard->checkPage()->saveAsSampleButton;
         case Flow::CardSave:
-            return pushButton(pages.samplesPage, QStringLiteral("sampleSave"));
+            return pageButton(pages.samplesPage, QStringLiteral("sampleSave"));
         }
         return nullptr;
     }
@@ -276,11 +268,11 @@ void PressFlows::run(const Row &row)
         break;
     }
     case Hand::HomeWhileWaiting:
-        pushButton(page, card ? QStringLiteral("samplesBack") : QStringLiteral("Home"))->click();
+        pageButton(page, card ? QStringLiteral("samplesBack") : QStringLiteral("Home"))->click();
         EXPECT_EQ(stack->currentIndex(), pageIndex) << "the page was left while its flow waits";
         break;
     case Hand::OpenWhileWaiting:
-        pushButton(page, QStringLiteral("sampleOpen"))->click();
+        pageButton(page, QStringLiteral("sampleOpen"))->click();
         EXPECT_EQ(stack->currentIndex(), pageIndex);
         EXPECT_EQ(QApplication::activeModalWidget(), wait) << "Open in editor asked its question";
         break;

@@ -317,11 +317,12 @@ TEST_F(ProgramOnScreen, AStopSignalWhileCreateTaskFileWaitsEndsTheProgramWriting
     // A window just mapped may miss the first click; a second one is
     // harmless.
     QPoint button;
-    for (int attempt = 0; attempt < 10 && button.isNull(); ++attempt) {
+    for (int attempt = 0; attempt < 10; ++attempt) {
         hands.movePointer(main.x + 100, main.y + 150);
         hands.click();
         hands.type(0xff57 /* End */);
-        QTest::qWaitFor([&] { return !(button = createTaskFileButton(main)).isNull(); }, 2000);
+        if (QTest::qWaitFor([&] { return !(button = createTaskFileButton(main)).isNull(); }, 2000))
+            break;
     }
     ASSERT_FALSE(button.isNull()) << "the Check section never showed its button";
     hands.movePointer(button.x(), button.y());
