@@ -139,6 +139,17 @@ protected:
     }
 
     void run(const Row &row);
+    void runRowsOf(Flow flow)
+    {
+        for (const Row &row : kRows) {
+            if (row.flow != flow)
+                continue;
+            SCOPED_TRACE(row.name);
+            run(row);
+            if (HasFatalFailure())
+                return;
+        }
+    }
 };
 
 void PressFlows::run(const Row &row)
@@ -347,14 +358,19 @@ void PressFlows::run(const Row &row)
     }
 }
 
-TEST_F(PressFlows, OneFlowActsOnceOnTheTaskOfThePressWhateverTheOtherHandDoes)
+TEST_F(PressFlows, CreateTaskFileActsOnceOnTheTaskOfThePressWhateverTheOtherHandDoes)
 {
-    for (const Row &row : kRows) {
-        SCOPED_TRACE(row.name);
-        run(row);
-        if (HasFatalFailure())
-            return;
-    }
+    runRowsOf(Flow::CreateTaskFile);
+}
+
+TEST_F(PressFlows, SaveAsSampleActsOnceOnTheTaskOfThePressWhateverTheOtherHandDoes)
+{
+    runRowsOf(Flow::SaveAsSample);
+}
+
+TEST_F(PressFlows, TheCardsSaveActsOnceOnTheCardOfThePressWhateverTheOtherHandDoes)
+{
+    runRowsOf(Flow::CardSave);
 }
 
 // The wait on a display of its own, in both languages: its words whole

@@ -89,7 +89,7 @@ void PressFlow::lookForVerdict()
     showWait();
 }
 
-void PressFlow::proceed(const tpl::Issues &issues)
+void PressFlow::stopWaiting()
 {
     closeWait();
     if (shown)
@@ -99,6 +99,11 @@ void PressFlow::proceed(const tpl::Issues &issues)
         own->deleteLater();
         own = nullptr;
     }
+}
+
+void PressFlow::proceed(const tpl::Issues &issues)
+{
+    stopWaiting();
     going = true;
     // From the event loop: the verdict's signal has returned by then.
     QMetaObject::invokeMethod(
@@ -118,14 +123,7 @@ void PressFlow::finish()
 {
     if (!ended) {
         ended = true;
-        closeWait();
-        if (own) {
-            own->disconnect(this);
-            own->deleteLater();
-            own = nullptr;
-        }
-        if (shown)
-            disconnect(shown, nullptr, this, nullptr);
+        stopWaiting();
     }
     // While `next` runs, the flow stays until it returns.
     if (!going)
@@ -135,6 +133,9 @@ void PressFlow::finish()
 void PressFlow::cancel()
 {
     finish();
+    for (QDialog *dialog : page->findChildren<QDialog *>())
+        if (dialog->isVisible())
+            dialog->reject();
 }
 
 void PressFlow::showWait()
@@ -182,11 +183,7 @@ bool PressFlow::eventFilter(QObject *watched, QEvent *event)
 {
     // Hidden by the program or the user, not by the window system
     // minimising it: the window was closed.
-    if (watched == watchedWindow && event->type() == QEvent::Hide && !event->spontaneous() && !ended) {
+    if (watched == watchedWindow && event->type() == QEvent::Hide && !event->spontaneous() && !ended)
         cancel();
-        for (QDialog *dialog : page->findChildren<QDialog *>())
-            if (dialog->isVisible())
-                dialog->reject();
-    }
     return QObject::eventFilter(watched, event);
 }

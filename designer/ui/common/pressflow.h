@@ -54,9 +54,11 @@ private:
     PressFlow(QWidget *page, const QString &action);
     void lookForVerdict();
     void proceed(const tpl::Issues &issues);
+    // No verdict is waited for any more: the wait closes, the own Check goes.
+    void stopWaiting();
     void showWait();
     void closeWait();
-    // The flow ends without going on; the dialogs it has up are closed.
+    // The flow ends without going on; the dialogs it has up close.
     void cancel();
 
     QWidget *page;
