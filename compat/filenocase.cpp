@@ -24,6 +24,7 @@ struct TextStream
     char *buffer = nullptr;
     int64_t limit = -1;     // reading stops here; -1 for no end
     int64_t position = 0;   // in the underlying file, when there is a limit
+    int writeError = 0;     // of the first write that failed; close reports it
 };
 
 std::string resolveNoCase(const char *path)
@@ -56,25 +57,35 @@ std::string resolveNoCase(const char *path)
     return slash == std::string::npos ? match : resolved.substr(0, slash + 1) + match;
 }
 
+// A failed write answers 0, never -1: the C library counts a negative answer
+// to a write of a buffer or more as bytes written, and its fclose then
+// succeeds on a file cut short.
 ssize_t textWrite(void *cookie, const char *data, size_t size)
 {
     auto *s = static_cast<TextStream *>(cookie);
+    const auto failed = [s] {
+        if (!s->writeError)
+            s->writeError = errno ? errno : EIO;
+        errno = s->writeError;
+        return 0;
+    };
+    errno = 0;
     size_t start = 0;
     for (size_t i = 0; i < size; ++i) {
         if (data[i] != '\n')
             continue;
         const size_t run = i - start;
         if (run && fwrite(data + start, 1, run, s->file) != run)
-            return -1;
+            return failed();
         if (fwrite("\r\n", 1, 2, s->file) != 2)
-            return -1;
+            return failed();
         start = i + 1;
     }
     const size_t rest = size - start;
     if (rest && fwrite(data + start, 1, rest, s->file) != rest)
-        return -1;
+        return failed();
     if (fflush(s->file) != 0)
-        return -1;
+        return failed();
     return static_cast<ssize_t>(size);
 }
 
@@ -116,12 +127,18 @@ int textSeek(void *cookie, off64_t *offset, int whence)
     return 0;
 }
 
+// A stream one of whose writes failed does not close as a whole file.
 int textClose(void *cookie)
 {
     auto *s = static_cast<TextStream *>(cookie);
     const int rc = fclose(s->file);
+    const int writeError = s->writeError;
     std::free(s->buffer);
     delete s;
+    if (writeError) {
+        errno = writeError;
+        return -1;
+    }
     return rc;
 }
 

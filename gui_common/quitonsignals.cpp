@@ -19,6 +19,7 @@ int g_wakeRead = -1;
 int g_wakeWrite = -1;
 std::atomic<int> g_signals{0};
 std::atomic<void (*)()> g_lastWords{nullptr};
+std::atomic<void (*)()> g_firstWords{nullptr};
 bool g_quit = false;
 bool g_inMainLoop = false;
 
@@ -30,6 +31,8 @@ void OnStopSignal(int number)
         if (!lastWords)
             signal(number, SIG_DFL);
         const int saved = errno;
+        if (void (*const firstWords)() = g_firstWords.load())
+            firstWords();
         const char byte = 1;
         const ssize_t ignored = write(g_wakeWrite, &byte, 1);
         (void)ignored;
@@ -61,7 +64,7 @@ void CloseModalBoxes()
 
 }  // namespace
 
-void CatchStopSignals(void (*lastWords)())
+void CatchStopSignals(void (*lastWords)(), void (*firstWords)())
 {
     if (g_wakeRead >= 0)
         return;
@@ -71,6 +74,7 @@ void CatchStopSignals(void (*lastWords)())
     g_wakeRead = ends[0];
     g_wakeWrite = ends[1];
     g_lastWords = lastWords;
+    g_firstWords = firstWords;
     HandleStopSignals(&OnStopSignal);
 }
 

@@ -17,9 +17,11 @@ class QCoreApplication;
 // waits for it. SIGINT stays ignored when the program started with it ignored
 // (a background job). `lastWords`, when given, runs in the handler of a
 // second signal just before the process ends by it and may only make
-// async-signal-safe calls. Where the pipe cannot be made the signals keep
-// their default action.
-void CatchStopSignals(void (*lastWords)() = nullptr);
+// async-signal-safe calls. `firstWords`, when given, runs in the handler of
+// the first signal, before the event loop hears of it, under the same rule:
+// work that holds the event loop up can see the stop at once. Where the pipe
+// cannot be made the signals keep their default action.
+void CatchStopSignals(void (*lastWords)() = nullptr, void (*firstWords)() = nullptr);
 
 // Acts on the signals from app's event loops for app's lifetime (catching
 // them first where the program did not): the first one calls `stop`, or

@@ -158,6 +158,41 @@ TEST_F(OpenFileNoCaseTest, LargeTextCrossesTheBufferBoundary)
     fclose(f);
 }
 
+// A text stream on a full device: every write size, buffered or past the
+// buffer, and text whose line ends double it, must come out as a failure at
+// the write or its flush and again at fclose. The C library once counted the
+// failed write of a buffer or more as written and closed the file as whole.
+TEST_F(OpenFileNoCaseTest, WriteToAFullDeviceFailsAtTheWriteAndAtClose)
+{
+    if (access("/dev/full", W_OK) != 0)
+        GTEST_SKIP() << "no writable /dev/full on this machine";
+    const struct
+    {
+        const char *what;
+        size_t size;
+        char byte;
+    } cases[] = {
+        {"a short text", 10, 'x'},
+        {"one buffer", 65536, 'x'},
+        {"one buffer of line ends", 65536, '\n'},
+        {"three buffers and more", 3 * 65536 + 5, 'x'},
+        {"three buffers of line ends", 3 * 65536 + 5, '\n'},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string text(c.size, c.byte);
+        FILE *f = OpenFileNoCase("/dev/full", "w");
+        ASSERT_NE(f, nullptr);
+        const size_t written = fwrite(text.data(), 1, text.size(), f);
+        const bool flushed = fflush(f) == 0;
+        EXPECT_TRUE(written < text.size() || !flushed) << "the write passed for whole";
+        EXPECT_NE(ferror(f), 0);
+        errno = 0;
+        EXPECT_NE(fclose(f), 0) << "a full device closed as a whole file";
+        EXPECT_EQ(errno, ENOSPC);
+    }
+}
+
 TEST_F(OpenFileNoCaseTest, BinaryModeBypassesTranslation)
 {
     FILE *f = OpenFileNoCase(path("b.bin").c_str(), "wb");

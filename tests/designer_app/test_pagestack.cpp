@@ -240,7 +240,7 @@ TEST_F(PageStack, CommandLineOpensTheFirstArgumentUnlessItIsASwitch)
             ModalWatch watch([](QDialog *dialog, int) { dialog->accept(); });
             EXPECT_EQ(openCommandLineTask(c.arguments, stack, pages), c.opened);
             if (c.opened) {
-                EXPECT_TRUE(waitForCheck(pages.wizard->taskCheck()));
+                EXPECT_TRUE(waitForOpenReport(pages.wizard->taskCheck()));
             }
             reports = watch.count();
         }
@@ -274,7 +274,7 @@ TEST_F(PageStack, OpeningATaskFromTheStartPageReplacesTheTaskWithoutAsking)
         ModalAnswers answers;
         answers.chooseFile(c.chosen);
         startButton("Open")->click();
-        ASSERT_TRUE(waitForCheck(pages.wizard->taskCheck()));
+        ASSERT_TRUE(waitForOpenReport(pages.wizard->taskCheck()));
         ASSERT_EQ(answers.fileQuestions().size(), 1);
         EXPECT_EQ(answers.fileQuestions().front().caption, "Open task");
         EXPECT_EQ(answers.fileQuestions().front().filters, (QStringList{"UMX tasks (*.tpl *.TPL)", "All files (*)"}));

@@ -10,9 +10,18 @@
 #include "geometryview.h"
 #include "modalwatch.h"
 #include "shapebuilders.h"
+#include "calculationpage.h"
+#include "checkpage.h"
+#include "projectexport.h"
 
 #include <QLabel>
+#include <QDir>
+#include <QDoubleSpinBox>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTemporaryDir>
 #include <QMouseEvent>
 
 #include <QGuiApplication>
@@ -126,6 +135,87 @@ TEST_F(DesignerOnScreen, CheckSectionShowsTheKernelsRefusalsInBothLanguages)
                                            : QStringLiteral("Ошибка: «cloud» не попадает на сетку ядра")))
             << shown.toStdString();
         picture(QStringLiteral("check_refusals"));
+    }
+}
+
+// While a Check runs, the Check section and the sample card keep the last
+// verdict, marked as being checked again; the report of a file opened while
+// its Check ran and the user typed stands in the Check section.
+TEST_F(DesignerOnScreen, VerdictsBeingCheckedAgainAndTheOpenReportInTheCheckSectionInBothLanguages)
+{
+    QTemporaryDir folder;
+    const tpl::samples::Sample *wg = tpl::samples::find(QStringLiteral("wg_section"));
+    ASSERT_NE(wg, nullptr);
+    int opened = 0;
+    for (const char *language : {"English", "Русский"}) {
+        SCOPED_TRACE(language);
+        useLanguage(language);
+
+        // A task with warnings, checked again after its name changed.
+        pages.wizard->newTask();
+        openFromSamplesPage(*wg);
+        ASSERT_EQ(stack->currentIndex(), WizardPageIndex);
+        showSection(MainWindow::Check);
+        ASSERT_TRUE(waitForCheck(pages.wizard->taskCheck()));
+        {
+            CheckHold hold;
+            QLineEdit *name = pages.wizard->calculationPage()->taskNameEdit;
+            name->end(false);
+            QTest::keyClicks(name, QStringLiteral("2"));
+            ASSERT_TRUE(hold.waitHeld());
+            EXPECT_TRUE(pages.wizard->checkPage()->showsChecking());
+            picture(QStringLiteral("check_again"));
+        }
+        ASSERT_TRUE(waitForCheck(pages.wizard->taskCheck()));
+
+        // The file's report after keys typed while its Check ran.
+        tpl::Project task = tpl::samples::build(*wg, {}).project;
+        task.name = QStringLiteral("opened%1").arg(++opened);
+        task.ports.clear();
+        ASSERT_TRUE(tpl::exportProject(folder.path(), task, {}).ok);
+        {
+            CheckHold hold;
+            ASSERT_TRUE(openCommandLineTask(
+                {QStringLiteral("umxdraft"), QDir(folder.path()).filePath(task.name + QStringLiteral(".tpl"))},
+                stack, pages));
+            ASSERT_TRUE(hold.waitHeld());
+            showSection(MainWindow::Calculation);
+            QLineEdit *step = pages.wizard->calculationPage()->deltaSpin->findChild<QLineEdit *>();
+            QTest::mouseClick(step, Qt::LeftButton);
+            QTest::keyClick(step, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(step, QStringLiteral("0.5"));
+            hold.release();
+            ASSERT_TRUE(waitForCheck(pages.wizard->taskCheck()));
+            QTest::keyClick(step, Qt::Key_Tab);
+        }
+        EXPECT_EQ(shownModal(), nullptr);
+        showSection(MainWindow::Check);
+        ASSERT_TRUE(waitForCheck(pages.wizard->taskCheck()));
+        EXPECT_TRUE(pages.wizard->checkPage()->openReportBox->isVisible());
+        picture(QStringLiteral("open_report"));
+
+        // The card scrolled to its bottom, a parameter stepped.
+        stack->setCurrentIndex(SamplesPageIndex);
+        auto *card = pages.samplesPage->findChild<QScrollArea *>();
+        ASSERT_NE(card, nullptr);
+        auto *eps = pages.samplesPage->findChild<QDoubleSpinBox *>(QStringLiteral("param_eps"));
+        ASSERT_NE(eps, nullptr);
+        auto *label = pages.samplesPage->findChild<QLabel *>(QStringLiteral("sampleCheck"));
+        ASSERT_NE(label, nullptr);
+        // Off the defaults first, so that only the Check's words change below.
+        eps->stepBy(1);
+        QTest::qWait(200);
+        ASSERT_TRUE(waitForCheck(pages.samplesPage->cardCheck()));
+        card->ensureWidgetVisible(eps, 0, 20);
+        picture(QStringLiteral("card_verdict"));
+        {
+            CheckHold hold;
+            eps->stepBy(1);
+            ASSERT_TRUE(hold.waitHeld());
+            EXPECT_TRUE(label->text().contains(CheckRunner::checkingText())) << label->text().toStdString();
+            picture(QStringLiteral("card_checking"));
+        }
+        ASSERT_TRUE(waitForCheck(pages.samplesPage->cardCheck()));
     }
 }
 

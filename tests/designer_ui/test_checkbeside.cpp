@@ -1,10 +1,13 @@
 // The Check runs beside the window: edits, clicks and "Create task file"
-// are answered while it runs, the window says it is checking, and what it
-// shows at last is the verdict of the task as it is then, never one of a
-// task the user has already changed.
+// are answered while it runs, the window keeps the last verdict in its
+// place marked as being checked again, and what it shows at last is the
+// verdict of the task as it is then, never one of a task the user has
+// already changed.
 #include "checkwait.h"
+#include "exportfixtures.h"
 #include "filedialoganswer.h"
 #include "issuedialog.h"
+#include "languageguard.h"
 #include "modalwatch.h"
 #include "outputpage.h"
 #include "projectvalidator.h"
@@ -16,9 +19,12 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTextBlock>
 #include <QTest>
 #include <QTimer>
 
@@ -76,6 +82,9 @@ const QStringList kChecking = {QStringLiteral("Checking…")};
 
 TEST_F(CheckBesideWindow, EditsDuringAHeldCheckAreAnsweredAndOnlyTheLastTasksVerdictIsShown)
 {
+    const QStringList rowsBefore = shownRows();
+    const QString summaryBefore = window->checkPage()->summaryText->toPlainText();
+    const QString previewBefore = window->checkPage()->previewText->toPlainText();
     CheckHold hold;
     typeIntoName(QStringLiteral("."));
     ASSERT_TRUE(hold.waitHeld());
@@ -84,9 +93,11 @@ TEST_F(CheckBesideWindow, EditsDuringAHeldCheckAreAnsweredAndOnlyTheLastTasksVer
     EXPECT_EQ(project().name, QStringLiteral("task.b"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return hold.stopped() == 1; }, 10000));
     ASSERT_TRUE(hold.waitHeld());
-    EXPECT_EQ(shownRows(), kChecking);
-    EXPECT_EQ(window->checkPage()->summaryText->toPlainText(), kChecking.first());
-    EXPECT_EQ(window->checkPage()->previewText->toPlainText(), kChecking.first());
+    // The last verdict stays, marked as being checked again.
+    EXPECT_EQ(shownRows(), rowsBefore + kChecking);
+    EXPECT_EQ(window->checkPage()->summaryText->toPlainText(), summaryBefore);
+    EXPECT_EQ(window->checkPage()->previewText->toPlainText(), previewBefore);
+    EXPECT_TRUE(window->checkPage()->showsChecking());
 
     hold.release();
     ASSERT_TRUE(waitForCheck(window->taskCheck()));
@@ -96,6 +107,7 @@ TEST_F(CheckBesideWindow, EditsDuringAHeldCheckAreAnsweredAndOnlyTheLastTasksVer
     EXPECT_TRUE(rows.first().startsWith(QStringLiteral("Error: "))) << rows.first().toStdString();
     EXPECT_FALSE(window->checkPage()->generateButton->isEnabled());
     EXPECT_EQ(preview(), QStringLiteral("Fix the errors — then the file will be shown."));
+    EXPECT_FALSE(window->checkPage()->showsChecking());
 }
 
 // "Create task file" clicked while a Check is held waits for the verdict
@@ -146,14 +158,17 @@ TEST_F(CheckBesideWindow, CreateTaskFileDuringAHeldCheckWritesTheTaskOfThePressN
 }
 
 // A seeded walk of edits and waits of every length: after each step the
-// issues list says it is checking or shows exactly what the Check says of
-// the task on show.
-TEST_F(CheckBesideWindow, TheIssuesListNeverShowsTheVerdictOfAnEarlierTask)
+// issues list shows exactly what the Check says of the task on show, or
+// the rows of a task the user had before, grey and marked as being checked
+// again; the captions of the Check section say which of the two it is.
+TEST_F(CheckBesideWindow, TheIssuesListNeverShowsTheVerdictOfAnEarlierTaskUnmarked)
 {
     std::mt19937 random(20261217);
     const QStringList signalNames = {QStringLiteral("signal"), QString(), QStringLiteral("s.t"),
                                      QStringLiteral("out")};
+    QList<QStringList> earlierRows = {shownRows()};
     int verdictsSeen = 0;
+    int markedSeen = 0;
     for (int step = 0; step < 60; ++step) {
         switch (random() % 6) {
         case 0:
@@ -177,12 +192,111 @@ TEST_F(CheckBesideWindow, TheIssuesListNeverShowsTheVerdictOfAnEarlierTask)
             break;
         }
         const QStringList rows = shownRows();
-        if (rows != kChecking) {
+        const bool marked = !rows.isEmpty() && rows.last() == kChecking.first();
+        ASSERT_EQ(window->checkPage()->showsChecking(), marked) << "step " << step;
+        if (marked) {
+            ++markedSeen;
+            ASSERT_TRUE(earlierRows.contains(rows.mid(0, rows.size() - 1))) << "step " << step;
+            const auto *issues = window->findChild<QListWidget *>();
+            for (int row = 0; row + 1 < issues->count(); ++row)
+                ASSERT_EQ(issues->item(row)->foreground().color(), QColor(0x6c, 0x7d, 0x97)) << "step " << step;
+        } else {
             ++verdictsSeen;
             ASSERT_EQ(rows, rowsOfTheTaskOnShow()) << "step " << step;
         }
+        if (!earlierRows.contains(rowsOfTheTaskOnShow()))
+            earlierRows.append(rowsOfTheTaskOnShow());
     }
     EXPECT_GT(verdictsSeen, 5);
+    EXPECT_GT(markedSeen, 5);
+}
+
+// Scrolled texts of the Check section with a Check held: everything stays
+// where it was, the captions say it is being checked again, and the new
+// verdict takes the same places, scrolled as the user left them.
+TEST(CheckSectionInPlace, TheLastVerdictKeepsItsPlaceMarkedUntilTheNextOneTakesIt)
+{
+    const struct
+    {
+        bool english;
+        const char *summaryCaption;
+        const char *previewCaption;
+    } languages[] = {
+        {true, "What will be computed — checking…", "Task file — checking…"},
+        {false, "Что будет посчитано — идёт проверка…", "Файл задания — идёт проверка…"},
+    };
+    for (const auto &l : languages) {
+        SCOPED_TRACE(l.english ? "English" : "Russian");
+        LanguageGuard language(l.english);
+        MainWindow window;
+        tpl::Project task = portedTask();
+        // Enough lines to scroll: a line of the summary for each wall, and a
+        // block of the task file.
+        for (int i = 0; i < 40; ++i)
+            task.shapes << fixture::wall(10 + i, "wall", 100 + 2 * i, 2, 101 + 2 * i, 10);
+        window.setProject(task);
+        window.resize(1280, 846);
+        window.show();
+        window.showSection(MainWindow::Check);
+        ASSERT_TRUE(waitForCheck(window.taskCheck()));
+        CheckPage *page = window.checkPage();
+        QApplication::processEvents();
+        for (QPlainTextEdit *text : {page->summaryText, page->previewText}) {
+            QScrollBar *bar = text->verticalScrollBar();
+            ASSERT_GT(bar->maximum(), 4) << text->objectName().toStdString();
+            bar->setValue(bar->maximum() / 2);
+        }
+        QScrollBar *across = page->previewText->horizontalScrollBar();
+        ASSERT_GT(across->maximum(), 0);
+        across->setValue(across->maximum() / 2);
+        const QList<QWidget *> placed = {page->summaryCaption, page->summaryText,    page->previewCaption,
+                                         page->previewText,    page->memoryStatus,   page->generateButton,
+                                         window.findChild<QListWidget *>()};
+        const auto places = [&] {
+            QList<QRect> rects;
+            for (QWidget *w : placed)
+                rects << QRect(w->mapTo(&window, QPoint()), w->size());
+            return rects;
+        };
+        // The lines at the top of the two texts, and how far the task file
+        // is scrolled across.
+        const auto scrolls = [&] {
+            return QStringList{page->summaryText->cursorForPosition(QPoint(4, 4)).block().text(),
+                               page->previewText->cursorForPosition(QPoint(4, 4)).block().text(),
+                               QString::number(page->previewText->horizontalScrollBar()->value())};
+        };
+        const QList<QRect> placesBefore = places();
+        const QStringList scrollsBefore = scrolls();
+        const QString summaryBefore = page->summaryText->toPlainText();
+        const QString previewBefore = page->previewText->toPlainText();
+        const QString summaryCaption = page->summaryCaption->text();
+        const QString previewCaption = page->previewCaption->text();
+
+        CheckHold hold;
+        QLineEdit *name = window.calculationPage()->taskNameEdit;
+        name->setFocus();
+        name->end(false);
+        QTest::keyClicks(name, QStringLiteral("x"));
+        ASSERT_TRUE(hold.waitHeld());
+        QApplication::processEvents();
+        EXPECT_EQ(page->summaryText->toPlainText(), summaryBefore);
+        EXPECT_EQ(page->previewText->toPlainText(), previewBefore);
+        EXPECT_EQ(page->summaryCaption->text(), QString::fromUtf8(l.summaryCaption));
+        EXPECT_EQ(page->previewCaption->text(), QString::fromUtf8(l.previewCaption));
+        EXPECT_EQ(places(), placesBefore);
+        EXPECT_EQ(scrolls(), scrollsBefore);
+
+        hold.release();
+        ASSERT_TRUE(waitForCheck(window.taskCheck()));
+        QApplication::processEvents();
+        EXPECT_EQ(page->summaryCaption->text(), summaryCaption);
+        EXPECT_EQ(page->previewCaption->text(), previewCaption);
+        EXPECT_NE(page->summaryText->toPlainText(), summaryBefore);
+        EXPECT_TRUE(page->summaryText->toPlainText().contains(QStringLiteral("taskx.tpl")));
+        EXPECT_EQ(places(), placesBefore);
+        EXPECT_EQ(scrolls(), scrollsBefore);
+        window.close();
+    }
 }
 
 } // namespace

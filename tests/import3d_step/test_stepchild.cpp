@@ -296,3 +296,18 @@ TEST_F(StepChildFiles, AReaderThatLoopsEndsAtItsProcessorTime)
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
     EXPECT_FALSE(QFile::exists(path("model.umxmesh")));
 }
+
+// A handoff file that a file-size limit refuses ends the reader with its
+// code for an unwritten handoff, not by SIGXFSZ, and leaves nothing behind.
+TEST(StepReaderProgram, AHandoffPastTheFileSizeLimitEndsItWithCode3)
+{
+    QTemporaryDir work;
+    ASSERT_TRUE(work.isValid());
+    const QString handoff = QDir(work.path()).filePath(QStringLiteral("model.umxmesh"));
+    heldprogram::HeldProgram reader({"/bin/sh", "-c", "ulimit -f 0 && exec \"$@\"", "sh", STEP_READER_PATH,
+                                     QDir(work.path()).filePath(QStringLiteral("missing.step")).toStdString(),
+                                     handoff.toStdString(), "en"});
+    const int status = reader.wait(60000);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 3) << status;
+    EXPECT_EQ(QDir(work.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+}

@@ -24,6 +24,7 @@
 #include "modalwatch.h"
 #include "plavo_hdoc.h"
 #include "plavo_hview.h"
+#include "processsignals.h"
 #include "quitonsignals.h"
 #include "signalrows.h"
 #include "umxi18n.h"
@@ -39,6 +40,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QDir>
 #include <QEvent>
 #include <QFile>
@@ -53,14 +55,18 @@
 #include <QProcessEnvironment>
 #include <QStatusBar>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <unistd.h>
 #include <condition_variable>
+#include <random>
+#include <sys/stat.h>
 #include <algorithm>
 #include <functional>
 #include <map>
@@ -772,4 +778,358 @@ TEST_F(KernelCloseWays, AnUnattendedRunClosesTheProgramAtItsEndWithoutAsking)
     const SignalRows rows = ReadSignalRows(QFileInfo(task).absolutePath() + QStringLiteral("/guide.t"));
     EXPECT_TRUE(rows.whole) << rows.problem;
     EXPECT_GT(rows.rows, 0);
+}
+
+namespace {
+
+// A stop that a loop looks at ends it within this; the loops of the tasks
+// below, left to run, take several times as long on any machine.
+constexpr qint64 kStopCeilingMs = 5000;
+
+// The bytes of a whole distribution file of the task's grid: its header and
+// nY rows of a line end and nX doubles.
+qint64 WholeDistributionBytes(const QString &file)
+{
+    QFile in(file);
+    if (!in.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray head = in.read(4096);
+    const int nX = head.mid(head.indexOf("#UMXGROFLD_nX ") + 14).split('\r').value(0).toInt();
+    const int nY = head.mid(head.indexOf("#UMXGROFLD_nY ") + 14).split('\r').value(0).toInt();
+    const qint64 header = head.indexOf("#UMXGROFLD_nY ") + 14 + QByteArray::number(nY).size();
+    return header + static_cast<qint64>(nY) * (2 + 8 * static_cast<qint64>(nX));
+}
+
+// A distribution file the stop left: none, or one whole to its last value.
+void ExpectWholeOrAbsent(const QString &file)
+{
+    if (!QFileInfo::exists(file))
+        return;
+    EXPECT_EQ(QFileInfo(file).size(), WholeDistributionBytes(file)) << file.toStdString() << " is cut short";
+}
+
+// The program as a run script starts it, on a task in `folder`.
+void StartKernel(QProcess &process, const QString &folder, const QString &task)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("HOME"), folder);
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), folder + QStringLiteral("/.config"));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), folder);
+    env.remove(QStringLiteral("UMX_GPU"));
+    process.setProcessEnvironment(env);
+    process.setWorkingDirectory(folder);
+    process.setProcessChannelMode(QProcess::SeparateChannels);
+#ifdef UMX_QZX_PATH
+    process.start(QStringLiteral(UMX_QZX_PATH), {task, QStringLiteral("/Arb"), QStringLiteral("/CPU")});
+#else
+    (void)task;
+#endif
+}
+
+// A size line of the process's status ("VmRSS:", "VmHWM:") in bytes; -1
+// once it has ended.
+qint64 ProcessMemory(qint64 pid, const char *key)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith(key))
+            return line.mid(static_cast<int>(std::strlen(key))).trimmed().split(' ').value(0).toLongLong() * 1024;
+    return -1;
+}
+
+// A guide 600 mm by 400 mm at DELTA 0.1: node arrays of 2.3 GB to zero.
+std::string LargeArraysTask()
+{
+    std::string step = GuideStep(20, 1000);
+    for (const auto &change : {std::make_pair(std::string("X_MAX 12;"), std::string("X_MAX 600;")),
+                               std::make_pair(std::string("Y_MAX 14;"), std::string("Y_MAX 400;")),
+                               std::make_pair(std::string("DELTA 1;"), std::string("DELTA 0.1;"))})
+        step.replace(step.find(change.first), change.first.size(), change.second);
+    return "! large node arrays\n" + step + "#EOF\n";
+}
+
+// How far the process has read the file it holds open; -1 when it holds
+// it no more.
+qint64 ReadPosition(qint64 pid, const QString &file)
+{
+    const QString target = QFileInfo(file).canonicalFilePath();
+    QDir fds(QStringLiteral("/proc/%1/fd").arg(pid));
+    const QFileInfoList entries = fds.entryInfoList(QDir::System | QDir::Files | QDir::NoDotAndDotDot);
+    for (const QFileInfo &fd : entries) {
+        if (target.isEmpty() || fd.symLinkTarget() != target)
+            continue;
+        QFile info(QStringLiteral("/proc/%1/fdinfo/%2").arg(pid).arg(fd.fileName()));
+        if (info.open(QIODevice::ReadOnly))
+            for (const QByteArray &line : info.readAll().split('\n'))
+                if (line.startsWith("pos:"))
+                    return line.mid(4).trimmed().toLongLong();
+    }
+    return -1;
+}
+
+}  // namespace
+
+// A stop signal ends each kind of long set-up loop soon after it came, with
+// the stopped code and with every result file whole or absent: the
+// preprocessing of a task of chained macros, the zeroed field-distribution
+// files of a large grid, the reading of a large signal table. Each loop, left
+// to run, takes several times the ceiling.
+TEST_F(KernelCloseWays, AStopSignalEndsEachKindOfLongSetUpSoonWithWholeOrNoFiles)
+{
+#ifndef UMX_QZX_PATH
+    GTEST_SKIP() << "the X-mode program's own test";
+#else
+    enum class Land
+    {
+        AfterOpening,
+        WhenSinStarts,
+        // Its tones are looked for first, then its rows read.
+        WhenTableIsOpen,
+        WhenTableIsReadAgain,
+        WhenArraysGrow,
+    };
+    const struct
+    {
+        const char *name;
+        std::function<std::string()> task;
+        Land land;
+    } kinds[] = {
+        {"preprocessing 60,000 chained macros", [] { return ChainedDefinesTask(60000); }, Land::AfterOpening},
+        {"zeroing the field-distribution files", [] { return DistributionTask(0.06); }, Land::WhenSinStarts},
+        {"looking for the tones of a signal table of 12 million rows", [] { return SignalFileTask(); },
+         Land::WhenTableIsOpen},
+        {"reading the rows of a signal table of 12 million rows", [] { return SignalFileTask(); },
+         Land::WhenTableIsReadAgain},
+        {"zeroing node arrays of 2.3 GB", [] { return LargeArraysTask(); }, Land::WhenArraysGrow},
+    };
+    int row = 400;
+    for (const auto &kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        const QString folder = m_dir.filePath(QStringLiteral("row%1").arg(++row));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QString task = folder + QStringLiteral("/task.tpl");
+        {
+            QFile file(task);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray::fromStdString(kind.task()));
+        }
+        const QString table = folder + QStringLiteral("/pulse.sig");
+        if (kind.land == Land::WhenTableIsOpen || kind.land == Land::WhenTableIsReadAgain) {
+            QFile file(table);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray::fromStdString(SignalTable(12000000)));
+        }
+        const QString sin = folder + QStringLiteral("/fdd.SIN");
+        const QString cos = folder + QStringLiteral("/fdd.COS");
+        QProcess process;
+        StartKernel(process, folder, task);
+        ASSERT_TRUE(process.waitForStarted(60000));
+        std::string out;
+        // Lands the signal inside the loop: the loop has begun and, left to
+        // run, goes on for seconds more.
+        QDeadlineTimer deadline(180000);
+        QElapsedTimer opened;
+        qint64 farthest = 0;
+        const auto landed = [&] {
+            out += process.readAllStandardOutput().toStdString();
+            switch (kind.land) {
+            case Land::AfterOpening:
+                // Into the expansion of the macros, past the quick walks
+                // before it.
+                if (!opened.isValid() && out.find("File: ") != std::string::npos)
+                    opened.start();
+                return opened.isValid() && opened.elapsed() > 1500;
+            case Land::WhenArraysGrow: {
+                // Well into the arrays, far from their end.
+                const qint64 resident = ProcessMemory(process.processId(), "VmRSS:");
+                if (!opened.isValid() && out.find("Step 1 of 1: start") != std::string::npos) {
+                    opened.start();
+                    farthest = resident;
+                }
+                return opened.isValid() && resident > farthest + (qint64(256) << 20);
+            }
+            case Land::WhenTableIsReadAgain: {
+                // Read again from its start, after the look for its tones.
+                const qint64 at = ReadPosition(process.processId(), table);
+                farthest = std::max(farthest, at);
+                return at >= 0 && farthest > (qint64(1) << 24) && at < farthest / 2;
+            }
+            case Land::WhenSinStarts: return QFileInfo::exists(sin);
+            case Land::WhenTableIsOpen: return ReadPosition(process.processId(), table) >= 0;
+            }
+            return false;
+        };
+        while (!landed() && process.state() != QProcess::NotRunning && !deadline.hasExpired())
+            process.waitForFinished(5);
+        ASSERT_TRUE(landed()) << out;
+        const bool sinWhole = QFileInfo(sin).size() == WholeDistributionBytes(sin);
+        const bool cosWhole = QFileInfo::exists(cos) && QFileInfo(cos).size() == WholeDistributionBytes(cos);
+        QElapsedTimer sinceSignal;
+        sinceSignal.start();
+        const qint64 pid = process.processId();
+        ::kill(static_cast<pid_t>(pid), SIGTERM);
+        // What the loop did after the signal: how far the table was read,
+        // whether the preprocessed copy of the task was ever made.
+        qint64 lastRead = 0;
+        qint64 peak = 0;
+        bool copyMade = false;
+        while (!process.waitForFinished(1)) {
+            lastRead = std::max(lastRead, ReadPosition(pid, table));
+            peak = std::max(peak, ProcessMemory(pid, "VmHWM:"));
+            copyMade = copyMade || !QDir(folder).entryList({QStringLiteral("*~$Prepr$~*")}, QDir::Files).isEmpty();
+            ASSERT_LT(sinceSignal.elapsed(), 180000) << "the program did not end";
+        }
+        const qint64 took = sinceSignal.elapsed();
+        std::printf("[timing] %s: ended %lld ms after the signal\n", kind.name, static_cast<long long>(took));
+        out += process.readAllStandardOutput().toStdString();
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(process.exitCode(), UMX_EXIT_STOPPED) << out;
+        EXPECT_LT(took, kStopCeilingMs) << "the loop went on after the stop signal";
+        EXPECT_TRUE(QDir(folder).entryList({QStringLiteral("*~$Prepr$~*")}, QDir::Files).isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("/sm.s")));
+        ExpectWholeOrAbsent(sin);
+        ExpectWholeOrAbsent(cos);
+        switch (kind.land) {
+        case Land::AfterOpening:
+            EXPECT_FALSE(copyMade) << "the preprocessing went on to its end after the signal";
+            break;
+        case Land::WhenSinStarts:
+            // The file the signal came in is taken away, the next one never
+            // begun.
+            if (!sinWhole) {
+                EXPECT_FALSE(QFileInfo::exists(sin)) << "the file was written to its end after the signal";
+            }
+            if (!cosWhole) {
+                EXPECT_FALSE(QFileInfo::exists(cos)) << "the second file was written after the signal";
+            }
+            break;
+        case Land::WhenArraysGrow:
+            EXPECT_LT(peak, qint64(1200) << 20) << "the arrays were zeroed to their end after the signal";
+            break;
+        case Land::WhenTableIsOpen:
+        case Land::WhenTableIsReadAgain:
+            EXPECT_LT(lastRead, QFileInfo(table).size() / 2) << "the table was read on after the signal";
+            break;
+        }
+        for (const QString &rowsFile : {QStringLiteral("/guide.t"), QStringLiteral("/fdt.t")})
+            if (QFileInfo::exists(folder + rowsFile)) {
+                const SignalRows rows = ReadSignalRows(folder + rowsFile);
+                EXPECT_TRUE(rows.whole) << rows.problem;
+                EXPECT_EQ(rows.rows, 0) << "rows written before the grid was set up";
+            }
+        // A row's large files go before the next one's.
+        QDir(folder).removeRecursively();
+    }
+#endif
+}
+
+// A stop signal at any moment from the program's start (its first
+// instruction), as it loads, opens its task, sets the step up or calculates,
+// ends the run with the stopped code and whole files. The moments and
+// signals come from a seed, told.
+TEST_F(KernelCloseWays, StopSignalsAtSeededMomentsFromTheStartEndWithTheStoppedCode)
+{
+#ifndef UMX_QZX_PATH
+    GTEST_SKIP() << "the X-mode program's own test";
+#else
+    const unsigned seed = 20261217;
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> moments(0, 1500);
+    const int stops[] = {SIGTERM, SIGINT, SIGHUP};
+    // The first moments come while the program loads its libraries.
+    for (int run = 0; run < 10; ++run) {
+        const int moment = run < 3 ? run * 3 : moments(random);
+        const int stop = stops[random() % 3];
+        SCOPED_TRACE("seed " + std::to_string(seed) + ", run " + std::to_string(run) + ": signal " +
+                     std::to_string(stop) + " " + std::to_string(moment) + " ms from the start");
+        const QString folder = m_dir.filePath(QStringLiteral("moment%1").arg(run));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QString task = folder + QStringLiteral("/task.tpl");
+        {
+            QFile file(task);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray::fromStdString(GuideTask({20}, 1e6)));
+        }
+        QProcess process;
+        StartKernel(process, folder, task);
+        ASSERT_TRUE(process.waitForStarted(60000));
+        // The program's start is its first instruction, which a busy machine
+        // may run milliseconds after the start was asked for; until then a
+        // signal ends any process: it holds the stop signals back, or
+        // catches them, from there on.
+        const qint64 pid = process.processId();
+        QDeadlineTimer begun(60000);
+        while (!processsignals::HasSignal(processsignals::SignalMask(pid, "SigBlk:"), SIGTERM)
+               && !processsignals::HasSignal(processsignals::SignalMask(pid, "SigCgt:"), SIGTERM)
+               && process.state() == QProcess::Running && !begun.hasExpired())
+            QThread::usleep(50);
+        if (moment > 0)
+            QThread::msleep(static_cast<unsigned long>(moment));
+        ::kill(static_cast<pid_t>(pid), stop);
+        ASSERT_TRUE(process.waitForFinished(120000));
+        const std::string out = process.readAllStandardOutput().toStdString();
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << "ended by the signal";
+        EXPECT_EQ(process.exitCode(), UMX_EXIT_STOPPED) << out;
+        EXPECT_NE(out.find("RESULT 3: STOPPED"), std::string::npos) << out;
+        EXPECT_TRUE(QDir(folder).entryList({QStringLiteral("*~$Prepr$~*")}, QDir::Files).isEmpty());
+        if (QFileInfo::exists(folder + QStringLiteral("/guide.t"))) {
+            const SignalRows rows = ReadSignalRows(folder + QStringLiteral("/guide.t"));
+            EXPECT_TRUE(rows.whole) << rows.problem;
+        }
+        EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("/sm.s")));
+    }
+#endif
+}
+
+// Stop while a run of all steps preprocesses its task ends the run soon,
+// long before the preprocessing would have; Run Step then reads the
+// window's step anew and calculates it, rather than a step the run's count
+// released.
+TEST_F(KernelCloseWays, StopInTheTaskReadOfARunEndsItSoonAndRunStepThenCalculatesTheStep)
+{
+    ResetRunOptions();
+    const QString task = Write(QStringLiteral("macros.tpl"), GuideTask({20}, 0.1));
+    const std::unique_ptr<MainWindow> quiet = QuietWindowWith(task);
+    MainWindow &window = *quiet;
+    DocumentEntry *entry = window.activeDocument();
+    ASSERT_NE(entry, nullptr);
+    Write(QStringLiteral("macros.tpl"), ChainedDefinesTask(40000, 0.1));
+    // The run reads the task on its thread: the window answers meanwhile.
+    QElapsedTimer asked;
+    asked.start();
+    window.dispatchCommand(ID_RUN_RUN);
+    const qint64 beginning = asked.elapsed();
+    ASSERT_TRUE(window.commandAction(ID_RUN_STOP)->isEnabled());
+    ASSERT_TRUE(QTest::qWaitFor(
+        [entry] { return entry->statusTexts.value(0) == QStringLiteral("Load prepr."); }, 60000))
+        << entry->statusTexts.value(0).toStdString();
+    // Into the expansion of the macros, which takes most of the time the
+    // beginning took to read the task.
+    QTest::qWait(static_cast<int>(beginning / 4));
+    QElapsedTimer sinceStop;
+    sinceStop.start();
+    window.dispatchCommand(ID_RUN_STOP);
+    ASSERT_TRUE(QTest::qWaitFor([&window] { return window.commandAction(ID_RUN_RUN)->isEnabled(); }, 120000));
+    const qint64 took = sinceStop.elapsed();
+    // A quarter of a preprocessing at most, as fast or slow as the machine.
+    EXPECT_LT(took, std::max<qint64>(500, beginning / 4)) << "the preprocessing went on after Stop";
+    EXPECT_EQ(GetExitCode(), UMX_EXIT_STOPPED);
+    EXPECT_FALSE(entry->document->HasRun());
+    EXPECT_TRUE(QDir(m_dir.path()).entryList({QStringLiteral("*~$Prepr$~*")}, QDir::Files).isEmpty());
+    std::printf("[timing] run's beginning %lld ms, stop in the preprocessing %lld ms\n",
+                static_cast<long long>(beginning), static_cast<long long>(took));
+
+    // The task as it was: Run Step calculates step 1 of it.
+    Write(QStringLiteral("macros.tpl"), GuideTask({20}, 0.1));
+    window.dispatchCommand(ID_RUN_STARTSTEP);
+    ASSERT_TRUE(QTest::qWaitFor([&window] { return window.commandAction(ID_RUN_STARTSTEP)->isEnabled(); }, 120000));
+    EXPECT_TRUE(entry->document->GetStepCompleted()) << entry->document->GetStatusText();
+    EXPECT_FALSE(entry->document->GetComputation()->IsError()) << entry->document->GetStatusText();
+    const SignalRows rows = ReadSignalRows(m_dir.filePath(QStringLiteral("guide.t")));
+    EXPECT_TRUE(rows.whole) << rows.problem;
+    EXPECT_GT(rows.rows, 0);
+    EXPECT_TRUE(QFileInfo::exists(m_dir.filePath(QStringLiteral("sm.s"))));
 }

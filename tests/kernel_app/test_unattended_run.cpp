@@ -183,8 +183,8 @@ TEST_F(UnattendedRunTest, TopologyOrFieldFrameCutShortIsAnErrorAndLeavesNoCutFil
         const std::string file = "FILE guide;\n";
         text.insert(text.find(file) + file.size(), c.output);
         const QString task = Write("guide.tpl", text);
+        // SIGXFSZ stays at its default: the program itself must not die of it.
         const RunResult result = Run({task, "/Arb"}, [] {
-            std::signal(SIGXFSZ, SIG_IGN);
             rlimit size{};
             getrlimit(RLIMIT_FSIZE, &size);
             size.rlim_cur = kLimit;

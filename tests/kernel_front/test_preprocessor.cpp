@@ -1,15 +1,19 @@
 #include "tempfolder.h"
 #include "umxpreprocessor.h"
 #include "umxpreprocessorbuffer.h"
+#include "umxsetupstop.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <map>
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -517,3 +521,86 @@ TEST(Preprocessor, ReadOnlyTaskFolderNamesTheReason)
 }
 
 }  // namespace
+
+namespace {
+
+// A guide-sized task whose step comes through `count` chained macros: the
+// expansion walks the text after each one.
+std::string ChainedMacros(int count)
+{
+    std::string text = "#define D0@1\n";
+    for (int i = 1; i < count; ++i)
+        text += "#define D" + std::to_string(i) + "@D" + std::to_string(i - 1) + "\n";
+    return text + "#STEP\nDELTA D" + std::to_string(count - 1) + ";\n#END_STEP\n#EOF\n";
+}
+
+}  // namespace
+
+// A stop request ends a run with its own text and no copy, on disk and in
+// memory, wherever the text is long (many lines, many macros); the next run
+// of the same thread, not stopped, gives the whole copy.
+TEST(Preprocessor, AStopRequestEndsTheRunWithItsTextAndNoCopy)
+{
+    std::string lines;
+    for (int i = 0; i < 20000; ++i)
+        lines += "X_MIN 0;\n";
+    const struct
+    {
+        const char *name;
+        std::string text;
+    } cases[] = {{"many lines", "#STEP\n" + lines + "#END_STEP\n#EOF\n"}, {"many macros", ChainedMacros(5000)}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        std::atomic<bool> stop{true};
+        {
+            const umxsetup::CStopScope named(&stop);
+            const PreprocessRun run = Preprocess(folder, c.text);
+            EXPECT_EQ(run.message, kPreprocessorStoppedText);
+            EXPECT_FALSE(run.written);
+            std::string copy = "old";
+            std::vector<char> message(kPreprocessorMessageSize, 'x');
+            TaskPreprocessTexts(c.text, {}, folder.Path().c_str(), copy, message.data());
+            EXPECT_STREQ(message.data(), kPreprocessorStoppedText);
+            EXPECT_TRUE(copy.empty());
+        }
+        const PreprocessRun run = Preprocess(folder, c.text);
+        EXPECT_EQ(run.message, "");
+        EXPECT_TRUE(run.written);
+    }
+}
+
+// Runs on disk take turns; one that waits for its turn still stops on
+// request, long before the run ahead of it ends, which goes on to its copy.
+TEST(Preprocessor, ARunWaitingForItsTurnStopsWhileTheRunAheadGoesOn)
+{
+    TempFolder ahead;
+    TempFolder waiting;
+    std::atomic<bool> started{false};
+    PreprocessRun first;
+    std::thread longRun([&] {
+        started = true;
+        first = Preprocess(ahead, ChainedMacros(15000));
+    });
+    while (!started)
+        std::this_thread::yield();
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    std::atomic<bool> stop{false};
+    std::thread stopper([&stop] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        stop = true;
+    });
+    PreprocessRun second;
+    {
+        const umxsetup::CStopScope named(&stop);
+        second = Preprocess(waiting, "#STEP\n#END_STEP\n#EOF\n");
+    }
+    stopper.join();
+    const bool aheadStillRuns = !first.written && first.message.empty();
+    longRun.join();
+    EXPECT_EQ(second.message, kPreprocessorStoppedText);
+    EXPECT_FALSE(second.written);
+    EXPECT_TRUE(aheadStillRuns) << "the stopped run waited for the run ahead to end";
+    EXPECT_EQ(first.message, "");
+    EXPECT_TRUE(first.written);
+}

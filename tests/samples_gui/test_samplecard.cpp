@@ -9,9 +9,13 @@
 #include "registry.h"
 #include "usersamples.h"
 #include "checkwait.h"
+#include "qstringprint.h"
 
 #include <QApplication>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSpinBox>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -20,6 +24,9 @@
 #include <QSpinBox>
 #include <QTest>
 #include <QTimer>
+
+#include <optional>
+#include <random>
 
 namespace {
 
@@ -235,15 +242,18 @@ TEST_F(SampleCard, TaskWithErrorsCannotBeSavedAndListsEachError)
 }
 
 // A parameter changed while the Check of the card's task is held: the card
-// says it is checking, the next change is taken at once, and what it shows
-// at last is the verdict of the parameters as they are then.
-TEST_F(SampleCard, AChangeDuringAHeldCheckShowsCheckingThenTheVerdictOfTheLastParameters)
+// keeps the verdict it showed, marked as being checked again, the next
+// change is taken at once, and what it shows at last is what a fresh card
+// shows for the parameters as they are then, not the verdict of the values
+// on the way (each length gives its own grid).
+TEST_F(SampleCard, AChangeDuringAHeldCheckKeepsTheLastVerdictMarkedThenShowsWhatAFreshCardShowsForTheLastParameters)
 {
     const tpl::samples::Sample *wg = tpl::samples::find("wg_section");
     ASSERT_NE(wg, nullptr);
     ASSERT_FALSE(wg->params.isEmpty());
     showSample("b:" + wg->id);
     ASSERT_TRUE(waitForCheck(page().cardCheck()));
+    const QString atStart = checkLabel()->text();
     QWidget *w = field(page(), wg->params.first().key);
     ASSERT_NE(w, nullptr);
 
@@ -251,27 +261,162 @@ TEST_F(SampleCard, AChangeDuringAHeldCheckShowsCheckingThenTheVerdictOfTheLastPa
     nudge(w);
     ASSERT_TRUE(waitForRebuild(page()));
     ASSERT_TRUE(hold.waitHeld());
-    EXPECT_EQ(child<QLabel>("sampleCheck")->text(), QStringLiteral("<span style='color:#9fb0c8;'>Checking…</span>"));
+    const QString held = child<QLabel>("sampleCheck")->text();
+    EXPECT_TRUE(held.startsWith(QStringLiteral("<span style='color:#9fb0c8;'><b>Checking…</b></span>")))
+        << held.toStdString();
+    EXPECT_FALSE(held.contains(QStringLiteral("The task is correct."))) << held.toStdString();
+    // The grid of the verdict on show stays readable, in grey.
+    const QRegularExpression grid(QStringLiteral("grid \\d+ x \\d+"));
+    ASSERT_TRUE(grid.match(atStart).hasMatch()) << atStart.toStdString();
+    EXPECT_TRUE(held.contains(grid.match(atStart).captured())) << held.toStdString();
     const tpl::samples::Values first = page().currentValues();
     nudge(w);
     ASSERT_TRUE(waitForRebuild(page()));
     EXPECT_NE(page().currentValues(), first) << "the change waited for the Check";
     EXPECT_TRUE(QTest::qWaitFor([&] { return hold.stopped() >= 1; }, 10000));
+    EXPECT_EQ(child<QLabel>("sampleCheck")->text(), held) << "the same verdict stays marked";
 
     hold.release();
-    const tpl::Issues issues = tpl::checkProject(page().currentBuild().project);
     const QString shown = checkLabel()->text();
-    EXPECT_EQ(shown.contains("The task is correct."), issues.errors.isEmpty()) << shown.toStdString();
-    for (const QString &line : issues.errors + issues.warnings)
-        EXPECT_TRUE(shown.contains(line.toHtmlEscaped())) << line.toStdString();
+    SamplesPage fresh;
+    fresh.resize(page().size());
+    fresh.showView(page().view());
+    ASSERT_EQ(fresh.currentValues(), page().currentValues());
+    ASSERT_TRUE(waitForCheck(fresh.cardCheck()));
+    EXPECT_EQ(shown, fresh.findChild<QLabel *>(QStringLiteral("sampleCheck"))->text());
+    EXPECT_NE(shown, atStart);
 }
 
-// Pictures of the page with a card, for a person to look at.
-class SamplesPagePicture : public SamplesPageTest, public ::testing::WithParamInterface<bool>
+// A seeded walk of parameter steps, held and released Checks and waits of
+// every length: after each step the card shows either the verdict of the
+// task it holds (its grid) or, while that task's Check runs, the last
+// verdict marked as being checked again, at no less than its height.
+TEST_F(SampleCard, TheCheckLabelShowsTheCurrentGridOrTheLastVerdictMarkedAtItsHeight)
+{
+    page().show();
+    showSample(QStringLiteral("b:wg_section"));
+    ASSERT_TRUE(waitForCheck(page().cardCheck()));
+    auto *length = qobject_cast<QDoubleSpinBox *>(field(page(), QStringLiteral("len")));
+    ASSERT_NE(length, nullptr);
+    QLabel *label = child<QLabel>("sampleCheck");
+    const QString marker = QStringLiteral("<span style='color:#9fb0c8;'><b>Checking…</b></span>");
+    std::mt19937 random(20261218);
+    std::optional<CheckHold> hold;
+    int verdictHeight = label->height();
+    int marked = 0;
+    int verdicts = 0;
+    for (int step = 0; step < 40; ++step) {
+        switch (random() % 5) {
+        case 0:
+            length->stepBy(random() % 2 ? 1 : -1);
+            ASSERT_TRUE(waitForRebuild(page()));
+            break;
+        case 1:
+            if (!hold)
+                hold.emplace();
+            break;
+        case 2:
+            hold.reset();
+            break;
+        case 3:
+            QTest::qWait(int(random() % 200));
+            break;
+        default:
+            if (!hold) {
+                ASSERT_TRUE(waitForCheck(page().cardCheck()));
+            }
+            break;
+        }
+        QApplication::processEvents();
+        const QString shown = label->text();
+        if (page().cardCheck()->verdict()) {
+            ++verdicts;
+            const tpl::Project &p = page().currentBuild().project;
+            const QString grid = QStringLiteral("grid %1 x %2")
+                                     .arg(std::lround((p.xMax - p.xMin) / p.delta))
+                                     .arg(std::lround((p.yMax - p.yMin) / p.delta));
+            ASSERT_TRUE(shown.contains(grid)) << "step " << step << ": " << shown.toStdString();
+            ASSERT_FALSE(shown.startsWith(marker)) << "step " << step;
+            verdictHeight = label->height();
+        } else {
+            ++marked;
+            ASSERT_TRUE(shown.startsWith(marker)) << "step " << step << ": " << shown.toStdString();
+            ASSERT_GE(label->height(), verdictHeight) << "step " << step;
+        }
+    }
+    hold.reset();
+    EXPECT_GT(marked, 3);
+    EXPECT_GT(verdicts, 3);
+}
+
+// The card scrolled to its bottom, a parameter stepped with its arrow while
+// the Check is held: nothing moves under the pointer, neither while the
+// Check runs nor when its verdict (of the same height) comes.
+class SamplesPageInLanguage : public SamplesPageTest, public ::testing::WithParamInterface<bool>
 {
 protected:
-    SamplesPagePicture() : SamplesPageTest(GetParam()) {}
+    SamplesPageInLanguage() : SamplesPageTest(GetParam()) {}
 };
+using CardInPlace = SamplesPageInLanguage;
+
+TEST_P(CardInPlace, TheSteppedFieldAndTheCheckLabelKeepTheirPlaceWhileTheCheckRuns)
+{
+    const QString previous = qApp->styleSheet();
+    qApp->setStyleSheet(designerStyleSheet());
+    // Tall enough to show the parameters with the card scrolled to its
+    // bottom, which the datasheet groups below keep out of reach.
+    page().resize(1300, 1200);
+    page().show();
+    showSample(QStringLiteral("b:wg_section"));
+    auto *spin = qobject_cast<QDoubleSpinBox *>(field(page(), QStringLiteral("len")));
+    ASSERT_NE(spin, nullptr);
+    // Off the defaults first: the kernel's numbers then give way to their
+    // note once, which is no part of the Check.
+    nudge(spin);
+    ASSERT_TRUE(waitForRebuild(page()));
+    ASSERT_TRUE(waitForCheck(page().cardCheck()));
+    auto *scroll = page().findChild<QScrollArea *>();
+    QWidget *card = scroll->widget();
+    ASSERT_TRUE(QTest::qWaitFor([card] { return card->height() == card->heightForWidth(card->width()); }, 2000));
+    QScrollBar *bar = scroll->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0) << "the card must scroll";
+    bar->setValue(bar->maximum());
+    QLabel *label = child<QLabel>("sampleCheck");
+    const auto place = [&] { return QRect(spin->mapTo(scroll->viewport(), QPoint()), spin->size()); };
+    ASSERT_TRUE(scroll->viewport()->rect().contains(place())) << "the field is on show at the bottom";
+    const QRect fieldBefore = place();
+    const int labelBefore = label->height();
+    const QString verdictBefore = label->text();
+
+    QStyleOptionSpinBox option;
+    option.initFrom(spin);
+    option.subControls = QStyle::SC_SpinBoxUp | QStyle::SC_SpinBoxDown;
+    option.frame = true;
+    const QPoint up = spin->style()->subControlRect(QStyle::CC_SpinBox, &option, QStyle::SC_SpinBoxUp, spin).center();
+    CheckHold hold;
+    QTest::mouseClick(spin, Qt::LeftButton, {}, up);
+    ASSERT_TRUE(waitForRebuild(page()));
+    ASSERT_TRUE(hold.waitHeld());
+    QApplication::processEvents();
+    EXPECT_EQ(label->height(), labelBefore);
+    EXPECT_EQ(place(), fieldBefore);
+    EXPECT_EQ(bar->value(), bar->maximum());
+
+    hold.release();
+    ASSERT_TRUE(waitForCheck(page().cardCheck()));
+    QApplication::processEvents();
+    EXPECT_NE(label->text(), verdictBefore) << "a new verdict came";
+    EXPECT_EQ(label->height(), labelBefore);
+    EXPECT_EQ(place(), fieldBefore);
+    page().hide();
+    qApp->setStyleSheet(previous);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, CardInPlace, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool> &info) { return info.param ? "English" : "Russian"; });
+
+// Pictures of the page with a card, for a person to look at.
+using SamplesPagePicture = SamplesPageInLanguage;
 
 TEST_P(SamplesPagePicture, PageWithACard)
 {

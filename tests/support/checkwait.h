@@ -8,7 +8,9 @@
 #include "pressflow.h"
 #include "umxsetupstop.h"
 
+#include <QApplication>
 #include <QTest>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -25,11 +27,23 @@ inline bool waitForCheck(CheckRunner *check)
     return QTest::qWaitFor([check] { return check->verdict() != nullptr; }, 120000);
 }
 
-// Opens a task file in the wizard and waits for its report, which comes
-// once the Check of the task read has spoken.
+// Waits for the verdict of the task on show and for the report of a file
+// opened, which comes with it, to be answered: the report does not wait in
+// a loop of its own.
+inline bool waitForOpenReport(CheckRunner *check)
+{
+    return waitForCheck(check) && QTest::qWaitFor(
+                                      [] {
+                                          QWidget *modal = QApplication::activeModalWidget();
+                                          return !modal || !modal->isVisible();
+                                      },
+                                      120000);
+}
+
+// Opens a task file in the wizard and waits for its report to be answered.
 template <class Wizard> bool openTaskFileChecked(Wizard &wizard, const QString &path)
 {
-    return wizard.openTaskFile(path) && waitForCheck(wizard.taskCheck());
+    return wizard.openTaskFile(path) && waitForOpenReport(wizard.taskCheck());
 }
 
 // Waits, with the window answering, until the flow of a press (Create task

@@ -52,3 +52,55 @@ inline std::string LargeGridTask()
              "#LINK_LIST\nT 1; 0; 0;\nT 2; 0; 0;\n#END_LINK\n#OUTPUT\nFILE guide;\nSMATRIX sm; 20; 0.06; 0.1;\n"
              "#END_OUTPUT\n#END_STEP\n#EOF\n";
 }
+
+// The guide task whose grid step comes through a chain of `count` macros,
+// each defined by the one before it: seconds of preprocessing for 40,000.
+inline std::string ChainedDefinesTask(int count, double time = 1e6)
+{
+    std::string defines = "#define D0@1\n";
+    for (int i = 1; i < count; ++i)
+        defines += "#define D" + std::to_string(i) + "@D" + std::to_string(i - 1) + "\n";
+    std::string step = GuideStep(20, time);
+    const std::string delta = "DELTA 1;";
+    step.replace(step.find(delta), delta.size(), "DELTA D" + std::to_string(count - 1) + ";");
+    return "! chained macros\n" + defines + step + "#EOF\n";
+}
+
+// A square 340 mm wide with a dielectric block and one port, whose field
+// distribution fdd (.SIN, .COS, ...) at 10 GHz is asked for over 0 .. 4.9
+// ns: at DELTA 0.06 two files of 257 MB are zeroed before the first time
+// step. Its signals go to fdt.t.
+inline std::string DistributionTask(double delta)
+{
+    char text[1200];
+    std::snprintf(text, sizeof text,
+                  "! field distribution\n#STEP\n#PARM\nLONG_UNIT mm;\nTIME_UNIT ns;\nFREQ_UNIT GHz;\nX_MIN 0;\n"
+                  "X_MAX 340;\nY_MIN 0;\nY_MAX 340;\nDELTA %g;\nTIME 0; 100;\nFREQ 10;\n#END_PARM\n#TOPOLOGY\n"
+                  "BLOCK 1;\nRECT_STAT 2.2; 100; 200; 100; 200;\nEND_B\nBLOCK 2;\nINPUT_X ; 0; 340; 0; 1000; 1; 0; ;\n"
+                  "END_B\n#END_TOPOLOGY\n#LINK_LIST\nT 1; 0; 0;\nT 2; 0; 0;\n#END_LINK\n#OUTPUT\nFILE fdt;\n"
+                  "FIELD_DISTRIBUTION fdd; 10; 0; 4.9;\n#END_OUTPUT\n#END_STEP\n#EOF\n",
+                  delta);
+    return text;
+}
+
+// The guide task whose first port takes its incident wave from pulse.sig.
+inline std::string SignalFileTask(double time = 1e6)
+{
+    std::string step = GuideStep(20, time);
+    const std::string port = "INPUT_X ; 0; 10; 0; 1000; 1; 0; ;";
+    step.replace(step.find(port), port.size(), "INPUT_X ; 0; 10; 0; 1000; [pulse]; 0; ;");
+    return "! signal from a file\n" + step + "#EOF\n";
+}
+
+// A signal table of `rows` rows, one a nanosecond: 15 bytes a row.
+inline std::string SignalTable(int rows)
+{
+    std::string text = "! pulse\n";
+    text.reserve(static_cast<size_t>(rows) * 16 + 16);
+    char row[40];
+    for (int i = 0; i < rows; ++i) {
+        const int length = std::snprintf(row, sizeof row, "%d.5 0.25\n", i);
+        text.append(row, static_cast<size_t>(length));
+    }
+    return text;
+}

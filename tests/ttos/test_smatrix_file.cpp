@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <sys/resource.h>
@@ -224,6 +225,7 @@ TEST(SMatrixFile, AWriteThatFailsHalfWayKeepsTheColumnsMergedEarlier)
     std::signal(SIGXFSZ, previous);
 
     EXPECT_EQ(newFrequency, -1);
+    EXPECT_EQ(GetSmtWriteError(), EFBIG) << "the reason of the refused write is lost";
     EXPECT_TRUE(ReadBytes(path) == before);
     EXPECT_EQ(folder.Entries(), std::vector<std::string>{"dev.s"});
 }
@@ -241,6 +243,7 @@ TEST(SMatrixFile, AFirstMergeThatFailsLeavesNoFileBehind)
     setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, previous);
     EXPECT_EQ(result, -1);
+    EXPECT_EQ(GetSmtWriteError(), EFBIG);
     EXPECT_TRUE(folder.Entries().empty());
 }
 
@@ -254,6 +257,7 @@ TEST(SMatrixFile, NamesThatAreNotRegularFilesAreRefusedAtOnce)
     ASSERT_EQ(symlink("/dev/zero", zero.c_str()), 0);
     for (const std::string &path : {fifo, zero}) {
         EXPECT_EQ(Merge(path, 1, 2, 1e9), -2) << path;
+        EXPECT_EQ(GetSmtWriteError(), 0) << "a refusal told as a failed write";
         EXPECT_EQ(MergeSMatrixFiles(path.c_str(), path.c_str()), -2) << path;
     }
 }

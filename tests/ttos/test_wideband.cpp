@@ -5,7 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cmath>
+#include <csignal>
+#include <cstring>
+#include <sys/resource.h>
 
 using ttostest::PortWave;
 using ttostest::SignalFile;
@@ -176,4 +180,43 @@ TEST(Wideband, FilesThatCannotBeAnalysedAreReportedWithTheirMessages)
     }
     EXPECT_EQ(IsWidebandFile(folder.Path("bad.t").c_str()), 1);
     EXPECT_EQ(IsWidebandFile(folder.Path("missing.t").c_str()), 0);
+}
+
+// The S-matrix file named, and why it could not be written when a write
+// failed: a file of another kind under the name is only refused.
+TEST(Wideband, AnSMatrixFileThatCannotBeWrittenIsNamedWithTheReason)
+{
+    TempFolder folder;
+    const std::string t = folder.Write(
+        "pulse.t", SignalFile(10e9, PulsePorts(), 2000, kDt, {"#UMX_GROTS_Wideband 1", "#UMX_GROTS_SigFreq 10e9"}));
+    const std::string text = folder.Write("text.s", "not a matrix");
+    const std::string limited = folder.Path("limited.s");
+    const struct
+    {
+        const char *fault;
+        std::string s;
+        rlim_t limit;  // 0: none
+        std::string error;
+    } cases[] = {
+        {"a text file under the name", text, 0, "Wideband: can not write the S-matrix file {" + text + "}"},
+        {"a file-size limit", limited, 100,
+         "Wideband: can not write the S-matrix file {" + limited + "}: " + std::strerror(EFBIG)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.fault);
+        rlimit old{};
+        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+        auto previous = std::signal(SIGXFSZ, SIG_IGN);
+        if (c.limit) {
+            rlimit small = old;
+            small.rlim_cur = c.limit;
+            ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+        }
+        CUmxWideband wideband;
+        wideband.Convert(t.c_str(), c.s.c_str(), 0, -1);
+        setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, previous);
+        EXPECT_EQ(wideband.GetError(), c.error);
+    }
+    EXPECT_EQ(folder.Entries().size(), 2u) << "a temporary or a cut-short file stayed";
 }

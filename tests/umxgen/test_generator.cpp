@@ -5,6 +5,7 @@
 #include "macrosteps.h"
 #include "projectvalidator.h"
 #include "sampleset.h"
+#include "smallfilesystem.h"
 #include "stepsweeps.h"
 #include "waveform.h"
 
@@ -14,6 +15,7 @@
 #include <QTemporaryDir>
 
 #include <cerrno>
+#include <optional>
 
 using umxgentest::fileBytes;
 using umxgentest::folderFiles;
@@ -261,25 +263,44 @@ TEST(Generator, FileThatCannotBeWrittenStopsTheRunWithCode1AtItsProject)
     }
 }
 
-// A disk that fills up while the first task is written: the run stops with
+// A disk that fills up while the first task is written, through a
+// file-size limit or a file system with no page left: the run stops with
 // code 1 and the system's reason, and the older task file keeps its bytes.
 TEST(Generator, FullDiskStopsWithCode1AndKeepsTheOlderTaskFile)
 {
-    QTemporaryDir folder;
-    const QString older = folder.filePath(QStringLiteral("wg_p1.tpl"));
+    const struct
     {
-        QFile file(older);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("older task");
+        const char *what;
+        bool smallFileSystem;
+        int reason;
+    } cases[] = {{"file-size limit", false, EFBIG}, {"full file system", true, ENOSPC}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir temporary;
+        std::optional<SmallFileSystem> disk;
+        if (c.smallFileSystem) {
+            disk.emplace(16 * 4096);
+            if (!disk->mounted())
+                GTEST_SKIP() << disk->skipReason();
+        }
+        const QString folder = disk ? disk->path() : temporary.path();
+        const QString older = QDir(folder).filePath(QStringLiteral("wg_p1.tpl"));
+        {
+            QFile file(older);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("older task");
+        }
+        if (disk)
+            ASSERT_TRUE(disk->leaveFree(0));
+        const RunResult run = runUmxgen({folder}, folder, disk ? 0 : 64);
+        ASSERT_FALSE(run.crashed);
+        EXPECT_EQ(run.exitCode, 1);
+        QStringList lines = run.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        ASSERT_FALSE(lines.isEmpty());
+        EXPECT_EQ(lines.last(), QStringLiteral("ОШИБКА: ") + older
+                                    + QStringLiteral(": файл записан не полностью: ")
+                                    + qt_error_string(c.reason));
+        EXPECT_EQ(fileBytes(older), QByteArray("older task"));
+        EXPECT_EQ(folderFiles(folder), QStringList({"wg_p1.tpl"}));
     }
-    const RunResult run = runUmxgen({folder.path()}, folder.path(), 64);
-    ASSERT_FALSE(run.crashed);
-    EXPECT_EQ(run.exitCode, 1);
-    QStringList lines = run.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    ASSERT_FALSE(lines.isEmpty());
-    EXPECT_EQ(lines.last(), QStringLiteral("ОШИБКА: ") + older
-                                + QStringLiteral(": файл записан не полностью: ")
-                                + qt_error_string(EFBIG));
-    EXPECT_EQ(fileBytes(older), QByteArray("older task"));
-    EXPECT_EQ(folderFiles(folder.path()), QStringList({"wg_p1.tpl"}));
 }

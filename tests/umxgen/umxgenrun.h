@@ -7,7 +7,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <csignal>
 #include <ostream>
 #include <sys/resource.h>
 
@@ -33,8 +32,8 @@ inline RunResult runUmxgen(const QStringList &arguments, const QString &workingF
     process.setArguments(arguments);
     process.setWorkingDirectory(workingFolder);
     if (fileSizeLimit > 0) {
+        // SIGXFSZ stays at its default: the program itself must not die of it.
         process.setChildProcessModifier([fileSizeLimit] {
-            std::signal(SIGXFSZ, SIG_IGN);
             const rlimit limit{fileSizeLimit, fileSizeLimit};
             setrlimit(RLIMIT_FSIZE, &limit);
         });

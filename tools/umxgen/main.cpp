@@ -1,5 +1,6 @@
 // umxgen: writes the reference set of task files into a folder.
 #include "console.h"
+#include "filesizelimit.h"
 #include "sampleset.h"
 #include "sampletaskwriter.h"
 
@@ -9,6 +10,7 @@
 
 int main(int argc, char *argv[])
 {
+    RefuseWritesPastFileSizeLimit();
     QCoreApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments();
     const QString folder = args.size() > 1 ? args.at(1) : QStringLiteral(".");

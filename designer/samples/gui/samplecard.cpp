@@ -55,6 +55,20 @@ QString magnitudesWhole(QString text)
     return text.replace(openingBar, QStringLiteral("|\u2060"));
 }
 
+// A verdict's words while the next Check runs: its coloured head gives way
+// to the shorter checking marker and the rest turns grey, so the text takes
+// no more lines than the verdict did.
+QString checkingAgainHtml(const QString &verdictHtml)
+{
+    static const QRegularExpression head(QStringLiteral("^<span style='color:#[0-9a-f]{6};'><b>[^<]*</b></span>"));
+    static const QRegularExpression colour(QStringLiteral("<span style='color:#[0-9a-f]{6};'>"));
+    QString rest = verdictHtml;
+    rest.remove(head);
+    rest.replace(colour, QStringLiteral("<span style='color:#6c7d97;'>"));
+    return QStringLiteral("<span style='color:#9fb0c8;'><b>%1</b></span><span style='color:#6c7d97;'>%2</span>")
+        .arg(CheckRunner::checkingText().toHtmlEscaped(), rest);
+}
+
 QString htmlLines(const QString &text)
 {
     return magnitudesWhole(text.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>")));
@@ -316,9 +330,19 @@ void SamplesPage::showCardCheck()
     const tpl::Project &p = current.project;
     checker.request(p);
     const CheckRunner::Verdict *verdict = checker.verdict();
+    const QString entryKey = currentIndex >= 0 && currentIndex < entries.size() ? entries[currentIndex].key
+                                                                                 : QString();
     if (!verdict) {
-        checkLabel->setText(QStringLiteral("<span style='color:#9fb0c8;'>%1</span>")
-                                .arg(CheckRunner::checkingText().toHtmlEscaped()));
+        // The label keeps its height until the verdict comes, so the card
+        // does not move under the pointer; the verdict on show stays, marked,
+        // when it was of this sample. Before the first verdict, the two
+        // lines a verdict of a correct task takes.
+        const int firstVerdict = checkShownStale.isEmpty() ? 2 * checkLabel->fontMetrics().lineSpacing() : 0;
+        checkLabel->setMinimumHeight(std::max(checkLabel->height(), firstVerdict));
+        checkLabel->setText(entryKey == checkShownFor && !checkShownStale.isEmpty()
+                                ? checkShownStale
+                                : QStringLiteral("<span style='color:#9fb0c8;'>%1</span>")
+                                      .arg(CheckRunner::checkingText().toHtmlEscaped()));
         return;
     }
     const tpl::Issues &issues = verdict->issues;
@@ -346,7 +370,10 @@ void SamplesPage::showCardCheck()
         for (const QString &w : issues.warnings)
             check += QStringLiteral("• %1<br>").arg(w.toHtmlEscaped());
     }
+    checkLabel->setMinimumHeight(0);
     checkLabel->setText(check);
+    checkShownFor = entryKey;
+    checkShownStale = checkingAgainHtml(check);
     saveButton->setEnabled(issues.errors.isEmpty());
 }
 

@@ -169,7 +169,10 @@ SamplesPage::SamplesPage(QWidget *parent) : QWidget(parent)
     });
     connect(gallery, &QListWidget::itemDoubleClicked, this, &SamplesPage::openInEditor);
     connect(&debounce, &QTimer::timeout, this, &SamplesPage::rebuild);
-    connect(&checker, &CheckRunner::verdictReady, this, &SamplesPage::showCardCheck);
+    connect(&checker, &CheckRunner::verdictReady, this, [this] {
+        showCardCheck();
+        settleCard();
+    });
     connect(&thumbnailTimer, &QTimer::timeout, this, &SamplesPage::renderPendingThumbnails);
 
     reload();

@@ -115,6 +115,10 @@ private:
     tpl::samples::Values params;
     tpl::samples::Build current;
     tpl::Project previewProject;
+    // The entry whose verdict the check label shows, and that verdict as it
+    // reads while the next Check runs.
+    QString checkShownFor;
+    QString checkShownStale;
     // The preview keeps the height it got when its sample was chosen, so a
     // parameter edit does not move the fields under the pointer.
     bool previewSized = false;

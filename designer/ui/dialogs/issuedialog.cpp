@@ -74,17 +74,22 @@ void IssueDialog::setIntro(const QString &intro)
     intro_ = intro;
 }
 
-void IssueDialog::buildReport(const QStringList &errors, const QStringList &warnings)
+QString issueReportHtml(const QString &intro, const QStringList &errors, const QStringList &warnings)
 {
     QString html = QStringLiteral("<div style='color:%1'>").arg(QStringLiteral("#e7eef7"));
-    if (!intro_.isEmpty()) {
+    if (!intro.isEmpty()) {
         html += QStringLiteral("<p style='margin:0'>%1</p>")
-                    .arg(intro_.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>")));
+                    .arg(intro.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>")));
     }
     html += issueSection(::tr("Ошибки", "Errors"), QColor(0xff, 0x6b, 0x6b), errors);
     html += issueSection(::tr("Предупреждения", "Warnings"), QColor(0xe3, 0xb3, 0x41), warnings);
     html += QStringLiteral("</div>");
-    browser_->setHtml(html);
+    return html;
+}
+
+void IssueDialog::buildReport(const QStringList &errors, const QStringList &warnings)
+{
+    browser_->setHtml(issueReportHtml(intro_, errors, warnings));
 }
 
 void IssueDialog::addButtons(const QString &acceptText)
@@ -102,15 +107,35 @@ void IssueDialog::addButtons(const QString &acceptText)
     layout_->addWidget(box);
 }
 
-bool IssueDialog::run(QWidget *parent, const QString &title, const QString &intro,
-                      const QStringList &errors, const QStringList &warnings,
-                      const QString &acceptText)
+namespace {
+
+void setUpReport(IssueDialog &dialog, const QString &title, const QString &intro,
+                 const QStringList &errors, const QStringList &warnings, const QString &acceptText)
 {
-    IssueDialog dialog(parent);
     dialog.setWindowTitle(title);
     dialog.setIntro(intro);
     dialog.buildReport(errors, warnings);
     dialog.addButtons(acceptText);
     theme::fitToScreen(&dialog);
+}
+
+} // namespace
+
+bool IssueDialog::run(QWidget *parent, const QString &title, const QString &intro,
+                      const QStringList &errors, const QStringList &warnings,
+                      const QString &acceptText)
+{
+    IssueDialog dialog(parent);
+    setUpReport(dialog, title, intro, errors, warnings, acceptText);
     return dialog.exec() == QDialog::Accepted;
+}
+
+IssueDialog *IssueDialog::present(QWidget *parent, const QString &title, const QString &intro,
+                                  const QStringList &errors, const QStringList &warnings)
+{
+    auto *dialog = new IssueDialog(parent);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    setUpReport(*dialog, title, intro, errors, warnings, QString());
+    dialog->open();
+    return dialog;
 }

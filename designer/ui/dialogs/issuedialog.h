@@ -18,6 +18,12 @@ public:
                     const QStringList &errors, const QStringList &warnings,
                     const QString &acceptText = QString());
 
+    // The same report with one "Close" button, shown modal to its window
+    // without a loop of its own: the caller goes on, and the report goes
+    // with its parent.
+    static IssueDialog *present(QWidget *parent, const QString &title, const QString &intro,
+                                const QStringList &errors, const QStringList &warnings);
+
     explicit IssueDialog(QWidget *parent = nullptr);
 
     void setIntro(const QString &intro);
@@ -37,5 +43,7 @@ private:
 // Folds messages that differ only in their leading line reference into the
 // first, with a count of the repeats.
 QStringList dedupeIssues(const QStringList &messages);
+// HTML of a report: the intro's lines, then the errors and the warnings.
+QString issueReportHtml(const QString &intro, const QStringList &errors, const QStringList &warnings);
 // HTML of one titled list; empty for no messages.
 QString issueSection(const QString &title, const QColor &colour, const QStringList &messages);

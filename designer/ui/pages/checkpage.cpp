@@ -4,11 +4,13 @@
 #include "memorydonut.h"
 
 #include <QFont>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSplitter>
+#include <QTextBrowser>
 #include <QVBoxLayout>
 
 namespace {
@@ -17,7 +19,22 @@ QLabel *caption(const QString &text)
 {
     auto *label = new QLabel(text);
     label->setProperty("dim", true);
+    // A caption that grows by its marker must not widen its pane and move
+    // the splitter.
+    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     return label;
+}
+
+QString summaryCaptionText(bool checking)
+{
+    return checking ? ::tr("Что будет посчитано — идёт проверка…", "What will be computed — checking…")
+                    : ::tr("Что будет посчитано", "What will be computed");
+}
+
+QString previewCaptionText(bool checking)
+{
+    return checking ? ::tr("Файл задания — идёт проверка…", "Task file — checking…")
+                    : ::tr("Файл задания", "Task file");
 }
 
 QWidget *pane(QSplitter *splitter)
@@ -40,7 +57,8 @@ CheckPage::CheckPage(QWidget *parent) : QWidget(parent)
 
     auto *left = new QVBoxLayout(pane(splitter));
     left->setContentsMargins(0, 0, 0, 0);
-    left->addWidget(caption(::tr("Что будет посчитано", "What will be computed")));
+    summaryCaption = caption(summaryCaptionText(false));
+    left->addWidget(summaryCaption);
     summaryText = new QPlainTextEdit;
     summaryText->setObjectName(QStringLiteral("summaryText"));
     summaryText->setReadOnly(true);
@@ -56,7 +74,35 @@ CheckPage::CheckPage(QWidget *parent) : QWidget(parent)
 
     auto *right = new QVBoxLayout(pane(splitter));
     right->setContentsMargins(0, 0, 0, 0);
-    right->addWidget(caption(::tr("Файл задания", "Task file")));
+    // Above the task file, whose pane has the room: the buttons below keep
+    // their place when it comes.
+    auto *reportFrame = new QFrame;
+    reportFrame->setObjectName(QStringLiteral("openReport"));
+    reportFrame->setProperty("card", true);
+    auto *report = new QVBoxLayout(reportFrame);
+    report->setContentsMargins(12, 8, 12, 10);
+    auto *reportHead = new QHBoxLayout;
+    openReportTitle = new QLabel;
+    openReportTitle->setObjectName(QStringLiteral("openReportTitle"));
+    openReportTitle->setProperty("h2", true);
+    openReportTitle->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    reportHead->addWidget(openReportTitle, 1);
+    openReportHide = new QPushButton(::tr("Скрыть", "Hide"));
+    openReportHide->setObjectName(QStringLiteral("openReportHide"));
+    reportHead->addWidget(openReportHide, 0);
+    report->addLayout(reportHead);
+    openReportText = new QTextBrowser;
+    openReportText->setObjectName(QStringLiteral("openReportText"));
+    openReportText->setOpenExternalLinks(false);
+    openReportText->setFixedHeight(132);
+    report->addWidget(openReportText);
+    openReportBox = reportFrame;
+    openReportBox->hide();
+    right->addWidget(openReportBox);
+    connect(openReportHide, &QPushButton::clicked, this, &CheckPage::hideOpenReport);
+
+    previewCaption = caption(previewCaptionText(false));
+    right->addWidget(previewCaption);
     previewText = new QPlainTextEdit;
     previewText->setObjectName(QStringLiteral("previewText"));
     previewText->setReadOnly(true);
@@ -83,4 +129,27 @@ CheckPage::CheckPage(QWidget *parent) : QWidget(parent)
     generateButton->setMinimumHeight(38);
     buttons->addWidget(generateButton, 1);
     layout->addLayout(buttons);
+}
+
+void CheckPage::showChecking(bool on)
+{
+    if (on == checking)
+        return;
+    checking = on;
+    summaryCaption->setText(summaryCaptionText(on));
+    previewCaption->setText(previewCaptionText(on));
+}
+
+void CheckPage::showOpenReport(const QString &title, const QString &html)
+{
+    openReportTitle->setText(title);
+    openReportText->setHtml(html);
+    openReportBox->show();
+}
+
+void CheckPage::hideOpenReport()
+{
+    openReportBox->hide();
+    openReportTitle->clear();
+    openReportText->clear();
 }

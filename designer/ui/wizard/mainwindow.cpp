@@ -12,6 +12,7 @@
 #include "propertypanel.h"
 #include "runplanpage.h"
 #include "sametask.h"
+#include "userinputwatch.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -46,6 +47,7 @@ MainWindow::MainWindow(QWidget *parent) : QWidget(parent)
     setWindowTitle(::tr("UMX Draft — построение задания", "UMX Draft — task builder"));
     checker = new CheckRunner(CheckRunner::WithTaskFiles, this);
     connect(checker, &CheckRunner::verdictReady, this, &MainWindow::onVerdict);
+    openReportInput = new UserInputWatch(this);
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(12, 12, 12, 12);
     layout->setSpacing(12);
@@ -291,6 +293,9 @@ void MainWindow::setProject(const tpl::Project &p)
     if (project.frequencies.isEmpty())
         project.frequencies = {4.0};
     pendingOpenReport.reset();
+    openReportInput->stop();
+    if (check)
+        check->hideOpenReport();
     undoStack.clear();
     redoStack.clear();
     recordedNotes = {};

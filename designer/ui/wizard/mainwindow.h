@@ -30,6 +30,7 @@ class QTimer;
 class QToolButton;
 class QTreeWidget;
 class RunPlanPage;
+class UserInputWatch;
 
 namespace tpl {
 struct Issues;
@@ -208,7 +209,9 @@ private:
     void showIssues(const tpl::Issues &issues);
     // The verdict of the task on show has come.
     void onVerdict();
-    // The report of an opened file, once the Check of the task has spoken.
+    // The report of an opened file, once the Check of the task has spoken:
+    // a box when the user has not begun to work yet, else in the Check
+    // section.
     void showOpenReport();
     // Scrolls the page on show to where a resumed session had it, once.
     void restoreSectionScroll();
@@ -233,6 +236,9 @@ private:
         QStringList notes;
     };
     std::optional<OpenReport> pendingOpenReport;
+    // Whether the user began to work while the report waited: it then goes
+    // into the Check section, not into a box that would take their keys.
+    UserInputWatch *openReportInput = nullptr;
     QString shownPreview;
     // Where a resumed session had the pages scrolled, for those not on show
     // yet: a hidden page gets its size only when shown.

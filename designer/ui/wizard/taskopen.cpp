@@ -1,11 +1,13 @@
 #include "mainwindow.h"
 
+#include "checkpage.h"
 #include "checkrunner.h"
 #include "issuedialog.h"
 #include "language.h"
 #include "projectexport.h"
 #include "taskreader.h"
 #include "textfiles.h"
+#include "userinputwatch.h"
 
 #include <QDir>
 #include <QFile>
@@ -122,8 +124,9 @@ bool MainWindow::openTaskFile(const QString &path)
                        "\nThe editor model expresses part of the task differently from the file. "
                        "If you save over it, what is written below will change.");
     // The report tells what the Check says, and the window answers while it
-    // checks.
+    // checks. Whether the user begins to work meanwhile decides where it goes.
     pendingOpenReport = OpenReport{report, r.messages};
+    openReportInput->start();
     showOpenReport();
     return true;
 }
@@ -136,19 +139,33 @@ void MainWindow::showOpenReport()
         return;
     const OpenReport pending = *pendingOpenReport;
     pendingOpenReport.reset();
+    const bool userAtWork = openReportInput->seen();
+    openReportInput->stop();
     const tpl::Issues issues = verdict->issues;
     QString report = pending.text;
+    QString title;
     if (!issues.errors.isEmpty()) {
         report += ::tr("\nКак задание файл неверен: сгенерировать его программа не даст, пока "
                        "ошибки не исправлены.",
                        "\nAs a task the file is invalid: the program will not generate it until "
                        "the errors are fixed.");
-        IssueDialog::run(this, ::tr("В задании есть ошибки", "The task has errors"), report,
-                         issues.errors, pending.notes);
+        title = ::tr("В задании есть ошибки", "The task has errors");
     } else if (!pending.notes.isEmpty()) {
-        IssueDialog::run(this, ::tr("Файл прочитан не полностью", "File read incompletely"), report,
-                         {}, pending.notes);
+        title = ::tr("Файл прочитан не полностью", "File read incompletely");
     } else {
-        QMessageBox::information(this, ::tr("Файл прочитан", "File read"), report, QMessageBox::Ok);
+        title = ::tr("Файл прочитан", "File read");
     }
+    // A box now would take the keys typed for the field being edited.
+    if (userAtWork) {
+        check->showOpenReport(title, issueReportHtml(report, issues.errors, pending.notes));
+        return;
+    }
+    // Modal to the window, yet without a loop of its own inside this slot.
+    if (!issues.errors.isEmpty() || !pending.notes.isEmpty()) {
+        IssueDialog::present(this, title, report, issues.errors, pending.notes);
+        return;
+    }
+    auto *box = new QMessageBox(QMessageBox::Information, title, report, QMessageBox::Ok, this);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
 }

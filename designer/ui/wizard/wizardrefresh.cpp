@@ -25,20 +25,35 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QTextBlock>
 #include <QTextDocument>
 #include <QPushButton>
+#include <QScrollBar>
 
 namespace {
 
 // Laying out a long task text again costs far more than comparing it with
-// the text last shown.
+// the text last shown. A new text keeps the place the user had scrolled to.
 void setTextIfChanged(QPlainTextEdit *edit, QString &shown, const QString &text)
 {
     if (text == shown && edit->document()->characterCount() > 1)
         return;
     shown = text;
+    // By the line at the top: the scroll bar counts wrapped lines, which a
+    // new text has not been laid out into yet.
+    const int topLine = edit->cursorForPosition(QPoint(0, 0)).blockNumber();
+    const int left = edit->horizontalScrollBar()->value();
     edit->setPlainText(text);
+    const QTextBlock top = edit->document()->findBlockByNumber(topLine);
+    if (top.isValid())
+        edit->verticalScrollBar()->setValue(top.firstLineNumber());
+    edit->horizontalScrollBar()->setValue(left);
 }
+
+// Rows of a verdict that a running Check may take back: grey, as the texts
+// of the Check section under their marked captions.
+const QColor kStaleRow(0x6c, 0x7d, 0x97);
+const QColor kCheckingRow(0x9f, 0xb0, 0xc8);
 
 } // namespace
 
@@ -72,11 +87,18 @@ void MainWindow::refreshSummary()
     checker->request(project);
     if (const CheckRunner::Verdict *verdict = checker->verdict()) {
         showSummary(verdict->issues, verdict->tasks);
+        check->showChecking(false);
         return;
     }
     refreshMemoryFit();
-    setTextIfChanged(check->summaryText, shownSummary, CheckRunner::checkingText());
-    setTextIfChanged(check->previewText, shownPreview, CheckRunner::checkingText());
+    check->showChecking(true);
+    // The texts of the last verdict stay where they are, under the marked
+    // captions, until the next verdict; only a window that has none yet
+    // says it is checking.
+    if (shownSummary.isEmpty()) {
+        setTextIfChanged(check->summaryText, shownSummary, CheckRunner::checkingText());
+        setTextIfChanged(check->previewText, shownPreview, CheckRunner::checkingText());
+    }
 }
 
 void MainWindow::showSummary(const tpl::Issues &issues, const QList<tpl::TaskFile> &tasks)
@@ -111,13 +133,21 @@ void MainWindow::refreshIssues()
         showIssues(verdict->issues);
         return;
     }
-    issuesList->clear();
-    auto *item = new QListWidgetItem(CheckRunner::checkingText(), issuesList);
-    item->setForeground(QColor(0x9f, 0xb0, 0xc8));
+    // The rows of the last verdict keep their places, grey, and the marker
+    // comes after them.
+    const QString checking = CheckRunner::checkingText();
+    const int rows = issuesList->count();
+    if (rows > 0 && issuesList->item(rows - 1)->text() == checking)
+        return;
+    for (int row = 0; row < rows; ++row)
+        issuesList->item(row)->setForeground(kStaleRow);
+    auto *item = new QListWidgetItem(checking, issuesList);
+    item->setForeground(kCheckingRow);
 }
 
 void MainWindow::showIssues(const tpl::Issues &issues)
 {
+    const int top = issuesList->verticalScrollBar()->value();
     issuesList->clear();
     const auto addRow = [this](const QString &text, const QColor &colour) {
         auto *item = new QListWidgetItem(text, issuesList);
@@ -129,6 +159,11 @@ void MainWindow::showIssues(const tpl::Issues &issues)
         addRow(::tr("Внимание: ", "Warning: ") + w, QColor(0xe3, 0xb3, 0x41));
     if (issues.errors.isEmpty() && issues.warnings.isEmpty())
         addRow(::tr("Замечаний нет.", "No issues."), QColor(0x5c, 0xe0, 0x8a));
+    if (top > 0) {
+        // The list lays its rows out later; the scroll range comes with it.
+        issuesList->doItemsLayout();
+        issuesList->verticalScrollBar()->setValue(top);
+    }
     if (check)
         check->generateButton->setEnabled(issues.errors.isEmpty());
 }

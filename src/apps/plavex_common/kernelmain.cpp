@@ -2,6 +2,7 @@
 
 #include "app_info.h"
 #include "cwinapp.h"
+#include "filesizelimit.h"
 #include "mainwindow.h"
 #include "profilestore.h"
 #include "quitonsignals.h"
@@ -23,6 +24,7 @@
 #include <QStandardPaths>
 #include <QStringList>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -142,11 +144,20 @@ int refuseWithoutScreen(int argc, char **argv, const umxdisplay::DisplayCheck &d
 
 int runKernelProgram(int argc, char **argv)
 {
+    RefuseWritesPastFileSizeLimit();
     // Before anything that can take long (the display check, the toolkit,
     // the window): a stop at any moment of an unattended run ends it with
     // its result line. A second one ends the process at once, without the
-    // preprocessed copies.
-    CatchStopSignals(&RemovePreprocessedCopiesNow);
+    // preprocessed copies. The first stops every set-up at once, also a task
+    // read that holds the event loop up.
+    CatchStopSignals(&RemovePreprocessedCopiesNow, &MarkStopRequested);
+    // The program's start held them back while this one loaded: one that
+    // came meanwhile is caught now.
+    sigset_t stops;
+    sigemptyset(&stops);
+    for (const int number : {SIGINT, SIGTERM, SIGHUP})
+        sigaddset(&stops, number);
+    sigprocmask(SIG_UNBLOCK, &stops, nullptr);
     const AppInfo &info = appInfo();
     const umxdisplay::DisplayCheck display = umxdisplay::checkDisplay(argc, argv);
     const Screen screen = chooseScreen(argc, argv, display);

@@ -91,6 +91,9 @@ void UmxProgress::parse(int pane, const QString &text)
             stage = 2;
         else if (text.startsWith(QStringLiteral("Read"), Qt::CaseInsensitive))
             stage = 1;
+        // The time loop has begun: its first count comes 100 time steps on.
+        else if (text.startsWith(QStringLiteral("Run Step ")))
+            stage = 5;
     }
 }
 

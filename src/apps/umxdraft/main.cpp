@@ -1,5 +1,6 @@
 #include "checkworker.h"
 #include "designerwindow.h"
+#include "filesizelimit.h"
 #include "pagestack.h"
 #include "quitonsignals.h"
 #include "umxdisplay.h"
@@ -12,6 +13,7 @@
 
 int main(int argc, char **argv)
 {
+    RefuseWritesPastFileSizeLimit();
     CatchStopSignals();
     if (!umxdisplay::windowCanOpen(argc, argv))
         return 1;

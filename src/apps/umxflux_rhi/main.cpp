@@ -1,6 +1,7 @@
 // umxflux: the field viewer. Shows the field files named on the command
 // line, or else the most recent one that still exists.
 #include "commandicons.h"
+#include "filesizelimit.h"
 #include "mainwindow.h"
 #include "quitonsignals.h"
 #include "startup.h"
@@ -15,6 +16,7 @@
 
 int main(int argc, char **argv)
 {
+    RefuseWritesPastFileSizeLimit();
     CatchStopSignals();
     if (!umxdisplay::windowCanOpen(argc, argv))
         return 1;

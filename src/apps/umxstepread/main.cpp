@@ -11,6 +11,7 @@
 // within it the program is killed, so a read that loops never outlives a
 // designer that can no longer end it. A crash leaves no core file.
 
+#include "filesizelimit.h"
 #include "language.h"
 #include "modelhandoff.h"
 #include "stepchild.h"
@@ -77,6 +78,7 @@ void refuseCoreFiles()
 int main(int argc, char **argv)
 {
     refuseCoreFiles();
+    RefuseWritesPastFileSizeLimit();
     int timeLimitMs = import3d::stepTimeLimitMs();
     if ((argc != 4 && argc != 5) || (std::strcmp(argv[3], "en") != 0 && std::strcmp(argv[3], "ru") != 0)
         || (argc == 5 && !readTimeLimit(argv[4], &timeLimitMs))) {

@@ -38,7 +38,8 @@ FILE *OpenFieldFile(const char *name, const char *mode);
 
 // What PutWholeFieldFile answers when the file could not be made at all.
 constexpr int kFieldFileNotOpened = -1;
-// Puts the bytes as the whole new content of a frame or topology file. They
+// Puts the bytes as the whole new content of a result file (a frame, the
+// topology, the calculation-time report). They
 // go to a temporary beside it that is renamed over it once complete, so a
 // write that fails (full disk, file-size limit) leaves no cut-short file
 // under the name; a device or pipe under the name is written in place.

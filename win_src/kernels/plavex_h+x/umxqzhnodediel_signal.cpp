@@ -7,6 +7,7 @@
 #include "umxportgrid.h"
 #include "umxqzh_indanparam.h"
 #include "umxrunoptions.h"
+#include "umxsetupstop.h"
 #include "umxstatustext.h"
 
 #include <cstdio>
@@ -145,8 +146,12 @@ std::string CUmxQZHNodeDiel::SignalFileTones(const char *path, bool &read)
     if (!file)
         return tones;
     std::vector<char> line(kMaxSignalLine + 2);
-    while (std::fgets(line.data(), static_cast<int>(line.size()), file))
+    // A stopped look reads no further; the set-up that asked ends as stopped.
+    for (int64_t lines = 1; std::fgets(line.data(), static_cast<int>(line.size()), file); ++lines) {
+        if (umxsetup::StopDue(lines))
+            break;
         FrequencyLine(line.data(), tones);
+    }
     std::fclose(file);
     return tones;
 }
@@ -168,6 +173,13 @@ const CUmxLibError &CUmxQZHNodeDiel::ReadSignalFile(const char *path)
     int lineNumber = 0;
     while (std::fgets(line.data(), static_cast<int>(line.size()), file)) {
         ++lineNumber;
+        // A table of millions of rows takes seconds to read.
+        if (umxsetup::StopDue(lineNumber)) {
+            std::fclose(file);
+            FreeSignal();
+            SetCancelError();
+            return m_Status;
+        }
         const char *text = line.data();
         if (FrequencyLine(text, m_sSignalFrequencyList))
             continue;

@@ -11,6 +11,7 @@
 #include "umxqzhnodediel.h"
 #include "umxstepgrid.h"
 #include "umxsteptiming.h"
+#include "umxsetupstop.h"
 
 #include <atomic>
 #include <cstdint>
@@ -101,11 +102,16 @@ public:
     // A stop that must also hold for a run that has not set its flag yet;
     // the owner of the object decides (none here).
     virtual int IsStopAsked() const { return 0; }
-    int IsRun() const { return __atomic_load_n(&m_bRun, __ATOMIC_ACQUIRE); }
+    // A program that stops (a stop signal reaches no run flag at once) stops
+    // every run: a set-up loop that saw it finds the run stopped.
+    int IsRun() const { return __atomic_load_n(&m_bRun, __ATOMIC_ACQUIRE) && !umxsetup::StopEverywhereRequested(); }
     // The run goes on: neither stopped nor asked to stop.
     bool IsRunGoing() const;
     int IsBusy() const { return m_bBusy; }
     bool HasNodes() const { return m_nNumNode != 0; }
+    // The task is read without error but no step of it is: a count of its
+    // steps released the step, or a stopped read left none.
+    bool HoldsNoStep() const { return m_Indan.GetStep() == 0 && !m_Indan.IsError(); }
 
     CUmxQZH_IndanOutput *GetIndanOutput() { return &m_Indan.GetOutput(); }
     CUmxQZH_IndanParam *GetIndanParam() { return &m_Indan.GetParam(); }

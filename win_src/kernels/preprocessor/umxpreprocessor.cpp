@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -48,7 +49,7 @@ void CopyMessage(char *destination, const char *text)
 // ends a piece), cut at their first '!', into the store after the cursor.
 // Returns 0; -1 when the store is full, with `fullBefore` set when it was full
 // before a piece; -3 at a NUL byte, with the message stored (`name` null for
-// the task itself, else the included file).
+// the task itself, else the included file); the stop's code when stopped.
 int LoadPieces(FILE *file, sPreprocessorBuffer &store, bool &fullBefore, const char *name)
 {
     std::string text;
@@ -58,8 +59,13 @@ int LoadPieces(FILE *file, sPreprocessorBuffer &store, bool &fullBefore, const c
     int lineNumber = 0;
     int rc = 0;
     ssize_t length;
+    long long looks = 0;
     while (rc == 0 && (length = getline(&read, &room, file)) > 0) {
         ++lineNumber;
+        if (PreprocessorStopDue(looks)) {
+            rc = PreprocessorStopped();
+            break;
+        }
         // A NUL would end the piece early and silently run the next line into it.
         if (std::memchr(read, '\0', static_cast<size_t>(length))) {
             SetPreprocessorMessage(name ? FormatText("%s: line %d: NUL byte in the task text", name, lineNumber).c_str()
@@ -112,8 +118,8 @@ FILE *OpenFolderText(const std::string &name)
 }
 
 // Runs on disk share the name of the define file they remove from the task
-// folder.
-std::mutex g_oneRunOnDiskAtATime;
+// folder. A run that waits for another one's end still stops on request.
+std::timed_mutex g_oneRunOnDiskAtATime;
 
 }  // namespace
 
@@ -122,6 +128,12 @@ sPreprocessorState &Preprocessor()
     // Each thread its own: runs in memory go on side by side.
     static thread_local sPreprocessorState state;
     return state;
+}
+
+int PreprocessorStopped()
+{
+    SetPreprocessorMessage(kPreprocessorStoppedText);
+    return kPreprocessorStopCode;
 }
 
 const char *PreprocessorMessage(int code)
@@ -195,7 +207,10 @@ int JoinDefineLines()
         return 0;
     std::string line;
     store.cursor = 0;
+    long long looks = 0;
     while (store.next[store.cursor] >= 0) {
+        if (PreprocessorStopDue(looks))
+            return PreprocessorStopped();
         if (MatchBufferText(store, 2, "\\\\") != 0) {
             store.cursor = store.next[store.cursor];
             continue;
@@ -227,10 +242,13 @@ int ExpandIncludes()
     std::string line;
     store.cursor = 0;
     int previous = -1;  // the cell before the cursor, -1 when unknown
+    long long looks = 0;
     for (;;) {
         const int current = store.next[store.cursor];
         if (current < 0)
             break;
+        if (PreprocessorStopDue(looks))
+            return PreprocessorStopped();
         if (!endMarkers.empty())
             endMarkers.erase(std::remove(endMarkers.begin(), endMarkers.end(), current), endMarkers.end());
         if (MatchBufferTextEither(store, 9, "#include ", "#include\t") != 0) {
@@ -283,6 +301,8 @@ int ExpandIncludes()
         bool fullBefore = false;
         rc = LoadPieces(file, store, fullBefore, path.c_str());
         std::fclose(file);
+        if (rc == kPreprocessorStopCode)
+            return rc;
         if (rc == -3)
             return -1;
         if (rc != 0) {
@@ -327,7 +347,10 @@ int CheckDefineLines()
         return 0;
     std::string line;
     store.cursor = 0;
+    long long looks = 0;
     while (store.next[store.cursor] >= 0) {
+        if (PreprocessorStopDue(looks))
+            return PreprocessorStopped();
         const int at = store.cursor;
         if (MatchBufferTextEither(store, 8, "#define ", "#define\t") == 0) {
             try {
@@ -374,7 +397,7 @@ const char *PreprocessFile(const char *outputPath, const char *taskPath)
     bool fullBefore = false;
     const int loaded = LoadPieces(task, store, fullBefore, nullptr);
     std::fclose(task);
-    if (loaded == -3)
+    if (loaded == -3 || loaded == kPreprocessorStopCode)
         return state.message.c_str();
     if (loaded != 0) {
         SetPreprocessorMessage("Small buffer");
@@ -394,7 +417,12 @@ const char *PreprocessFile(const char *outputPath, const char *taskPath)
         std::string copy;
         try {
             copy.reserve(static_cast<size_t>(store.untouched));
+            long long looks = 0;
             for (int cell = store.next[0]; cell >= 0; cell = store.next[cell]) {
+                if (PreprocessorStopDue(looks)) {
+                    PreprocessorStopped();
+                    return state.message.c_str();
+                }
                 const char c = store.text[cell];
                 if (c == '\n')
                     copy.push_back('\r');
@@ -423,11 +451,16 @@ const char *PreprocessFile(const char *outputPath, const char *taskPath)
         if (!ok && error == 0)
             error = errno != 0 ? errno : EIO;
     };
-    // Handed to the stream in pieces smaller than its buffer: glibc's fwrite
-    // of more than the buffer goes wrong once the stream's write has failed.
+    // Handed to the stream in pieces, not cell by cell.
     char piece[4096];
     size_t filled = 0;
+    long long looks = 0;
+    bool stopped = false;
     for (int cell = store.next[0]; cell >= 0 && error == 0; cell = store.next[cell]) {
+        if (PreprocessorStopDue(looks)) {
+            stopped = true;
+            break;
+        }
         if (store.text[cell] == 0)
             continue;
         piece[filled++] = store.text[cell];
@@ -436,12 +469,15 @@ const char *PreprocessFile(const char *outputPath, const char *taskPath)
             filled = 0;
         }
     }
-    if (filled > 0 && error == 0)
+    if (filled > 0 && error == 0 && !stopped)
         failed(std::fwrite(piece, 1, filled, output) == filled);
     failed(std::fflush(output) == 0);
     failed(std::fclose(output) == 0);
     // A copy cut short would be read as a task that lost its end.
-    if (error != 0) {
+    if (stopped) {
+        std::remove(outputPath);
+        PreprocessorStopped();
+    } else if (error != 0) {
         std::remove(outputPath);
         SetPreprocessorMessage(
             FormatText("can't write file %s: %s", outputPath, SystemErrorText(error).c_str())
@@ -489,7 +525,14 @@ void RunPreprocessor(const char *outputPath, const char *taskPath, const char *t
 
 void TaskPreprocess(const char *outputPath, const char *taskPath, const char *taskFolder, char *message)
 {
-    std::lock_guard<std::mutex> lock(g_oneRunOnDiskAtATime);
+    std::unique_lock<std::timed_mutex> lock(g_oneRunOnDiskAtATime, std::defer_lock);
+    while (!lock.try_lock_for(std::chrono::milliseconds(20))) {
+        if (umxsetup::StopRequested()) {
+            if (message)
+                CopyMessage(message, kPreprocessorStoppedText);
+            return;
+        }
+    }
     RunPreprocessor(outputPath, taskPath, taskFolder, message);
 }
 

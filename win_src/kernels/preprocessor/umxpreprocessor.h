@@ -14,7 +14,11 @@ constexpr int kPreprocessorMessageSize = 500000;
 // a line (at most 499,999 characters); a text that needs more is refused.
 constexpr int kPreprocessorStoreCells = 30000000;
 
-// On return `message` is empty on success, else the error text.
+// The message of a run that a stop request ended (umxsetupstop.h).
+constexpr char kPreprocessorStoppedText[] = "User cancel preprocessing of the task";
+
+// On return `message` is empty on success, else the error text; a stop
+// request ends the run with kPreprocessorStoppedText and no output.
 void TaskPreprocess(const char *outputPath, const char *taskPath, const char *taskFolder,
                     char *message);
 

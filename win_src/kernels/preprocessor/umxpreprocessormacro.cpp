@@ -216,7 +216,10 @@ int ExpandMacroCalls(sPreprocessorBuffer &store, int position, sMacroWorkArea &m
     // that the macro calls itself, and a body no longer than its call never
     // fills the store.
     long long work = 0;
+    long long looks = 0;
     for (;;) {
+        if (PreprocessorStopDue(looks))
+            return PreprocessorStopped();
         const int start = store.cursor;
         if (ReadBufferToken(store, token) < 0)
             return 0;
@@ -242,7 +245,11 @@ const std::vector<int> &DefinePositions(std::vector<int> &found)
         return state.defines;
     sPreprocessorBuffer &store = state.store;
     store.cursor = 0;
+    long long looks = 0;
     while (store.next[store.cursor] >= 0) {
+        // Stopped: the stage after this walk sees the stop at once.
+        if (PreprocessorStopDue(looks))
+            break;
         if (MatchBufferTextEither(store, 8, "#define ", "#define\t") == 0)
             found.push_back(store.cursor);
         store.cursor = store.next[store.cursor];
@@ -273,7 +280,12 @@ int CollectDefines()
     std::string line;
     std::string body;
     sMacroWorkArea macro;
+    if (umxsetup::StopRequested())
+        return PreprocessorStopped();
+    long long looks = 0;
     for (const int position : *positions) {
+        if (PreprocessorStopDue(looks))
+            return PreprocessorStopped();
         store.cursor = position;
         if (ReadBufferLine(store, line, kLineMaximum) != 0) {
             SetPreprocessorMessage("#define: the line is longer than 500000 characters or the text ends "
@@ -340,7 +352,13 @@ int ExpandAllDefines()
     std::string line;
     std::string body;
     sMacroWorkArea macro;
+    if (umxsetup::StopRequested())
+        return PreprocessorStopped();
     for (auto it = positions->rbegin(); it != positions->rend(); ++it) {
+        // Each macro walks the text after it: a stop is looked at per macro
+        // and in its walk.
+        if (umxsetup::StopRequested())
+            return PreprocessorStopped();
         const int position = *it;
         store.cursor = position;
         if (ReadBufferLine(store, line, kLineMaximum) != 0)
@@ -361,6 +379,8 @@ int ExpandAllDefines()
         store.cursor = position;
         DeleteBufferText(store, lineLength);
         rc = ExpandMacroCalls(store, position, macro);
+        if (rc == kPreprocessorStopCode)
+            return rc;
         if (rc != 0) {
             SetMacroMessage(PreprocessorErrorText(rc), macro.name.c_str());
             return rc;

@@ -3,6 +3,7 @@
 
 #include "umxpreprocessor.h"
 #include "umxpreprocessorbuffer.h"
+#include "umxsetupstop.h"
 
 #include <map>
 #include <string>
@@ -34,6 +35,16 @@ constexpr int kMaxIncludeDepth = 64;
 constexpr size_t kMaxIncludePath = 4096;
 constexpr int kMaxFormalParameters = 58;
 constexpr int kMaxBodySegments = 799999;
+// The code of a run that a stop request ended.
+constexpr int kPreprocessorStopCode = -12;
+
+// A run is stopped: its walks look every few thousand cells, lines or
+// calls. Stores the stop's message and returns its code.
+int PreprocessorStopped();
+inline bool PreprocessorStopDue(long long &counter)
+{
+    return umxsetup::StopDue(++counter);
+}
 
 // Each returns 0 or a negative code, with its message stored.
 int ExpandIncludes();

@@ -149,11 +149,22 @@ protected:
     void AccumulateSumFile(const std::string &name, std::vector<double> &sums, const double *values, double factor);
     void FinishSumFiles();
     void FinishSums();
+    // .FAZ and .AMP from the sums; false when not both are written whole.
+    bool WriteWindowResults(const std::vector<double> &sin, const std::vector<double> &cos);
     void AccumulateSums(const double *values, double c, double s);
     void AccumulateBorder(const double *values, long long offset, double c, double s);
+    enum class eWrite
+    {
+        Written,
+        // The status holds why.
+        Failed,
+        // A stop request cut the write: the file is removed, nothing is
+        // held against the run.
+        Stopped,
+    };
     // Writes a whole distribution file: header, then value(k) for every node.
     template <class Value>
-    bool WriteDistributionFile(const std::string &name, const char *mode, int nT, double time, Value value);
+    eWrite WriteDistributionFile(const std::string &name, const char *mode, int nT, double time, Value value);
     std::string OpenFailureText(const std::string &name) const;
 
     // Ops of the export.
@@ -178,6 +189,9 @@ protected:
     // reading and writing it value by value.
     std::vector<double> m_SinFileSums;
     std::vector<double> m_CosFileSums;
+    // A stop removed a sum file it cut: the step that goes on writes the
+    // files anew from the sums, which hold every time step done.
+    int m_bSumFilesCut = 0;
 
     std::vector<double> m_Sin;
     std::vector<double> m_Cos;

@@ -38,7 +38,7 @@ void CFieldIntegrated::Clear()
     m_dFreq = m_dTmin = m_dTmax = m_dT = 0;
     m_nX = m_nY = 0;
     m_nFreq = m_nFreqIndex = 0;
-    m_bBorder = m_bActive = m_bMultiFrequency = m_bInWindow = 0;
+    m_bBorder = m_bActive = m_bMultiFrequency = m_bInWindow = m_bSumFilesCut = 0;
     m_nEmitter = 0;
     m_Status.Reset();
 }

@@ -5,7 +5,9 @@
 #include "filenocase.h"
 #include "umxemitterfile.h"
 #include "umxfieldfile.h"
+#include "umxoutputfile.h"
 
+#include <cerrno>
 #include <cmath>
 #include <complex>
 #include <cstring>
@@ -17,6 +19,18 @@ constexpr double kTwoPi = 6.283185307178;
 constexpr double kLight = 299792458.0;
 constexpr double kSmallestFloat = 1.1754943508222875e-38;
 constexpr double kQuarterTurn = 1.5707963267945;
+
+int ErrorNumber()
+{
+    return errno ? errno : EIO;
+}
+
+// The write failure of the emitter file, then which file and why: a full
+// disk and a file-size limit read alike without it.
+std::string EmitterWriteErrorText(const char *failure, const std::string &name, int error)
+{
+    return std::string(failure) + ": " + OutputWriteErrorText(name.c_str(), error);
+}
 
 }  // namespace
 
@@ -181,8 +195,10 @@ void CFieldIntegrated::StartEmitterFile()
         return;
     }
     const char *writeError = "Error when write output data file for directional pattern";
+    int error = 0;
+    errno = 0;
     if (std::fputs(EmitterFrequencyText(m_dFreq / 1e9).c_str(), file) < 0) {
-        m_Status.SetErrorText(writeError);
+        error = ErrorNumber();
     } else {
         const int nx = SideEmitterLines(m_dDirPatXmin, m_dDirPatXmax, m_dDelta);
         const int ny = SideEmitterLines(m_dDirPatYmin, m_dDirPatYmax, m_dDelta);
@@ -191,10 +207,13 @@ void CFieldIntegrated::StartEmitterFile()
         else if (ny <= 0)
             m_Status.SetError(std::string(writeError) + " N of emitters along Y axies < 1");
         else if (std::fputs((EmitterCountText(nx + ny) + "1.\n").c_str(), file) < 0)
-            m_Status.SetErrorText(writeError);
+            error = ErrorNumber();
     }
-    if (std::fclose(file) != 0 && !m_Status.IsError())
-        m_Status.SetErrorText(writeError);
+    errno = 0;
+    if (std::fclose(file) != 0 && !error)
+        error = ErrorNumber();
+    if (error && !m_Status.IsError())
+        m_Status.SetError(EmitterWriteErrorText(writeError, m_sDatFile, error));
 }
 
 void CFieldIntegrated::ComputeAmpPhase()
@@ -334,6 +353,8 @@ void CFieldIntegrated::WriteEmitters(double x, double y, double a1, double f1, d
         double a, phase;
         const char *formula;
     } lines[] = {{a1, f1, "1."}, {aCos, fCos, "cos(f)"}, {aSin, fSin, "sin(f)"}};
+    int failure = 0;
+    errno = 0;
     for (const auto &line : lines) {
         sEmitterLine emitter;
         emitter.dXMm = x * 1000;
@@ -344,12 +365,15 @@ void CFieldIntegrated::WriteEmitters(double x, double y, double a1, double f1, d
         emitter.dFiMaxDegree = fiMax;
         emitter.sFormula = line.formula;
         if (std::fputs(EmitterLineText(++m_nEmitter, emitter).c_str(), file) < 0) {
-            m_Status.SetErrorText(error);
+            failure = ErrorNumber();
             break;
         }
     }
-    if (std::fclose(file) != 0 && !m_Status.IsError())
-        m_Status.SetErrorText(error);
+    errno = 0;
+    if (std::fclose(file) != 0 && !failure)
+        failure = ErrorNumber();
+    if (failure && !m_Status.IsError())
+        m_Status.SetError(EmitterWriteErrorText(error, m_sDatFile, failure));
 }
 
 namespace {

@@ -5,6 +5,7 @@
 #include "umxfieldfile.h"
 #include "umxmemory.h"
 #include "umxoutputfile.h"
+#include "umxsetupstop.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -19,6 +20,22 @@ constexpr double kPi = 3.141592653589;
 // Bytes of a node in the M mode: two sums, amplitude and phase.
 constexpr double kBytesPerNode = 32;
 constexpr double kFullStoreLimit = 2.5e8;
+
+// The first touch of a large grid's sums takes seconds on a busy machine:
+// zeroed a megabyte at a time; a stop leaves them empty.
+void ZeroUnlessStopped(std::vector<double> &sums, size_t count)
+{
+    constexpr size_t kPiece = size_t{1} << 17;
+    sums = std::vector<double>();
+    sums.reserve(count);
+    while (sums.size() < count) {
+        if (umxsetup::StopRequested()) {
+            sums = std::vector<double>();
+            return;
+        }
+        sums.insert(sums.end(), std::min(kPiece, count - sums.size()), 0.0);
+    }
+}
 
 }  // namespace
 
@@ -36,6 +53,7 @@ void CFieldIntegrated::PrepareField(int nX, int nY, const CUmxQZH_IndanParam &pa
         return;
     m_dTime = 0;
     m_bInWindow = 0;
+    m_bSumFilesCut = 0;
     m_nT = 0;
     m_dT = dT;
     m_dDelta = dDelta;
@@ -159,8 +177,9 @@ void CFieldIntegrated::FillSums()
     long long length = std::max(StoreLength(), 0LL);
     if (m_nFreq > 1)
         length *= m_nFreq;
-    m_Sin.assign(static_cast<size_t>(length), 0.0);
-    m_Cos.assign(static_cast<size_t>(length), 0.0);
+    // Stopped: no sums, and the step's set-up ends as stopped.
+    ZeroUnlessStopped(m_Sin, static_cast<size_t>(length));
+    ZeroUnlessStopped(m_Cos, m_Sin.size() == static_cast<size_t>(length) ? static_cast<size_t>(length) : 0);
 }
 
 void CFieldIntegrated::DecideBorder(double availableBytes)
@@ -232,13 +251,16 @@ std::string CFieldIntegrated::OpenFailureText(const std::string &name) const
 }
 
 template <class Value>
-bool CFieldIntegrated::WriteDistributionFile(const std::string &name, const char *mode, int nT, double time,
-                                             Value value)
+CFieldIntegrated::eWrite CFieldIntegrated::WriteDistributionFile(const std::string &name, const char *mode, int nT,
+                                                                 double time, Value value)
 {
+    // Nothing begun: the file stays as the last write left it.
+    if (umxsetup::StopRequested())
+        return eWrite::Stopped;
     FILE *file = OpenFieldFile(name.c_str(), mode);
     if (!file) {
         m_Status.SetError(OpenFailureText(name));
-        return false;
+        return eWrite::Failed;
     }
     sFieldFileHeader header;
     header.nT = nT;
@@ -255,7 +277,13 @@ bool CFieldIntegrated::WriteDistributionFile(const std::string &name, const char
     const std::string text = FieldFileHeaderText(header);
     bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
     std::vector<double> row(static_cast<size_t>(m_nX));
+    bool stopped = false;
     for (int j = 0; j < m_nY && written; ++j) {
+        // A grid's file takes seconds on a busy disk: looked at row by row.
+        if (umxsetup::StopRequested()) {
+            stopped = true;
+            break;
+        }
         const long long first = static_cast<long long>(j) * m_nX;
         for (int i = 0; i < m_nX; ++i)
             row[i] = value(first + i);
@@ -267,12 +295,17 @@ bool CFieldIntegrated::WriteDistributionFile(const std::string &name, const char
         written = false;
         error = errno;
     }
+    // Cut short, it would pass for sums or a distribution it does not hold.
+    if (stopped) {
+        std::remove(name.c_str());
+        return eWrite::Stopped;
+    }
     // A file that is not whole keeps no stamp: the viewer must not take it.
     if (!written) {
         m_Status.SetError(OutputWriteErrorText(name.c_str(), error));
-        return false;
+        return eWrite::Failed;
     }
-    return true;
+    return eWrite::Written;
 }
 
 void CFieldIntegrated::InitSumFile(const std::string &name, std::vector<double> &sums)
@@ -283,8 +316,13 @@ void CFieldIntegrated::InitSumFile(const std::string &name, std::vector<double> 
         m_Status.SetErrorText("Bad File name for Field Distribution (lenght of file name < 1)");
         return;
     }
-    sums.assign(static_cast<size_t>(m_nX) * m_nY, 0.0);
-    if (WriteDistributionFile(name, "wb", 0, 0, [](long long) { return 0.0; }))
+    const size_t count = static_cast<size_t>(m_nX) * m_nY;
+    ZeroUnlessStopped(sums, count);
+    if (sums.size() != count)
+        return;
+    // A stopped set-up leaves no file of zeros cut short (nor the other one
+    // begun): its step is set up anew.
+    if (WriteDistributionFile(name, "wb", 0, 0, [](long long) { return 0.0; }) == eWrite::Written)
         SetReadStamp(name.c_str(), false);
 }
 
@@ -304,9 +342,18 @@ void CFieldIntegrated::AccumulateSumFile(const std::string &name, std::vector<do
     const long long stride = m_nStride;
     for (size_t k = 0; k < count; ++k)
         sums[k] += values[stride * static_cast<long long>(k)] * factor * dT;
-    // The file keeps its size and header; every value is rewritten in place.
-    if (WriteDistributionFile(name, "r+b", 0, 0, [&sums](long long k) { return sums[k]; }))
+    // The file keeps its size and header; every value is rewritten in place,
+    // unless a stop took the file away.
+    switch (WriteDistributionFile(name, m_bSumFilesCut ? "wb" : "r+b", 0, 0, [&sums](long long k) { return sums[k]; })) {
+    case eWrite::Written:
         SetReadStamp(name.c_str(), false);
+        break;
+    case eWrite::Stopped:
+        m_bSumFilesCut = 1;
+        break;
+    case eWrite::Failed:
+        break;
+    }
 }
 
 void CFieldIntegrated::FinishSumFiles()
@@ -326,12 +373,19 @@ void CFieldIntegrated::FinishSumFiles()
     const double angle = m_Param.GetAngleUnit();
     const std::vector<double> &sin = m_SinFileSums;
     const std::vector<double> &cos = m_CosFileSums;
-    if (!WriteDistributionFile(m_sFazFile, "w+b", m_nT, m_dTime,
-                               [&](long long k) { return std::atan2(sin[k], cos[k]) / angle; }))
-        return;
-    if (!WriteDistributionFile(m_sAmpFile, "w+b", m_nT, m_dTime, [&](long long k) {
-            return 2 * std::sqrt(sin[k] * sin[k] + cos[k] * cos[k]) / window;
-        }))
+    if (m_bSumFilesCut) {
+        for (const auto &file : {std::make_pair(&m_sSinFile, &sin), std::make_pair(&m_sCosFile, &cos)}) {
+            const std::vector<double> &sums = *file.second;
+            const eWrite result = WriteDistributionFile(*file.first, "wb", 0, 0, [&sums](long long k) { return sums[k]; });
+            if (result != eWrite::Written) {
+                if (result == eWrite::Stopped)
+                    m_bInWindow = 1;
+                return;
+            }
+        }
+        m_bSumFilesCut = 0;
+    }
+    if (!WriteWindowResults(sin, cos))
         return;
     SetReadStamp(m_sSinFile.c_str(), false);
     SetReadStamp(m_sCosFile.c_str(), false);
@@ -351,19 +405,27 @@ void CFieldIntegrated::FinishSums()
         m_Status.SetErrorText("Bad File name for Field Distribution (lenght of file name < 1)");
         return;
     }
-    const double window = m_dTmax - m_dTmin;
-    const double angle = m_Param.GetAngleUnit();
-    const std::vector<double> &sin = m_Sin;
-    const std::vector<double> &cos = m_Cos;
-    if (!WriteDistributionFile(m_sFazFile, "w+b", m_nT, m_dTime,
-                               [&](long long k) { return std::atan2(sin[k], cos[k]) / angle; }))
-        return;
-    if (!WriteDistributionFile(m_sAmpFile, "w+b", m_nT, m_dTime, [&](long long k) {
-            return 2 * std::sqrt(sin[k] * sin[k] + cos[k] * cos[k]) / window;
-        }))
+    if (!WriteWindowResults(m_Sin, m_Cos))
         return;
     SetReadStamp(m_sFazFile.c_str(), false);
     SetReadStamp(m_sAmpFile.c_str(), false);
+}
+
+bool CFieldIntegrated::WriteWindowResults(const std::vector<double> &sin, const std::vector<double> &cos)
+{
+    const double window = m_dTmax - m_dTmin;
+    const double angle = m_Param.GetAngleUnit();
+    eWrite result = WriteDistributionFile(m_sFazFile, "w+b", m_nT, m_dTime,
+                                          [&](long long k) { return std::atan2(sin[k], cos[k]) / angle; });
+    if (result == eWrite::Written)
+        result = WriteDistributionFile(m_sAmpFile, "w+b", m_nT, m_dTime, [&](long long k) {
+            return 2 * std::sqrt(sin[k] * sin[k] + cos[k] * cos[k]) / window;
+        });
+    // Stopped: the window stays open, so the step that goes on closes it
+    // again and writes both whole.
+    if (result == eWrite::Stopped)
+        m_bInWindow = 1;
+    return result == eWrite::Written;
 }
 
 void CFieldIntegrated::AccumulateSums(const double *values, double c, double s)
@@ -422,6 +484,9 @@ void CFieldIntegrated::Integrate(int nT, const double *values, double t)
         m_bInWindow = 0;
         FinishSumFiles();
         FinishSums();
+        // A stop cut the results short: the next call closes the window.
+        if (m_bInWindow)
+            return;
         ExportDirectionalPattern();
         return;
     }

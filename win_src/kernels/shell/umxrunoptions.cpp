@@ -2,6 +2,7 @@
 
 #include "cwinapp.h"
 #include "sendmessage.h"
+#include "umxsetupstop.h"
 
 #include <atomic>
 #include <cstdarg>
@@ -192,7 +193,13 @@ void PrintResultLine()
 }
 
 void SetMainWindowHandle(void *mainWindow) { g_mainWindow = mainWindow; }
-void MarkStopRequested() { g_stopRequested = 1; }
+void MarkStopRequested()
+{
+    g_stopRequested = 1;
+    // A set-up loop of any thread ends too, also one whose thread no stop
+    // of a document reaches (a task read on the window's thread).
+    umxsetup::StopEverywhere();
+}
 int IsStopRequested() { return g_stopRequested.load(); }
 int IsResultPrinted() { return g_resultPrinted.load(); }
 
@@ -240,6 +247,7 @@ void ResetRunOptions()
     g_timingReport = 0;
     g_exitCode = 0;
     g_stopRequested = 0;
+    umxsetup::ForgetStopEverywhere();
     g_resultPrinted = 0;
     SetLastWarning(nullptr);
     g_mainWindow = nullptr;

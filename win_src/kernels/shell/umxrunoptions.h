@@ -58,6 +58,8 @@ int IsResultPrinted();
 // Ending an unattended run from the calculation thread: the main window gets
 // WM_CLOSE through the layer's send hook that the program installs at start.
 void SetMainWindowHandle(void *mainWindow);
+// The program stops: no run starts any more and every set-up ends.
+// Async-signal-safe: a stop signal marks it at once.
 void MarkStopRequested();
 int IsStopRequested();
 void PostCloseMainWindow();

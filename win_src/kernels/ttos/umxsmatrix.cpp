@@ -537,7 +537,13 @@ void CUmxSMatrix::Save()
     if (nLineInSMatrix < 0)
         return SetError("Save: Init error nLineInSMatrix < 0 in file {%s}", name);
     const std::string sName = SFileName.substr(0, 9999);
-    if (MergeSMatrixColumn(nLineInSMatrix + 1, sName.c_str(), pdS, nInput, FREQ) != 0)
+    if (MergeSMatrixColumn(nLineInSMatrix + 1, sName.c_str(), pdS, nInput, FREQ) == 0)
+        return;
+    // A full disk or a file-size limit says so; a refused file as before.
+    if (const int error = GetSmtWriteError())
+        SetError("Save: error when save to %s from file {%s}: %s", SFileName.c_str(), name,
+                 SystemErrorText(error).c_str());
+    else
         SetError("Save: error when save to %s from file {%s}", SFileName.c_str(), name);
 }
 

@@ -40,6 +40,9 @@ struct SmtTable
 
 SmtTable g_Table;
 int g_nRecords = 7;  // R of the file being written
+// The error number of the write that failed the last merge; 0 when it did
+// not fail, or failed for another reason.
+int g_nWriteError = 0;
 
 int WriteBytes(FILE *file, const void *data, size_t size)
 {
@@ -227,20 +230,29 @@ int WriteWholeFile(const char *fileName, const SmtFileData &data)
     if (count < 1 || count > kSmtMaxFrequencies || data.headers.empty() || data.headers.size() > 3)
         return -1;
     CSaveCommitFile save(ExistingPath(fileName));
-    if (!save.Create())
+    errno = 0;
+    if (!save.Create()) {
+        g_nWriteError = errno;
         return -1;
+    }
     if (SetSmtFrequencyCount(count))
         return -1;
     for (int k = 0; k < count; ++k)
         SetSmtFrequency(k, data.frequencies.dFreq[k]);
     int result = 0;
+    errno = 0;
     for (int k = 0; k < count && result == 0; ++k) {
         SetSmtCurrentIndex(k);
         result = WriteSMatrixFile(data.matrices[k].data(), data.layouts[k], save.TempPath().c_str(),
                                   data.headers.data(), data.HeaderCount());
     }
-    if (result == 0 && !save.Commit())
-        result = -1;
+    if (result == 0) {
+        errno = 0;
+        if (!save.Commit())
+            result = -1;
+    }
+    if (result != 0)
+        g_nWriteError = errno;
     return result;
 }
 
@@ -430,6 +442,8 @@ int WriteSMatrixFile(const SmtComplex *matrix, const SmtPortLayout &layout, cons
     FILE *file = OpenFileNoCase(fileName, index == 0 ? "wb+" : "rb+");
     if (!file)
         return -1;
+    // From here every failure is one of the file's writes, seeks or close.
+    errno = 0;
     int result = 0;
     if (index == 0)
         result = WriteHeader(file, headers, headerCount, g_Table.nCount);
@@ -553,6 +567,7 @@ int MergeData(const char *fileNameA, const SmtFileData &a, const SmtFileData &b)
 
 int MergeSMatrixFiles(const char *fileNameA, const char *fileNameB)
 {
+    g_nWriteError = 0;
     if (!fileNameA || std::strlen(fileNameA) > kMaxNameLength)
         return -1;
     CSmtMergeLock lock(ExistingPath(fileNameA));
@@ -576,6 +591,7 @@ namespace {
 int MergeColumn(int column, const char *fileName, const SmtComplex *values, int n, double frequency,
                 bool onlyNotComputed)
 {
+    g_nWriteError = 0;
     if (n < 1 || n > kSmtMaxPorts || column < 1 || column > n || !values || !fileName)
         return -1;
     if (std::strlen(fileName) > kMaxNameLength || !(frequency > 0))
@@ -630,4 +646,9 @@ int MergeSMatrixColumn(int column, const char *fileName, const SmtComplex *value
 int FillSMatrixColumn(int column, const char *fileName, const SmtComplex *values, int n, double frequency)
 {
     return MergeColumn(column, fileName, values, n, frequency, true);
+}
+
+int GetSmtWriteError()
+{
+    return g_nWriteError;
 }

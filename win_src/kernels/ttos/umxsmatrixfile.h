@@ -75,6 +75,9 @@ struct SmtFileData
 int MergeSMatrixColumn(int column, const char *fileName, const SmtComplex *values, int n, double frequency);
 // As MergeSMatrixColumn, but only into elements that no run has computed.
 int FillSMatrixColumn(int column, const char *fileName, const SmtComplex *values, int n, double frequency);
+// The error number (EFBIG, ENOSPC, ...) of the write that failed the last
+// column merge or file merge; 0 when it failed for another reason.
+int GetSmtWriteError();
 
 // Writes the block of the current frequency of the table; at current index 0
 // the file is created with its header first.

@@ -683,8 +683,13 @@ void CUmxWideband::Analyse()
             sError = "No error";
             std::fill(column.begin(), column.end(), SmtComplex());
         }
-        if (SFileName.size() > 1023 || MergeSMatrixColumn(e + 1, sName.c_str(), column.data(), nInput, tone) != 0)
-            return SetError("Wideband: can not write the S-matrix file");
+        if (SFileName.size() > 1023 || MergeSMatrixColumn(e + 1, sName.c_str(), column.data(), nInput, tone) != 0) {
+            const int error = SFileName.size() > 1023 ? 0 : GetSmtWriteError();
+            if (error)
+                return SetError("Wideband: can not write the S-matrix file {%s}: %s", sName.c_str(),
+                                SystemErrorText(error).c_str());
+            return SetError("Wideband: can not write the S-matrix file {%s}", sName.c_str());
+        }
     }
     if (failed > 0 && !nError) {
         std::string text = FormatText("Wideband: error at %d of %d frequencies (%s%s Hz) - the S-matrix is zeros there. %s",

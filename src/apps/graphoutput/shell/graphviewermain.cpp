@@ -1,5 +1,6 @@
 #include "graphviewermain.h"
 
+#include "filesizelimit.h"
 #include "graphviewerwindow.h"
 #include "profilestore.h"
 #include "quitonsignals.h"
@@ -12,6 +13,7 @@
 
 int RunGraphViewer(int argc, char **argv, const char *name, const char *programId, GraphViewerWindowMaker makeWindow)
 {
+    RefuseWritesPastFileSizeLimit();
     CatchStopSignals();
     if (!umxdisplay::windowCanOpen(argc, argv))
         return 1;

@@ -57,7 +57,7 @@ void CUmxDialogCalcTime::OnExport()
     if (dialog.DoModal() != IDOK)
         return;
     const std::string &path = dialog.GetPathName();
-    const bool written = WriteCalcTimeReport(path, MakeCalcTimeReport(m_pTiming->GetCalcTimeData()));
+    const bool written = WriteCalcTimeReport(path, MakeCalcTimeReport(m_pTiming->GetCalcTimeData())) == 0;
     std::string message = written ? "Report saved:\n" : "Can't write file:\n";
     message += path;
     ShowKernelMessage(message.c_str());

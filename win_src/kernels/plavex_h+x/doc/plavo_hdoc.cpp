@@ -5,10 +5,12 @@
 #include "threadwait.h"
 #include "umxcalctimereport.h"
 #include "umxliberror.h"
+#include "umxoutputfile.h"
 #include "umxoutputformat.h"
 #include "umxrunclaims.h"
 #include "umxrunfiles.h"
 #include "umxrunoptions.h"
+#include "umxsetupstop.h"
 #include "umxstatustext.h"
 
 #include <algorithm>
@@ -102,6 +104,17 @@ void CPlavo_HDoc::EndRunThread()
 bool CPlavo_HDoc::StopWanted() const
 {
     return !m_bRun || m_Node.IsStopAsked() || IsStopRequested();
+}
+
+bool CPlavo_HDoc::ReadStopped(int step)
+{
+    // Only a read the stop cut short; one that ended by itself before the
+    // stop keeps its step, and an error its text.
+    if (!m_Node.IsError() || !StopWanted())
+        return false;
+    m_Node.DropStoppedRead();
+    PutStatusMessage(FormatText("User cancel run step %d thread", step).c_str());
+    return true;
 }
 
 void CPlavo_HDoc::SetResult(int code)
@@ -221,6 +234,10 @@ CPlavo_HDoc::StepRun CPlavo_HDoc::PlanStepRun(int *step, std::vector<sRunFile> *
     *step = m_nStep;
     if (files)
         *files = LoadedStepFiles();
+    // A run of all steps counted the task's steps and released the step, or
+    // a stop cut a read short: the window's step is read anew.
+    if (m_Node.HoldsNoStep())
+        return StepRun::Again;
     switch (timing.nState) {
     case STEP_STATE_STOPPED:
         // Stopped before its grid was set up: it starts as a step not run;
@@ -377,6 +394,8 @@ UINT CPlavo_HDoc::RunThread(CPlavo_HDoc *doc, void (CPlavo_HDoc::*body)())
         return 0;
     {
         const CalculatingScope scope(doc);
+        // The reads of the task and its steps stop as the set-up does.
+        const umxsetup::CStopScope stopScope(doc->m_Node.StopAskedFlag());
         if (!doc->RunBodyActive()) {
             doc->m_bBodyBegun = 1;
             (doc->*body)();
@@ -427,6 +446,10 @@ void CPlavo_HDoc::CalcOneStep()
     if (plan == StepRun::Next || plan == StepRun::Again) {
         m_nStep = step;
         m_Node.LoadStep(m_strPathName.c_str(), step);
+        if (ReadStopped(step)) {
+            ClearRun();
+            return;
+        }
         const std::string refusal = m_Node.IsError() ? std::string() : ClaimLoadedStep(step);
         if (!refusal.empty()) {
             PutStatusMessage(refusal.c_str());
@@ -500,12 +523,28 @@ void CPlavo_HDoc::RunAllSteps()
     m_Node.EndRunAll();
 
     if (IsTimingReport())
-        WriteCalcTimeReport(ReportFileName(), MakeCalcTimeReport(m_Node.GetCalcTimeData()));
+        WriteTimingReport();
     if (IsAutoRun()) {
         PrintResultLine();
         if (GetExitCode() == UMX_EXIT_CALCULATED || IsCloseAtEnd())
             PostCloseMainWindow();
     }
+}
+
+void CPlavo_HDoc::WriteTimingReport()
+{
+    const std::string name = ReportFileName();
+    const int error = WriteCalcTimeReport(name, MakeCalcTimeReport(m_Node.GetCalcTimeData()));
+    if (error == 0 || error == kCalcTimeReportNotOpened)
+        return;
+    // A report asked for and cut short by a full disk is no whole result.
+    const std::string text = OutputWriteErrorText(name.c_str(), error);
+    ConsoleLog("ERROR: %s", text.c_str());
+    PutStatusMessage(text.c_str());
+    if (GetRunFailure().empty())
+        SetRunFailure(text);
+    if (GetExitCode() == UMX_EXIT_CALCULATED)
+        SetResult(UMX_EXIT_CALCULATED_WITH_ERRORS);
 }
 
 void CPlavo_HDoc::CalcAllSteps()
@@ -518,6 +557,12 @@ void CPlavo_HDoc::CalcAllSteps()
     const int64_t loadStart = UmxMonotonicNs();
     const int steps = m_Node.LoadTask(m_strPathName.c_str());
     m_Node.AddLoadTime(UmxMonotonicNs() - loadStart);
+    if (ReadStopped(m_nStep)) {
+        ConsoleLog("STOPPED before step %d: the task was not read to its end", m_nStep.load());
+        SetResult(UMX_EXIT_STOPPED);
+        ClearRun();
+        return;
+    }
     // A task that cannot be read says why in its window as on the console.
     if (m_Node.IsError()) {
         ConsoleLog("ERROR in .tpl: %s", m_Node.GetError());
@@ -572,6 +617,12 @@ void CPlavo_HDoc::CalcAllSteps()
             return;
         }
         m_Node.LoadStep(m_strPathName.c_str(), s);
+        if (ReadStopped(s)) {
+            ConsoleLog("STOPPED before step %d of %d", s, steps);
+            SetResult(UMX_EXIT_STOPPED);
+            ClearRun();
+            return;
+        }
         if (m_Node.IsError()) {
             ConsoleLog("ERROR in .tpl (step %d of %d): %s", s, steps, m_Node.GetError());
             endShort(s, m_Node.GetError());

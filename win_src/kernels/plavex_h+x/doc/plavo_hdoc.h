@@ -188,6 +188,9 @@ private:
     // A stop of the program or of this task may come before this run set
     // its flag.
     bool StopWanted() const;
+    // A read of the task or of a step ended by a stop: the half-read task is
+    // dropped and the window says the step was stopped.
+    bool ReadStopped(int step);
     void SetResult(int code);
     void SetRunFailure(const std::string &text);
     void SetRunEnd(const std::string &summary, const std::string &warning);
@@ -214,6 +217,9 @@ private:
     // The step failed: zero S-matrix columns; > 0 written, 0 none asked, < 0 failed.
     int WriteZeroColumns();
     std::string ReportFileName();
+    // The calculation-time report beside the task; one that a write refused
+    // turns a calculated run into one with errors.
+    void WriteTimingReport();
     int ViewResultFile(const char *program, const char *file);
 
     std::string m_sPatternViewer;

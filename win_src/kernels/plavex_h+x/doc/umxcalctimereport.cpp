@@ -1,6 +1,6 @@
 #include "umxcalctimereport.h"
 
-#include "filenocase.h"
+#include "umxfieldfile.h"
 #include "umxliberror.h"
 #include "umxmemory.h"
 
@@ -334,11 +334,8 @@ std::string CalcTimeReportFileName(const std::string &taskPath, const std::strin
     return name;
 }
 
-bool WriteCalcTimeReport(const std::string &fileName, const std::string &text)
+int WriteCalcTimeReport(const std::string &fileName, const std::string &text)
 {
-    FILE *file = OpenFileNoCase(fileName.c_str(), "wb");
-    if (!file)
-        return false;
-    const bool wrote = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    return std::fclose(file) == 0 && wrote;
+    const int result = PutWholeFieldFile(fileName.c_str(), text);
+    return result == kFieldFileNotOpened ? kCalcTimeReportNotOpened : result;
 }

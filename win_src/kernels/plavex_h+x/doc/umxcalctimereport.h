@@ -22,5 +22,8 @@ std::string MakeCalcTimeReport(const sCalcTimeData &data);
 // The report file beside the task: the task path without its extension,
 // then ".timing_", "X_" or "H_" by the kernel ident, "linux64.txt".
 std::string CalcTimeReportFileName(const std::string &taskPath, const std::string &kernelIdent);
-// Writes the text whole; false when the file cannot be written.
-bool WriteCalcTimeReport(const std::string &fileName, const std::string &text);
+// What WriteCalcTimeReport answers when the file could not be made at all.
+constexpr int kCalcTimeReportNotOpened = -1;
+// Writes the text whole: 0, kCalcTimeReportNotOpened, or the error number
+// of the write that failed, which leaves no report cut short under the name.
+int WriteCalcTimeReport(const std::string &fileName, const std::string &text);

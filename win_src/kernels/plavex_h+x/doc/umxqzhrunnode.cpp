@@ -34,6 +34,12 @@ void CUmxQZHRunNode::EndRunAll()
     }
 }
 
+void CUmxQZHRunNode::DropStoppedRead()
+{
+    ReleaseStep();
+    m_Indan.UnLoad();
+}
+
 void CUmxQZHRunNode::MarkSingleStepRun()
 {
     std::lock_guard<std::recursive_mutex> lock(m_TimingLock);

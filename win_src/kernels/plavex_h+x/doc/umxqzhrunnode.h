@@ -25,11 +25,17 @@ public:
     // starts, also for a run whose thread has not begun yet.
     void AskStop()
     {
-        m_bStopAsked = 1;
+        m_bStopAsked = true;
         Stop();
     }
-    void ForgetStop() { m_bStopAsked = 0; }
-    int IsStopAsked() const override { return m_bStopAsked.load(); }
+    void ForgetStop() { m_bStopAsked = false; }
+    int IsStopAsked() const override { return m_bStopAsked.load() ? 1 : 0; }
+    // The stop request a run's thread names from its start: the task's read
+    // and the steps' reads look at it as the set-up does.
+    const std::atomic<bool> *StopAskedFlag() const { return &m_bStopAsked; }
+    // A read of the task or a step that a stop cut short leaves no step:
+    // the next run reads its step anew.
+    void DropStoppedRead();
 
     // The folder the reader puts before the task's relative result names.
     const char *GetTaskFolder() const { return m_Indan.GetTaskFolder(); }
@@ -40,5 +46,5 @@ public:
 
 private:
     int m_bRunAll = 0;
-    std::atomic<int> m_bStopAsked{0};
+    std::atomic<bool> m_bStopAsked{false};
 };

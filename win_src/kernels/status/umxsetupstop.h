@@ -1,7 +1,7 @@
 // A stop request that the long loops of a step's set-up look at: the kernel's
 // Stop and stop signals, and the designer's Check when a newer edit makes
 // its answer useless. Each thread names the flag of the work it does; a
-// thread that names none is never stopped.
+// thread that names none is stopped only when the whole program stops.
 #pragma once
 
 #include <atomic>
@@ -9,9 +9,18 @@
 
 namespace umxsetup {
 
-// True once the flag the calling thread names is set. Cheap: a loop may ask
-// every few thousand nodes.
+// True once the flag the calling thread names is set, or the program stops.
+// Cheap: a loop may ask every few thousand nodes.
 bool StopRequested();
+
+// The program ends (a stop signal, its close): every thread's set-up stops,
+// also one that names no flag, such as a task read on the window's thread.
+// Async-signal-safe.
+void StopEverywhere();
+// Tests that end a program's runs and go on start over with this.
+void ForgetStopEverywhere();
+// The program stops (StopEverywhere); whatever the calling thread names.
+bool StopEverywhereRequested();
 
 // True once the flag is set, asked at every 4096th value of a loop's
 // counter only: a loop over nodes leaves within a few thousand of them.
