@@ -239,8 +239,17 @@ void MainWindow::commitForm()
         return;
     // From the windows as they stood before the edit began, which the
     // typing left alone.
+    const tpl::Project edited = project;
     OutputFitNotes notes;
     const OutputWindowsFit fit = fitOutputWindows(project, notes);
+    if (fitTakesChangeBack(recorded, edited, project)) {
+        // No change: nothing else is fitted and nothing is recorded. Only
+        // windows differ, and the task's lists stay where the pages see them.
+        copyWindows(recorded, project);
+        output->showFittedWindows(project, fit, recorded);
+        refresh();
+        return;
+    }
     output->showFittedWindows(project, fit, recorded);
     recordStep(notes);
     if (fit.sMatrix || fit.pattern)
