@@ -1,5 +1,6 @@
 #include "topologyblocks.h"
 
+#include "formula.h"
 #include "language.h"
 #include "modelnames.h"
 #include "shapegeometry.h"
@@ -118,10 +119,15 @@ TopologyBlock profileBlock(const Shape &shape, bool comments, const QSet<int> &e
         return block;
     }
 
-    const QString formula = formulaField(shape.epsFormula);
-    const QString first = epsWriteIds.contains(shape.id)
-        ? QStringLiteral("[%1](%2)-1").arg(shape.epsFileName(), formula)
-        : QStringLiteral("(%1)-1").arg(formula);
+    const QString program = epsProgram(shape.epsFormula);
+    const QString formula = formulaField(program.isEmpty() ? shape.epsFormula : program);
+    const bool saved = epsWriteIds.contains(shape.id);
+    QString first;
+    if (!program.isEmpty())
+        first = saved ? QStringLiteral("[%1]%2").arg(shape.epsFileName(), formula) : formula;
+    else
+        first = saved ? QStringLiteral("[%1](%2)-1").arg(shape.epsFileName(), formula)
+                      : QStringLiteral("(%1)-1").arg(formula);
     block.lines = shapeBlockLines(shiftedCopy(shape, o), blockKeyword(shape), first);
     return block;
 }
@@ -405,6 +411,23 @@ QString expandFormulaExponents(const QString &formula)
         out.replace(m.capturedStart(1), m.capturedLength(1), text);
     }
     return out;
+}
+
+QString epsProgram(const QString &formula)
+{
+    const QString t = formula.trimmed();
+    if (!t.startsWith(QLatin1Char('(')) || !t.endsWith(QLatin1String(")+1")))
+        return QString();
+    const QString inner = t.mid(1, t.size() - 4);
+    // The brackets around it are a pair.
+    int depth = 0;
+    for (const QChar c : inner) {
+        if (c == QLatin1Char('('))
+            ++depth;
+        else if (c == QLatin1Char(')') && --depth < 0)
+            return QString();
+    }
+    return depth == 0 && isStatementProgram(inner) ? inner : QString();
 }
 
 QString quantityText(double value, const QString &formula)

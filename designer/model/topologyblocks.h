@@ -48,6 +48,11 @@ void addMidpoint(QList<QPointF> &points);
 
 // Numbers with an exponent inside a formula written out as plain digits.
 QString expandFormulaExponents(const QString &formula);
+// The statement program an eps formula stands for, or an empty text: the
+// reader makes "(P)+1" of a block's first field P that it cannot turn into a
+// formula, and a program P is written back as it was, since neither brackets
+// nor an added 1 can stand around a program.
+QString epsProgram(const QString &formula);
 // The formula when one is given, else the value.
 QString quantityText(double value, const QString &formula);
 

@@ -161,7 +161,11 @@ void readMaterial(const BlockReader &r, Shape &s, StepModel &model)
         fileText = first.mid(1, close - 1).trimmed();
         expression = first.mid(close + 1);
     }
-    const std::pair<bool, double> constant = evaluateConstant(expression, r.parm.angleDegrees);
+    // A statement program stays what it is, even when its value is a
+    // constant: it is written back whole.
+    const std::pair<bool, double> constant = isStatementProgram(expression)
+        ? std::pair<bool, double>(false, 0.0)
+        : evaluateConstant(expression, r.parm.angleDegrees);
     if (!r.block.suffix.isEmpty()) {
         if (constant.first && fileText.isEmpty()) {
             applyPlasmaSuffix(s, r.block.suffix, QString(), constant.second);
