@@ -413,13 +413,11 @@ QString expandFormulaExponents(const QString &formula)
     return out;
 }
 
-QString epsProgram(const QString &formula)
+QString wrappedInner(const QString &text, QLatin1String end)
 {
-    const QString t = formula.trimmed();
-    if (!t.startsWith(QLatin1Char('(')) || !t.endsWith(QLatin1String(")+1")))
+    if (text.size() < end.size() + 1 || !text.startsWith(QLatin1Char('(')) || !text.endsWith(end))
         return QString();
-    const QString inner = t.mid(1, t.size() - 4);
-    // The brackets around it are a pair.
+    const QString inner = text.mid(1, text.size() - 1 - end.size());
     int depth = 0;
     for (const QChar c : inner) {
         if (c == QLatin1Char('('))
@@ -427,7 +425,13 @@ QString epsProgram(const QString &formula)
         else if (c == QLatin1Char(')') && --depth < 0)
             return QString();
     }
-    return depth == 0 && isStatementProgram(inner) ? inner : QString();
+    return depth == 0 ? inner : QString();
+}
+
+QString epsProgram(const QString &formula)
+{
+    const QString inner = wrappedInner(formula.trimmed(), QLatin1String(")+1"));
+    return isStatementProgram(inner) ? inner : QString();
 }
 
 QString quantityText(double value, const QString &formula)

@@ -239,13 +239,10 @@ void MainWindow::commitForm()
         return;
     // From the windows as they stood before the edit began, which the
     // typing left alone.
-    const tpl::Project edited = project;
     OutputFitNotes notes;
     const OutputWindowsFit fit = fitOutputWindows(project, notes);
-    if (fitTakesChangeBack(recorded, edited, project)) {
-        // No change: nothing else is fitted and nothing is recorded. Only
-        // windows differ, and the task's lists stay where the pages see them.
-        copyWindows(recorded, project);
+    if (project == recorded) {
+        // The fit took the change back: nothing is recorded.
         output->showFittedWindows(project, fit, recorded);
         refresh();
         return;
@@ -275,6 +272,13 @@ OutputWindowsFit MainWindow::fitOutputWindows(tpl::Project &task, OutputFitNotes
 {
     const tpl::Project edited = task;
     const OutputWindowsFit fit = ::fitOutputWindows(task);
+    if (fitTakesChangeBack(recorded, edited, task)) {
+        // No change: no other window is fitted either. Only windows differ,
+        // and the task's lists stay where the pages see them.
+        copyWindows(recorded, task);
+        notes = recordedNotes;
+        return fit;
+    }
     notes = fitNotesAfter(recordedNotes, recorded, edited, task, fit);
     return fit;
 }
