@@ -114,26 +114,32 @@ TEST_F(CheckAgainstKernel, FieldsWithBracesAreSplitReadAndWrittenBackAsTheKernel
     {
         const char *what;
         QString block, link, port;
-        bool runs;
+        // The kernel's exit code: 0 computed, 1 the task refused, 2 a step
+        // stopped at its set-up.
+        int exitCode;
         // In the task written back, as it was read; empty where the model
         // keeps a number of the field.
         QString writtenField;
-        // What the kernel says when it refuses, and the designer with it.
+        // What the kernel says when it refuses, and the designer with it, in
+        // what it read or in its Check.
         const char *reason;
         std::function<void(const tpl::Project &)> read;
     } rows[] = {
         {"an eps program in braces, as the issue ran it", "RECT_STAT {a=2;return(a)}; 0.0; 200; 0.0; 200;", kLink,
-         kPort, true, QStringLiteral("RECT_STAT {a=2;return(a)};"), "",
+         kPort, 0, QStringLiteral("RECT_STAT {a=2;return(a)};"), "",
          [](const tpl::Project &p) {
              ASSERT_EQ(p.shapes.size(), 1);
              EXPECT_EQ(p.shapes[0].x2, 200);
              EXPECT_EQ(p.shapes[0].y2, 200);
          }},
         {"an eps program over several statements with a condition",
-         "RECT_STAT {a=1;if(x-100){a=3};return(a)}; 20; 180; 20; 180;", kLink, kPort, true,
+         "RECT_STAT {a=1;if(x-100){a=3};return(a)}; 20; 180; 20; 180;", kLink, kPort, 0,
          QStringLiteral("{a=1;if(x-100){a=3};return(a)};"), "", nullptr},
+        {"an eps program the evaluator refuses, written back for the Check to read",
+         "RECT_STAT {a=2;retrun(a)}; 20; 180; 20; 180;", kLink, kPort, 2, QStringLiteral("{a=2;retrun(a)};"),
+         "abnormal function", nullptr},
         {"coordinates as programs and in brackets", "RECT_STAT METAL; {w=50;return(w)}; (150); 10; {h=20;h*2};",
-         kLink, kPort, true, QString(), "",
+         kLink, kPort, 0, QString(), "",
          [](const tpl::Project &p) {
              ASSERT_EQ(p.shapes.size(), 1);
              EXPECT_EQ(p.shapes[0].x1, 50);
@@ -142,14 +148,14 @@ TEST_F(CheckAgainstKernel, FieldsWithBracesAreSplitReadAndWrittenBackAsTheKernel
              EXPECT_EQ(p.shapes[0].y2, 40);
          }},
         {"a link line of programs", "RECT_STAT METAL; 0; 50; 0; 20;", "T 1; {x=20;return(x)}; {y=5;y*2};", kPort,
-         true, QString(), "",
+         0, QString(), "",
          [](const tpl::Project &p) {
              ASSERT_EQ(p.shapes.size(), 1);
              EXPECT_EQ(p.shapes[0].x1, 20);
              EXPECT_EQ(p.shapes[0].y1, 10);
          }},
         {"port fields as programs", "RECT_STAT METAL; 0; 50; 0; 20;", kLink,
-         "INPUT_X MAGNETIC; {b=10;return(b)}; {e=190;e}; 0; 1000; {u=1;return(u)}; 0; {w=1;w};", true, QString(),
+         "INPUT_X MAGNETIC; {b=10;return(b)}; {e=190;e}; 0; 1000; {u=1;return(u)}; 0; {w=1;w};", 0, QString(),
          "",
          [](const tpl::Project &p) {
              ASSERT_EQ(p.ports.size(), 1);
@@ -158,33 +164,35 @@ TEST_F(CheckAgainstKernel, FieldsWithBracesAreSplitReadAndWrittenBackAsTheKernel
              EXPECT_EQ(p.ports[0].amp, 1);
              EXPECT_EQ(p.ports[0].eps, 2);
          }},
-        {"a brace left open", "RECT_STAT {a=2;return(a); 0.0; 200; 0.0; 200;", kLink, kPort, false,
+        {"a brace left open", "RECT_STAT {a=2;return(a); 0.0; 200; 0.0; 200;", kLink, kPort, 1,
          QStringLiteral("{a=2;return(a); 0.0; 200; 0.0; 200;"), "Missing separator", nullptr},
         {"a polygon's eps program past 30,000 characters",
          "POLYGON_STAT " + longProgram(30010) + ";\nL 40; 40;\nL 160; 40;\nL 160; 160;\nL 40; 160;", kLink,
-         kPort, false, QString(), "Missing separator", nullptr},
+         kPort, 1, QString(), "Missing separator", nullptr},
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.what);
         const Outcome o = readAndRun(taskText(row.block, row.link, row.port));
         ASSERT_TRUE(o.run.finished);
-        EXPECT_EQ(o.run.exitCode, row.runs ? 0 : 1) << o.run.console;
+        EXPECT_EQ(o.run.exitCode, row.exitCode) << o.run.console;
         EXPECT_TRUE(o.read.errors.isEmpty()) << o.read.errors.join('\n').toStdString();
         const QString reason = QString::fromLatin1(row.reason);
-        if (row.runs) {
+        const bool runs = row.exitCode == 0;
+        if (runs) {
             EXPECT_TRUE(o.issues.errors.isEmpty()) << o.issues.errors.join('\n').toStdString();
             EXPECT_TRUE(o.read.messages.isEmpty()) << o.read.messages.join('\n').toStdString();
         } else {
             EXPECT_NE(o.run.console.find(row.reason), std::string::npos) << o.run.console;
             EXPECT_FALSE(o.issues.errors.isEmpty());
-            EXPECT_TRUE(anyContains(o.read.messages, reason)) << o.read.messages.join('\n').toStdString();
+            EXPECT_TRUE(anyContains(o.read.messages + o.issues.errors, reason))
+                << (o.read.messages + o.issues.errors).join('\n').toStdString();
         }
         if (!row.writtenField.isEmpty()) {
             EXPECT_TRUE(o.written.contains(row.writtenField)) << o.written.left(2000).toStdString();
         }
         // The task written back runs as the original did; one the Check
         // stops is not written by the designer at all.
-        if (row.runs) {
+        if (runs) {
             ASSERT_TRUE(o.rerun.finished);
             EXPECT_EQ(o.rerun.exitCode, 0) << o.rerun.console;
         }
