@@ -748,6 +748,8 @@ qint64 WholeDistributionBytes(const QString &file)
     return header + static_cast<qint64>(nY) * (2 + 8 * static_cast<qint64>(nX));
 }
 
+// The X-mode program's own console runs.
+#ifdef UMX_QZX_PATH
 // A distribution file the stop left: none, or one whole to its last value.
 void ExpectWholeOrAbsent(const QString &file)
 {
@@ -768,11 +770,7 @@ void StartKernel(QProcess &process, const QString &folder, const QString &task)
     process.setProcessEnvironment(env);
     process.setWorkingDirectory(folder);
     process.setProcessChannelMode(QProcess::SeparateChannels);
-#ifdef UMX_QZX_PATH
     process.start(QStringLiteral(UMX_QZX_PATH), {task, QStringLiteral("/Arb"), QStringLiteral("/CPU")});
-#else
-    (void)task;
-#endif
 }
 
 // A size line of the process's status ("VmRSS:", "VmHWM:") in bytes; -1
@@ -817,6 +815,7 @@ qint64 ReadPosition(qint64 pid, const QString &file)
     }
     return -1;
 }
+#endif
 
 }  // namespace
 

@@ -369,8 +369,6 @@ void CFieldIntegrated::FinishSumFiles()
         m_SinFileSums.assign(count, 0.0);
         m_CosFileSums.assign(count, 0.0);
     }
-    const double window = m_dTmax - m_dTmin;
-    const double angle = m_Param.GetAngleUnit();
     const std::vector<double> &sin = m_SinFileSums;
     const std::vector<double> &cos = m_CosFileSums;
     if (m_bSumFilesCut) {
