@@ -734,6 +734,9 @@ namespace {
 // below, left to run, take several times as long on any machine.
 constexpr qint64 kStopCeilingMs = 5000;
 
+// The X-mode program's own console runs.
+#ifdef UMX_QZX_PATH
+
 // The bytes of a whole distribution file of the task's grid: its header and
 // nY rows of a line end and nX doubles.
 qint64 WholeDistributionBytes(const QString &file)
@@ -748,8 +751,6 @@ qint64 WholeDistributionBytes(const QString &file)
     return header + static_cast<qint64>(nY) * (2 + 8 * static_cast<qint64>(nX));
 }
 
-// The X-mode program's own console runs.
-#ifdef UMX_QZX_PATH
 // A distribution file the stop left: none, or one whole to its last value.
 void ExpectWholeOrAbsent(const QString &file)
 {
