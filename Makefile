@@ -3,7 +3,7 @@ BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 BUILD_TYPE ?= RelWithDebInfo
 
-.PHONY: all deps configure build test demo bench sanitize memcheck clean
+.PHONY: all deps configure build test demo bench sanitize tsan memcheck clean
 
 all: build
 
@@ -34,6 +34,16 @@ sanitize: deps
 	@cmake -S . -B $(SANITIZE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DUMX_SANITIZE=ON >/dev/null
 	@cmake --build $(SANITIZE_DIR) --parallel $(JOBS)
 	@tests/sanitizers/run-tests.sh $(SANITIZE_DIR) --parallel $(JOBS)
+
+# Runs of several kernel windows at once under ThreadSanitizer, in a build
+# folder of its own; races met only inside the system's libraries are
+# listed in tests/sanitizers/tsan.supp.
+TSAN_DIR ?= build-tsan
+TSAN_TESTS ?= KernelRunsTogether
+tsan: deps
+	@cmake -S . -B $(TSAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DUMX_SANITIZE_THREAD=ON >/dev/null
+	@cmake --build $(TSAN_DIR) --parallel $(JOBS) --target test_kernel_app test_kernel_window_h
+	@tests/sanitizers/run-tsan.sh $(TSAN_DIR) -R '$(TSAN_TESTS)'
 
 # The designer's window test programs and the walks through the document
 # windows of the kernels and graph viewers under valgrind's memcheck, which

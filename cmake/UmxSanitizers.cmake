@@ -19,3 +19,17 @@ set(UMX_DEEP_LEAK_STACKS)
 if(UMX_SANITIZE)
     set(UMX_DEEP_LEAK_STACKS ENVIRONMENT_MODIFICATION "ASAN_OPTIONS=string_append::fast_unwind_on_malloc=0")
 endif()
+
+# A ThreadSanitizer build of its own (it cannot be combined with the address
+# sanitizer): the kernel window's runs side by side, whose shared state a
+# race would corrupt. tests/sanitizers/run-tsan.sh runs its tests with the
+# suppressions for the system's Qt.
+option(UMX_SANITIZE_THREAD "Build with ThreadSanitizer" OFF)
+if(UMX_SANITIZE_THREAD)
+    if(UMX_SANITIZE)
+        message(FATAL_ERROR "UMX_SANITIZE_THREAD and UMX_SANITIZE cannot be combined")
+    endif()
+    add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+    add_link_options(-fsanitize=thread)
+    add_compile_definitions(UMX_SANITIZE_THREAD=1)
+endif()

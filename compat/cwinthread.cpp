@@ -28,8 +28,11 @@ CWinThread::~CWinThread()
     UnregisterMfcThread(m_hThread);
     if (m_pThread->isRunning())
         m_pThread->wait(QDeadlineTimer(5000));
-    if (!m_pThread->isRunning())
+    if (!m_pThread->isRunning()) {
+        // Its last write is read before it goes.
+        static_cast<void>(m_pThread->exitCode());
         delete m_pThread;
+    }
     else
         QObject::connect(m_pThread, &QThread::finished, m_pThread, &QObject::deleteLater);
 }

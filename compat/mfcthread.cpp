@@ -33,12 +33,12 @@ MfcThread::MfcThread(AFX_THREADPROC function, LPVOID parameter, CWinThread *owne
 
 void MfcThread::run()
 {
-    if (!m_function)
-        return;
+    UINT code = 0;
     // An escaping exception would end the whole program; it ends only this
     // thread, with an exit code that says so.
     try {
-        m_exitCode = m_function(m_parameter);
+        if (m_function)
+            code = m_function(m_parameter);
     } catch (abi::__forced_unwind &) {
         throw;
     } catch (CException *e) {
@@ -46,14 +46,17 @@ void MfcThread::run()
         e->GetErrorMessage(text, sizeof text);
         reportEscaped(text);
         delete e;
-        m_exitCode = static_cast<UINT>(THREAD_EXCEPTION_EXIT_CODE);
+        code = static_cast<UINT>(THREAD_EXCEPTION_EXIT_CODE);
     } catch (const std::exception &e) {
         reportEscaped(e.what());
-        m_exitCode = static_cast<UINT>(THREAD_EXCEPTION_EXIT_CODE);
+        code = static_cast<UINT>(THREAD_EXCEPTION_EXIT_CODE);
     } catch (...) {
         reportEscaped("unknown exception");
-        m_exitCode = static_cast<UINT>(THREAD_EXCEPTION_EXIT_CODE);
+        code = static_cast<UINT>(THREAD_EXCEPTION_EXIT_CODE);
     }
+    // The thread's last write: whoever sees it ended reads it, and with it
+    // everything the thread did.
+    m_exitCode.store(code, std::memory_order_release);
 }
 
 void RegisterMfcThread(HANDLE handle, QThread *thread)

@@ -6,6 +6,8 @@
 
 #include <QThread>
 
+#include <atomic>
+
 class CWinThread;
 
 typedef UINT (*AFX_THREADPROC)(LPVOID pParam);
@@ -18,7 +20,8 @@ class MfcThread : public QThread
 public:
     MfcThread(AFX_THREADPROC function, LPVOID parameter, CWinThread *owner);
 
-    UINT exitCode() const { return m_exitCode; }
+    // Read once the thread has ended: what the thread wrote is then seen.
+    UINT exitCode() const { return m_exitCode.load(std::memory_order_acquire); }
 
 protected:
     void run() override;
@@ -27,7 +30,8 @@ private:
     AFX_THREADPROC m_function;
     LPVOID m_parameter;
     CWinThread *m_owner;
-    UINT m_exitCode = 0;
+    // Written by the thread as it ends, read by whoever waits for it.
+    std::atomic<UINT> m_exitCode{0};
 };
 
 // An existing entry for the handle is replaced.

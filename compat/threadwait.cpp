@@ -13,6 +13,15 @@ namespace {
 
 constexpr qint64 kSliceMs = 20;
 
+// Qt says a thread has ended through locks of its own; reading the
+// thread's last write makes what it did visible to the waiter in the
+// language's terms too.
+void EndedThreadSeen(QThread *thread)
+{
+    if (auto *mfcThread = dynamic_cast<MfcThread *>(thread))
+        static_cast<void>(mfcThread->exitCode());
+}
+
 }  // namespace
 
 DWORD WaitForSingleObject(HANDLE hHandle, DWORD dwMilliseconds)
@@ -23,7 +32,10 @@ DWORD WaitForSingleObject(HANDLE hHandle, DWORD dwMilliseconds)
     const QDeadlineTimer deadline = dwMilliseconds == INFINITE
                                         ? QDeadlineTimer(QDeadlineTimer::Forever)
                                         : QDeadlineTimer(static_cast<qint64>(dwMilliseconds), Qt::PreciseTimer);
-    return thread->wait(deadline) ? WAIT_OBJECT_0 : WAIT_TIMEOUT;
+    if (!thread->wait(deadline))
+        return WAIT_TIMEOUT;
+    EndedThreadSeen(thread);
+    return WAIT_OBJECT_0;
 }
 
 DWORD MsgWaitForMultipleObjects(DWORD nCount, const HANDLE *pHandles, BOOL, DWORD dwMilliseconds, DWORD)
@@ -35,8 +47,10 @@ DWORD MsgWaitForMultipleObjects(DWORD nCount, const HANDLE *pHandles, BOOL, DWOR
     for (;;) {
         for (DWORD i = 0; i < nCount; ++i) {
             QThread *thread = FindMfcThread(pHandles[i]);
-            if (!thread || !thread->isRunning())
+            if (!thread || !thread->isRunning()) {
+                EndedThreadSeen(thread);
                 return i;
+            }
         }
         const qint64 sliceStart = elapsed.elapsed();
         if (QCoreApplication::instance())

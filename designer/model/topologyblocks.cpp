@@ -1,5 +1,6 @@
 #include "topologyblocks.h"
 
+#include "formula.h"
 #include "language.h"
 #include "modelnames.h"
 #include "shapegeometry.h"
@@ -118,10 +119,15 @@ TopologyBlock profileBlock(const Shape &shape, bool comments, const QSet<int> &e
         return block;
     }
 
-    const QString formula = formulaField(shape.epsFormula);
-    const QString first = epsWriteIds.contains(shape.id)
-        ? QStringLiteral("[%1](%2)-1").arg(shape.epsFileName(), formula)
-        : QStringLiteral("(%1)-1").arg(formula);
+    const QString program = epsProgram(shape.epsFormula);
+    const QString formula = formulaField(program.isEmpty() ? shape.epsFormula : program);
+    const bool saved = epsWriteIds.contains(shape.id);
+    QString first;
+    if (!program.isEmpty())
+        first = saved ? QStringLiteral("[%1]%2").arg(shape.epsFileName(), formula) : formula;
+    else
+        first = saved ? QStringLiteral("[%1](%2)-1").arg(shape.epsFileName(), formula)
+                      : QStringLiteral("(%1)-1").arg(formula);
     block.lines = shapeBlockLines(shiftedCopy(shape, o), blockKeyword(shape), first);
     return block;
 }
@@ -405,6 +411,27 @@ QString expandFormulaExponents(const QString &formula)
         out.replace(m.capturedStart(1), m.capturedLength(1), text);
     }
     return out;
+}
+
+QString wrappedInner(const QString &text, QLatin1String end)
+{
+    if (text.size() < end.size() + 1 || !text.startsWith(QLatin1Char('(')) || !text.endsWith(end))
+        return QString();
+    const QString inner = text.mid(1, text.size() - 1 - end.size());
+    int depth = 0;
+    for (const QChar c : inner) {
+        if (c == QLatin1Char('('))
+            ++depth;
+        else if (c == QLatin1Char(')') && --depth < 0)
+            return QString();
+    }
+    return depth == 0 ? inner : QString();
+}
+
+QString epsProgram(const QString &formula)
+{
+    const QString inner = wrappedInner(formula.trimmed(), QLatin1String(")+1"));
+    return isStatementProgram(inner) ? inner : QString();
 }
 
 QString quantityText(double value, const QString &formula)

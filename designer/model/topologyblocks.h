@@ -48,6 +48,15 @@ void addMidpoint(QList<QPointF> &points);
 
 // Numbers with an exponent inside a formula written out as plain digits.
 QString expandFormulaExponents(const QString &formula);
+// The text between a leading "(" and `end` (which starts with ")") when
+// those brackets are a pair, else an empty text: "(2+x)-1" with ")-1" gives
+// "2+x", "(a)*(b)-1" nothing.
+QString wrappedInner(const QString &text, QLatin1String end);
+// The statement program an eps formula stands for, or an empty text: the
+// reader makes "(P)+1" of a block's first field P that it cannot turn into a
+// formula, and a program P is written back as it was, since neither brackets
+// nor an added 1 can stand around a program.
+QString epsProgram(const QString &formula);
 // The formula when one is given, else the value.
 QString quantityText(double value, const QString &formula);
 

@@ -2,6 +2,7 @@
 
 #include "formulaparser.h"
 #include "tplnumbers.h"
+#include "umxexpression.h"
 
 #include <QVarLengthArray>
 
@@ -164,6 +165,53 @@ Formula parseFormula(const QString &text, int angleUnit)
 std::pair<bool, double> evaluateConstant(const QString &text, int angleUnit)
 {
     return parseFormula(text, angleUnit).evaluate(QHash<QString, double>());
+}
+
+bool isStatementProgram(const QString &text)
+{
+    QString compact;
+    for (const QChar c : text) {
+        if (c != QLatin1Char(' ') && c != QLatin1Char('\t') && c != QLatin1Char('\r') && c != QLatin1Char('\n'))
+            compact += c;
+    }
+    return compact.contains(QLatin1Char('{')) || compact.contains(QLatin1Char('}'))
+        || compact.startsWith(QLatin1String("return(")) || compact.startsWith(QLatin1String("if("))
+        || compact.startsWith(QLatin1String("while("));
+}
+
+namespace {
+
+// One run of the kernels' evaluator from its start, on a thread's own
+// variables, every variable first set to `start`.
+std::pair<bool, double> runProgram(const QByteArray &text, int angleUnit, double start)
+{
+    sVariableContext context;
+    InitStartVariableContext(&context);
+    SetAngleUnit(angleUnit == 1 ? 0 : 1);
+    for (char letter = 'A'; letter <= 'z'; ++letter) {
+        const char name[2] = {letter, 0};
+        if (IsVariableName(name, 1) == 0)
+            SetVariable(name, start);
+    }
+    QByteArray buffer = text;
+    double value = 0;
+    const int code = EvaluateExpression(buffer.data(), &value);
+    ClearVariableContext();
+    return {code == 0 && std::isfinite(value), value};
+}
+
+} // namespace
+
+std::pair<bool, double> evaluateProgram(const QString &text, int angleUnit)
+{
+    const QByteArray bytes = text.toLatin1();
+    // A program that reads a variable it did not set (t, x, ...) is no
+    // constant: its value follows where it is evaluated.
+    const std::pair<bool, double> fromZero = runProgram(bytes, angleUnit, 0);
+    const std::pair<bool, double> fromOther = runProgram(bytes, angleUnit, 1.2345);
+    if (!fromZero.first || !fromOther.first || fromZero.second != fromOther.second)
+        return {false, 0.0};
+    return fromZero;
 }
 
 QHash<QString, double> pointVariables(int angleUnit, double x, double y)

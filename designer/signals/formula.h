@@ -63,6 +63,14 @@ double evaluateNode(const Formula &formula, int node, const double *values, bool
 
 std::pair<bool, double> evaluateConstant(const QString &text, int angleUnit);
 
+// A text of the task language's statements rather than an expression: a
+// block in braces or a control statement (return(, if(, while(). Only the
+// kernels' evaluator reads it, and only as a whole field.
+bool isStatementProgram(const QString &text);
+// The value of a statement program as the kernels' evaluator gives it, when
+// it is a constant: the same from every start of the variables.
+std::pair<bool, double> evaluateProgram(const QString &text, int angleUnit);
+
 // {x, y, r, f} of a point; with (0, 0, 0) the names a coordinate formula may use.
 QHash<QString, double> pointVariables(int angleUnit, double x, double y);
 

@@ -73,6 +73,17 @@ protected:
         return nullptr;
     }
 
+    // A button of a page by its object name, else by its text.
+    static QPushButton *pageButton(QWidget *page, const QString &nameOrText)
+    {
+        QPushButton *button = page->findChild<QPushButton *>(nameOrText);
+        for (QPushButton *candidate : page->findChildren<QPushButton *>())
+            if (!button && candidate->text() == nameOrText)
+                button = candidate;
+        EXPECT_NE(button, nullptr) << "no button " << nameOrText.toStdString();
+        return button;
+    }
+
     // Picks a language in the window's menu and lets the event loop run the
     // rebuild and delete the old pages.
     void chooseLanguage(const char *name)

@@ -614,7 +614,8 @@ TEST_F(UndoHistory, RandomWalksKeepOneHistoryOfEveryChange)
 // being typed. After every key only the field being typed differs from the
 // task before it, and a note on a window goes while its run time or the
 // window is typed over; a finished value changes its field and the windows
-// fitted to it from where they stood, nothing else; an undo key while
+// fitted to it from where they stood, nothing else, and one the fit takes
+// back to the value the field had changes nothing; an undo key while
 // typing takes back the typing alone; the commands and the language switch
 // make the typed value a step of its own first. The history after every
 // step is the one the steps made, each step with the notes of its fits.
@@ -724,11 +725,14 @@ TEST_F(UndoHistory, TypingWalksChangeOnlyTheFieldAndWhatDerivesFromIt)
                     expectNotes(h.notesOf(now, now));
                 });
                 // The value as it would be finished: the field's, with the
-                // windows fitted to it from where they stood.
+                // windows fitted to it from where they stood; a value the fit
+                // takes back to the one the field had changes nothing.
                 const tpl::Project edited = withTypedField(start, f, wizard()->currentProject());
                 tpl::Project finished = edited;
                 if (fitOutputWindows(finished).sMatrix || finished.patternTo != start.patternTo)
                     ++fits;
+                if (projecttext::projectText(withTypedField(start, f, finished)) == projecttext::projectText(start))
+                    finished = start;
                 const QString finishedText = projecttext::projectText(finished);
                 switch (finish) {
                 case Tab:

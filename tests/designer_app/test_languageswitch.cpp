@@ -134,6 +134,52 @@ TEST_F(LanguageSwitch, ASwitchDuringAHeldCheckShowsTheVerdictInTheNewLanguage)
     }
 }
 
+// A switch chosen while a page's dialog is up (a question, the file maker,
+// the calculator) waits until the dialog has closed: the page whose handler
+// runs the dialog is not deleted under it, and the switch is then made.
+TEST_F(LanguageSwitch, ASwitchWithAPagesDialogUpWaitsUntilItHasClosed)
+{
+    const tpl::samples::Sample *sample = sampleWithCompanions();
+    ASSERT_NE(sample, nullptr);
+    const struct
+    {
+        const char *dialog;
+        int page;
+        const char *button;
+    } cases[] = {
+        {"the question before a new task", StartPageIndex, "Create"},
+        {"the file maker", StartPageIndex, "Make a file"},
+        {"the medium calculator", WizardPageIndex, "Medium calculator"},
+        {"the question before a sample replaces the task", SamplesPageIndex, "sampleOpen"},
+    };
+    const tpl::samples::Build build = tpl::samples::build(*sample, {});
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.dialog);
+        useLanguage("English");
+        pages.wizard->openSample(build.project, build.companions);
+        ASSERT_TRUE(pages.wizard->hasTask());
+        stack->setCurrentIndex(c.page);
+        QPushButton *button = pageButton(stack->currentWidget(), QString::fromLatin1(c.button));
+        ASSERT_NE(button, nullptr);
+        const QPointer<QWidget> page = stack->currentWidget();
+        bool held = false;
+        ModalWatch watch([&](QDialog *dialog, int) {
+            for (QAction *action : window.findChildren<QAction *>())
+                if (action->text() == QStringLiteral("Русский"))
+                    action->trigger();
+            QTest::qWait(350);
+            held = isEnglish() && !page.isNull();
+            dialog->reject();
+        });
+        button->click();
+        EXPECT_EQ(watch.count(), 1);
+        EXPECT_TRUE(held) << "the pages were rebuilt under the dialog";
+        ASSERT_TRUE(QTest::qWaitFor([] { return !isEnglish(); }, 60000)) << "the switch was dropped";
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(page.isNull());
+    }
+}
+
 // The section on show stays where the user had scrolled it, as far as the
 // page in the other language reaches.
 TEST_F(LanguageSwitch, TheSectionOnShowKeepsItsScroll)

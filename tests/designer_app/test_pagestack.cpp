@@ -97,10 +97,7 @@ TEST_F(PageStack, RequestsOfThePagesShowThePagesTheyName)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.button);
         stack->setCurrentIndex(c.from);
-        QPushButton *button = stack->currentWidget()->findChild<QPushButton *>(QString::fromLatin1(c.button));
-        for (QPushButton *candidate : stack->currentWidget()->findChildren<QPushButton *>())
-            if (!button && candidate->text() == QLatin1String(c.button))
-                button = candidate;
+        QPushButton *button = pageButton(stack->currentWidget(), QString::fromLatin1(c.button));
         ASSERT_NE(button, nullptr);
         button->click();
         EXPECT_EQ(stack->currentIndex(), c.to);

@@ -6,11 +6,14 @@
 #include "extremesamples.h"
 #include "extremetasks.h"
 #include "projectexport.h"
+#include "xtestinput.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QImage>
 #include <QProcess>
+#include <QScreen>
 #include <QStandardPaths>
 
 #include <csignal>
@@ -260,6 +263,87 @@ TEST_F(ProgramOnScreen, AStopSignalDuringALongCheckEndsTheProgramBeforeItsReport
     EXPECT_FALSE(reported) << "the Check had spoken before the signal was answered";
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), 0);
+}
+
+// Where the accent-coloured "Create task file" stands inside `window` on
+// the screen: the rows where the colour runs wider than any other button of
+// that colour (Next, the only other one, is far narrower); empty while none
+// is on show.
+QPoint createTaskFileButton(const TopWindow &window)
+{
+    const QImage shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+    const QRgb accent = qRgb(0x34, 0xe3, 0xc4);
+    QRect found;
+    for (int y = std::max(0, window.y); y < std::min(shot.height(), window.y + window.height); ++y) {
+        int from = -1;
+        int count = 0;
+        for (int x = std::max(0, window.x); x < std::min(shot.width(), window.x + window.width); ++x)
+            if ((shot.pixel(x, y) & 0xffffff) == (accent & 0xffffff)) {
+                from = from < 0 ? x : from;
+                ++count;
+            }
+        if (count >= 300)
+            found |= QRect(from, y, count, 1);
+    }
+    return found.isEmpty() ? QPoint() : found.center();
+}
+
+// "Create task file" pressed by a hand while the Check of a heavy task runs
+// waits behind its wait window; a stop signal then ends the program as
+// quitting does, cleanly and before anything is asked or written. (A wait
+// inside the button's handler lived on under the quitting loop.)
+TEST_F(ProgramOnScreen, AStopSignalWhileCreateTaskFileWaitsEndsTheProgramWritingNothing)
+{
+    constexpr int kStopLimitMs = 15000;
+    xtestinput::Display hands;
+    if (!hands.usable())
+        GTEST_SKIP() << "no XTEST on the display";
+    const QString file = QDir(folder.path()).filePath(QStringLiteral("formula.tpl"));
+    tpl::Project project = extremetasks::formulaOverBlock();
+    project.name = QStringLiteral("formula");
+    project.shapes[0].epsFormula = QStringLiteral("1+sqrt(x*x-x*x)+sin(x/50)*cos(y/70)");
+    // 4*10^8 nodes: the Check outlasts the hand by far.
+    project.delta = 0.05;
+    ASSERT_TRUE(tpl::exportProject(folder.path(), project, {}).ok);
+    const QStringList before = QDir(folder.path()).entryList(QDir::Files);
+    TopWindow main;
+    for (const TopWindow &window : start({file}, {QStringLiteral("UMX Draft")}))
+        if (window.name == QLatin1String("UMX Draft") && !isOwnerStub(window))
+            main = window;
+    ASSERT_EQ(program.state(), QProcess::Running) << "the program ended before its window";
+    ASSERT_GE(main.width, 1280);
+
+    // A click into the section list on the left, End: the Check section.
+    // A window just mapped may miss the first click; a second one is
+    // harmless.
+    QPoint button;
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        hands.movePointer(main.x + 100, main.y + 150);
+        hands.click();
+        hands.type(0xff57 /* End */);
+        if (QTest::qWaitFor([&] { return !(button = createTaskFileButton(main)).isNull(); }, 2000))
+            break;
+    }
+    ASSERT_FALSE(button.isNull()) << "the Check section never showed its button";
+    hands.movePointer(button.x(), button.y());
+    hands.click();
+    ASSERT_TRUE(QTest::qWaitFor([] { return testdisplays::windowsNamed(QStringLiteral("Create task file")) > 0; },
+                                20000))
+        << "no wait for the Check came up";
+
+    ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
+    bool asked = false;
+    const bool ended = QTest::qWaitFor(
+        [&] {
+            asked = asked || testdisplays::windowsNamed(QStringLiteral("Where to put the task")) > 0;
+            return program.state() == QProcess::NotRunning;
+        },
+        kStopLimitMs);
+    ASSERT_TRUE(ended) << "the stop signal went unanswered";
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+    EXPECT_FALSE(asked) << "the flow went on after the signal";
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), before);
 }
 
 } // namespace

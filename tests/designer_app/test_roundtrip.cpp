@@ -113,6 +113,7 @@ TEST_F(RoundTrip, DrawnGuideIsWrittenAndItsRunScriptRunsTheKernelToTheNamedSMatr
         ModalAnswers answers;
         answers.chooseFile(folder.path());
         pages.wizard->checkPage()->generateButton->click();
+        EXPECT_TRUE(waitForFlow());
         EXPECT_TRUE(answers.filesAnswered());
         EXPECT_TRUE(answers.unexpected().isEmpty()) << answers.unexpected().join(", ").toStdString();
         ASSERT_EQ(answers.titles(), QStringList{"Task created"});

@@ -11,8 +11,10 @@
 #include "modalwatch.h"
 #include "outputpage.h"
 #include "projectvalidator.h"
+#include "writtenfiles.h"
 #include "wizardfixture.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -109,19 +111,16 @@ TEST_F(CheckBesideWindow, EditsDuringAHeldCheckAreAnsweredAndOnlyTheLastTasksVer
 }
 
 // "Create task file" clicked while a Check is held waits for the verdict
-// with the window answering; an edit made during the wait is what it acts
-// on: a name the kernel refuses stops it, a good one is the file written.
-TEST_F(CheckBesideWindow, CreateTaskFileDuringAHeldCheckActsOnTheTaskAsItIsWhenTheVerdictComes)
+// behind its wait with the window painting and answering; what is typed
+// during the wait stays in the window and is not what is written: the
+// task of the press is, even when the edit makes a task the kernel refuses.
+TEST_F(CheckBesideWindow, CreateTaskFileDuringAHeldCheckWritesTheTaskOfThePressNotAnEditMadeWhileItWaits)
 {
     const struct
     {
         const char *keys;
-        QStringList dialogs;
-        const char *written;
-    } cases[] = {
-        {".x", {QStringLiteral("Cannot create the file")}, nullptr},
-        {"2", {QStringLiteral("Where to put the task"), QStringLiteral("Task created")}, "wgg2.tpl"},
-    };
+        const char *shownName;
+    } cases[] = {{".x", "wgg.x"}, {"2", "wgg2"}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.keys);
         QTemporaryDir folder;
@@ -133,12 +132,7 @@ TEST_F(CheckBesideWindow, CreateTaskFileDuringAHeldCheckActsOnTheTaskAsItIsWhenT
         CheckHold hold;
         typeIntoName(QStringLiteral("g"));
         ASSERT_TRUE(hold.waitHeld());
-        bool answeredWhileHeld = false;
-        QTimer::singleShot(0, [&] {
-            answeredWhileHeld = hold.holding() > 0 && !shownModal();
-            typeIntoName(QString::fromLatin1(c.keys));
-            hold.release();
-        });
+        const tpl::Project pressed = project();
         QStringList dialogs;
         ModalWatch watch([&](QDialog *dialog, int) {
             dialogs << dialog->windowTitle();
@@ -148,13 +142,18 @@ TEST_F(CheckBesideWindow, CreateTaskFileDuringAHeldCheckActsOnTheTaskAsItIsWhenT
                 dialog->reject();
         });
         QTest::mouseClick(window->checkPage()->generateButton, Qt::LeftButton);
-        EXPECT_TRUE(answeredWhileHeld);
-        EXPECT_EQ(dialogs, c.dialogs);
-        if (c.written) {
-            EXPECT_TRUE(QFileInfo::exists(QDir(folder.path()).filePath(QString::fromLatin1(c.written))));
-        } else {
-            EXPECT_TRUE(QDir(folder.path()).isEmpty());
-        }
+        QWidget *wait = QApplication::activeModalWidget();
+        ASSERT_NE(wait, nullptr) << "no wait while the Check is held";
+        EXPECT_EQ(wait->objectName(), QStringLiteral("pressFlowWait"));
+        typeIntoName(QString::fromLatin1(c.keys));
+        EXPECT_EQ(project().name, QString::fromLatin1(c.shownName)) << "the window stopped answering";
+        hold.release();
+        ASSERT_TRUE(waitForFlow());
+
+        EXPECT_EQ(dialogs, (QStringList{QStringLiteral("Where to put the task"), QStringLiteral("Task created")}));
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("wgg.tpl")});
+        EXPECT_EQ(writtenfiles::differenceFromExport(folder.path(), pressed, {}), QString());
+        EXPECT_EQ(project().name, QString::fromLatin1(c.shownName)) << "the edit left the window";
     }
 }
 

@@ -24,6 +24,7 @@
 #include "taskfiles.h"
 #include "taskreader.h"
 
+#include <QAbstractButton>
 #include <QDir>
 #include <QGuiApplication>
 #include <QLabel>
@@ -34,6 +35,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -223,9 +225,15 @@ TEST_F(WizardFieldsOnScreen, UnfinishedTextBringsBackTheValueFromBeforeTheEditNo
         const char *whyRu, *whyEn;
         const char *shownRu, *shownEn; // the value from before the edit
         bool russianOnly = false;
+        // The keys go straight to the field's line edit, as a probe sends
+        // them: the field itself gets none.
+        bool straight = false;
     } rows[] = {
         {"5e over a grid step of 1 mm", MainWindow::Calculation, [](auto *t) { return spin(t->calc()->deltaSpin); },
          "5e", kNotANumberRu, kNotANumberEn, "1 мм", "1 mm"},
+        {"5e straight to the line edit over a grid step of 1 mm", MainWindow::Calculation,
+         [](auto *t) { return spin(t->calc()->deltaSpin); }, "5e", kNotANumberRu, kNotANumberEn, "1 мм", "1 mm",
+         false, true},
         {"0,5e over a grid step, with a decimal comma", MainWindow::Calculation,
          [](auto *t) { return spin(t->calc()->deltaSpin); }, "0,5e", kNotANumberRu, kNotANumberEn, "1 мм", "1 mm",
          true},
@@ -261,9 +269,15 @@ TEST_F(WizardFieldsOnScreen, UnfinishedTextBringsBackTheValueFromBeforeTheEditNo
                 NumberSpin *field = row.field(this);
                 ASSERT_NE(field, nullptr);
                 const double held = field->value();
-                selectNumber(field);
+                QLineEdit *edit = editOf(field);
+                if (row.straight) {
+                    QTest::mouseClick(edit, Qt::LeftButton);
+                    edit->setSelection(0, edit->text().size() - field->suffix().size());
+                } else {
+                    selectNumber(field);
+                }
                 for (const QChar c : QString::fromLatin1(row.keys))
-                    typeKey(c);
+                    QTest::keyClicks(row.straight ? edit : QApplication::focusWidget(), QString(c));
                 dropTip();
                 QString tip;
                 switch (finish) {
@@ -297,10 +311,30 @@ TEST_F(WizardFieldsOnScreen, UnfinishedTextBringsBackTheValueFromBeforeTheEditNo
     }
 }
 
+// Everything the Output section's fields show, one field a line.
+QString outputFieldsText(const OutputPage *page)
+{
+    QString text;
+    for (const QAbstractSpinBox *spin : page->findChildren<QAbstractSpinBox *>())
+        text += spin->text() + QLatin1Char('\n');
+    for (const QLineEdit *edit : page->findChildren<QLineEdit *>()) {
+        if (!qobject_cast<QAbstractSpinBox *>(edit->parentWidget()))
+            text += edit->text() + QLatin1Char('\n');
+    }
+    for (const QAbstractButton *box : page->findChildren<QAbstractButton *>())
+        text += box->text() + (box->isChecked() ? QStringLiteral(": on\n") : QStringLiteral(": off\n"));
+    for (const QLabel *note : {page->sMatrixFitNote, page->patternFitNote})
+        text += note->text() + QLatin1Char('\n');
+    return text;
+}
+
 // A recording or accumulation window typed past the run and fitted back to
 // the value its field had (100 into the end of 15...20 ns with a run of
-// 20 ns): the task has not changed, so no step reaches the history and Undo
-// stays off; the field's tip says why it is back.
+// 20 ns), key by key and then Return, Tab or a click into another field: the
+// task has not changed, so no other window is fitted (not even one the run
+// never held, the pattern's 100...110 ns left while it is off), no field of
+// the section changes, no step reaches the history and Undo stays off; the
+// field's tip says why it is back.
 TEST_F(WizardFieldsOnScreen, AWindowFittedBackToItsValueIsNoStepAndItsTipSaysWhy)
 {
     const char *recordingRu = "Окно снятия кончается позже своего начала и не позже конца счёта, 20 нс.";
@@ -309,54 +343,83 @@ TEST_F(WizardFieldsOnScreen, AWindowFittedBackToItsValueIsNoStepAndItsTipSaysWhy
                                  "на целом числе периодов.";
     const char *accumulationEn = "The accumulation window ends after its start and no later than the end of the "
                                  "run, 20 ns, on a whole number of periods.";
+    // Both windows fitted to the run, the pattern on.
+    tpl::Project fitted = dielectricTask();
+    fitted.sMatrixLimitWideband = true;
+    fitted.runTime = 20;
+    fitted.patternOn = true;
+    fitted.frequencies = {4};
+    fitOutputWindows(fitted);
+    ASSERT_EQ(fitted.sMatrixFrom, 15);
+    ASSERT_EQ(fitted.sMatrixTo, 20);
+    // The recording window fitted, the pattern off with its window at
+    // 100...110 ns, as a task file may hold it.
+    tpl::Project patternOff = dielectricTask();
+    patternOff.sMatrixLimitWideband = true;
+    patternOff.runTime = 20;
+    patternOff.sMatrixFrom = 15;
+    patternOff.sMatrixTo = 20;
+    ASSERT_FALSE(patternOff.patternOn);
+    ASSERT_EQ(patternOff.patternFrom, 100);
+    ASSERT_EQ(patternOff.patternTo, 110);
     const struct
     {
         const char *what;
+        const tpl::Project *start;
         std::function<NumberSpin *(WizardFieldsOnScreen *)> field;
         const char *keys;
         const char *whyRu, *whyEn;
         const char *shownRu, *shownEn;
     } rows[] = {
-        {"100 into the recording window's end", [](auto *t) { return spin(t->out()->sToSpin); }, "100", recordingRu,
-         recordingEn, "20 нс", "20 ns"},
-        {"30 into the recording window's start", [](auto *t) { return spin(t->out()->sFromSpin); }, "30",
+        {"100 into the recording window's end", &fitted, [](auto *t) { return spin(t->out()->sToSpin); }, "100",
+         recordingRu, recordingEn, "20 нс", "20 ns"},
+        {"30 into the recording window's start", &fitted, [](auto *t) { return spin(t->out()->sFromSpin); }, "30",
          recordingRu, recordingEn, "15 нс", "15 ns"},
-        {"100 into the accumulation window's end", [](auto *t) { return spin(t->out()->patternToSpin); }, "100",
-         accumulationRu, accumulationEn, "19.74 нс", "19.74 ns"},
-        {"19.9 into the accumulation window's end", [](auto *t) { return spin(t->out()->patternToSpin); }, "19.9",
-         accumulationRu, accumulationEn, "19.74 нс", "19.74 ns"},
+        {"100 into the accumulation window's end", &fitted, [](auto *t) { return spin(t->out()->patternToSpin); },
+         "100", accumulationRu, accumulationEn, "19.74 нс", "19.74 ns"},
+        {"19.9 into the accumulation window's end", &fitted, [](auto *t) { return spin(t->out()->patternToSpin); },
+         "19.9", accumulationRu, accumulationEn, "19.74 нс", "19.74 ns"},
+        {"100 into the recording window's end, the pattern off at 100...110 ns", &patternOff,
+         [](auto *t) { return spin(t->out()->sToSpin); }, "100", recordingRu, recordingEn, "20 нс", "20 ns"},
+        {"30 into the recording window's start, the pattern off at 100...110 ns", &patternOff,
+         [](auto *t) { return spin(t->out()->sFromSpin); }, "30", recordingRu, recordingEn, "15 нс", "15 ns"},
     };
-    tpl::Project start = dielectricTask();
-    start.sMatrixLimitWideband = true;
-    start.runTime = 20;
-    start.patternOn = true;
-    start.frequencies = {4};
-    fitOutputWindows(start);
-    ASSERT_EQ(start.sMatrixFrom, 15);
-    ASSERT_EQ(start.sMatrixTo, 20);
     for (const User &user : users()) {
         for (const auto &row : rows) {
-            for (const Finish finish : {Finish::Return, Finish::Tab}) {
+            for (const Finish finish : {Finish::Return, Finish::Tab, Finish::Click}) {
                 SCOPED_TRACE(std::string(row.what) + ", then " + finishName(finish) + " (" + user.name + ")");
-                open(user, start);
+                open(user, *row.start);
                 window->showSection(MainWindow::Output);
                 const QString before = projecttext::projectText(task());
+                const QString fieldsBefore = outputFieldsText(out());
                 NumberSpin *field = row.field(this);
                 const double held = field->value();
                 selectNumber(field);
                 for (const QChar c : QString::fromLatin1(row.keys))
                     typeKey(c);
                 dropTip();
-                if (finish == Finish::Return)
+                QString tip;
+                switch (finish) {
+                case Finish::Return:
                     pressEnter();
-                else
+                    tip = shownTip();
+                    break;
+                case Finish::Tab:
                     tabAway();
-                const QString tip = finish == Finish::Return ? shownTip() : tipAfterFocusMoved();
+                    tip = tipAfterFocusMoved();
+                    break;
+                case Finish::Click:
+                    QTest::mouseClick(out()->signalFileEdit, Qt::LeftButton);
+                    EXPECT_FALSE(field->hasFocus());
+                    tip = tipAfterFocusMoved();
+                    break;
+                }
                 EXPECT_EQ(field->value(), held);
                 const QString shown = QString::fromUtf8(user.english ? row.shownEn : row.shownRu);
                 EXPECT_EQ(editOf(field)->text().toStdString(), shown.toStdString());
                 EXPECT_EQ(tip.toStdString(), keptTip(row.whyRu, row.whyEn, shown).toStdString());
                 EXPECT_EQ(projecttext::projectText(task()).toStdString(), before.toStdString());
+                EXPECT_EQ(outputFieldsText(out()).toStdString(), fieldsBefore.toStdString());
                 EXPECT_EQ(window->undoCount(), 0);
                 EXPECT_FALSE(window->undoCommand()->isEnabled());
                 dropTip();
@@ -407,21 +470,22 @@ TEST_F(WizardFieldsOnScreen, DialogsOfTheGeometryWriteWhatWasTyped)
 }
 
 // Seeded walks of keys through every number field of the wizard's
-// sections, each after the other: after every key the task is the one from
-// before the field's walk with the field's value, and the recording and
-// accumulation windows as the wizard fits them to the run at every
-// finished value.
+// sections, each after the other. After every key the task is the one the
+// history last recorded with the field's value, and nothing else: numbers on
+// the way fit no window and record nothing. A finished value (the fields of
+// the Calculation and Output sections finish at Enter or on leaving the
+// field; the panel's and the run plan's at every value they take) is one
+// step of the history, with the windows fitted to it in the first two; one
+// the fit takes back to the value the field had is none and changes
+// nothing. Undo after a field's walk brings back exactly the step before.
 TEST_F(WizardFieldsOnScreen, WalksOfKeysChangeOnlyTheFieldsValue)
 {
-    // The field's own value set, the windows as the wizard fitted them.
-    const auto sets = [](std::function<void(tpl::Project &, double)> set) {
-        return [set](tpl::Project &e, double v, const tpl::Project &now) {
-            e.sMatrixFrom = now.sMatrixFrom;
-            e.sMatrixTo = now.sMatrixTo;
-            e.patternFrom = now.patternFrom;
-            e.patternTo = now.patternTo;
-            set(e, v);
-        };
+    struct Field
+    {
+        const char *name;
+        NumberSpin *field;
+        std::function<void(tpl::Project &, double)> set;
+        std::function<double(const tpl::Project &)> get;
     };
     Met met;
     for (const User &user : users()) {
@@ -430,70 +494,142 @@ TEST_F(WizardFieldsOnScreen, WalksOfKeysChangeOnlyTheFieldsValue)
         start.patternOn = true;
         start.sMatrixLimitWideband = true;
         start.runTime = 1000;
+        start.sMatrixTo = 1000;
+        // Whole periods of this window reach the run's end: the first change
+        // the wizard fits its windows to shortens it, a change taken back
+        // leaves it.
+        start.patternTo = 1000;
+        start.frequencies = {4};
         start.rotationOn = true;
         start.rotatedShapes = {1};
         start.autoPivot = false;
         start.pivot = QPointF(90, 40);
         start.angles = {0, 10, 20};
+        {
+            tpl::Project fitted = start;
+            ASSERT_TRUE(fitOutputWindows(fitted).pattern);
+        }
         open(user, start);
-        // A window's value as a finished number leaves it: fitted to the run.
-        const auto fitted = [this](double tpl::Project::*window) {
-            return [this, window](double typed) {
-                tpl::Project p = task();
-                p.*window = typed;
-                fitOutputWindows(p);
-                return p.*window;
-            };
-        };
-        const std::function<tpl::Project()> now = [this] { return task(); };
-        const std::function<QString(const tpl::Project &)> text = projecttext::projectText;
         const unsigned seed = user.english ? 11 : 7;
         QWidget *panel = window->geometryPanel();
+        const auto member = [](double tpl::Project::*m) {
+            return std::make_pair(std::function<void(tpl::Project &, double)>([m](tpl::Project &e, double v) { e.*m = v; }),
+                                  std::function<double(const tpl::Project &)>([m](const tpl::Project &e) { return e.*m; }));
+        };
+        const auto field = [&](const char *name, NumberSpin *spin, double tpl::Project::*m) {
+            const auto access = member(m);
+            return Field{name, spin, access.first, access.second};
+        };
+        const auto shapeField = [](const char *name, NumberSpin *spin, double tpl::Shape::*m) {
+            return Field{name, spin, [m](tpl::Project &e, double v) { e.shapes[0].*m = v; },
+                         [m](const tpl::Project &e) { return e.shapes.value(0).*m; }};
+        };
         const struct
         {
             int section;
-            std::vector<numberhands::Target<tpl::Project>> fields;
+            // The form's fields follow the typing and finish at Enter or on
+            // leaving them, and the windows are fitted then.
+            bool form;
+            std::vector<Field> fields;
         } sections[] = {
-            {MainWindow::Calculation,
-             {{"X from", spin(calc()->xMinSpin), sets([](tpl::Project &e, double v) { e.xMin = v; })},
-              {"X to", spin(calc()->xMaxSpin), sets([](tpl::Project &e, double v) { e.xMax = v; })},
-              {"Y from", spin(calc()->yMinSpin), sets([](tpl::Project &e, double v) { e.yMin = v; })},
-              {"Y to", spin(calc()->yMaxSpin), sets([](tpl::Project &e, double v) { e.yMax = v; })},
-              {"grid step", spin(calc()->deltaSpin), sets([](tpl::Project &e, double v) { e.delta = v; })},
-              {"run time", spin(calc()->timeSpin), sets([](tpl::Project &e, double v) { e.runTime = v; })},
-              {"frequency", spin(calc()->freqSpin), sets([](tpl::Project &e, double v) { e.frequencies = {v}; })}}},
-            {MainWindow::Output,
-             {{"recording from", spin(out()->sFromSpin), sets([](tpl::Project &e, double v) { e.sMatrixFrom = v; }),
-               fitted(&tpl::Project::sMatrixFrom)},
-              {"recording to", spin(out()->sToSpin), sets([](tpl::Project &e, double v) { e.sMatrixTo = v; }),
-               fitted(&tpl::Project::sMatrixTo)},
-              {"accumulation from", spin(out()->patternFromSpin),
-               sets([](tpl::Project &e, double v) { e.patternFrom = v; }), fitted(&tpl::Project::patternFrom)},
-              {"accumulation to", spin(out()->patternToSpin), sets([](tpl::Project &e, double v) { e.patternTo = v; }),
-               fitted(&tpl::Project::patternTo)}}},
-            {MainWindow::WhatToCompute,
-             {{"rotation axis X", sweep("sweepPivotX"), sets([](tpl::Project &e, double v) { e.pivot.setX(v); })},
-              {"rotation axis Y", sweep("sweepPivotY"), sets([](tpl::Project &e, double v) { e.pivot.setY(v); })}}},
-            {MainWindow::Geometry,
-             {{"eps", fieldAt(panel, "Проницаемость eps:", "Permittivity eps:"),
-               sets([](tpl::Project &e, double v) { e.shapes[0].eps = v; })},
-              {"block X from", fieldAt(panel, "X от:", "X from:"),
-               sets([](tpl::Project &e, double v) { e.shapes[0].x1 = v; })},
-              {"block X to", fieldAt(panel, "X до:", "X to:"),
-               sets([](tpl::Project &e, double v) { e.shapes[0].x2 = v; })},
-              {"block Y from", fieldAt(panel, "Y от:", "Y from:"),
-               sets([](tpl::Project &e, double v) { e.shapes[0].y1 = v; })},
-              {"block Y to", fieldAt(panel, "Y до:", "Y to:"),
-               sets([](tpl::Project &e, double v) { e.shapes[0].y2 = v; })}}},
+            {MainWindow::Calculation, true,
+             {field("X from", spin(calc()->xMinSpin), &tpl::Project::xMin),
+              field("X to", spin(calc()->xMaxSpin), &tpl::Project::xMax),
+              field("Y from", spin(calc()->yMinSpin), &tpl::Project::yMin),
+              field("Y to", spin(calc()->yMaxSpin), &tpl::Project::yMax),
+              field("grid step", spin(calc()->deltaSpin), &tpl::Project::delta),
+              field("run time", spin(calc()->timeSpin), &tpl::Project::runTime),
+              {"frequency", spin(calc()->freqSpin), [](tpl::Project &e, double v) { e.frequencies = {v}; },
+               [](const tpl::Project &e) { return e.frequencies.value(0); }}}},
+            {MainWindow::Output, true,
+             {field("recording from", spin(out()->sFromSpin), &tpl::Project::sMatrixFrom),
+              field("recording to", spin(out()->sToSpin), &tpl::Project::sMatrixTo),
+              field("accumulation from", spin(out()->patternFromSpin), &tpl::Project::patternFrom),
+              field("accumulation to", spin(out()->patternToSpin), &tpl::Project::patternTo)}},
+            {MainWindow::WhatToCompute, false,
+             {{"rotation axis X", sweep("sweepPivotX"), [](tpl::Project &e, double v) { e.pivot.setX(v); },
+               [](const tpl::Project &e) { return e.pivot.x(); }},
+              {"rotation axis Y", sweep("sweepPivotY"), [](tpl::Project &e, double v) { e.pivot.setY(v); },
+               [](const tpl::Project &e) { return e.pivot.y(); }}}},
+            {MainWindow::Geometry, false,
+             {shapeField("eps", fieldAt(panel, "Проницаемость eps:", "Permittivity eps:"), &tpl::Shape::eps),
+              shapeField("block X from", fieldAt(panel, "X от:", "X from:"), &tpl::Shape::x1),
+              shapeField("block X to", fieldAt(panel, "X до:", "X to:"), &tpl::Shape::x2),
+              shapeField("block Y from", fieldAt(panel, "Y от:", "Y from:"), &tpl::Shape::y1),
+              shapeField("block Y to", fieldAt(panel, "Y до:", "Y to:"), &tpl::Shape::y2)}},
         };
+        unsigned fieldSeed = seed;
         for (const auto &section : sections) {
             if (section.section == MainWindow::Geometry)
                 showGeometry();
             else
                 window->showSection(section.section);
-            met += walkTargets(section.fields, now, text, tabAway, seed, 60);
-            if (HasFailure())
-                return;
+            for (const Field &f : section.fields) {
+                SCOPED_TRACE(f.name);
+                ASSERT_TRUE(f.field && f.field->isVisible() && f.field->isEnabled());
+                // The task as the history last recorded it, and the one before.
+                tpl::Project step = task();
+                std::optional<tpl::Project> before;
+                int steps = window->undoCount();
+                // What a finish found typed, before the wizard fitted it.
+                std::optional<double> typed;
+                bool finished = false;
+                const auto finish = [&] {
+                    const numberfield::TypedNumber number = f.field->read(editOf(f.field)->text());
+                    typed.reset();
+                    if (number.reading == numberfield::Reading::Number)
+                        typed = number.value;
+                    tabAway();
+                    finished = true;
+                };
+                const auto unchanged = [&] {
+                    const double value = f.field->value();
+                    tpl::Project expected = step;
+                    f.set(expected, value);
+                    if (finished || !section.form) {
+                        finished = false;
+                        tpl::Project edited = step;
+                        f.set(edited, section.form && typed ? *typed : value);
+                        typed.reset();
+                        tpl::Project recorded = edited;
+                        if (section.form)
+                            fitOutputWindows(recorded);
+                        if (f.get(recorded) == f.get(step)) {
+                            // Taken back, or never changed: no step.
+                            expected = step;
+                        } else {
+                            before = step;
+                            step = expected = recorded;
+                            steps = std::min(steps + 1, int(MainWindow::kUndoLimit));
+                        }
+                    }
+                    EXPECT_EQ(projecttext::projectText(task()).toStdString(),
+                              projecttext::projectText(expected).toStdString());
+                    EXPECT_EQ(window->undoCount(), steps);
+                };
+                // The value a finished number leaves in the field: fitted to
+                // the run in the form, unless the fit takes it back.
+                const auto fitted = [&](double value) {
+                    tpl::Project e = step;
+                    f.set(e, value);
+                    if (section.form)
+                        fitOutputWindows(e);
+                    return f.get(e);
+                };
+                met += walk({f.field, finish, unchanged, 60, fitted}, ++fieldSeed);
+                if (HasFailure())
+                    return;
+                if (before) {
+                    window->undoCommand()->trigger();
+                    EXPECT_EQ(projecttext::projectText(task()).toStdString(),
+                              projecttext::projectText(*before).toStdString());
+                    window->redoCommand()->trigger();
+                    EXPECT_EQ(projecttext::projectText(task()).toStdString(),
+                              projecttext::projectText(step).toStdString());
+                }
+                if (HasFailure())
+                    return;
+            }
         }
     }
     expectEveryCaseMet(met);

@@ -53,6 +53,7 @@ protected:
             dialog->accept();
         });
         window->checkPage()->saveAsSampleButton->click();
+        EXPECT_TRUE(waitForFlow());
     }
 
     QStringList stored() const

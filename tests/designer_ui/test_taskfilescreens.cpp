@@ -66,9 +66,12 @@ TEST_F(TaskFileScreens, OpenGenerateAndSaveAsSampleDialogs)
         });
         ASSERT_TRUE(openTaskFileChecked(window, QDir(badFolder).filePath("bad.tpl")));
         window.onGenerate(); // refused: errors
+        ASSERT_TRUE(waitForFlow());
         ASSERT_TRUE(openTaskFileChecked(window, QDir(dir.path()).filePath("wg.tpl")));
         window.onGenerate(); // the overwrite question over the opened file
+        ASSERT_TRUE(waitForFlow());
         window.onSaveAsSample();
+        ASSERT_TRUE(waitForFlow());
         EXPECT_EQ(names.size(), 8);
     }
 }

@@ -70,6 +70,7 @@ protected:
             QTest::mouseClick(window->checkPage()->generateButton, Qt::LeftButton);
         else
             window->onGenerate();
+        EXPECT_TRUE(waitForFlow());
     }
 
     QString path(const QString &name) const { return QDir(dir.path()).filePath(name); }
@@ -220,6 +221,7 @@ TEST_F(GenerateTest, OverwritingAsksWithTheSameFileTextOnlyForTheFileTheWizardOp
             clickStandard(dialog, QMessageBox::Cancel);
         });
         opened.onGenerate();
+        EXPECT_TRUE(waitForFlow());
     }
     ASSERT_EQ(seen.size(), 1);
     EXPECT_EQ(seen[0].text, same);

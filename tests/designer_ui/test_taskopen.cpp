@@ -100,6 +100,7 @@ TEST_F(TaskOpenTest, AWrittenTaskOpensWithTheCountsReportAndItsFolderAndName)
         dialog->reject();
     });
     window->onGenerate();
+    EXPECT_TRUE(waitForFlow());
     EXPECT_EQ(proposed, QDir(dir.path()).absolutePath());
 }
 

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -466,6 +467,69 @@ TEST_F(Expression, TwoThreadsEvaluateWithTheirOwnContextsAtOnce)
     EXPECT_EQ(failure[1], "");
     EXPECT_EQ(GetVariable("s"), -1);
     EXPECT_EQ(GetVariable("y"), -1);
+}
+
+// A task's evaluations go on in its own context whichever thread makes
+// them, one after the other: the variables and angle unit one thread leaves
+// there are the next thread's, the process-wide set and the helpers started
+// from it keep to themselves.
+TEST_F(Expression, AnOwnersContextGoesOnFromThreadToThreadAndLeavesTheRestAlone)
+{
+    SetVariable("q", 7);
+    sVariableContext owned;
+    owned.dVariables[(unsigned char)'q'] = 3;
+    ResetVariableContext(&owned);
+    EXPECT_EQ(GetVariableContext(), nullptr) << "a reset context is nobody's current one";
+
+    const auto inOwned = [&owned](const std::function<void()> &work) {
+        std::thread([&owned, &work] {
+            const CVariableContextScope scope(&owned);
+            EXPECT_EQ(GetVariableContext(), &owned);
+            work();
+        }).join();
+    };
+    inOwned([] {
+        EXPECT_EQ(GetVariable("q"), 0) << "the owner starts as the process started";
+        EXPECT_NEAR(Evaluate("sin(90)").value, 1, 1e-12) << "in degrees";
+        SetAngleUnit(1);
+        {
+            const CVariableContextScope again(GetVariableContext());
+            EXPECT_EQ(Evaluate("q=5;r=q*2").value, 10);
+        }
+        sVariableContext own;
+        InitVariableContext(&own);
+        EXPECT_EQ(Evaluate("q=-1").value, -1);
+        ClearVariableContext();
+        EXPECT_EQ(GetVariable("q"), 5) << "a context started inside gives the owner back untouched";
+        EXPECT_EQ(Evaluate("1/0").code, -15);
+    });
+    inOwned([] {
+        EXPECT_EQ(GetVariable("q"), 5);
+        EXPECT_EQ(GetVariable("r"), 10);
+        EXPECT_EQ(GetExpressionError(), -15) << "the code stays until the next evaluation";
+        EXPECT_NEAR(Evaluate("sin(90)").value, std::sin(90.0), 1e-12) << "in radians";
+    });
+    std::thread([&owned] {
+        sVariableContext helper;
+        InitVariableContextFrom(&helper, &owned);
+        EXPECT_EQ(GetVariableContext(), &helper);
+        EXPECT_EQ(GetExpressionError(), 0);
+        EXPECT_EQ(Evaluate("q+r").value, 15);
+        EXPECT_NEAR(Evaluate("asin(1)").value, 1.5707963267948966, 1e-12);
+        EXPECT_EQ(Evaluate("q=100").value, 100);
+        ClearVariableContext();
+        EXPECT_EQ(GetVariableContext(), nullptr);
+        sVariableContext fromProcess;
+        InitVariableContextFrom(&fromProcess, nullptr);
+        EXPECT_EQ(GetVariable("q"), 7) << "no context to start from: the process-wide set";
+        ClearVariableContext();
+    }).join();
+
+    EXPECT_EQ(owned.dVariables[(unsigned char)'q'], 5);
+    EXPECT_EQ(GetVariableContext(), nullptr);
+    EXPECT_EQ(GetVariable("q"), 7);
+    EXPECT_EQ(GetVariable("r"), 0);
+    EXPECT_EQ(IsAngleUnitRadians(), 0);
 }
 
 } // namespace

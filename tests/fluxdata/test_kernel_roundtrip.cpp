@@ -175,7 +175,7 @@ TEST(KernelRoundTrip, AFollowingDocumentReadsEveryFrameOnceInOrderAndTheKernelNe
     kernel.join();
     QCoreApplication::processEvents();
     ASSERT_FALSE(node.IsError()) << node.GetError();
-    EXPECT_EQ(IsFieldWaitAbandoned(), 0) << "the kernel waited out its pauses";
+    EXPECT_EQ(node.IsFieldWaitAbandoned(), 0) << "the kernel waited out its pauses";
     std::vector<int> expected;
     for (int nT = 0; nT < node.GetnT(); ++nT)
         expected.push_back(nT);

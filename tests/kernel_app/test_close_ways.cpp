@@ -26,6 +26,7 @@
 #include "plavo_hview.h"
 #include "processsignals.h"
 #include "quitonsignals.h"
+#include "runmomenthold.h"
 #include "signalrows.h"
 #include "umxi18n.h"
 #include "umxliberror.h"
@@ -77,59 +78,6 @@
 #include <thread>
 
 namespace {
-
-// Holds every calculation thread that reaches one moment of its step until
-// its run stops or the hold ends.
-class MomentHold
-{
-public:
-    static MomentHold &instance()
-    {
-        static MomentHold hold;
-        return hold;
-    }
-
-    void hold(UmxRunMoment moment)
-    {
-        std::lock_guard<std::mutex> lock(m_lock);
-        m_moment = moment;
-        m_active = true;
-        m_arrived = 0;
-        SetRunMomentHook(&MomentHold::reach);
-    }
-    void release()
-    {
-        {
-            std::lock_guard<std::mutex> lock(m_lock);
-            m_active = false;
-        }
-        m_changed.notify_all();
-        SetRunMomentHook(nullptr);
-    }
-    int arrived()
-    {
-        std::lock_guard<std::mutex> lock(m_lock);
-        return m_arrived;
-    }
-
-private:
-    static void reach(UmxRunMoment moment, const std::function<bool()> &running)
-    {
-        MomentHold &self = instance();
-        std::unique_lock<std::mutex> lock(self.m_lock);
-        if (!self.m_active || moment != self.m_moment)
-            return;
-        ++self.m_arrived;
-        while (self.m_active && running())
-            self.m_changed.wait_for(lock, std::chrono::milliseconds(5));
-    }
-
-    std::mutex m_lock;
-    std::condition_variable m_changed;
-    UmxRunMoment m_moment = UmxRunMoment::SetUp;
-    bool m_active = false;
-    int m_arrived = 0;
-};
 
 enum class Moment
 {
@@ -787,6 +735,9 @@ namespace {
 // below, left to run, take several times as long on any machine.
 constexpr qint64 kStopCeilingMs = 5000;
 
+// The X-mode program's own console runs.
+#ifdef UMX_QZX_PATH
+
 // The bytes of a whole distribution file of the task's grid: its header and
 // nY rows of a line end and nX doubles.
 qint64 WholeDistributionBytes(const QString &file)
@@ -821,11 +772,7 @@ void StartKernel(QProcess &process, const QString &folder, const QString &task)
     process.setProcessEnvironment(env);
     process.setWorkingDirectory(folder);
     process.setProcessChannelMode(QProcess::SeparateChannels);
-#ifdef UMX_QZX_PATH
     process.start(QStringLiteral(UMX_QZX_PATH), {task, QStringLiteral("/Arb"), QStringLiteral("/CPU")});
-#else
-    (void)task;
-#endif
 }
 
 // A size line of the process's status ("VmRSS:", "VmHWM:") in bytes; -1
@@ -870,6 +817,7 @@ qint64 ReadPosition(qint64 pid, const QString &file)
     }
     return -1;
 }
+#endif
 
 }  // namespace
 

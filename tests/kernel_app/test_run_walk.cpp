@@ -936,12 +936,7 @@ private:
 
     void Keys(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
-        if (QApplication::activeWindow() != m_window)
-            documentwalk::ActivateFrame(m_window);
-        QWidget *target = QApplication::focusWidget();
-        if (!target || target->window() != m_window)
-            target = m_window;
-        QTest::keyClick(target, key, modifiers);
+        documentwalk::TypeInto(m_window, key, modifiers);
     }
 
     void AnswerModal()

@@ -179,7 +179,7 @@ TEST(FieldSynchronisation, ViewerTakingEveryFrameSeesEachStepWholeAndInOrder)
     viewer.join();
     ASSERT_FALSE(node.IsError()) << node.GetError();
     EXPECT_TRUE(allWhole);
-    EXPECT_EQ(IsFieldWaitAbandoned(), 0);
+    EXPECT_EQ(node.IsFieldWaitAbandoned(), 0);
     // Every frame but the last was taken before the next one replaced it.
     std::vector<int> expected;
     for (int nT = 0; nT < node.GetnT(); ++nT)
@@ -206,7 +206,7 @@ TEST(FieldSynchronisation, UnreadFrameIsWaitedForOnceThenTheRunGoesOnWithoutWait
     node.RunStep();
     const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
     ASSERT_FALSE(node.IsError()) << node.GetError();
-    EXPECT_EQ(IsFieldWaitAbandoned(), 1);
+    EXPECT_EQ(node.IsFieldWaitAbandoned(), 1);
     // One full wait happened; waiting on every one of the frames would take
     // far longer than a few waits.
     EXPECT_GE(elapsed.count(), kPauseMs * kPauses);

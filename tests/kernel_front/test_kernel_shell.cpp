@@ -149,7 +149,7 @@ TEST(RunOptions, LastWarningKeeps1023CharactersAndNullEmptiesIt)
     SetLastWarning(text.c_str());
     EXPECT_EQ(std::string(GetLastWarning()), text.substr(0, 1023));
     SetLastWarning(nullptr);
-    EXPECT_STREQ(GetLastWarning(), "");
+    EXPECT_STREQ(GetLastWarning().c_str(), "");
 }
 
 std::vector<void *> g_closed;

@@ -1,6 +1,14 @@
 // An H-mode task run on the processor and on an OpenCL device gives the
-// same bytes in every result file and the same final node array.
+// same bytes in every result file and the same final node array, also when
+// another run holds the card and the task goes to the processor.
 #include "gpuhtesthelpers.h"
+#include "umxrunoptions.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <thread>
 
 using namespace gpuhtest;
 
@@ -74,5 +82,91 @@ INSTANTIATE_TEST_SUITE_P(Guide, HCardAgainstProcessor,
                                            // The field leaves the card only inside the window.
                                            RunCase{"distribution_window_only", false, false, false}),
                          [](const auto &info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// Holds the first run that reaches its first progress report, inside its
+// time loop, until let go; later runs pass.
+struct FirstRunHold
+{
+    static inline std::mutex lock;
+    static inline std::condition_variable changed;
+    static inline int arrived = 0;
+    static inline bool holding = false;
+
+    static void Reach(UmxRunMoment moment, const std::function<bool()> &running)
+    {
+        std::unique_lock<std::mutex> guard(lock);
+        if (moment != UmxRunMoment::Calculating || arrived++ > 0)
+            return;
+        while (holding && running())
+            changed.wait_for(guard, std::chrono::milliseconds(5));
+    }
+    static void LetGo()
+    {
+        {
+            std::lock_guard<std::mutex> guard(lock);
+            holding = false;
+        }
+        changed.notify_all();
+    }
+};
+
+// The card's context is one for the process: a run that finds another
+// window's run on the card calculates on the processor, says so, and writes
+// the processor's bytes; the run on the card goes on undisturbed.
+TEST(HCardHeldByAnotherRun, TheOtherRunCalculatesOnTheProcessorWithItsBytes)
+{
+    EnvGuard env;
+    env.Set("UMX_GPU", nullptr);
+    env.Set("UMX_GPU_MIN_NODES", "0");
+    const std::string text = Fixture("guide.tpl");
+    // One folder for both runs of the task: its signal file names itself.
+    TempFolder other;
+    const RunResult cpu = RunTask(other, text, "umx_qzh guide.tpl", false);
+    ASSERT_EQ(cpu.error, "");
+
+    TempFolder held;
+    const std::string task = held.Write("guide.tpl", text);
+    CUmxQZHRectNode onCard;
+    FirstRunHold::arrived = 0;
+    FirstRunHold::holding = true;
+    SetRunMomentHook(&FirstRunHold::Reach);
+    std::thread first;
+    {
+        DeviceScope scope("umx_qzh guide.tpl /GPU:0", CL_DEVICE_TYPE_CPU | CL_DEVICE_TYPE_GPU);
+        onCard.LoadStep(task.c_str(), 1);
+        ASSERT_FALSE(onCard.IsError()) << onCard.GetError();
+        first = std::thread([&onCard] { onCard.RunStep(); });
+        const auto start = std::chrono::steady_clock::now();
+        while (std::chrono::steady_clock::now() - start < std::chrono::seconds(600)) {
+            {
+                std::lock_guard<std::mutex> guard(FirstRunHold::lock);
+                if (FirstRunHold::arrived > 0)
+                    break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
+    const RunResult second = RunTask(other, text, "umx_qzh guide.tpl /GPU:0", false);
+    FirstRunHold::LetGo();
+    first.join();
+    SetRunMomentHook(nullptr);
+
+    EXPECT_EQ(second.device, "CPU (the card calculates the task of another window)");
+    EXPECT_EQ(second.error, "");
+    ASSERT_EQ(second.files.size(), cpu.files.size());
+    for (const auto &file : cpu.files)
+        EXPECT_TRUE(second.files.count(file.first) && second.files.at(file.first) == file.second) << file.first;
+    EXPECT_FALSE(onCard.IsError()) << onCard.GetError();
+    EXPECT_EQ(std::string(onCard.GetCurrentTiming().szDevice).rfind("GPU 0: ", 0), 0u)
+        << onCard.GetCurrentTiming().szDevice;
+    EXPECT_EQ(onCard.GetnT(), cpu.steps);
+    // The card is free again for the next run.
+    const RunResult after = RunTask(other, text, "umx_qzh guide.tpl /GPU:0", false);
+    EXPECT_EQ(after.device.rfind("GPU 0: ", 0), 0u) << after.device;
+}
 
 }  // namespace

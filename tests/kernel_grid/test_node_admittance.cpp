@@ -104,10 +104,10 @@ TEST_P(NodeAdmittance, CentreNodeGetsTheHandComputedCoefficients)
         EXPECT_EQ(vacuum[i], free[i]) << i;
 
     if (c.warning) {
-        EXPECT_STREQ(GetLastWarning(), c.warning);
+        EXPECT_STREQ(GetLastWarning().c_str(), c.warning);
         EXPECT_TRUE(status.Saw(0, c.warning));
     } else {
-        EXPECT_STREQ(GetLastWarning(), "");
+        EXPECT_STREQ(GetLastWarning().c_str(), "");
     }
     SetLastWarning(nullptr);
 }

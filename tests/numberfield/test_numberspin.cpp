@@ -276,9 +276,14 @@ TEST_F(NumberFieldOnScreen, UnfinishedTextBringsBackTheValueFromBeforeTheEditNot
                 field->setKeyboardTracking(true);
                 const double start = field->value();
                 QList<double> followed;
-                QObject::connect(field, &QDoubleSpinBox::valueChanged, field, [&](double v) { followed.append(v); });
                 double atFinish = std::nan("");
-                QObject::connect(field, &QAbstractSpinBox::editingFinished, field,
+                // Hears the field for this pass only: the pass's window goes
+                // with the next pass, and its field's last signals must not
+                // reach this pass's locals then.
+                QObject listener;
+                QObject::connect(field, &QDoubleSpinBox::valueChanged, &listener,
+                                 [&](double v) { followed.append(v); });
+                QObject::connect(field, &QAbstractSpinBox::editingFinished, &listener,
                                  [&] { atFinish = field->value(); });
                 selectNumber(field);
                 for (const QChar c : QString::fromUtf8(row.keys))
@@ -320,6 +325,89 @@ TEST_F(NumberFieldOnScreen, UnfinishedTextBringsBackTheValueFromBeforeTheEditNot
                 dropTip();
             }
         }
+    }
+}
+
+// However the unfinished text reached the field (keys to the field, keys
+// straight to its line edit, text inserted as a drop inserts it, a program
+// setting the line edit's text), leaving it brings back the value the field
+// showed when that edit began: not the field's first value, nor its minimum,
+// nor the last number on the way.
+TEST_F(NumberFieldOnScreen, UnfinishedTextBringsBackTheValueFromBeforeTheEditHoweverTheTextCame)
+{
+    enum class Way { KeysToTheField, KeysToTheLineEdit, Inserted, SetByAProgram };
+    const struct
+    {
+        const char *what;
+        Way way;
+        double setBefore; // set by the program before the edit; 0 for none
+        const char *finishedBefore; // typed and finished before the edit
+        const char *keys;
+        double back;
+    } rows[] = {
+        {"5e by keys to the field over 1 mm", Way::KeysToTheField, 0, "", "5e", 1},
+        {"5e by keys to the line edit over 1 mm", Way::KeysToTheLineEdit, 0, "", "5e", 1},
+        {"5e inserted over 1 mm", Way::Inserted, 0, "", "5e", 1},
+        {"5e set by a program over 1 mm", Way::SetByAProgram, 0, "", "5e", 1},
+        {"2 then 5e by keys to the line edit over 2 mm set by the program", Way::KeysToTheLineEdit, 2, "", "25e", 2},
+        {"5e inserted after 0.5 was typed and finished", Way::Inserted, 0, "0.5", "5e", 0.5},
+        {"5e set by a program after 3 was typed and finished", Way::SetByAProgram, 0, "3", "5e", 3},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.what);
+        LanguageGuard language(true);
+        NumberSpin *field = show(Kind::GridStep);
+        // As the wizard's fields: the value follows the typing.
+        field->setKeyboardTracking(true);
+        if (row.setBefore != 0)
+            field->setValue(row.setBefore);
+        if (*row.finishedBefore) {
+            selectNumber(field);
+            for (const QChar c : QString::fromLatin1(row.finishedBefore))
+                typeKey(c);
+            tabAway();
+        }
+        ASSERT_EQ(field->value(), row.back);
+        QList<double> followed;
+        QObject listener;
+        QObject::connect(field, &QDoubleSpinBox::valueChanged, &listener, [&](double v) { followed.append(v); });
+        QLineEdit *edit = editOf(field);
+        const QString keys = QString::fromLatin1(row.keys);
+        // Only the first way sends the field a key of its own, selecting
+        // included.
+        if (row.way == Way::KeysToTheField) {
+            selectNumber(field);
+        } else {
+            QTest::mouseClick(edit, Qt::LeftButton);
+            edit->setSelection(0, edit->text().size() - field->suffix().size());
+        }
+        switch (row.way) {
+        case Way::KeysToTheField:
+            for (const QChar c : keys)
+                typeKey(c);
+            break;
+        case Way::KeysToTheLineEdit:
+            for (const QChar c : keys)
+                QTest::keyClicks(edit, QString(c));
+            break;
+        case Way::Inserted:
+            edit->insert(keys);
+            break;
+        case Way::SetByAProgram:
+            edit->setText(keys);
+            break;
+        }
+        EXPECT_EQ(edit->text().left(keys.size()), keys);
+        dropTip();
+        tabAway();
+        EXPECT_EQ(field->value(), row.back);
+        EXPECT_EQ(edit->text(), shownValue(field));
+        EXPECT_TRUE(tipAfterFocusMoved().endsWith(QStringLiteral("The field is back to its value before the edit: %1.")
+                                                      .arg(shownValue(field))));
+        if (!followed.isEmpty()) {
+            EXPECT_EQ(followed.last(), row.back) << "whoever follows the field kept a number on the way";
+        }
+        dropTip();
     }
 }
 

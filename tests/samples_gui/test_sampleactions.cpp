@@ -54,6 +54,7 @@ protected:
     {
         answers.chooseFile(folder);
         child<QPushButton>("sampleSave")->click();
+        EXPECT_TRUE(waitForFlow());
         EXPECT_TRUE(answers.filesAnswered());
         EXPECT_TRUE(answers.unexpected().isEmpty()) << answers.unexpected().join(", ").toStdString();
     }

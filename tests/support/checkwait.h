@@ -5,6 +5,7 @@
 
 #include "checkrunner.h"
 #include "checkworker.h"
+#include "pressflow.h"
 #include "umxsetupstop.h"
 
 #include <QApplication>
@@ -43,6 +44,14 @@ inline bool waitForOpenReport(CheckRunner *check)
 template <class Wizard> bool openTaskFileChecked(Wizard &wizard, const QString &path)
 {
     return wizard.openTaskFile(path) && waitForOpenReport(wizard.taskCheck());
+}
+
+// Waits, with the window answering, until the flow of a press (Create task
+// file, Save as sample, the card's Save) has ended: its Check spoken, its
+// dialogs answered.
+inline bool waitForFlow()
+{
+    return QTest::qWaitFor([] { return !PressFlow::running(); }, 120000);
 }
 
 // While it lives, every Check waits before it starts until released or told

@@ -28,9 +28,13 @@ struct TopWindow
 {
     QString name;
     int width = 0;
+    int height = 0;
+    // Where its top left corner is on the screen.
+    int x = 0;
+    int y = 0;
 };
 
-// The named windows of the display with their widths.
+// The named windows of the display with their sizes and places.
 inline QList<TopWindow> displayWindows()
 {
     QProcess info;
@@ -38,12 +42,14 @@ inline QList<TopWindow> displayWindows()
     if (!info.waitForFinished(10000))
         return {};
     // Top-level windows carry their class; Qt's helper windows have none.
-    static const QRegularExpression line(QStringLiteral("0x[0-9a-f]+ \"([^\"]*)\": \\(\"[^)]*\\)\\s+(\\d+)x(\\d+)"));
+    static const QRegularExpression line(QStringLiteral(
+        "0x[0-9a-f]+ \"([^\"]*)\": \\(\"[^)]*\\)\\s+(\\d+)x(\\d+)[+-]-?\\d+[+-]-?\\d+\\s+\\+?(-?\\d+)\\+?(-?\\d+)"));
     QList<TopWindow> windows;
     for (const QString &text : QString::fromLocal8Bit(info.readAllStandardOutput()).split(QLatin1Char('\n'))) {
         const QRegularExpressionMatch match = line.match(text);
         if (match.hasMatch())
-            windows.append({match.captured(1), match.captured(2).toInt()});
+            windows.append({match.captured(1), match.captured(2).toInt(), match.captured(3).toInt(),
+                            match.captured(4).toInt(), match.captured(5).toInt()});
     }
     return windows;
 }

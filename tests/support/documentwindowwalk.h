@@ -85,6 +85,19 @@ inline bool ActivateFrame(QWidget *frame)
     return QTest::qWaitForWindowActive(frame);
 }
 
+// A key as the user types it into the frame: keys reach the window the user
+// typed into, and a dialog that closed leaves no window active where no
+// window manager gives it back.
+inline void TypeInto(QWidget *frame, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    if (QApplication::activeWindow() != frame)
+        ActivateFrame(frame);
+    QWidget *target = QApplication::focusWidget();
+    if (!target || target->window() != frame)
+        target = frame;
+    QTest::keyClick(target, key, modifiers);
+}
+
 // The mouse events that reached one widget, to tell a click that missed
 // from a button that did nothing.
 class MouseTrace : public QObject
@@ -379,17 +392,7 @@ private:
         m_maximized = true;
     }
 
-    void Keys(Qt::Key key, Qt::KeyboardModifiers modifiers)
-    {
-        // Keys reach the window the user typed into: a dialog that closed
-        // leaves no window active where no window manager gives it back.
-        if (QApplication::activeWindow() != m_p.frame)
-            ActivateFrame(m_p.frame);
-        QWidget *target = QApplication::focusWidget();
-        if (!target || target->window() != m_p.frame)
-            target = m_p.frame;
-        QTest::keyClick(target, key, modifiers);
-    }
+    void Keys(Qt::Key key, Qt::KeyboardModifiers modifiers) { TypeInto(m_p.frame, key, modifiers); }
 
     void ClickCloseButton() { ClickActiveCloseButton(m_p.frame); }
 

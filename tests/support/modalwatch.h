@@ -11,10 +11,14 @@
 #include <functional>
 
 // The modal window the code under test has up and showing, or null; every
-// helper here answers only what this returns.
+// helper here answers only what this returns. The wait of a press's flow
+// for the Check goes by itself and is not one to answer: a test that
+// closed it would cancel the flow it means to follow.
 inline QWidget *shownModal()
 {
     QWidget *modal = QApplication::activeModalWidget();
+    if (modal && modal->objectName() == QLatin1String("pressFlowWait"))
+        return nullptr;
     return modal && modal->isVisible() ? modal : nullptr;
 }
 

@@ -337,4 +337,50 @@ TEST(Sections, FieldsSplitAtSemicolonsWithTrailingEmptiesDropped)
     EXPECT_FALSE(tpl::takeKeyword(QStringLiteral("file"), QLatin1String("FILE")));
 }
 
+// A ';' inside (), [] or {} ends no field, as for the kernels, so a
+// statement program is one field; a field that no ';' can end (a bracket
+// left open, 30,000 characters without one) is told apart; where the
+// kernels remove a block's blanks first, blanks do not count.
+TEST(Sections, FieldsEndOnlyAtASemicolonOutsideBracketsWithinTheKernelsReach)
+{
+    const QString under(29999, QLatin1Char('1'));
+    const QString over(30000, QLatin1Char('1'));
+    const struct
+    {
+        const char *what;
+        QString text;
+        tpl::FieldBlanks blanks;
+        QStringList fields;
+        QString unclosed;
+    } rows[] = {
+        {"a statement program", QStringLiteral(" {a=2;return(a)}; 0.0; 200; 0.0; 200;"), tpl::FieldBlanks::Counted,
+         {"{a=2;return(a)}", "0.0", "200", "0.0", "200"}, QString()},
+        {"a function of two arguments", QStringLiteral("sin(a;b); 1;"), tpl::FieldBlanks::Counted,
+         {"sin(a;b)", "1"}, QString()},
+        {"a file name with a ';'", QStringLiteral("[lens;2](x)-1; 3;"), tpl::FieldBlanks::Counted,
+         {"[lens;2](x)-1", "3"}, QString()},
+        {"a closing bracket first holds the ';' until it is balanced", QStringLiteral(") ; 1; (2;3)"),
+         tpl::FieldBlanks::Counted, {") ; 1; (2", "3)"}, QStringLiteral("3)")},
+        {"a brace left open", QStringLiteral("{a=2;return(a); 0.0; 200;"), tpl::FieldBlanks::Counted,
+         {"{a=2;return(a); 0.0; 200;"}, QStringLiteral("{a=2;return(a); 0.0; 200;")},
+        {"a last text without ';' that one could end", QStringLiteral("a; b"), tpl::FieldBlanks::Counted,
+         {"a", "b"}, QString()},
+        {"29,999 characters and a ';'", under + QStringLiteral(";2;"), tpl::FieldBlanks::Counted, {under, "2"},
+         QString()},
+        {"30,000 characters and a ';'", over + QStringLiteral(";2;"), tpl::FieldBlanks::Counted,
+         {over + QStringLiteral(";2;")}, over + QStringLiteral(";2;")},
+        {"29,999 characters with blanks the kernels remove", QStringLiteral("  ") + under + QStringLiteral("  ;2;"),
+         tpl::FieldBlanks::Removed, {under, "2"}, QString()},
+        {"29,999 characters with blanks they count", QStringLiteral("x ") + under + QStringLiteral(";2;"),
+         tpl::FieldBlanks::Counted, {QStringLiteral("x ") + under + QStringLiteral(";2;")},
+         QStringLiteral("x ") + under + QStringLiteral(";2;")},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.what);
+        QString unclosed = QStringLiteral("not set");
+        EXPECT_EQ(tpl::splitFields(row.text, row.blanks, &unclosed), row.fields);
+        EXPECT_EQ(unclosed, row.unclosed);
+    }
+}
+
 } // namespace

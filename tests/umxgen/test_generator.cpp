@@ -290,8 +290,9 @@ TEST(Generator, FullDiskStopsWithCode1AndKeepsTheOlderTaskFile)
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
             file.write("older task");
         }
-        if (disk)
+        if (disk) {
             ASSERT_TRUE(disk->leaveFree(0));
+        }
         const RunResult run = runUmxgen({folder}, folder, disk ? 0 : 64);
         ASSERT_FALSE(run.crashed);
         EXPECT_EQ(run.exitCode, 1);

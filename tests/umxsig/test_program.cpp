@@ -78,8 +78,9 @@ TEST(UmxsigProgram, AGraphDocumentTheDiskRefusesIsToldAndLeavesNothing)
         ASSERT_TRUE(QDir().mkpath(folder));
         const QString signal = QDir(folder).filePath(QStringLiteral("run.t"));
         ASSERT_TRUE(QFile::copy(QString::fromStdString(data.Path("guide.t")), signal));
-        if (disk)
+        if (disk) {
             ASSERT_TRUE(disk->leaveFree(0));
+        }
 
         ProgramHome home("en");
         QProcessEnvironment env = home.environment();

@@ -27,7 +27,9 @@ double ReaderContext::evaluate(int line, const QString &name, const QString &tex
 double ReaderContext::evaluateOk(int line, const QString &name, const QString &text,
                                  int angleMode, bool *ok, double fallback) const
 {
-    const std::pair<bool, double> value = evaluateConstant(text, angleMode);
+    // A statement program is the kernels' evaluator's alone.
+    const std::pair<bool, double> value =
+        isStatementProgram(text) ? evaluateProgram(text, angleMode) : evaluateConstant(text, angleMode);
     if (ok)
         *ok = value.first;
     if (value.first)

@@ -4,10 +4,83 @@
 #include "language.h"
 #include "macrosteps.h"
 #include "macroexpansion.h"
+#include "umxtaskfield.h"
 
 namespace tpl {
 
 namespace {
+
+// A field of a text as the kernels split it: where it starts and where its
+// ';' stands in the text (the text's end for a last text without one), and
+// whether a ';' written after that last text could end it at all.
+struct FieldSpan
+{
+    qsizetype from = 0;
+    qsizetype end = 0;
+    bool separated = false;
+    bool closable = true;
+};
+
+bool isFieldBlank(QChar c)
+{
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n');
+}
+
+QList<FieldSpan> fieldSpans(const QString &text, FieldBlanks blanks)
+{
+    // The kernels' own rule, on the characters they count: where they
+    // remove blanks first, each counted character keeps where it stands in
+    // the text. One byte a character: the marks the rule looks for are ASCII.
+    QByteArray counted;
+    QList<qsizetype> at;
+    counted.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (blanks == FieldBlanks::Removed && isFieldBlank(text.at(i)))
+            continue;
+        const char16_t c = text.at(i).unicode();
+        // A zero would end the text for the rule.
+        counted.append(c == 0 || c > 0x7f ? '?' : char(c));
+        at.append(i);
+    }
+    at.append(text.size());
+    QList<FieldSpan> spans;
+    qsizetype from = 0;
+    // The first field starts after the blank that ends its keyword.
+    while (from < counted.size() && isFieldBlank(QLatin1Char(counted.at(from))))
+        ++from;
+    while (from < counted.size()) {
+        size_t length = 0;
+        if (!FindTaskField(counted.constData() + from, length)) {
+            // A ';' written after it would end it, unless a bracket is left
+            // open or it runs past the characters the rule looks through.
+            const QByteArray closed = counted.mid(from) + ';';
+            size_t closedLength = 0;
+            const bool closable =
+                FindTaskField(closed.constData(), closedLength) && qsizetype(closedLength) + 1 == closed.size();
+            spans.append({at.at(from), text.size(), false, closable});
+            break;
+        }
+        const qsizetype end = from + qsizetype(length);
+        spans.append({at.at(from), at.at(end), true, true});
+        from = end + 1;
+    }
+    return spans;
+}
+
+// The kernels refuse a field no ';' can end, with their words.
+void warnUnclosed(const ReaderContext &context, int line, const QString &field)
+{
+    constexpr qsizetype kShown = 60;
+    const QString shown = field.size() > kShown ? field.left(kShown) + QStringLiteral("…") : field;
+    addLineWarning(context.messages, line,
+                   check::fill(tr("поле «%1» не кончается знаком «;» вне скобок: скобка не закрыта или в поле "
+                                  "больше 30 000 знаков. Ядро такое поле не прочтёт («Missing separator ;») и "
+                                  "откажется от задания",
+                                  "the field '%1' does not end with ';' outside brackets: a bracket is left open "
+                                  "or the field runs past 30,000 characters. The kernel cannot read such a field "
+                                  "(\"Missing separator ;\") and refuses the task"),
+                               {shown}));
+}
 
 bool startsWith(const QString &line, const char *marker)
 {
@@ -234,7 +307,10 @@ int readLinks(const ReaderContext &context, const QStringList &lines, int from, 
             return i;
         QString rest;
         if (takeKeyword(t, QLatin1String("T"), &rest)) {
-            QStringList fields = splitFields(rest);
+            QString unclosed;
+            QStringList fields = splitFields(rest, FieldBlanks::Counted, &unclosed);
+            if (!unclosed.isEmpty())
+                warnUnclosed(context, i + 1, unclosed);
             fields.removeAll(QString());
             if (fields.size() < 3) {
                 addLineWarning(context.messages, i + 1,
@@ -276,11 +352,16 @@ bool takeKeyword(const QString &text, QLatin1String keyword, QString *rest)
     return true;
 }
 
-QStringList splitFields(const QString &text)
+QStringList splitFields(const QString &text, FieldBlanks blanks, QString *unclosed)
 {
-    QStringList fields = text.split(QLatin1Char(';'));
-    for (QString &f : fields)
-        f = f.trimmed();
+    QStringList fields;
+    if (unclosed)
+        unclosed->clear();
+    for (const FieldSpan &span : fieldSpans(text, blanks)) {
+        fields.append(text.mid(span.from, span.end - span.from).trimmed());
+        if (unclosed && !span.closable)
+            *unclosed = fields.last();
+    }
     while (!fields.isEmpty() && fields.last().isEmpty())
         fields.removeLast();
     return fields;
@@ -359,16 +440,22 @@ ParsedBlock parseBlock(const ReaderContext &context, int number, int line,
                                    {shown, firstLine(block.text)}));
         break;
     case BlockKind::Polygon: {
-        const qsizetype semicolon = tail.indexOf(QLatin1Char(';'));
-        if (semicolon < 0) {
+        // Its material may run over lines, and the lines after it are the
+        // vertices.
+        const QList<FieldSpan> spans = fieldSpans(tail, FieldBlanks::Counted);
+        if (spans.isEmpty() || !spans.first().separated) {
             block.fields = {tail.trimmed()};
-            addLineWarning(context.messages, line,
-                           check::fill(tr("BLOCK %1: у полигона нет материала",
-                                          "BLOCK %1: the polygon has no material"),
-                                       {shown}));
+            if (!spans.isEmpty() && !spans.first().closable)
+                warnUnclosed(context, line, block.fields.first());
+            else
+                addLineWarning(context.messages, line,
+                               check::fill(tr("BLOCK %1: у полигона нет материала",
+                                              "BLOCK %1: the polygon has no material"),
+                                           {shown}));
             break;
         }
-        block.fields = {tail.left(semicolon).trimmed()};
+        const qsizetype semicolon = spans.first().end;
+        block.fields = {tail.mid(spans.first().from, semicolon - spans.first().from).trimmed()};
         for (const QString &raw : tail.mid(semicolon + 1).split(QLatin1Char('\n'))) {
             const QString piece = raw.trimmed();
             if (piece.isEmpty())
@@ -391,9 +478,14 @@ ParsedBlock parseBlock(const ReaderContext &context, int number, int line,
         }
         break;
     }
-    default:
-        block.fields = splitFields(tail);
+    default: {
+        // The kernels split these blocks with their blanks removed.
+        QString unclosed;
+        block.fields = splitFields(tail, FieldBlanks::Removed, &unclosed);
+        if (!unclosed.isEmpty())
+            warnUnclosed(context, line, unclosed);
         break;
+    }
     }
     return block;
 }

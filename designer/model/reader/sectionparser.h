@@ -26,7 +26,16 @@ void parseOutput(const ReaderContext &context, const QStringList &lines, int fir
 // True when `text` begins with `keyword` not followed by a letter, digit or
 // '_'; *rest then gets what follows.
 bool takeKeyword(const QString &text, QLatin1String keyword, QString *rest = nullptr);
-// The text split at ';', each part trimmed, empty parts at the end dropped.
-QStringList splitFields(const QString &text);
+// How the kernels count a field's characters: with its blanks, or without
+// them where they remove the blanks of a block before they split it.
+enum class FieldBlanks { Counted, Removed };
+// The text split into fields as the kernels split it: a field ends at the
+// first ';' outside (), [] and {} among its 30,000 characters. Each field is
+// trimmed; the text after the last such ';' is a last field of its own, and
+// empty fields at the end are dropped. *unclosed, when given, gets that last
+// text when no ';' can ever end it for the kernels (a bracket left open, or
+// 30,000 characters without one): they refuse it.
+QStringList splitFields(const QString &text, FieldBlanks blanks = FieldBlanks::Counted,
+                        QString *unclosed = nullptr);
 
 } // namespace tpl

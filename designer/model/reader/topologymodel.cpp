@@ -5,6 +5,7 @@
 #include "language.h"
 #include "portsignalfile.h"
 #include "shapegeometry.h"
+#include "topologyblocks.h"
 #include "tplnumbers.h"
 
 #include <QRegularExpression>
@@ -135,22 +136,6 @@ void readFileBlock(const BlockReader &r, StepModel &model)
     model.shapes.append(s);
 }
 
-// "(inner)-1" as the writer makes it: the inner text, or empty.
-QString writerFormulaInner(const QString &t)
-{
-    if (t.size() < 4 || !t.startsWith(QLatin1Char('(')) || !t.endsWith(QLatin1String(")-1")))
-        return QString();
-    const QString inner = t.mid(1, t.size() - 4);
-    int depth = 0;
-    for (const QChar c : inner) {
-        if (c == QLatin1Char('('))
-            ++depth;
-        else if (c == QLatin1Char(')') && --depth < 0)
-            return QString();
-    }
-    return depth == 0 ? inner : QString();
-}
-
 void readMaterial(const BlockReader &r, Shape &s, StepModel &model)
 {
     const QString first = r.field(0);
@@ -161,7 +146,11 @@ void readMaterial(const BlockReader &r, Shape &s, StepModel &model)
         fileText = first.mid(1, close - 1).trimmed();
         expression = first.mid(close + 1);
     }
-    const std::pair<bool, double> constant = evaluateConstant(expression, r.parm.angleDegrees);
+    // A statement program stays what it is, even when its value is a
+    // constant: it is written back whole.
+    const std::pair<bool, double> constant = isStatementProgram(expression)
+        ? std::pair<bool, double>(false, 0.0)
+        : evaluateConstant(expression, r.parm.angleDegrees);
     if (!r.block.suffix.isEmpty()) {
         if (constant.first && fileText.isEmpty()) {
             applyPlasmaSuffix(s, r.block.suffix, QString(), constant.second);
@@ -190,7 +179,8 @@ void readMaterial(const BlockReader &r, Shape &s, StepModel &model)
         return;
     }
     const QString t = expression.trimmed();
-    const QString inner = writerFormulaInner(t);
+    // "(inner)-1" as the writer makes it.
+    const QString inner = wrappedInner(t, QLatin1String(")-1"));
     const QString formula = inner.isEmpty() ? QStringLiteral("(%1)+1").arg(t) : inner;
     s.epsProfile = true;
     s.epsFormula = scaleFormulaVariables(formula, r.formulaScale());

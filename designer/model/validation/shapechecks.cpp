@@ -8,8 +8,9 @@
 #include "namechecks.h"
 #include "shapegeometry.h"
 #include "tplnumbers.h"
-#include "waveform.h"
+#include "topologyblocks.h"
 #include "tplproject.h"
+#include "waveform.h"
 
 #include <QHash>
 
@@ -35,6 +36,10 @@ bool hasNonAscii(const QString &text)
 void checkEpsFormula(Issues &issues, const Shape &shape, const QString &name)
 {
     const QString formulaText = shape.epsFormula.trimmed();
+    // A statement program is written as it was read: the kernel's own
+    // reading and set-up in the Check judge it, in its words.
+    if (!epsProgram(formulaText).isEmpty())
+        return;
     const Formula formula = parseFormula(formulaText, 0);
     if (!formula.ok) {
         issues.errors.append(fill(

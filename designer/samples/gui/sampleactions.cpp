@@ -4,34 +4,33 @@
 
 #include "issuedialog.h"
 #include "language.h"
+#include "pressflow.h"
 #include "projectexport.h"
 
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
-#include <QPointer>
 #include <QSettings>
 
 namespace {
 
 const char kLastDirKey[] = "samples/lastDir";
 
-} // namespace
-
-void SamplesPage::saveTask()
+// What the card showed at the press of Save.
+struct CardTask
 {
-    if (currentIndex < 0)
-        return;
-    debounce.stop();
-    rebuild();
-    const QPointer<SamplesPage> alive(this);
-    const std::optional<CheckRunner::Verdict> verdict = checker.waitFor(current.project);
-    if (!alive || !verdict || currentIndex < 0)
-        return;
-    const tpl::Issues &issues = verdict->issues;
+    tpl::Project project;
+    QMap<QString, QByteArray> companions;
+    QString title;
+};
+
+// Asks for the folder and whether to overwrite, writes the task and says
+// what was written.
+void writeCardTask(QWidget *parent, const CardTask &at, const tpl::Issues &issues)
+{
     if (!issues.errors.isEmpty()) {
-        IssueDialog::run(this, ::tr("Нельзя создать файл", "Cannot create the file"),
+        IssueDialog::run(parent, ::tr("Нельзя создать файл", "Cannot create the file"),
                          ::tr("Ядро отвергло бы такое задание:", "The kernel would reject this task:"), issues.errors,
                          {});
         return;
@@ -39,21 +38,21 @@ void SamplesPage::saveTask()
     QSettings settings;
     const QString start = settings.value(kLastDirKey).toString();
     const QString folder = QFileDialog::getExistingDirectory(
-        this, ::tr("Куда положить задание «%1»", "Where to put the task “%1”").arg(entries[currentIndex].title),
-        start, QFileDialog::ShowDirsOnly);
+        parent, ::tr("Куда положить задание «%1»", "Where to put the task “%1”").arg(at.title), start,
+        QFileDialog::ShowDirsOnly);
     if (folder.isEmpty())
         return;
     settings.setValue(kLastDirKey, folder);
 
     QStringList existing;
     const QDir dir(folder);
-    for (const QString &name : tpl::exportFileNames(current.project, current.companions)) {
+    for (const QString &name : tpl::exportFileNames(at.project, at.companions)) {
         if (QFileInfo::exists(dir.filePath(name)))
             existing << name;
     }
     if (!existing.isEmpty()) {
         const auto answer = QMessageBox::warning(
-            this, ::tr("Перезаписать файлы?", "Overwrite files?"),
+            parent, ::tr("Перезаписать файлы?", "Overwrite files?"),
             ::tr("В папке уже есть:\n\n  %1\n\nОни будут перезаписаны.",
                  "The folder already contains:\n\n  %1\n\nThey will be overwritten.")
                 .arg(existing.join(QStringLiteral("\n  "))),
@@ -62,14 +61,14 @@ void SamplesPage::saveTask()
             return;
     }
 
-    const tpl::ExportResult result = tpl::exportProject(folder, current.project, current.companions);
+    const tpl::ExportResult result = tpl::exportProject(folder, at.project, at.companions);
     if (!result.ok) {
-        QMessageBox::critical(this, ::tr("Не удалось записать", "Failed to write"), result.error, QMessageBox::Ok);
+        QMessageBox::critical(parent, ::tr("Не удалось записать", "Failed to write"), result.error, QMessageBox::Ok);
         return;
     }
     QString report = ::tr("Записано в %1:\n\n  %2\n", "Written to %1:\n\n  %2\n")
                          .arg(QDir::toNativeSeparators(folder), result.files.join(QStringLiteral("\n  ")));
-    if (current.project.sMatrixOn)
+    if (at.project.sMatrixOn)
         report += ::tr("\nПеред повторным прогоном удаляйте старые .s — ядро их ДОПИСЫВАЕТ, и прежние точки "
                        "подмешаются к новым.\n",
                        "\nDelete old .s files before a rerun — the kernel APPENDS to them, and the previous "
@@ -84,16 +83,33 @@ void SamplesPage::saveTask()
                        "\nSome characters could not be written in CP1251 and were replaced by '?' in the "
                        "files.\n");
     const QString run = QStringLiteral("%1 %2.tpl %3")
-                            .arg(current.project.kernel == 1 ? QStringLiteral("plavex_x")
-                                                             : QStringLiteral("plavex_h"),
-                                 current.project.name, QStringLiteral("/Arb"));
+                            .arg(at.project.kernel == 1 ? QStringLiteral("plavex_x") : QStringLiteral("plavex_h"),
+                                 at.project.name, QStringLiteral("/Arb"));
     report += ::tr("\nЗапуск: %1", "\nRun: %1").arg(run);
-    QMessageBox::information(this, ::tr("Задание создано", "Task created"), report, QMessageBox::Ok);
+    QMessageBox::information(parent, ::tr("Задание создано", "Task created"), report, QMessageBox::Ok);
+}
+
+} // namespace
+
+void SamplesPage::saveTask()
+{
+    if (currentIndex < 0)
+        return;
+    PressFlow *flow = PressFlow::start(this, ::tr("Сохранить .tpl", "Save .tpl"));
+    if (!flow)
+        return;
+    debounce.stop();
+    rebuild();
+    // Another card chosen while the task is checked does not change what
+    // is written.
+    const CardTask at{current.project, current.companions, entries[currentIndex].title};
+    flow->afterVerdict(&checker, at.project,
+                       [this, at](const tpl::Issues &issues) { writeCardTask(this, at, issues); });
 }
 
 void SamplesPage::openInEditor()
 {
-    if (currentIndex < 0)
+    if (currentIndex < 0 || PressFlow::busy())
         return;
     debounce.stop();
     rebuild();
@@ -102,7 +118,7 @@ void SamplesPage::openInEditor()
 
 void SamplesPage::deleteUserSample()
 {
-    if (currentIndex < 0 || currentIndex >= entries.size() || !entries[currentIndex].user)
+    if (currentIndex < 0 || currentIndex >= entries.size() || !entries[currentIndex].user || PressFlow::busy())
         return;
     const int userIndex = entries[currentIndex].userIndex;
     const tpl::samples::UserSample u =

@@ -7,8 +7,6 @@
 #include "umxexpression.h"
 #include "umxsetupstop.h"
 
-#include <QEventLoop>
-#include <QPointer>
 
 namespace {
 
@@ -93,20 +91,11 @@ const CheckRunner::Verdict *CheckRunner::verdict() const
     return ready ? &*ready : nullptr;
 }
 
-std::optional<CheckRunner::Verdict> CheckRunner::waitFor(const tpl::Project &project)
+const CheckRunner::Verdict *CheckRunner::verdictOf(const tpl::Project &project) const
 {
-    QPointer<CheckRunner> self(this);
-    for (;;) {
-        request(project);
-        if (ready)
-            return ready;
-        QEventLoop loop;
-        connect(this, &CheckRunner::verdictReady, &loop, &QEventLoop::quit);
-        connect(this, &QObject::destroyed, &loop, &QEventLoop::quit);
-        // A quit of the application ends this loop at once, and every later one.
-        if (loop.exec() != 0 || !self || !ready)
-            return std::nullopt;
-    }
+    if (!ready || requestedEnglish != isEnglish() || !(project == requested))
+        return nullptr;
+    return &*ready;
 }
 
 QString CheckRunner::checkingText()

@@ -36,10 +36,9 @@ public:
     void request(const tpl::Project &project);
     // The verdict of the task last requested; null while its Check runs.
     const Verdict *verdict() const;
-    // Waits for the verdict of `project` as it is when the verdict comes (it
-    // may change while the window answers). Nothing when the wait was cut
-    // short: the application quits, or the runner went with its window.
-    std::optional<Verdict> waitFor(const tpl::Project &project);
+    // The verdict of `project` when it is the task last requested and its
+    // Check has spoken in the language now in force; null otherwise.
+    const Verdict *verdictOf(const tpl::Project &project) const;
 
     // The words the window shows where the verdict will stand.
     static QString checkingText();

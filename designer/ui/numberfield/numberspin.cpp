@@ -27,6 +27,27 @@ NumberSpin::NumberSpin(QWidget *parent)
 {
     // Shown with a decimal point whatever the system's locale.
     setLocale(QLocale::c());
+    // The field's own line edit, so that the field hears of a change of its
+    // text before the spin box reads it: with keyboard tracking the value
+    // then still is the one from before the change. The spin box sets the
+    // text itself with the edit's signals blocked, so every change heard
+    // here is an edit.
+    auto *edit = new QLineEdit(this);
+    connect(edit, &QLineEdit::textChanged, this, &NumberSpin::beforeTextChange);
+    setLineEdit(edit);
+    connect(edit, &QLineEdit::textChanged, this, &NumberSpin::afterTextChange);
+}
+
+void NumberSpin::beforeTextChange()
+{
+    if (!editing_ || value() != afterText_)
+        settled_ = value();
+    editing_ = true;
+}
+
+void NumberSpin::afterTextChange()
+{
+    afterText_ = value();
 }
 
 numberfield::Marks NumberSpin::marks()
@@ -144,23 +165,6 @@ QAbstractSpinBox::StepEnabled NumberSpin::stepEnabled() const
     return QDoubleSpinBox::stepEnabled();
 }
 
-bool NumberSpin::event(QEvent *event)
-{
-    switch (event->type()) {
-    case QEvent::KeyPress:
-    case QEvent::InputMethod:
-    case QEvent::ContextMenu:
-        // Before the text changes: one the field set itself has not been
-        // typed in yet, and its value is where an edit begins.
-        if (!lineEdit()->isModified())
-            settled_ = value();
-        break;
-    default:
-        break;
-    }
-    return QDoubleSpinBox::event(event);
-}
-
 void NumberSpin::keyPressEvent(QKeyEvent *event)
 {
     const bool finishing = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
@@ -195,7 +199,7 @@ Flaw NumberSpin::restoreUnfinished()
     // A field that follows the typing holds the last number on the way
     // (5 of 5e); whoever follows it sees the value from before the edit
     // again before the edit is finished.
-    if (flaw != Flaw::None && value() != settled_)
+    if (flaw != Flaw::None && editing_ && value() != settled_)
         setValue(settled_);
     return flaw;
 }
@@ -203,6 +207,7 @@ Flaw NumberSpin::restoreUnfinished()
 void NumberSpin::settle()
 {
     settled_ = value();
+    editing_ = false;
 }
 
 Flaw NumberSpin::unfinishedFlaw() const

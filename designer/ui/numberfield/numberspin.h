@@ -48,7 +48,6 @@ public:
     void tellKept(const QString &why);
 
 protected:
-    bool event(QEvent *event) override;
     StepEnabled stepEnabled() const override;
     void keyPressEvent(QKeyEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
@@ -74,9 +73,20 @@ private:
     bool keying_ = false;
     mutable numberfield::Flaw refused_ = numberfield::Flaw::None;
     bool allDecimals_ = false;
-    // The value when the edit began: the last one set by the program or
-    // finished by the user.
+    // What the line edit's text changes do to the field: an edit begins at
+    // the first change of its text after the field showed a value of its
+    // own, however the text came (keys to the field or to its line edit, a
+    // drop, a paste, a program's setText).
+    void beforeTextChange();
+    void afterTextChange();
+
+    // The value the field showed when the edit began.
     double settled_ = 0;
+    // An edit of the text is going on, and the value the field held after
+    // its last change of text: any other value was set since, and the next
+    // change of text begins a new edit from it.
+    bool editing_ = false;
+    double afterText_ = 0;
 };
 
 // A field for forms: the range, decimals and suffix, and a value reported

@@ -1,10 +1,14 @@
 #include "outputwindows.h"
 
+#include "sametask.h"
 #include "tplproject.h"
 
 #include <algorithm>
 
 namespace {
+
+constexpr double tpl::Project::*kWindowFields[] = {&tpl::Project::sMatrixFrom, &tpl::Project::sMatrixTo,
+                                                   &tpl::Project::patternFrom, &tpl::Project::patternTo};
 
 bool resetWindow(double runTime, double start, double &from, double &to)
 {
@@ -71,6 +75,24 @@ OutputWindowsFit fitOutputWindows(tpl::Project &project)
         }
     }
     return fit;
+}
+
+bool fitTakesChangeBack(const tpl::Project &recorded, const tpl::Project &edited, const tpl::Project &fitted)
+{
+    // The change with the fit of its own fields only: a window the user did
+    // not touch is not the change's.
+    tpl::Project change = edited;
+    for (double tpl::Project::*window : kWindowFields) {
+        if (edited.*window != recorded.*window)
+            change.*window = fitted.*window;
+    }
+    return change == recorded;
+}
+
+void copyWindows(const tpl::Project &from, tpl::Project &to)
+{
+    for (double tpl::Project::*window : kWindowFields)
+        to.*window = from.*window;
 }
 
 OutputFitNotes fitNotesAfter(const OutputFitNotes &notes, const tpl::Project &last, const tpl::Project &edited,

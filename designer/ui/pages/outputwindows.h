@@ -15,6 +15,14 @@ struct OutputWindowsFit
 };
 OutputWindowsFit fitOutputWindows(tpl::Project &project);
 
+// A finished change that the fit takes back: every field in which `edited`
+// differs from `recorded` is a window's, and `fitted` (the fit of `edited`)
+// has each of them back at its value in `recorded`. Such a change is none:
+// the task stays `recorded`, its other windows too.
+bool fitTakesChangeBack(const tpl::Project &recorded, const tpl::Project &edited, const tpl::Project &fitted);
+// The four window fields of `from` into `to`.
+void copyWindows(const tpl::Project &from, tpl::Project &to);
+
 // A window the fit changed, as long as that fit is the last change to it:
 // the window as the user had it and the run time it was fitted to. What it
 // is now is the task's.

@@ -243,6 +243,12 @@ void MainWindow::commitForm()
     // typing left alone.
     OutputFitNotes notes;
     const OutputWindowsFit fit = fitOutputWindows(project, notes);
+    if (project == recorded) {
+        // The fit took the change back: nothing is recorded.
+        output->showFittedWindows(project, fit, recorded);
+        refresh();
+        return;
+    }
     output->showFittedWindows(project, fit, recorded);
     recordStep(notes);
     if (fit.sMatrix || fit.pattern)
@@ -268,6 +274,13 @@ OutputWindowsFit MainWindow::fitOutputWindows(tpl::Project &task, OutputFitNotes
 {
     const tpl::Project edited = task;
     const OutputWindowsFit fit = ::fitOutputWindows(task);
+    if (fitTakesChangeBack(recorded, edited, task)) {
+        // No change: no other window is fitted either. Only windows differ,
+        // and the task's lists stay where the pages see them.
+        copyWindows(recorded, task);
+        notes = recordedNotes;
+        return fit;
+    }
     notes = fitNotesAfter(recordedNotes, recorded, edited, task, fit);
     return fit;
 }

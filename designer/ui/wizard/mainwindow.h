@@ -195,7 +195,8 @@ private:
     void showProjectInWidgets();
     void updateEnabledStates();
     // Fits the windows of `task`, the task on show with a change made since
-    // the last step, to that change, and gives the notes that follow it.
+    // the last step, to that change, and gives the notes that follow it. A
+    // change the fit takes back leaves the task as the last step has it.
     OutputWindowsFit fitOutputWindows(tpl::Project &task, OutputFitNotes &notes) const;
     // Makes the task on show, whose windows' notes are `notes`, a step.
     void recordStep(const OutputFitNotes &notes);

@@ -4,6 +4,7 @@
 #include "fieldhistory.h"
 #include "issuedialog.h"
 #include "language.h"
+#include "pressflow.h"
 #include "projectexport.h"
 #include "usersamples.h"
 
@@ -14,7 +15,6 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QPushButton>
 
 namespace {
@@ -29,19 +29,13 @@ QString proposedTitle(const tpl::Project &project)
     return first.left(kProposedTitleLength);
 }
 
-} // namespace
-
-void MainWindow::onSaveAsSample()
+// The dialog of the sample's title and description, then the sample
+// stored: `project` and `companions` as they were at the press.
+void saveSample(QWidget *parent, const tpl::Project &project, const QMap<QString, QByteArray> &companions,
+                const tpl::Issues &issues)
 {
-    finishTyping(this);
-    pullFromForm();
-    const QPointer<MainWindow> alive(this);
-    const std::optional<CheckRunner::Verdict> verdict = checker->waitFor(project);
-    if (!alive || !verdict)
-        return;
-    const tpl::Issues &issues = verdict->issues;
     if (!issues.errors.isEmpty()) {
-        IssueDialog::run(this, ::tr("Нельзя сохранить образец", "Cannot save the sample"),
+        IssueDialog::run(parent, ::tr("Нельзя сохранить образец", "Cannot save the sample"),
                          ::tr("В образцы кладутся только задания, которые ядро примет. Сначала "
                               "исправьте:",
                               "Only tasks the kernel will accept go into samples. Fix these first:"),
@@ -49,7 +43,7 @@ void MainWindow::onSaveAsSample()
         return;
     }
 
-    QDialog dialog(this);
+    QDialog dialog(parent);
     dialog.setObjectName(QStringLiteral("saveAsSampleDialog"));
     dialog.setWindowTitle(::tr("Сохранить как образец", "Save as sample"));
     auto *form = new QFormLayout(&dialog);
@@ -71,8 +65,8 @@ void MainWindow::onSaveAsSample()
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Save | QDialogButtonBox::Cancel);
     buttons->button(QDialogButtonBox::Save)->setText(::tr("Сохранить", "Save"));
     buttons->button(QDialogButtonBox::Cancel)->setText(::tr("Отмена", "Cancel"));
-    connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     form->addRow(buttons);
 
     if (dialog.exec() != QDialog::Accepted)
@@ -85,7 +79,7 @@ void MainWindow::onSaveAsSample()
         title->text(), summary->toPlainText(), project, companions, &folder);
     if (result.ok) {
         QMessageBox::information(
-            this, ::tr("Образец сохранён", "Sample saved"),
+            parent, ::tr("Образец сохранён", "Sample saved"),
             ::tr("Задание лежит в «Моих образцах»:\n\n%1\n\nЕго видно в библиотеке образцов, "
                  "раздел «Мои образцы».",
                  "The task is in «My samples»:\n\n%1\n\nIt is visible in the sample library, "
@@ -93,7 +87,23 @@ void MainWindow::onSaveAsSample()
                 .arg(folder),
             QMessageBox::Ok);
     } else {
-        QMessageBox::critical(this, ::tr("Не удалось сохранить образец", "Could not save the sample"),
+        QMessageBox::critical(parent, ::tr("Не удалось сохранить образец", "Could not save the sample"),
                               result.error, QMessageBox::Ok);
     }
+}
+
+} // namespace
+
+void MainWindow::onSaveAsSample()
+{
+    PressFlow *flow = PressFlow::start(this, ::tr("Сохранить как образец", "Save as sample"));
+    if (!flow)
+        return;
+    finishTyping(this);
+    pullFromForm();
+    const tpl::Project pressed = project;
+    const QMap<QString, QByteArray> files = companions;
+    flow->afterVerdict(checker, pressed, [this, pressed, files](const tpl::Issues &issues) {
+        saveSample(this, pressed, files, issues);
+    });
 }

@@ -5,6 +5,7 @@
 #include "fieldhistory.h"
 #include "issuedialog.h"
 #include "language.h"
+#include "pressflow.h"
 #include "projectexport.h"
 #include "runscripts.h"
 
@@ -12,8 +13,9 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
-#include <QPointer>
 #include <QPushButton>
+
+#include <optional>
 
 namespace {
 
@@ -61,38 +63,45 @@ QString generateReport(const tpl::Project &project, const QString &folder,
     return report;
 }
 
-} // namespace
-
-void MainWindow::onGenerate()
+// What "Create task file" found at the press: the task, its files and
+// where it was opened from or last written to.
+struct PressedTask
 {
-    // The file holds the value still being typed, finished as leaving its
-    // field would finish it.
-    finishTyping(this);
-    const QPointer<MainWindow> alive(this);
-    const std::optional<CheckRunner::Verdict> verdict = checker->waitFor(project);
-    if (!alive || !verdict)
-        return;
-    const tpl::Issues &issues = verdict->issues;
+    tpl::Project project;
+    QMap<QString, QByteArray> companions;
+    QString folder;
+    QString baseName;
+};
+
+struct WrittenTask
+{
+    QString folder;
+    QString report;
+};
+
+// The questions before the writing and the writing itself; nothing when
+// the task is refused, the user stops or the writing fails.
+std::optional<WrittenTask> writeTask(QWidget *parent, const PressedTask &at, const tpl::Issues &issues)
+{
+    const tpl::Project &project = at.project;
     if (!issues.errors.isEmpty()) {
-        IssueDialog::run(this, ::tr("Нельзя создать файл", "Cannot create the file"),
+        IssueDialog::run(parent, ::tr("Нельзя создать файл", "Cannot create the file"),
                          ::tr("Ядро отвергло бы такое задание. Сначала исправьте:",
                               "The kernel would reject such a task. Fix these first:"),
                          issues.errors, {});
-        return;
+        return std::nullopt;
     }
     const QString folder = QFileDialog::getExistingDirectory(
-        this, ::tr("Куда положить задание", "Where to put the task"), taskFolder,
-        QFileDialog::ShowDirsOnly);
+        parent, ::tr("Куда положить задание", "Where to put the task"), at.folder, QFileDialog::ShowDirsOnly);
     if (folder.isEmpty())
-        return;
+        return std::nullopt;
 
     // The task's own file: of a task split into parts, its first part, since
     // no file of the task's bare name is written then.
-    const QStringList names = tpl::exportFileNames(project, companions);
+    const QStringList names = tpl::exportFileNames(project, at.companions);
     const QString path = QDir(folder).filePath(names.value(0, project.name + QLatin1String(".tpl")));
     if (QFileInfo::exists(path) && appSettings().confirmOverwrite) {
-        const bool opened = !taskBaseName.isEmpty() && sameFolder(folder, taskFolder)
-            && project.name == taskBaseName;
+        const bool opened = !at.baseName.isEmpty() && sameFolder(folder, at.folder) && project.name == at.baseName;
         const QString text = opened
             ? ::tr("Это тот самый файл, который вы открыли. Он будет перезаписан целиком:\n\n%1\n\n"
                    "Чтобы сохранить рядом новый, смените имя задания на вкладке «Расчёт».",
@@ -102,29 +111,54 @@ void MainWindow::onGenerate()
             : ::tr("Файл уже существует и будет перезаписан:\n\n%1",
                    "The file already exists and will be overwritten:\n\n%1")
                   .arg(path);
-        const auto answer = QMessageBox::warning(this, ::tr("Перезаписать файл?", "Overwrite the file?"),
-                                                 text, QMessageBox::Save | QMessageBox::Cancel,
-                                                 QMessageBox::Cancel);
+        const auto answer = QMessageBox::warning(parent, ::tr("Перезаписать файл?", "Overwrite the file?"), text,
+                                                 QMessageBox::Save | QMessageBox::Cancel, QMessageBox::Cancel);
         if (answer != QMessageBox::Save)
-            return;
+            return std::nullopt;
     }
 
-    const tpl::ExportResult result = tpl::exportProject(folder, project, companions);
+    const tpl::ExportResult result = tpl::exportProject(folder, project, at.companions);
     if (!result.ok) {
-        QMessageBox::critical(this, ::tr("Не удалось записать", "Could not write"), result.error,
+        QMessageBox::critical(parent, ::tr("Не удалось записать", "Could not write"), result.error,
                               QMessageBox::Ok);
-        return;
+        return std::nullopt;
     }
-    const QString report = generateReport(project, folder, result);
-    taskFolder = folder;
-    taskBaseName = project.name;
+    return WrittenTask{folder, generateReport(project, folder, result)};
+}
 
+// The final box; true when the user chose to go back to the start page.
+bool askHome(QWidget *parent, const QString &report)
+{
     QMessageBox box(QMessageBox::Information, ::tr("Задание создано", "Task created"), report,
-                    QMessageBox::NoButton, this);
+                    QMessageBox::NoButton, parent);
     QPushButton *home = box.addButton(::tr("В начало", "Home"), QMessageBox::AcceptRole);
     box.addButton(::tr("Остаться в задании", "Stay in the task"), QMessageBox::RejectRole);
     box.setDefaultButton(home);
     box.exec();
-    if (box.clickedButton() == home)
-        emit backToStartRequested();
+    return box.clickedButton() == home;
+}
+
+} // namespace
+
+void MainWindow::onGenerate()
+{
+    PressFlow *flow = PressFlow::start(this, ::tr("Создать файл задания", "Create task file"));
+    if (!flow)
+        return;
+    // The file holds the value still being typed, finished as leaving its
+    // field would finish it.
+    finishTyping(this);
+    const PressedTask at{project, companions, taskFolder, taskBaseName};
+    flow->afterVerdict(checker, at.project, [this, flow, at](const tpl::Issues &issues) {
+        const std::optional<WrittenTask> written = writeTask(this, at, issues);
+        if (!written)
+            return;
+        taskFolder = written->folder;
+        taskBaseName = at.project.name;
+        const bool home = askHome(this, written->report);
+        // The start page is shown once the flow is over.
+        flow->finish();
+        if (home)
+            emit backToStartRequested();
+    });
 }

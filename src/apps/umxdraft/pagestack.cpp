@@ -3,16 +3,40 @@
 #include "filemakerdialog.h"
 #include "language.h"
 #include "mainwindow.h"
+#include "pressflow.h"
 #include "samplespage.h"
 #include "startwindow.h"
 #include "umxi18n.h"
 
+#include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTimer>
 
 namespace {
+
+// How soon a language switch held back by a page in use is tried again.
+constexpr int kHeldRebuildRetryMs = 100;
+
+// A page's handler is on the stack: a dialog or a menu runs its loop inside
+// it, or a press's flow goes on from the event loop. A page deleted then
+// would be deleted under it.
+bool pagesInUse()
+{
+    return PressFlow::running() || QApplication::activeModalWidget() || QApplication::activePopupWidget();
+}
+
+// A page's request that a press's flow does not let through: it starts
+// nothing, and the flow's own page stays on show.
+template <class Action> auto unlessFlowRuns(Action action)
+{
+    return [action](auto &&...arguments) {
+        if (!PressFlow::busy())
+            action(arguments...);
+    };
+}
 
 // A question box whose accept button alone says yes.
 bool confirmed(QWidget *parent, const QString &title, const QString &text, const QString &accept,
@@ -88,21 +112,22 @@ void buildPageStack(QStackedWidget *stack, Pages &pages)
     // when it fires, so it always reaches the pages of the same build.
     Pages *record = &pages;
     QObject::connect(pages.startWindow, &StartWindow::createRequested, pages.startWindow,
-                     [stack, record] { createTask(stack, *record); });
+                     unlessFlowRuns([stack, record] { createTask(stack, *record); }));
     QObject::connect(pages.startWindow, &StartWindow::openRequested, pages.startWindow,
-                     [stack, record] { openTask(stack, *record); });
+                     unlessFlowRuns([stack, record] { openTask(stack, *record); }));
     QObject::connect(pages.wizard, &MainWindow::backToStartRequested, stack,
-                     [stack] { stack->setCurrentIndex(StartPageIndex); });
+                     unlessFlowRuns([stack] { stack->setCurrentIndex(StartPageIndex); }));
     QObject::connect(pages.startWindow, &StartWindow::samplesRequested, stack,
-                     [stack] { stack->setCurrentIndex(SamplesPageIndex); });
+                     unlessFlowRuns([stack] { stack->setCurrentIndex(SamplesPageIndex); }));
     QObject::connect(pages.startWindow, &StartWindow::filesRequested, pages.startWindow,
-                     [record] { makeAuxiliaryFile(*record); });
+                     unlessFlowRuns([record] { makeAuxiliaryFile(*record); }));
     QObject::connect(pages.samplesPage, &SamplesPage::backRequested, stack,
-                     [stack] { stack->setCurrentIndex(StartPageIndex); });
+                     unlessFlowRuns([stack] { stack->setCurrentIndex(StartPageIndex); }));
     QObject::connect(pages.samplesPage, &SamplesPage::openRequested, pages.samplesPage,
-                     [stack, record](const tpl::Project &project, const QMap<QString, QByteArray> &companions) {
+                     unlessFlowRuns([stack, record](const tpl::Project &project,
+                                                    const QMap<QString, QByteArray> &companions) {
                          openSample(stack, *record, project, companions);
-                     });
+                     }));
 }
 
 void rebuildPagesForLanguage(QStackedWidget *stack, Pages &pages)
@@ -110,6 +135,11 @@ void rebuildPagesForLanguage(QStackedWidget *stack, Pages &pages)
     const bool russian = umxi18n::isRussian();
     if (isEnglish() == !russian)
         return;
+    if (pagesInUse()) {
+        Pages *record = &pages;
+        QTimer::singleShot(kHeldRebuildRetryMs, stack, [stack, record] { rebuildPagesForLanguage(stack, *record); });
+        return;
+    }
     setEnglish(!russian);
 
     const int shown = stack->currentIndex();

@@ -27,5 +27,6 @@ void buildPageStack(QStackedWidget *stack, Pages &pages);
 // show, the wizard's task with its undo and redo history, folder, name and
 // companion files, its section, tool, canvas view and scroll places, and
 // the samples page's search and open card. The old pages are deleted by the
-// event loop.
+// event loop. While a page is in use (a dialog or a menu is up, or a press's
+// flow goes on) the rebuild waits until it is not.
 void rebuildPagesForLanguage(QStackedWidget *stack, Pages &pages);

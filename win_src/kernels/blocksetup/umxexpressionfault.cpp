@@ -21,7 +21,6 @@
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
-#include <iterator>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -114,14 +113,7 @@ struct sOwnContext
 {
     sVariableContext context;
     sOwnContext() { InitVariableContext(&context); }
-    explicit sOwnContext(const sVariableContext *from)
-    {
-        InitVariableContext(&context);
-        if (from) {
-            std::copy(std::begin(from->dVariables), std::end(from->dVariables), std::begin(context.dVariables));
-            context.dAngleFactor = from->dAngleFactor;
-        }
-    }
+    explicit sOwnContext(const sVariableContext *from) { InitVariableContextFrom(&context, from); }
     ~sOwnContext() { ClearVariableContext(); }
     sOwnContext(const sOwnContext &) = delete;
     sOwnContext &operator=(const sOwnContext &) = delete;

@@ -699,24 +699,43 @@ int IsNumberText(const char *text, int length)
 
 void InitVariableContext(sVariableContext *context)
 {
-    if (context) {
-        std::memcpy(context->dVariables, Variables(), sizeof(g_dVariables));
-        context->nError = 0;
-        context->dReturnValue = 0.0;
-        context->dAngleFactor = ThreadAngleFactor();
-        context->pPrevious = t_pContext;
-    }
+    if (context)
+        InitVariableContextFrom(context, t_pContext);
+    else
+        t_pContext = nullptr;
+}
+
+void InitVariableContextFrom(sVariableContext *context, const sVariableContext *from)
+{
+    std::memcpy(context->dVariables, from ? from->dVariables : g_dVariables, sizeof(g_dVariables));
+    context->nError = 0;
+    context->dReturnValue = 0.0;
+    context->dAngleFactor = from ? from->dAngleFactor : g_dAngleFactor;
+    context->pPrevious = t_pContext;
     t_pContext = context;
 }
 
-void InitStartVariableContext(sVariableContext *context)
+void ResetVariableContext(sVariableContext *context)
 {
     std::fill_n(context->dVariables, sizeof(context->dVariables) / sizeof(double), 0.0);
     context->nError = 0;
     context->dReturnValue = 0.0;
     context->dAngleFactor = kDegree;
+    context->pPrevious = nullptr;
+}
+
+void InitStartVariableContext(sVariableContext *context)
+{
+    ResetVariableContext(context);
     context->pPrevious = t_pContext;
     t_pContext = context;
+}
+
+sVariableContext *UseVariableContext(sVariableContext *context)
+{
+    sVariableContext *const previous = t_pContext;
+    t_pContext = context;
+    return previous;
 }
 
 void ClearVariableContext()

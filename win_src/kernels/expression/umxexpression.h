@@ -47,11 +47,54 @@ int IsNumberText(const char *text, int length);
 // and angle unit and makes it the thread's current context; Clear gives the
 // thread back the context current before it.
 void InitVariableContext(sVariableContext *context);
+// The same from the variables and angle unit of `from` (null: the
+// process-wide set): a helper thread starts where the thread it helps
+// stands.
+void InitVariableContextFrom(sVariableContext *context, const sVariableContext *from);
 // The same from the state the process starts with: every variable zero,
 // angles in degrees; nothing of another thread's is read.
 void InitStartVariableContext(sVariableContext *context);
 void ClearVariableContext();
 sVariableContext *GetVariableContext();
+
+// The state the process starts with, without making it anyone's current
+// context: the context of a long-lived owner that evaluates now on one
+// thread, now on another.
+void ResetVariableContext(sVariableContext *context);
+// Makes the context, as it stands, the calling thread's current one (null:
+// none) and returns the one current before; its variables, error code and
+// angle unit go on from where its last use left them.
+sVariableContext *UseVariableContext(sVariableContext *context);
+
+// A context of the calling thread's own while one lives, started as the
+// process starts: for evaluations that are nobody else's state and must
+// not take anyone's over either.
+class CStartVariableContext
+{
+public:
+    CStartVariableContext() { InitStartVariableContext(&m_Context); }
+    ~CStartVariableContext() { ClearVariableContext(); }
+    CStartVariableContext(const CStartVariableContext &) = delete;
+    CStartVariableContext &operator=(const CStartVariableContext &) = delete;
+
+private:
+    sVariableContext m_Context;
+};
+
+// While one lives, the calling thread evaluates in the given context and
+// what it assigns stays there; the thread's context before comes back at
+// its end. The context must not be current on another thread meanwhile.
+class CVariableContextScope
+{
+public:
+    explicit CVariableContextScope(sVariableContext *context) : m_pPrevious(UseVariableContext(context)) {}
+    ~CVariableContextScope() { UseVariableContext(m_pPrevious); }
+    CVariableContextScope(const CVariableContextScope &) = delete;
+    CVariableContextScope &operator=(const CVariableContextScope &) = delete;
+
+private:
+    sVariableContext *m_pPrevious;
+};
 
 void SetReturnValue(double value);
 double GetReturnValue();

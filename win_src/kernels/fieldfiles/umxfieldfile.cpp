@@ -16,18 +16,23 @@ constexpr char kStampName[] = "user.umx_read_stamp";
 constexpr int kDefaultPauseMs = 50;
 constexpr int kDefaultMaxPauses = 500;
 
-int g_bReadStampSupported = 1;
-int g_bFieldWaitAbandoned = 0;
+sReadStampState g_ProcessState;
+thread_local sReadStampState *t_pState = nullptr;
 int g_nPauseMs = kDefaultPauseMs;
 int g_nMaxPauses = kDefaultMaxPauses;
 
 const sReadStampCalls kSystemCalls = {getxattr, setxattr, removexattr};
 sReadStampCalls g_calls = kSystemCalls;
 
+sReadStampState &State()
+{
+    return t_pState ? *t_pState : g_ProcessState;
+}
+
 void NoteFailure(int error)
 {
     if (error == ENOTSUP)
-        g_bReadStampSupported = 0;
+        State().nSupported = 0;
 }
 
 int ErrorOr(int fallback)
@@ -136,7 +141,7 @@ int IsFileUnread(const char *path)
     std::string expected;
     if (!FormatReadStamp(path, expected))
         return 0;
-    if (!g_bReadStampSupported)
+    if (!IsReadStampSupported())
         return 0;
     char buffer[64];
     const ssize_t length = g_calls.get(path, kStampName, buffer, sizeof buffer);
@@ -149,19 +154,29 @@ int IsFileUnread(const char *path)
                : 0;
 }
 
+CReadStampScope::CReadStampScope(sReadStampState *state) : m_pPrevious(t_pState)
+{
+    t_pState = state;
+}
+
+CReadStampScope::~CReadStampScope()
+{
+    t_pState = m_pPrevious;
+}
+
 int IsReadStampSupported()
 {
-    return g_bReadStampSupported;
+    return State().nSupported.load();
 }
 
 int IsFieldWaitAbandoned()
 {
-    return g_bFieldWaitAbandoned;
+    return State().nWaitAbandoned.load();
 }
 
 void SetFieldWaitAbandoned(int abandoned)
 {
-    g_bFieldWaitAbandoned = abandoned;
+    State().nWaitAbandoned = abandoned;
 }
 
 int GetFieldWaitPauseMs()
@@ -188,8 +203,8 @@ void SetReadStampCallsForTest(const sReadStampCalls *calls)
 void ResetReadStampStateForTest()
 {
     g_calls = kSystemCalls;
-    g_bReadStampSupported = 1;
-    g_bFieldWaitAbandoned = 0;
+    g_ProcessState.nSupported = 1;
+    g_ProcessState.nWaitAbandoned = 0;
     g_nPauseMs = kDefaultPauseMs;
     g_nMaxPauses = kDefaultMaxPauses;
 }

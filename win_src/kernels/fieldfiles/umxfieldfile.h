@@ -4,6 +4,7 @@
 // removes it once it has read the file.
 #pragma once
 
+#include <atomic>
 #include <cstdio>
 #include <string>
 #include <sys/types.h>
@@ -53,7 +54,31 @@ void SetReadStamp(const char *path, bool remove);
 // 1 when the file exists and its stamp equals its modification time.
 int IsFileUnread(const char *path);
 
-// Cleared for the process by the first ENOTSUP of the attribute calls.
+// What a run has learned of the handshake: whether the file system keeps
+// the stamp, and whether the run gave up waiting for a frame nobody took.
+// A run keeps its own, so another window's viewer or disk changes nothing
+// of its waits.
+struct sReadStampState
+{
+    std::atomic<int> nSupported{1};
+    std::atomic<int> nWaitAbandoned{0};
+};
+// While one lives, the calling thread's stamps note their failures in, and
+// its waits read, the given state instead of the process-wide one.
+class CReadStampScope
+{
+public:
+    explicit CReadStampScope(sReadStampState *state);
+    ~CReadStampScope();
+    CReadStampScope(const CReadStampScope &) = delete;
+    CReadStampScope &operator=(const CReadStampScope &) = delete;
+
+private:
+    sReadStampState *m_pPrevious;
+};
+
+// Cleared by the first ENOTSUP of the attribute calls (of the calling
+// thread's state).
 int IsReadStampSupported();
 // Set after a full wait for a frame that nobody read.
 int IsFieldWaitAbandoned();

@@ -7,10 +7,13 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 #include <string>
 
 namespace {
 
+// Built at the first call, from whichever thread makes it.
+std::mutex g_CommandLineLock;
 std::string g_CommandLine;
 bool g_bCommandLineBuilt = false;
 
@@ -56,6 +59,7 @@ std::string JoinCommandLine(const std::string &arguments)
 
 const char *GetCommandLine()
 {
+    const std::lock_guard<std::mutex> lock(g_CommandLineLock);
     if (g_bCommandLineBuilt)
         return g_CommandLine.c_str();
     g_bCommandLineBuilt = true;
@@ -74,6 +78,7 @@ const char *GetCommandLine()
 
 void SetCommandLineForTest(const char *text)
 {
+    const std::lock_guard<std::mutex> lock(g_CommandLineLock);
     g_CommandLine = text ? text : "";
     g_bCommandLineBuilt = true;
 }

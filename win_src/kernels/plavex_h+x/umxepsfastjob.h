@@ -7,6 +7,7 @@
 #include <cstdint>
 
 class CUmxQZH_IndanParam;
+struct sVariableContext;
 
 struct sEpsFastJob
 {
@@ -39,6 +40,9 @@ struct sEpsFastJob
     int32_t nPoints = 0;
     double dConstant = 0;
     const int *pRun = nullptr;
+    // The evaluator state of the thread that set the job up: every worker
+    // starts from it, whichever thread it runs on.
+    const sVariableContext *pCallerContext = nullptr;
     std::atomic<int32_t> nNextRow{0};
     std::atomic<int32_t> nRowsDone{0};
     std::atomic<int32_t> nStop{0};

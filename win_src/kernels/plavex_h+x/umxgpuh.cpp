@@ -76,6 +76,27 @@ GpuContext &GpuContext::Instance()
     return context;
 }
 
+bool GpuContext::WantsCard(int nX, int nY, long &card, std::string &mode)
+{
+    const sComputeSwitches switches = ScanComputeSwitches(GetCommandLine());
+    if (switches.bCpu) {
+        mode = "CPU (key /CPU)";
+        return false;
+    }
+    if (!RequestedCard(switches, std::getenv("UMX_GPU"), card)) {
+        mode = "CPU";
+        return false;
+    }
+    const int64_t nodes = static_cast<int64_t>(nX) * nY;
+    const int64_t threshold = MinNodes();
+    if (nodes < threshold) {
+        mode = FormatText("CPU (grid of %lld nodes is below the GPU threshold %lld; UMX_GPU_MIN_NODES=0 forces the card)",
+                          static_cast<long long>(nodes), static_cast<long long>(threshold));
+        return false;
+    }
+    return true;
+}
+
 void GpuContext::SetErrorOnce(const std::string &text)
 {
     if (m_sError.empty())
@@ -90,26 +111,13 @@ bool GpuContext::Setup(double *nodes, const double *coefficients, int nX, int nY
     ReleaseBuffers();
     m_sError.clear();
 
-    const sComputeSwitches switches = ScanComputeSwitches(GetCommandLine());
-    if (switches.bCpu) {
-        m_sMode = "CPU (key /CPU)";
-        return false;
-    }
-    long card = 0;
-    if (!RequestedCard(switches, std::getenv("UMX_GPU"), card)) {
-        m_sMode = "CPU";
-        return false;
-    }
     m_nX = nX;
     m_nY = nY;
     m_nNodes = static_cast<int64_t>(nX) * nY;
-    const int64_t N = m_nNodes;
-    const int64_t threshold = MinNodes();
-    if (N < threshold) {
-        m_sMode = FormatText("CPU (grid of %lld nodes is below the GPU threshold %lld; UMX_GPU_MIN_NODES=0 forces the card)",
-                             static_cast<long long>(N), static_cast<long long>(threshold));
+    long card = 0;
+    if (!WantsCard(nX, nY, card, m_sMode))
         return false;
-    }
+    const int64_t N = m_nNodes;
     if (!m_Api.Load()) {
         m_sMode = "CPU (GPU requested, but libOpenCL.so.1 was not found)";
         return false;

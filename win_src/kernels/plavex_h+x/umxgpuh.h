@@ -1,7 +1,7 @@
 // The video-card side of a step: the choice between processor and card, the
 // card's context, program and buffers, and the transfers between the
-// computation object's arrays and the card. One process-wide instance, used
-// by the calculation thread only. Value j of every node lives in buffer j,
+// computation object's arrays and the card. One process-wide instance, held
+// by one run at a time from its set-up to the download of its results. Value j of every node lives in buffer j,
 // coefficient j in buffer SLOT_COEFFICIENTS + j (six of each in X, two in
 // H); the X-only slots stay empty in H.
 #pragma once
@@ -53,6 +53,11 @@ public:
     };
 
     static GpuContext &Instance();
+
+    // The part of the choice that needs no card: the switches, UMX_GPU and
+    // the grid's size. False with the mode text when the processor is
+    // chosen; true with the card asked for.
+    static bool WantsCard(int nX, int nY, long &card, std::string &mode);
 
     // True: this step runs on the card. The mode text says what was chosen
     // and why.

@@ -68,7 +68,7 @@ void CUmxQZHNodeDiel::EpsFastWorker(sEpsFastJob *job)
     sVariableContext context;
     std::unique_ptr<char[]> scratch;
     if (position) {
-        InitVariableContext(&context);
+        InitVariableContextFrom(&context, job->pCallerContext);
         scratch.reset(new char[kMaxExpressionLength + 1]);
     }
     int64_t covered = 0;
@@ -184,6 +184,7 @@ int CUmxQZHNodeDiel::FillEpsArrayFast(CUmxQZH_BlockList *block, const CUmxQZH_In
     job.pPolygonY = box.py;
     job.nPoints = box.count;
     job.pRun = m_pRun;
+    job.pCallerContext = GetVariableContext();
 
     int32_t firstColumn = -1;
     int32_t firstRow = -1;

@@ -19,6 +19,7 @@ std::recursive_mutex g_LoadLock;
 
 CUmxQZHRectNode::CUmxQZHRectNode()
 {
+    ResetVariableContext(&m_Evaluator);
     m_Error.Reset();
     m_Timing.loaded = UmxLocalDateTime();
     m_sKernelIdentity = umxmode::kKernelIdentity;
@@ -41,6 +42,7 @@ void CUmxQZHRectNode::ReportReaderError(const char *format)
 int CUmxQZHRectNode::LoadTask(const char *taskPath)
 {
     const std::lock_guard<std::recursive_mutex> loading(g_LoadLock);
+    const CRunScope scope(*this);
     SetRun(1);
     ReleaseStep();
     const int steps = m_Indan.LoadTaskAndCountSteps(taskPath);
@@ -53,6 +55,7 @@ int CUmxQZHRectNode::LoadTask(const char *taskPath)
 void CUmxQZHRectNode::LoadStep(const char *taskPath, int step)
 {
     const std::lock_guard<std::recursive_mutex> loading(g_LoadLock);
+    const CRunScope scope(*this);
     CNumericLocaleScope numbers;
     const int64_t start = UmxMonotonicNs();
     {

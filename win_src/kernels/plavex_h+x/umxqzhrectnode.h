@@ -4,6 +4,8 @@
 #pragma once
 
 #include "cwnd.h"
+#include "umxexpression.h"
+#include "umxfieldfile.h"
 #include "umxkernelmode.h"
 #include "umxliberror.h"
 #include "umxqzh_indan.h"
@@ -65,6 +67,8 @@ public:
     void ExportToDirectionalPattern();
     // 1 when the field file exists and the viewer has not taken it yet.
     int IsFieldUnread() const;
+    // This object's runs gave up waiting for a frame nobody took.
+    int IsFieldWaitAbandoned() const { return m_ReadStamp.nWaitAbandoned.load(); }
 
     // Runs the loaded step on the calling (calculation) thread: grid set-up,
     // the time loop, the end of the run. A stopped step keeps its grid and
@@ -107,7 +111,7 @@ public:
     int IsRun() const { return __atomic_load_n(&m_bRun, __ATOMIC_ACQUIRE) && !umxsetup::StopEverywhereRequested(); }
     // The run goes on: neither stopped nor asked to stop.
     bool IsRunGoing() const;
-    int IsBusy() const { return m_bBusy; }
+    int IsBusy() const { return m_bBusy.load(); }
     bool HasNodes() const { return m_nNumNode != 0; }
     // The task is read without error but no step of it is: a count of its
     // steps released the step, or a stopped read left none.
@@ -147,6 +151,22 @@ public:
     std::vector<sStepTiming> GetHistory();
 
 protected:
+    // What the process would otherwise share between the runs of several
+    // windows: the evaluator's variables, codes and angle unit, and what a
+    // run learned of the read stamp. Whichever thread reads the task or
+    // runs its step for this object takes them on while it does.
+    class CRunScope
+    {
+    public:
+        explicit CRunScope(CUmxQZHRectNode &node) : m_Evaluator(&node.m_Evaluator), m_ReadStamp(&node.m_ReadStamp)
+        {
+        }
+
+    private:
+        CVariableContextScope m_Evaluator;
+        CReadStampScope m_ReadStamp;
+    };
+
     void RunStepBody();
     void TimeLoop();
     void CpuStep();
@@ -166,8 +186,11 @@ protected:
     // Processor or video card for this run; the device text says which.
     bool SetupComputeDevice(std::string &deviceText);
     void GpuTimeStep();
-    // Brings the card's results back; the card's error text, if any.
+    // Brings the card's results back and lets the card go; the card's
+    // error text, if any.
     std::string DownloadFromCard();
+    // A run that ended without its download (an exception) lets the card go.
+    void LeaveCard();
 
     // Parts of one phase of a time step.
     void ExcitePhase(int phase);
@@ -210,7 +233,8 @@ protected:
     void AddPhaseTime(int slot, int64_t startNs);
 
     CUmxQZH_IndanParam m_Param;
-    int m_bBusy = 0;
+    // Set and cleared by the run's thread, read by the window's.
+    std::atomic<int> m_bBusy{0};
     double m_dT = 0;
     double m_dTime = 0;
     int m_nTmax = 0;
@@ -256,4 +280,10 @@ protected:
     time_t m_ClockLast = 0;
     std::recursive_mutex m_TimingLock;
     std::vector<sStepTiming> m_History;
+    // Every evaluation of this task's fields carries on from the one
+    // before, as if the task were the only one in the process.
+    sVariableContext m_Evaluator;
+    sReadStampState m_ReadStamp;
+    // Held while this object's step runs on the card.
+    std::unique_lock<std::mutex> m_CardClaim;
 };

@@ -6,12 +6,31 @@
 #include "umxgpuh.h"
 
 #include <algorithm>
+#include <mutex>
+
+namespace {
+
+// The card's context is one for the process, its program built once. A run
+// holds it from its set-up to the download of its results; a run that finds
+// it held calculates on the processor, which gives the same numbers.
+std::mutex g_CardLock;
+
+}  // namespace
 
 bool CUmxQZHRectNode::SetupComputeDevice(std::string &deviceText)
 {
+    std::unique_lock<std::mutex> claim(g_CardLock, std::try_to_lock);
+    if (!claim.owns_lock()) {
+        long card = 0;
+        if (GpuContext::WantsCard(m_nX, m_nY, card, deviceText))
+            deviceText = "CPU (the card calculates the task of another window)";
+        return false;
+    }
     GpuContext &gpu = GpuContext::Instance();
     const bool onCard = gpu.Setup(m_pNodes, m_pCoefficients, m_nX, m_nY, m_pBlocks.get(), m_nBlock);
     deviceText = gpu.GetModeText();
+    if (onCard)
+        m_CardClaim = std::move(claim);
     return onCard;
 }
 
@@ -19,7 +38,18 @@ std::string CUmxQZHRectNode::DownloadFromCard()
 {
     GpuContext &gpu = GpuContext::Instance();
     gpu.Download(m_pNodes, m_pBlocks.get());
-    return gpu.GetErrorText();
+    std::string error = gpu.GetErrorText();
+    if (m_CardClaim.owns_lock())
+        m_CardClaim.unlock();
+    return error;
+}
+
+void CUmxQZHRectNode::LeaveCard()
+{
+    if (!m_CardClaim.owns_lock())
+        return;
+    GpuContext::Instance().ReleaseBuffers();
+    m_CardClaim.unlock();
 }
 
 void CUmxQZHRectNode::GpuTimeStep()

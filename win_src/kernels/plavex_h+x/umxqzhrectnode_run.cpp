@@ -50,6 +50,7 @@ void CUmxQZHRectNode::RunStep()
     if (m_bBusy)
         return;
     m_bBusy = 1;
+    const CRunScope scope(*this);
     CNumericLocaleScope numbers;
     const int64_t start = UmxMonotonicNs();
     {
@@ -86,6 +87,7 @@ void CUmxQZHRectNode::RunStep()
     } catch (...) {
         m_Error.SetErrorText("Exception in calculation");
     }
+    LeaveCard();
 
     const char *signalName = SignalFileName();
     if (*signalName) {

@@ -8,6 +8,7 @@
 #include "umxliberror.h"
 #include "umxqzh_indanparam.h"
 
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -119,7 +120,7 @@ public:
     static sContourLines DefaultContourLines(double xMin, double yMin, int nX, int nY, double delta,
                                              bool borderStore);
 
-    int IsActive() const { return m_bActive; }
+    int IsActive() const { return m_bActive.load(std::memory_order_relaxed); }
     const CUmxLibError &GetLibError() const { return m_Status; }
     const char *GetDatFileName() const { return m_sDatFile.c_str(); }
     const char *GetSinFileName() const { return m_sSinFile.c_str(); }
@@ -210,7 +211,8 @@ protected:
     double m_dXmin = 0;
     double m_dYmin = 0;
     CUmxQZH_IndanParam m_Param;
-    int m_bActive = 0;
+    // The window's menu reads it while a run's thread reads the task again.
+    std::atomic<int> m_bActive{0};
     int m_nEmitter = 0;
     int m_nY = 0;
     int m_nX = 0;

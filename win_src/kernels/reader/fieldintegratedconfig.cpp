@@ -90,7 +90,7 @@ CFieldIntegrated *CFieldIntegrated::Copy(const CFieldIntegrated &other)
     m_sAmpFile = other.m_sAmpFile;
     m_Param = other.m_Param;
     m_Status.CopyError(other.m_Status);
-    m_bActive = other.m_bActive;
+    m_bActive = other.m_bActive.load();
     m_bMultiFrequency = other.m_bMultiFrequency;
     if (m_nX > 1 && m_nY > 1 && m_bMultiFrequency == 1 && !other.m_Sin.empty() && !other.m_Cos.empty()) {
         m_Sin = other.m_Sin;

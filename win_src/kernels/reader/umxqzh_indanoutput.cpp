@@ -47,9 +47,9 @@ CUmxQZH_IndanOutput &CUmxQZH_IndanOutput::operator=(const CUmxQZH_IndanOutput &o
     m_dFrequencyFactor = other.m_dFrequencyFactor;
     m_dTimeFactor = other.m_dTimeFactor;
     m_bSMatrix = other.m_bSMatrix;
-    m_bField = other.m_bField;
-    m_bTopology = other.m_bTopology;
-    m_bSynchronization = other.m_bSynchronization;
+    m_bField = other.m_bField.load();
+    m_bTopology = other.m_bTopology.load();
+    m_bSynchronization = other.m_bSynchronization.load();
     m_sSignal = other.m_sSignal;
     for (int i = 0; i < FIELD_NAME_COUNT; ++i)
         m_sField[i] = other.m_sField[i];
@@ -58,7 +58,7 @@ CUmxQZH_IndanOutput &CUmxQZH_IndanOutput::operator=(const CUmxQZH_IndanOutput &o
     m_sQ = other.m_sQ;
     m_sIx = other.m_sIx;
     m_sIy = other.m_sIy;
-    m_bSound = other.m_bSound;
+    m_bSound = other.m_bSound.load();
     m_FieldIntegrated.Copy(other.m_FieldIntegrated);
     m_Status.CopyError(other.m_Status);
     return *this;
@@ -286,18 +286,18 @@ void CUmxQZH_IndanOutput::MakeAbsolute(const char *taskFolder)
 
 void CUmxQZH_IndanOutput::ToggleField()
 {
-    m_bField = !m_bField;
+    m_bField = !m_bField.load();
     PutStatusOutput(m_bTopology, m_bField, m_bSynchronization);
 }
 
 void CUmxQZH_IndanOutput::ToggleSynchronization()
 {
-    m_bSynchronization = !m_bSynchronization;
+    m_bSynchronization = !m_bSynchronization.load();
     PutStatusOutput(m_bTopology, m_bField, m_bSynchronization);
 }
 
 void CUmxQZH_IndanOutput::ToggleSound()
 {
     ShowStatusData(m_bSound ? "Sound off" : "Sound on");
-    m_bSound = !m_bSound;
+    m_bSound = !m_bSound.load();
 }

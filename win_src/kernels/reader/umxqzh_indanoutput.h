@@ -7,6 +7,7 @@
 #include "fieldintegrated.h"
 #include "umxliberror.h"
 
+#include <atomic>
 #include <string>
 
 class CUmxQZH_BlockList;
@@ -99,9 +100,10 @@ private:
     double m_dFrequencyFactor = 0;
     double m_dTimeFactor = 0;
     int m_bSMatrix = 0;
-    int m_bField = 0;
-    int m_bTopology = 0;
-    int m_bSynchronization = 0;
+    // The window's switches: its thread flips them while a run reads them.
+    std::atomic<int> m_bField{0};
+    std::atomic<int> m_bTopology{0};
+    std::atomic<int> m_bSynchronization{0};
     std::string m_sSignal;
     std::string m_sField[FIELD_NAME_COUNT];
     std::string m_sTopology;
@@ -111,7 +113,7 @@ private:
     std::string m_sIy;
     std::string m_sSMatrixError;
     std::string m_sSMatrixWarning;
-    int m_bSound = 1;
+    std::atomic<int> m_bSound{1};
     CUmxLibError m_Status;
     CFieldIntegrated m_FieldIntegrated;
 };

@@ -144,7 +144,11 @@ void SetLastWarning(const char *text)
 
 std::string GetThreadWarning() { return t_threadWarning; }
 
-const char *GetLastWarning() { return g_lastWarning; }
+std::string GetLastWarning()
+{
+    std::lock_guard<std::mutex> lock(g_warningLock);
+    return g_lastWarning;
+}
 
 void ConsoleLog(const char *format, ...)
 {

@@ -42,7 +42,8 @@ int GetExitCode();
 
 // At most 1023 characters are kept; null empties the text.
 void SetLastWarning(const char *text);
-const char *GetLastWarning();
+// A copy: another window's run may set the next warning meanwhile.
+std::string GetLastWarning();
 // The latest warning set on the calling thread (cut as above); emptied with
 // the last warning by that thread.
 std::string GetThreadWarning();

@@ -38,11 +38,13 @@ struct SmtTable
     SmtUnitTable units;
 };
 
-SmtTable g_Table;
-int g_nRecords = 7;  // R of the file being written
-// The error number of the write that failed the last merge; 0 when it did
-// not fail, or failed for another reason.
-int g_nWriteError = 0;
+// Each thread writes through a table of its own: runs of several windows
+// write their S-matrix files at the same time.
+thread_local SmtTable g_Table;
+thread_local int g_nRecords = 7;  // R of the file being written
+// The error number of the write that failed the thread's last merge; 0 when
+// it did not fail, or failed for another reason.
+thread_local int g_nWriteError = 0;
 
 int WriteBytes(FILE *file, const void *data, size_t size)
 {

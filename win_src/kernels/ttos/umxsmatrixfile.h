@@ -7,9 +7,10 @@
 // be opened or is not an S-matrix file (and, for a column merge, an existing
 // non-empty file that cannot be read); -3 no memory for the frequency arrays.
 //
-// The frequency table is process-wide: S-matrix file operations of one
-// process must not overlap. Between processes, every read-merge-write holds
-// an exclusive advisory lock (flock) on the file.
+// The frequency table is the calling thread's own: S-matrix file
+// operations of one thread must not overlap. Between threads and processes,
+// every read-merge-write holds an exclusive advisory lock (flock) on the
+// file's folder.
 #pragma once
 
 #include <string>

@@ -322,6 +322,8 @@ bool CPlavo_HDoc::BeginRun(std::string *refusal, bool allSteps)
         return false;
     }
     m_Node.ForgetStop();
+    // From here on the run's thread may read the task again.
+    m_nFieldSetting = IsFieldOutput();
     SetRunFailure(std::string());
     SetRunEnd(std::string(), std::string());
     ++m_nRunSerial;
@@ -343,6 +345,13 @@ void CPlavo_HDoc::AbandonRun()
     m_bPlanned = false;
     ReleaseRunFiles(this);
     m_bRunAsked = 0;
+}
+
+int CPlavo_HDoc::GetFieldOutputSetting()
+{
+    if (!IsCalcThreadAlive())
+        m_nFieldSetting = IsFieldOutput();
+    return m_nFieldSetting;
 }
 
 void CPlavo_HDoc::ResetStep()

@@ -58,7 +58,11 @@ public:
     CUmxQZH_IndanTopology *GetIndanTopology() { return m_Node.GetIndanTopology(); }
     CUmxQZHRunNode *GetComputation() { return &m_Node; }
 
-    void SwitchFieldOutput() { m_Node.SwitchFieldOutput(); }
+    void SwitchFieldOutput()
+    {
+        m_Node.SwitchFieldOutput();
+        m_nFieldSetting = !m_nFieldSetting;
+    }
     void SwitchSinchr() { m_Node.SwitchSinchr(); }
     void SwitchSound() { m_Node.SwitchSound(); }
     void SwitchTopology() { m_Node.SwitchTopology(); }
@@ -66,7 +70,15 @@ public:
     int IsSinchr() const { return m_Node.IsSinchr(); }
     int IsSound() const { return m_Node.IsSound(); }
     int IsTopologyOutput() const { return m_Node.IsTopologyOutput(); }
-    void SetFieldOutput(int on) { m_Node.GetIndanOutput()->SetFieldOutput(on); }
+    void SetFieldOutput(int on)
+    {
+        m_Node.GetIndanOutput()->SetFieldOutput(on);
+        m_nFieldSetting = on;
+    }
+    // The FIELDS switch the settings keep (window's thread): the task's own
+    // while no run's thread reads the task again, else the one the window
+    // had when the run began or set since.
+    int GetFieldOutputSetting();
     void SetSinchr(int on) { m_Node.GetIndanOutput()->SetSynchronization(on); }
     void SetSound(int on) { m_Node.GetIndanOutput()->SetSound(on); }
     void ExportToDirectionalPattern() { m_Node.ExportToDirectionalPattern(); }
@@ -255,6 +267,8 @@ private:
     // size and modification time; empty when no step is stopped.
     std::vector<long long> m_StoppedSignal;
     std::atomic<int> m_nRunResult{-1};
+    // Window's thread only.
+    int m_nFieldSetting = 0;
     mutable std::mutex m_FailureLock;
     std::string m_sRunFailure;
     std::string m_sRunSummary;

@@ -1,6 +1,7 @@
 #include "umxrunfiles.h"
 
 #include "fieldintegrated.h"
+#include "umxexpression.h"
 #include "umxnumericlocale.h"
 #include "umxqzh_indan.h"
 #include "umxqzh_indanoutput.h"
@@ -38,6 +39,9 @@ sTaskRunFiles ReadTaskRunFiles(const std::string &task, int first, int last)
 {
     CNumericLocaleScope numbers;
     const CStatusTextsMuted quiet;
+    // Read as a run reads the task from its start, neither in nor over the
+    // state of another reader on this thread or any other.
+    const CStartVariableContext evaluator;
     sTaskRunFiles result;
     CUmxQZH_Indan reader;
     result.steps = reader.LoadTaskAndCountSteps(task.c_str());

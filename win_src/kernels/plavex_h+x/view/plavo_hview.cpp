@@ -126,6 +126,10 @@ void CPlavo_HView::UmxBuildMessageMap(MfcMessageMap &map)
     };
     map.updateHandlers[ID_CONFIG_SOUND] = [doc](CCmdUI *ui) { ui->SetCheck(doc->IsSound()); };
     map.updateHandlers[ID_CONFIG_AUTORUN] = [](CCmdUI *ui) { ui->SetCheck(IsAutoRun()); };
+    // The export reads the sums a run is adding to and sets its status.
+    map.updateHandlers[ID_CONFIG_DIRECTIONALPATTERN] = [doc](CCmdUI *ui) {
+        ui->Enable(doc->IsIdle() && !doc->IsCalcThreadAlive());
+    };
     map.updateHandlers[ID_VIEW_DIRECTIONALPATTERN] = [doc](CCmdUI *ui) {
         ui->Enable(doc->GetIndanOutput()->GetFieldIntegrated().IsActive());
     };
@@ -240,7 +244,7 @@ void CPlavo_HView::SaveSettings()
     WriteKey("ExternSmatrixViewerName", ProgramName(doc->GetSMatrixViewerName()));
     WriteKey("BackGroundColor", Decimal(static_cast<int>(m_BackgroundColor)));
     WriteKey("OutputSinchrFlagdOutField", Decimal(doc->IsSinchr()));
-    WriteKey("OutputFlagdOutField", Decimal(doc->IsFieldOutput()));
+    WriteKey("OutputFlagdOutField", Decimal(doc->GetFieldOutputSetting()));
     WriteKey("OutputFormatnT", GetFormatnT());
     WriteKey("OutputFormatdT", GetFormatdT());
     WriteKey("OutputFormatnB", GetFormatnB());
@@ -378,7 +382,12 @@ void CPlavo_HView::OnConfigSound()
 
 void CPlavo_HView::OnConfigAutorun() { ToggleAutoRun(); }
 
-void CPlavo_HView::OnConfigDirectionalPattern() { GetDocument()->ExportToDirectionalPattern(); }
+void CPlavo_HView::OnConfigDirectionalPattern()
+{
+    CPlavo_HDoc *doc = GetDocument();
+    if (doc->IsIdle() && !doc->IsCalcThreadAlive())
+        doc->ExportToDirectionalPattern();
+}
 
 void CPlavo_HView::OnConfigColorBackground()
 {

@@ -1,0 +1,429 @@
+// "Create task file", "Save as sample…" and the sample card's Save, each
+// pressed while the Check of its task is held, in the designer's real
+// window, with the hand doing something else while the flow waits or one
+// of its dialogs is up: a second press, the language switch, an edit, another
+// card, Home, Open in editor, a close. Whatever it does, one flow acts once,
+// on the task of the press, and nothing it uses is destroyed under it.
+#include "calculationpage.h"
+#include "checkpage.h"
+#include "checkwait.h"
+#include "designerwindowfixture.h"
+#include "exportfixtures.h"
+#include "filedialoganswer.h"
+#include "guitestenvironment.h"
+#include "issuedialog.h"
+#include "modalwatch.h"
+#include "pressflow.h"
+#include "sametask.h"
+#include "writtenfiles.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QDoubleSpinBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QScreen>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+
+namespace {
+
+enum class Flow { CreateTaskFile, SaveAsSample, CardSave };
+
+// What the other hand does.
+enum class Hand {
+    PressAgain,         // while it waits and again with its first dialog up
+    LanguageWhileWaiting,
+    LanguageWithDialog, // with the dialog of the row up
+    EditAfterPress,     // the grid step typed, or a card's parameter stepped
+    OtherCard,
+    HomeWhileWaiting,
+    OpenWhileWaiting,
+    CloseWhileWaiting,
+};
+
+struct Row
+{
+    const char *name;
+    Flow flow;
+    Hand hand;
+    // The English title of the dialog the language is switched under.
+    const char *dialogUp = nullptr;
+    // The task has errors: the flow shows its refusal and writes nothing.
+    bool refused = false;
+    // The folder already holds the task's file.
+    bool fileThere = false;
+    // "Home" in the final box.
+    bool home = false;
+};
+
+const Row kRows[] = {
+    {"Create task file pressed twice", Flow::CreateTaskFile, Hand::PressAgain},
+    {"Create task file, language while it waits", Flow::CreateTaskFile, Hand::LanguageWhileWaiting},
+    {"Create task file, language with the folder chooser up", Flow::CreateTaskFile, Hand::LanguageWithDialog,
+     "Where to put the task"},
+    {"Create task file, language with the refusal up", Flow::CreateTaskFile, Hand::LanguageWithDialog,
+     "Cannot create the file", true},
+    {"Create task file, language with the overwrite question up", Flow::CreateTaskFile, Hand::LanguageWithDialog,
+     "Overwrite the file?", false, true},
+    {"Create task file, language with the final box up, then Home", Flow::CreateTaskFile, Hand::LanguageWithDialog,
+     "Task created", false, false, true},
+    {"Create task file, grid step typed after the press", Flow::CreateTaskFile, Hand::EditAfterPress},
+    {"Create task file, Home while it waits", Flow::CreateTaskFile, Hand::HomeWhileWaiting},
+    {"Create task file, window closed while it waits", Flow::CreateTaskFile, Hand::CloseWhileWaiting},
+    {"Save as sample pressed twice", Flow::SaveAsSample, Hand::PressAgain},
+    {"Save as sample, language while it waits", Flow::SaveAsSample, Hand::LanguageWhileWaiting},
+    {"Save as sample, language with its dialog up", Flow::SaveAsSample, Hand::LanguageWithDialog,
+     "Save as sample"},
+    {"Save as sample, grid step typed after the press", Flow::SaveAsSample, Hand::EditAfterPress},
+    {"Save as sample, window closed while it waits", Flow::SaveAsSample, Hand::CloseWhileWaiting},
+    {"card's Save pressed twice", Flow::CardSave, Hand::PressAgain},
+    {"card's Save, language while it waits", Flow::CardSave, Hand::LanguageWhileWaiting},
+    {"card's Save, language with the folder chooser up", Flow::CardSave, Hand::LanguageWithDialog,
+     "Where to put the task"},
+    {"card's Save, language with the overwrite question up", Flow::CardSave, Hand::LanguageWithDialog,
+     "Overwrite files?", false, true},
+    {"card's Save, another card chosen while it waits", Flow::CardSave, Hand::OtherCard},
+    {"card's Save, a parameter stepped after the press", Flow::CardSave, Hand::EditAfterPress},
+    {"card's Save, Open in editor while it waits", Flow::CardSave, Hand::OpenWhileWaiting},
+    {"card's Save, Home while it waits", Flow::CardSave, Hand::HomeWhileWaiting},
+    {"card's Save, window closed while it waits", Flow::CardSave, Hand::CloseWhileWaiting},
+};
+
+class PressFlows : public DesignerWindowTest
+{
+protected:
+    QPushButton *pressedButton(Flow flow)
+    {
+        switch (flow) {
+        case Flow::CreateTaskFile:
+            return pages.wizard->checkPage()->generateButton;
+        case Flow::SaveAsSample:
+            return pages.wizard->checkPage()->saveAsSampleButton;
+        case Flow::CardSave:
+            return pageButton(pages.samplesPage, QStringLiteral("sampleSave"));
+        }
+        return nullptr;
+    }
+    int entryIndex(const QString &key) const
+    {
+        const QList<SamplesPage::Entry> &entries = pages.samplesPage->entryList();
+        for (int i = 0; i < entries.size(); ++i)
+            if (entries.at(i).key == key)
+                return i;
+        return -1;
+    }
+    // Config > Language > Русский, without waiting for what it does.
+    void switchToRussian()
+    {
+        for (QAction *action : window.findChildren<QAction *>())
+            if (action->text() == QStringLiteral("Русский")) {
+                action->trigger();
+                return;
+            }
+        ADD_FAILURE() << "no Russian in the language menu";
+    }
+    // The switch is held: a few of its tries go by, and the pages it would
+    // build anew are still the ones the flow works on.
+    void expectSwitchHeld(const QPointer<QWidget> &page)
+    {
+        QTest::qWait(350);
+        EXPECT_TRUE(isEnglish()) << "the pages were rebuilt in the middle of the flow";
+        EXPECT_FALSE(page.isNull()) << "the flow's page was deleted under it";
+    }
+    QStringList userSampleFolders() const
+    {
+        return QDir(userSamples.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    }
+
+    void run(const Row &row);
+    void runRowsOf(Flow flow)
+    {
+        for (const Row &row : kRows) {
+            if (row.flow != flow)
+                continue;
+            SCOPED_TRACE(row.name);
+            run(row);
+            if (HasFatalFailure())
+                return;
+        }
+    }
+};
+
+void PressFlows::run(const Row &row)
+{
+    useLanguage("English");
+    window.show();
+    QTemporaryDir folder;
+    const tpl::samples::Sample *sample = sampleWithCompanions();
+    ASSERT_NE(sample, nullptr);
+    const bool card = row.flow == Flow::CardSave;
+    QWidget *page = card ? static_cast<QWidget *>(pages.samplesPage) : pages.wizard;
+    const int pageIndex = card ? SamplesPageIndex : WizardPageIndex;
+    stack->setCurrentIndex(pageIndex);
+    if (!card)
+        showSection(MainWindow::Check);
+    const QStringList samplesBefore = userSampleFolders();
+
+    // The button is on, as the last verdict left it, and the Check of the
+    // task it is pressed on, one the Check has not seen yet, is held.
+    const int sampleIndex = entryIndex(QStringLiteral("b:") + sample->id);
+    tpl::Project task = fixture::guide("wg", {10});
+    if (card) {
+        pages.samplesPage->selectEntry(sampleIndex);
+        ASSERT_TRUE(waitForCheck(pages.samplesPage->cardCheck()));
+    } else {
+        task.description = QStringLiteral("before ") + QString::fromUtf8(row.name);
+        pages.wizard->setProject(task);
+        ASSERT_TRUE(waitForCheck(pages.wizard->taskCheck()));
+    }
+    ASSERT_TRUE(pressedButton(row.flow)->isEnabled());
+    CheckHold hold;
+    if (card) {
+        pages.samplesPage->selectEntry(sampleIndex == 0 ? 1 : 0);
+        pages.samplesPage->selectEntry(sampleIndex);
+    } else {
+        if (row.refused)
+            task = tpl::Project();
+        task.description = QString::fromUtf8(row.name);
+        pages.wizard->setProject(task);
+    }
+    ASSERT_TRUE(hold.waitHeld());
+    if (row.fileThere) {
+        const QString name = card ? pages.samplesPage->currentBuild().project.name : QStringLiteral("wg");
+        QFile old(QDir(folder.path()).filePath(name + QStringLiteral(".tpl")));
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old");
+    }
+
+    const QPointer<QWidget> flowPage = page;
+    QStringList dialogs;
+    bool pressedAgainWithDialog = false;
+    ModalWatch watch([&](QDialog *dialog, int index) {
+        dialogs << dialog->windowTitle();
+        if (row.hand == Hand::PressAgain && index == 0) {
+            pressedButton(row.flow)->click();
+            pressedAgainWithDialog = QApplication::activeModalWidget() == dialog && PressFlow::running();
+        }
+        if (row.hand == Hand::LanguageWithDialog && dialog->windowTitle().startsWith(QString::fromUtf8(row.dialogUp))) {
+            switchToRussian();
+            expectSwitchHeld(flowPage);
+        }
+        if (qobject_cast<QFileDialog *>(dialog)) {
+            answerFileDialog(dialog, folder.path());
+        } else if (dialog->objectName() == QStringLiteral("saveAsSampleDialog")) {
+            dialog->findChild<QLineEdit *>(QStringLiteral("sampleTitle"))->setText(QString::fromUtf8(row.name));
+            dialog->accept();
+        } else if (auto *box = qobject_cast<QMessageBox *>(dialog)) {
+            QAbstractButton *answer = box->button(QMessageBox::Save) ? box->button(QMessageBox::Save)
+                                                                       : box->button(QMessageBox::Ok);
+            for (QAbstractButton *button : box->buttons())
+                if (row.home && box->buttonRole(button) == QMessageBox::AcceptRole)
+                    answer = button;
+            if (answer)
+                answer->click();
+            else
+                box->reject();
+        } else {
+            dialog->reject();
+        }
+    });
+
+    pressedButton(row.flow)->click();
+    const tpl::Project pressedTask = card ? pages.samplesPage->currentBuild().project : pages.wizard->currentProject();
+    const QMap<QString, QByteArray> pressedFiles =
+        card ? pages.samplesPage->currentBuild().companions : QMap<QString, QByteArray>();
+    QWidget *wait = QApplication::activeModalWidget();
+    ASSERT_NE(wait, nullptr) << "no wait while the Check is held";
+    EXPECT_EQ(wait->objectName(), QStringLiteral("pressFlowWait"));
+    EXPECT_TRUE(wait->isVisible());
+
+    switch (row.hand) {
+    case Hand::PressAgain:
+        pressedButton(row.flow)->click();
+        EXPECT_EQ(QApplication::activeModalWidget(), wait) << "a second wait came up";
+        break;
+    case Hand::LanguageWhileWaiting:
+        switchToRussian();
+        expectSwitchHeld(flowPage);
+        break;
+    case Hand::EditAfterPress:
+        if (card) {
+            QDoubleSpinBox *spin = nullptr;
+            for (const tpl::samples::Param &param : sample->params)
+                if (param.kind == 0 && !spin)
+                    spin = pages.samplesPage->findChild<QDoubleSpinBox *>(QStringLiteral("param_") + param.key);
+            ASSERT_NE(spin, nullptr) << "the sample has no number to step";
+            spin->stepBy(spin->value() < spin->maximum() ? 1 : -1);
+            EXPECT_TRUE(
+                QTest::qWaitFor([&] { return pages.samplesPage->currentBuild().project != pressedTask; }, 60000))
+                << "the card did not take the step";
+        } else {
+            QLineEdit *edit = pages.wizard->calculationPage()->deltaSpin->findChild<QLineEdit *>();
+            QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(edit, QStringLiteral("0.5"));
+            QTest::keyClick(edit, Qt::Key_Return);
+            EXPECT_EQ(pages.wizard->currentProject().delta, 0.5) << "the window did not take the typing";
+        }
+        break;
+    case Hand::OtherCard: {
+        auto *gallery = pages.samplesPage->findChild<QListWidget *>(QStringLiteral("samplesGallery"));
+        for (int row = 0; row < gallery->count(); ++row)
+            if (gallery->item(row)->data(Qt::UserRole).toInt() != pages.samplesPage->currentEntry()) {
+                gallery->setCurrentRow(row);
+                break;
+            }
+        EXPECT_TRUE(pages.samplesPage->currentBuild().project != pressedTask) << "the card stayed";
+        break;
+    }
+    case Hand::HomeWhileWaiting:
+        pageButton(page, card ? QStringLiteral("samplesBack") : QStringLiteral("Home"))->click();
+        EXPECT_EQ(stack->currentIndex(), pageIndex) << "the page was left while its flow waits";
+        break;
+    case Hand::OpenWhileWaiting:
+        pageButton(page, QStringLiteral("sampleOpen"))->click();
+        EXPECT_EQ(stack->currentIndex(), pageIndex);
+        EXPECT_EQ(QApplication::activeModalWidget(), wait) << "Open in editor asked its question";
+        break;
+    case Hand::CloseWhileWaiting:
+        window.close();
+        EXPECT_FALSE(PressFlow::running()) << "the close left the flow running";
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        break;
+    case Hand::LanguageWithDialog:
+        break;
+    }
+
+    hold.release();
+    ASSERT_TRUE(waitForFlow());
+    if (row.hand == Hand::CloseWhileWaiting) {
+        // The Check it would have waited for speaks, and nothing follows.
+        ASSERT_TRUE(waitForCheck(card ? pages.samplesPage->cardCheck() : pages.wizard->taskCheck()));
+        QTest::qWait(100);
+    }
+
+    // Exactly the dialogs of one flow, in the language it began in.
+    QStringList expected;
+    const QString chooser = card ? QStringLiteral("Where to put the task “%1”").arg(sample->title)
+                                 : QStringLiteral("Where to put the task");
+    if (row.hand == Hand::CloseWhileWaiting)
+        expected = {};
+    else if (row.flow == Flow::SaveAsSample)
+        expected = {QStringLiteral("Save as sample"), QStringLiteral("Sample saved")};
+    else if (row.refused)
+        expected = {QStringLiteral("Cannot create the file")};
+    else if (row.fileThere)
+        expected = {chooser, card ? QStringLiteral("Overwrite files?") : QStringLiteral("Overwrite the file?"),
+                    QStringLiteral("Task created")};
+    else
+        expected = {chooser, QStringLiteral("Task created")};
+    EXPECT_EQ(dialogs, expected);
+    if (row.hand == Hand::PressAgain) {
+        EXPECT_TRUE(pressedAgainWithDialog) << "a press with the first dialog up started something";
+    }
+
+    // What was written is the task of the press, read back byte for byte.
+    if (row.flow == Flow::SaveAsSample) {
+        QStringList added = userSampleFolders();
+        for (const QString &before : samplesBefore)
+            added.removeAll(before);
+        if (row.hand == Hand::CloseWhileWaiting) {
+            EXPECT_TRUE(added.isEmpty()) << added.join(", ").toStdString();
+        } else {
+            ASSERT_EQ(added.size(), 1) << added.join(", ").toStdString();
+            EXPECT_EQ(writtenfiles::differenceFromExport(QDir(userSamples.path()).filePath(added.first()), pressedTask,
+                                                         pressedFiles),
+                      QString());
+        }
+    } else if (row.refused || row.hand == Hand::CloseWhileWaiting) {
+        const QStringList left = QDir(folder.path()).entryList(QDir::Files);
+        EXPECT_EQ(left, row.fileThere ? QStringList{QStringLiteral("wg.tpl")} : QStringList()) << "written anyway";
+    } else {
+        EXPECT_EQ(writtenfiles::differenceFromExport(folder.path(), pressedTask, pressedFiles), QString());
+    }
+
+    const int shownAfter = row.home ? StartPageIndex : pageIndex;
+    EXPECT_EQ(stack->currentIndex(), shownAfter);
+    if (row.hand == Hand::LanguageWhileWaiting || row.hand == Hand::LanguageWithDialog) {
+        // Held until the flow ended, then done, with what the flow did kept.
+        ASSERT_TRUE(QTest::qWaitFor([] { return !isEnglish(); }, 60000)) << "the switch was dropped";
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(flowPage.isNull()) << "the old page outlived the switch";
+        EXPECT_EQ(stack->currentIndex(), shownAfter);
+        if (row.flow == Flow::CreateTaskFile && !row.refused) {
+            EXPECT_EQ(pages.wizard->taskFiles().folder, folder.path());
+        }
+    }
+}
+
+TEST_F(PressFlows, CreateTaskFileActsOnceOnTheTaskOfThePressWhateverTheOtherHandDoes)
+{
+    runRowsOf(Flow::CreateTaskFile);
+}
+
+TEST_F(PressFlows, SaveAsSampleActsOnceOnTheTaskOfThePressWhateverTheOtherHandDoes)
+{
+    runRowsOf(Flow::SaveAsSample);
+}
+
+TEST_F(PressFlows, TheCardsSaveActsOnceOnTheCardOfThePressWhateverTheOtherHandDoes)
+{
+    runRowsOf(Flow::CardSave);
+}
+
+// The wait on a display of its own, in both languages: its words whole
+// inside it, the window still painting under it, and its Cancel, clicked,
+// ends the flow with nothing asked or written once the Check speaks.
+using PressFlowOnScreen = DesignerOnScreenTest;
+
+TEST_F(PressFlowOnScreen, TheWaitShowsItsWordsWholeAndItsCancelEndsTheFlow)
+{
+    for (const char *language : {"English", "Русский"}) {
+        SCOPED_TRACE(language);
+        useLanguage(language);
+        stack->setCurrentIndex(WizardPageIndex);
+        showSection(MainWindow::Check);
+        pages.wizard->setProject(fixture::guide("wg", {10}));
+        ASSERT_TRUE(waitForCheck(pages.wizard->taskCheck()));
+        CheckHold hold;
+        tpl::Project task = fixture::guide("wg", {10});
+        task.description = QString::fromUtf8(language);
+        pages.wizard->setProject(task);
+        ASSERT_TRUE(hold.waitHeld());
+        int asked = 0;
+        ModalWatch watch([&](QDialog *dialog, int) {
+            ++asked;
+            dialog->reject();
+        });
+        QTest::mouseClick(pages.wizard->checkPage()->generateButton, Qt::LeftButton);
+        auto *wait = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        ASSERT_NE(wait, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(wait));
+        EXPECT_EQ(wait->windowTitle(), isEnglish() ? QStringLiteral("Create task file")
+                                                   : QStringLiteral("Создать файл задания"));
+        for (QLabel *label : wait->findChildren<QLabel *>()) {
+            EXPECT_GE(label->height(), label->heightForWidth(label->width())) << label->text().toStdString();
+            EXPECT_TRUE(wait->rect().contains(QRect(label->mapTo(wait, QPoint()), label->size())));
+        }
+        const QRect screen = wait->screen()->availableGeometry();
+        EXPECT_TRUE(screen.contains(wait->frameGeometry())) << "the wait leaves the screen";
+        QTest::qWait(50);
+        saveScreenScreenshot(QStringLiteral("umxdraft_flowwait_%1.png").arg(isEnglish() ? "en" : "ru"));
+
+        QPushButton *cancel = nullptr;
+        for (QPushButton *button : wait->findChildren<QPushButton *>())
+            cancel = button;
+        ASSERT_NE(cancel, nullptr);
+        EXPECT_EQ(cancel->text(), isEnglish() ? QStringLiteral("Cancel") : QStringLiteral("Отмена"));
+        QTest::mouseClick(cancel, Qt::LeftButton);
+        EXPECT_FALSE(PressFlow::running());
+        hold.release();
+        ASSERT_TRUE(waitForCheck(pages.wizard->taskCheck()));
+        QTest::qWait(100);
+        EXPECT_EQ(asked, 0) << "the cancelled flow went on";
+    }
+}
+
+} // namespace
