@@ -1179,3 +1179,179 @@ TEST_F(KernelCloseWays, StopInTheTaskReadOfARunEndsItSoonAndRunStepThenCalculate
     EXPECT_GT(rows.rows, 0);
     EXPECT_TRUE(QFileInfo::exists(m_dir.filePath(QStringLiteral("sm.s"))));
 }
+
+namespace {
+
+// What reads the task beside the window, and what the user does meanwhile.
+enum class ReadFor
+{
+    Run,
+    RunStepOfTheNextStep,
+    Opening,
+};
+
+enum class Meanwhile
+{
+    Stop,
+    CloseTheTask,
+    RunAgain,
+    OpenAnotherTask,
+    CloseTheProgram,
+};
+
+}  // namespace
+
+// While a task of 40,000 chained macros is preprocessed for Run, for Run
+// Step of the next step or for File > Open, the window's events go on (a
+// timer ticks inside the command), and what the user does meanwhile is done
+// at once and safely: Stop ends the read and the run begun ends as stopped, a
+// close answered Yes closes with no run begun, a second Run starts nothing,
+// another task opens and shows its step. No preprocessed copy is left.
+TEST_F(KernelCloseWays, WhatIsDoneWhileTheWindowReadsATaskBesideItIsDoneAtOnceAndSafely)
+{
+    struct Row
+    {
+        const char *name;
+        ReadFor read;
+        Meanwhile meanwhile;
+    };
+    const Row rows[] = {
+        {"Run, Stop", ReadFor::Run, Meanwhile::Stop},
+        {"Run, the task's close answered Yes", ReadFor::Run, Meanwhile::CloseTheTask},
+        {"Run, Run again", ReadFor::Run, Meanwhile::RunAgain},
+        {"Run, File > Open of another task", ReadFor::Run, Meanwhile::OpenAnotherTask},
+        {"Run, the program's close answered Yes", ReadFor::Run, Meanwhile::CloseTheProgram},
+        {"Run Step of the next step, Stop", ReadFor::RunStepOfTheNextStep, Meanwhile::Stop},
+        {"File > Open, Stop", ReadFor::Opening, Meanwhile::Stop},
+        {"File > Open, the task's close answered Yes", ReadFor::Opening, Meanwhile::CloseTheTask},
+    };
+    int number = 0;
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        ResetRunOptions();
+        const QString folder = QStringLiteral("beside%1").arg(++number);
+        QDir().mkpath(m_dir.filePath(folder + QStringLiteral("/other")));
+        const QString task = Write(folder + QStringLiteral("/macros.tpl"), GuideTask({20, 20}, 0.1));
+        const QString other = Write(folder + QStringLiteral("/other/other.tpl"), GuideTask({20}, 0.1));
+        std::unique_ptr<MainWindow> quiet;
+        if (row.read == ReadFor::Opening) {
+            quiet = std::make_unique<MainWindow>();
+            quiet->show();
+            for (QTimer *timer : quiet->findChildren<QTimer *>())
+                if (timer->interval() == 200)
+                    timer->stop();
+        } else {
+            quiet = QuietWindowWith(task);
+        }
+        MainWindow &window = *quiet;
+        DocumentEntry *entry = window.activeDocument();
+        if (row.read == ReadFor::RunStepOfTheNextStep) {
+            // Step 1 calculated: Run Step goes on with step 2, which only the
+            // task can tell.
+            window.dispatchCommand(ID_RUN_STARTSTEP);
+            ASSERT_TRUE(QTest::qWaitFor([entry] { return !entry->document->HasRun(); }, 120000));
+            ASSERT_TRUE(entry->document->GetStepCompleted()) << entry->document->GetStatusText();
+        }
+        Write(folder + QStringLiteral("/macros.tpl"), ChainedDefinesTask(40000, 0.1));
+        const int serial = entry ? entry->document->GetRunSerial() : 0;
+
+        ModalAnswers answers;
+        bool inside = false;
+        bool acted = false;
+        int ticks = 0;
+        int serialMeanwhile = -1;
+        bool otherShown = false;
+        QTimer ticker;
+        ticker.setInterval(20);
+        QObject::connect(&ticker, &QTimer::timeout, [&] {
+            if (!inside)
+                return;
+            ++ticks;
+            if (ticks < 5 || acted)
+                return;
+            acted = true;
+            if (!entry)
+                entry = window.activeDocument();
+            switch (row.meanwhile) {
+            case Meanwhile::Stop:
+                window.dispatchCommand(ID_RUN_STOP);
+                break;
+            case Meanwhile::CloseTheTask:
+                entry->subWindow->close();
+                break;
+            case Meanwhile::RunAgain:
+                window.dispatchCommand(ID_RUN_RUN);
+                serialMeanwhile = entry->document->GetRunSerial();
+                window.dispatchCommand(ID_RUN_STOP);
+                break;
+            case Meanwhile::OpenAnotherTask: {
+                window.openDocument(other);
+                DocumentEntry *opened = window.activeDocument();
+                otherShown = opened && opened != entry && opened->document->GetStep() == 1 &&
+                             !opened->document->GetComputation()->IsError() && entry->document->IsWorkingBeside();
+                window.findChild<QMdiArea *>()->setActiveSubWindow(entry->subWindow);
+                window.dispatchCommand(ID_RUN_STOP);
+                break;
+            }
+            case Meanwhile::CloseTheProgram:
+                window.close();
+                break;
+            }
+        });
+        ticker.start();
+        inside = true;
+        switch (row.read) {
+        case ReadFor::Run:
+            window.dispatchCommand(ID_RUN_RUN);
+            break;
+        case ReadFor::RunStepOfTheNextStep:
+            window.dispatchCommand(ID_RUN_STARTSTEP);
+            break;
+        case ReadFor::Opening:
+            window.openDocument(task);
+            break;
+        }
+        inside = false;
+        EXPECT_TRUE(acted) << "the window did not answer while the task was read (" << ticks << " ticks)";
+        ASSERT_NE(entry, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([entry] { return !entry->document->HasRun(); }, 120000));
+        EXPECT_TRUE(QDir(m_dir.filePath(folder)).entryList({QStringLiteral("*~$Prepr$~*")}, QDir::Files).isEmpty());
+        EXPECT_TRUE(answers.unexpected().isEmpty()) << answers.unexpected().join(", ").toStdString();
+        const bool closes = row.meanwhile == Meanwhile::CloseTheTask || row.meanwhile == Meanwhile::CloseTheProgram;
+        // One question for the close; a run refused or begun tells nothing.
+        EXPECT_EQ(answers.boxes().size(), closes ? 1 : 0) << answers.titles().join(", ").toStdString();
+        if (closes) {
+            EXPECT_EQ(entry->document->GetRunSerial(), serial) << "a run began in a closed window";
+            if (row.meanwhile == Meanwhile::CloseTheTask) {
+                EXPECT_FALSE(window.documentWindowsAs<DocumentEntry>().contains(entry));
+            }
+            EXPECT_FALSE(QFileInfo::exists(m_dir.filePath(folder + QStringLiteral("/guide.t"))));
+            if (row.meanwhile == Meanwhile::CloseTheProgram) {
+                EXPECT_FALSE(window.isVisible());
+            }
+            continue;
+        }
+        if (row.read != ReadFor::Opening) {
+            // The run begun ends as stopped, having read part of the task.
+            EXPECT_EQ(entry->document->GetRunSerial(), serial + 1);
+            if (row.read == ReadFor::Run) {
+                EXPECT_EQ(GetExitCode(), UMX_EXIT_STOPPED);
+            }
+        }
+        if (row.meanwhile == Meanwhile::RunAgain) {
+            EXPECT_EQ(serialMeanwhile, serial) << "Run during the read started a run";
+        }
+        if (row.meanwhile == Meanwhile::OpenAnotherTask) {
+            EXPECT_TRUE(otherShown) << "the other task did not open with its step while the first was read";
+            EXPECT_EQ(window.documentWindowsAs<DocumentEntry>().size(), 2);
+        }
+        // Run Step after the stop reads the task as it now is and calculates
+        // the window's step.
+        Write(folder + QStringLiteral("/macros.tpl"), GuideTask({20, 20}, 0.1));
+        window.findChild<QMdiArea *>()->setActiveSubWindow(entry->subWindow);
+        window.dispatchCommand(ID_RUN_STARTSTEP);
+        ASSERT_TRUE(QTest::qWaitFor([entry] { return !entry->document->HasRun(); }, 120000));
+        EXPECT_TRUE(entry->document->GetStepCompleted()) << entry->document->GetStatusText();
+        EXPECT_FALSE(entry->document->GetComputation()->IsError()) << entry->document->GetStatusText();
+    }
+}
