@@ -27,6 +27,7 @@
 #include "processsignals.h"
 #include "quitonsignals.h"
 #include "runmomenthold.h"
+#include "setupprobes.h"
 #include "signalrows.h"
 #include "umxi18n.h"
 #include "umxliberror.h"
@@ -549,23 +550,6 @@ TEST_F(KernelCloseWays, OneRowOfTheSignalTableAsTheProgramRunsIt)
     _exit(code);
 }
 
-namespace {
-
-// The task open in a window whose own 200 ms refresh of its commands is
-// stopped: what the commands show then comes from the runs themselves.
-std::unique_ptr<MainWindow> QuietWindowWith(const QString &task)
-{
-    auto window = std::make_unique<MainWindow>();
-    window->show();
-    window->openDocument(task);
-    for (QTimer *timer : window->findChildren<QTimer *>())
-        if (timer->interval() == 200)
-            timer->stop();
-    return window;
-}
-
-}  // namespace
-
 // Stop pressed right after Run or Run Step stops the run, whether it comes in
 // the same turn of events as the key, while the step sets up or calculates; the run ends as stopped,
 // with whole files, and Run and Run Step are offered again as soon as it has
@@ -738,28 +722,6 @@ constexpr qint64 kStopCeilingMs = 5000;
 // The X-mode program's own console runs.
 #ifdef UMX_QZX_PATH
 
-// The bytes of a whole distribution file of the task's grid: its header and
-// nY rows of a line end and nX doubles.
-qint64 WholeDistributionBytes(const QString &file)
-{
-    QFile in(file);
-    if (!in.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray head = in.read(4096);
-    const int nX = head.mid(head.indexOf("#UMXGROFLD_nX ") + 14).split('\r').value(0).toInt();
-    const int nY = head.mid(head.indexOf("#UMXGROFLD_nY ") + 14).split('\r').value(0).toInt();
-    const qint64 header = head.indexOf("#UMXGROFLD_nY ") + 14 + QByteArray::number(nY).size();
-    return header + static_cast<qint64>(nY) * (2 + 8 * static_cast<qint64>(nX));
-}
-
-// A distribution file the stop left: none, or one whole to its last value.
-void ExpectWholeOrAbsent(const QString &file)
-{
-    if (!QFileInfo::exists(file))
-        return;
-    EXPECT_EQ(QFileInfo(file).size(), WholeDistributionBytes(file)) << file.toStdString() << " is cut short";
-}
-
 // The program as a run script starts it, on a task in `folder`.
 void StartKernel(QProcess &process, const QString &folder, const QString &task)
 {
@@ -775,48 +737,6 @@ void StartKernel(QProcess &process, const QString &folder, const QString &task)
     process.start(QStringLiteral(UMX_QZX_PATH), {task, QStringLiteral("/Arb"), QStringLiteral("/CPU")});
 }
 
-// A size line of the process's status ("VmRSS:", "VmHWM:") in bytes; -1
-// once it has ended.
-qint64 ProcessMemory(qint64 pid, const char *key)
-{
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith(key))
-            return line.mid(static_cast<int>(std::strlen(key))).trimmed().split(' ').value(0).toLongLong() * 1024;
-    return -1;
-}
-
-// A guide 600 mm by 400 mm at DELTA 0.1: node arrays of 2.3 GB to zero.
-std::string LargeArraysTask()
-{
-    std::string step = GuideStep(20, 1000);
-    for (const auto &change : {std::make_pair(std::string("X_MAX 12;"), std::string("X_MAX 600;")),
-                               std::make_pair(std::string("Y_MAX 14;"), std::string("Y_MAX 400;")),
-                               std::make_pair(std::string("DELTA 1;"), std::string("DELTA 0.1;"))})
-        step.replace(step.find(change.first), change.first.size(), change.second);
-    return "! large node arrays\n" + step + "#EOF\n";
-}
-
-// How far the process has read the file it holds open; -1 when it holds
-// it no more.
-qint64 ReadPosition(qint64 pid, const QString &file)
-{
-    const QString target = QFileInfo(file).canonicalFilePath();
-    QDir fds(QStringLiteral("/proc/%1/fd").arg(pid));
-    const QFileInfoList entries = fds.entryInfoList(QDir::System | QDir::Files | QDir::NoDotAndDotDot);
-    for (const QFileInfo &fd : entries) {
-        if (target.isEmpty() || fd.symLinkTarget() != target)
-            continue;
-        QFile info(QStringLiteral("/proc/%1/fdinfo/%2").arg(pid).arg(fd.fileName()));
-        if (info.open(QIODevice::ReadOnly))
-            for (const QByteArray &line : info.readAll().split('\n'))
-                if (line.startsWith("pos:"))
-                    return line.mid(4).trimmed().toLongLong();
-    }
-    return -1;
-}
 #endif
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 inline std::string GuideStep(double frequency, double time = 0.1, double delta = 1,
@@ -171,4 +172,15 @@ inline std::string SignalTable(int rows)
         text.append(row, static_cast<size_t>(length));
     }
     return text;
+}
+
+// A guide 600 mm by 400 mm at DELTA 0.1: node arrays of 2.3 GB to zero.
+inline std::string LargeArraysTask()
+{
+    std::string step = GuideStep(20, 1000);
+    for (const auto &change : {std::make_pair(std::string("X_MAX 12;"), std::string("X_MAX 600;")),
+                               std::make_pair(std::string("Y_MAX 14;"), std::string("Y_MAX 400;")),
+                               std::make_pair(std::string("DELTA 1;"), std::string("DELTA 0.1;"))})
+        step.replace(step.find(change.first), change.first.size(), change.second);
+    return "! large node arrays\n" + step + "#EOF\n";
 }

@@ -316,11 +316,6 @@ bool CPlavo_HDoc::BeginRunWith(std::string *refusal, bool allSteps, bool beside)
     // The program or this task is closing: nothing starts, nothing to tell.
     if (IsStopRequested() || m_nStopWaits > 0 || IsRunning())
         return false;
-    sRunClaimHolder holder;
-    if (FindRunFilesHolder(this, {TaskFile()}, &holder)) {
-        Refuse(refusal, RefusalText(holder), {TaskFile()}, false);
-        return false;
-    }
     // Run Step works on what this window holds, never on what another
     // window's run left in a file since. The task and the files the window
     // knows are claimed at once, so no other run reads or writes them while
@@ -334,6 +329,14 @@ bool CPlavo_HDoc::BeginRunWith(std::string *refusal, bool allSteps, bool beside)
         beginning.plan = PlanStepRun(&beginning.step, &stepFiles, false);
     beginning.claimed = allSteps ? m_StepFiles : stepFiles;
     beginning.claimed.insert(beginning.claimed.begin(), TaskFile());
+    sRunClaimHolder holder;
+    // The task first: its files are not read while another window's run
+    // reads the task. A refusal lasts while any file the window knows is
+    // written elsewhere.
+    if (FindRunFilesHolder(this, {TaskFile()}, &holder)) {
+        Refuse(refusal, RefusalText(holder), beginning.claimed, false);
+        return false;
+    }
     if (!ClaimRunFiles(this, GetWindowName(), beginning.claimed, &holder)) {
         Refuse(refusal, RefusalText(holder), beginning.claimed, false);
         return false;
