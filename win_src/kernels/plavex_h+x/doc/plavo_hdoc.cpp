@@ -332,13 +332,15 @@ bool CPlavo_HDoc::BeginRunWith(std::string *refusal, bool allSteps, bool beside)
     sRunClaimHolder holder;
     // The task first: its files are not read while another window's run
     // reads the task. A refusal lasts while any file the window knows is
-    // written elsewhere.
+    // written elsewhere; one of Run Step of the next step also while the
+    // task, unread, may have no step left.
+    const bool stepUnknown = !allSteps && beginning.plan == StepRun::Next;
     if (FindRunFilesHolder(this, {TaskFile()}, &holder)) {
-        Refuse(refusal, RefusalText(holder), beginning.claimed, false);
+        Refuse(refusal, RefusalText(holder), beginning.claimed, stepUnknown);
         return false;
     }
     if (!ClaimRunFiles(this, GetWindowName(), beginning.claimed, &holder)) {
-        Refuse(refusal, RefusalText(holder), beginning.claimed, false);
+        Refuse(refusal, RefusalText(holder), beginning.claimed, stepUnknown);
         return false;
     }
     m_Node.ForgetStop();

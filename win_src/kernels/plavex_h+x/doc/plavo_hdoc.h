@@ -164,7 +164,8 @@ public:
     // begins nothing and tells nothing.
     bool BeginRunBesideWindow(std::string *refusal, bool allSteps = true);
     // What stood in the way of the last refused run stands still: another
-    // window writes a file it wanted, or Run Step had no step left.
+    // window writes a file it wanted, or Run Step had no step left (or was
+    // refused before the task told whether one is left).
     bool RefusalLasts() const;
     // The run begun could not start its thread.
     void AbandonRun();
@@ -300,7 +301,7 @@ private:
         bool noneLeft = false;
     };
     sRunBeginning m_Beginning;
-    // The files the last refused run wanted, or it had no step left.
+    // The files the last refused run wanted, or it may have had no step left.
     std::vector<sRunFile> m_RefusedFiles;
     bool m_bRefusedNoneLeft = false;
     CWinThread *m_pThread = nullptr;
