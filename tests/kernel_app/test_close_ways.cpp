@@ -755,48 +755,8 @@ TEST_F(KernelCloseWays, AStopSignalEndsEachKindOfLongSetUpSoonWithWholeOrNoFiles
 #ifndef UMX_QZX_PATH
     GTEST_SKIP() << "the X-mode program's own test";
 #else
-    enum class Land
-    {
-        AfterOpening,
-        // Its copy read from its start again, in the first quarter.
-        WhenCopyIsRead,
-        WhenSignalFileIsHeld,
-        WhenSinStarts,
-        // Its tones are looked for first, then its rows read.
-        WhenTableIsOpen,
-        WhenTableIsReadAgain,
-        WhenArraysGrow,
-        WhenContourGrows,
-        WhenShapeIsCounted,
-        WhenTopologyGrows,
-    };
-    // Node arrays of the grids below: two arrays of six doubles a node.
-    const auto arrays = [](qint64 nX, qint64 nY) { return nX * nY * 96; };
-    const struct
-    {
-        const char *name;
-        std::function<std::string()> task;
-        Land land;
-    } kinds[] = {
-        {"preprocessing 60,000 chained macros", [] { return ChainedDefinesTask(60000); }, Land::AfterOpening},
-        {"counting the steps and finding the sections in a copy of 8 million lines",
-         [] { return LongCopyTask(8000000); }, Land::WhenCopyIsRead},
-        {"waiting for the signal file another program holds", [] { return GuideTask({20}, 1e6); },
-         Land::WhenSignalFileIsHeld},
-        {"zeroing the field-distribution files", [] { return DistributionTask(0.06); }, Land::WhenSinStarts},
-        {"looking for the tones of a signal table of 12 million rows", [] { return SignalFileTask(); },
-         Land::WhenTableIsOpen},
-        {"reading the rows of a signal table of 12 million rows", [] { return SignalFileTask(); },
-         Land::WhenTableIsReadAgain},
-        {"zeroing node arrays of 2.3 GB", [] { return LargeArraysTask(); }, Land::WhenArraysGrow},
-        {"walking a metal contour of 25 million nodes", [] { return ContourTask(8400); }, Land::WhenContourGrows},
-        {"testing 4 million nodes against a polygon of 1000 vertices", [] { return ShapeCountTask(2000, 1000); },
-         Land::WhenShapeIsCounted},
-        {"writing the topology of 1.4 million nodes as text", [] { return TopologyTask(1200); },
-         Land::WhenTopologyGrows},
-    };
     int row = 400;
-    for (const auto &kind : kinds) {
+    for (const LongSetUp &kind : LongSetUps()) {
         SCOPED_TRACE(kind.name);
         const QString folder = m_dir.filePath(QStringLiteral("row%1").arg(++row));
         ASSERT_TRUE(QDir().mkpath(folder));
@@ -807,13 +767,13 @@ TEST_F(KernelCloseWays, AStopSignalEndsEachKindOfLongSetUpSoonWithWholeOrNoFiles
             file.write(QByteArray::fromStdString(kind.task()));
         }
         const QString table = folder + QStringLiteral("/pulse.sig");
-        if (kind.land == Land::WhenTableIsOpen || kind.land == Land::WhenTableIsReadAgain) {
+        if (kind.loop == SetUpLoop::WhenTableIsOpen || kind.loop == SetUpLoop::WhenTableIsReadAgain) {
             QFile file(table);
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
             file.write(QByteArray::fromStdString(SignalTable(12000000)));
         }
         // The topology's values as text, which takes its time a value.
-        if (kind.land == Land::WhenTopologyGrows) {
+        if (kind.loop == SetUpLoop::WhenTopologyGrows) {
             ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("/.config/UMX_Suite")));
             QFile profile(folder + QStringLiteral("/.config/UMX_Suite/Plavex_X.conf"));
             ASSERT_TRUE(profile.open(QIODevice::WriteOnly));
@@ -823,7 +783,7 @@ TEST_F(KernelCloseWays, AStopSignalEndsEachKindOfLongSetUpSoonWithWholeOrNoFiles
         const QString signal = folder + QStringLiteral("/guide.t");
         const QByteArray others = "#UMX_GraphicsOutputSignalFile FormVer2.0 2000 \r\n!another calculation's rows\r\n";
         QFile held(signal);
-        if (kind.land == Land::WhenSignalFileIsHeld) {
+        if (kind.loop == SetUpLoop::WhenSignalFileIsHeld) {
             ASSERT_TRUE(held.open(QIODevice::WriteOnly));
             held.write(others);
             held.flush();
@@ -848,28 +808,28 @@ TEST_F(KernelCloseWays, AStopSignalEndsEachKindOfLongSetUpSoonWithWholeOrNoFiles
         };
         const auto landed = [&] {
             out += process.readAllStandardOutput().toStdString();
-            if (settingUp < 0 && kind.land != Land::WhenSignalFileIsHeld && QFileInfo::exists(signal))
+            if (settingUp < 0 && kind.loop != SetUpLoop::WhenSignalFileIsHeld && QFileInfo::exists(signal))
                 settingUp = ProcessMemory(pid, "VmRSS:");
-            switch (kind.land) {
-            case Land::AfterOpening:
+            switch (kind.loop) {
+            case SetUpLoop::AfterOpening:
                 // Into the expansion of the macros, past the quick walks
                 // before it.
                 if (!opened.isValid() && out.find("File: ") != std::string::npos)
                     opened.start();
                 return opened.isValid() && opened.elapsed() > 1500;
-            case Land::WhenCopyIsRead: {
+            case SetUpLoop::WhenCopyIsRead: {
                 // The copy is written whole before it is read: a read that
                 // stands in its first quarter.
                 const qint64 size = QFileInfo(copyFile()).size();
                 const qint64 at = ReadPosition(pid, copyFile());
                 return size > (qint64(1) << 24) && at > 0 && at < size / 4;
             }
-            case Land::WhenSignalFileIsHeld:
+            case SetUpLoop::WhenSignalFileIsHeld:
                 // Well into the wait for the file.
                 if (!opened.isValid() && out.find("Step 1 of 1: start") != std::string::npos)
                     opened.start();
                 return opened.isValid() && opened.elapsed() > 1000;
-            case Land::WhenArraysGrow: {
+            case SetUpLoop::WhenArraysGrow: {
                 // Well into the arrays, far from their end.
                 const qint64 resident = ProcessMemory(pid, "VmRSS:");
                 if (!opened.isValid() && out.find("Step 1 of 1: start") != std::string::npos) {
@@ -878,29 +838,29 @@ TEST_F(KernelCloseWays, AStopSignalEndsEachKindOfLongSetUpSoonWithWholeOrNoFiles
                 }
                 return opened.isValid() && resident > farthest + (qint64(256) << 20);
             }
-            case Land::WhenContourGrows:
+            case SetUpLoop::WhenContourGrows:
                 // A few passes along the strip, far from the last one.
                 return settingUp > 0 &&
-                       ProcessMemory(pid, "VmRSS:") > settingUp + arrays(3001, 15) + (qint64(128) << 20);
-            case Land::WhenShapeIsCounted:
+                       ProcessMemory(pid, "VmRSS:") > settingUp + NodeArrayBytes(3001, 15) + (qint64(128) << 20);
+            case SetUpLoop::WhenShapeIsCounted:
                 // The arrays are zeroed, the polygon's test of its square's
                 // nodes has begun.
                 if (!opened.isValid() && settingUp > 0 &&
-                    ProcessMemory(pid, "VmRSS:") > settingUp + arrays(2001, 2001) * 9 / 10)
+                    ProcessMemory(pid, "VmRSS:") > settingUp + NodeArrayBytes(2001, 2001) * 9 / 10)
                     opened.start();
                 return opened.isValid() && opened.elapsed() > 500;
-            case Land::WhenTopologyGrows:
+            case SetUpLoop::WhenTopologyGrows:
                 // The text has begun to grow beside the arrays.
                 return settingUp > 0 &&
-                       ProcessMemory(pid, "VmRSS:") > settingUp + arrays(1201, 1201) + (qint64(16) << 20);
-            case Land::WhenTableIsReadAgain: {
+                       ProcessMemory(pid, "VmRSS:") > settingUp + NodeArrayBytes(1201, 1201) + (qint64(16) << 20);
+            case SetUpLoop::WhenTableIsReadAgain: {
                 // Read again from its start, after the look for its tones.
                 const qint64 at = ReadPosition(pid, table);
                 farthest = std::max(farthest, at);
                 return at >= 0 && farthest > (qint64(1) << 24) && at < farthest / 2;
             }
-            case Land::WhenSinStarts: return QFileInfo::exists(sin);
-            case Land::WhenTableIsOpen: return ReadPosition(pid, table) >= 0;
+            case SetUpLoop::WhenSinStarts: return QFileInfo::exists(sin);
+            case SetUpLoop::WhenTableIsOpen: return ReadPosition(pid, table) >= 0;
             }
             return false;
         };
@@ -937,21 +897,21 @@ TEST_F(KernelCloseWays, AStopSignalEndsEachKindOfLongSetUpSoonWithWholeOrNoFiles
         EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("/sm.s")));
         ExpectWholeOrAbsent(sin);
         ExpectWholeOrAbsent(cos);
-        switch (kind.land) {
-        case Land::AfterOpening:
+        switch (kind.loop) {
+        case SetUpLoop::AfterOpening:
             EXPECT_FALSE(copyMade) << "the preprocessing went on to its end after the signal";
             break;
-        case Land::WhenCopyIsRead:
+        case SetUpLoop::WhenCopyIsRead:
             EXPECT_LT(copyRead, copySize / 2) << "the copy was read on after the signal";
             break;
-        case Land::WhenSignalFileIsHeld: {
+        case SetUpLoop::WhenSignalFileIsHeld: {
             // Nothing of the other calculation's file was touched.
             QFile file(signal);
             ASSERT_TRUE(file.open(QIODevice::ReadOnly));
             EXPECT_EQ(file.readAll(), others);
             break;
         }
-        case Land::WhenSinStarts:
+        case SetUpLoop::WhenSinStarts:
             // The file the signal came in is taken away, the next one never
             // begun.
             if (!sinWhole) {
@@ -961,27 +921,27 @@ TEST_F(KernelCloseWays, AStopSignalEndsEachKindOfLongSetUpSoonWithWholeOrNoFiles
                 EXPECT_FALSE(QFileInfo::exists(cos)) << "the second file was written after the signal";
             }
             break;
-        case Land::WhenArraysGrow:
+        case SetUpLoop::WhenArraysGrow:
             EXPECT_LT(peak, qint64(1200) << 20) << "the arrays were zeroed to their end after the signal";
             break;
-        case Land::WhenContourGrows:
+        case SetUpLoop::WhenContourGrows:
             // The whole walk holds some 2.2 GB of nodes.
             EXPECT_LT(peak, settingUp + (qint64(1) << 30)) << "the contour was walked on after the signal";
             break;
-        case Land::WhenTopologyGrows:
+        case SetUpLoop::WhenTopologyGrows:
             EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("/guide.tt")))
                 << "the topology was written to its end after the signal";
             break;
-        case Land::WhenShapeIsCounted:
+        case SetUpLoop::WhenShapeIsCounted:
             break;
-        case Land::WhenTableIsOpen:
-        case Land::WhenTableIsReadAgain:
+        case SetUpLoop::WhenTableIsOpen:
+        case SetUpLoop::WhenTableIsReadAgain:
             EXPECT_LT(lastRead, QFileInfo(table).size() / 2) << "the table was read on after the signal";
             break;
         }
         held.close();
         for (const QString &rowsFile : {QStringLiteral("/guide.t"), QStringLiteral("/fdt.t")})
-            if (kind.land != Land::WhenSignalFileIsHeld && QFileInfo::exists(folder + rowsFile)) {
+            if (kind.loop != SetUpLoop::WhenSignalFileIsHeld && QFileInfo::exists(folder + rowsFile)) {
                 const SignalRows rows = ReadSignalRows(folder + rowsFile);
                 EXPECT_TRUE(rows.whole) << rows.problem;
                 EXPECT_EQ(rows.rows, 0) << "rows written before the grid was set up";

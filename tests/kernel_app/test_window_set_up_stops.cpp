@@ -53,38 +53,13 @@ TEST_F(KernelWindowSetUpStops, StopInEachKindOfLongSetUpEndsTheRunAndRunStepThen
 #ifndef UMX_QZX_PATH
     GTEST_SKIP() << "the X-mode program's own test";
 #else
-    // How the run is seen to stand inside the loop: its memory past what it
-    // held as its step's set-up began, or a file it opened.
-    enum class Land
-    {
-        IntoThePreprocessing,
-        WhenSinStarts,
-        WhenTableIsOpen,
-        WhenArraysGrow,
-        WhenContourGrows,
-        WhenShapeIsCounted,
-        WhenTopologyGrows,
-    };
-    const auto arrays = [](qint64 nX, qint64 nY) { return nX * nY * 96; };
-    const struct
-    {
-        const char *name;
-        std::function<std::string()> task;
-        Land land;
-    } kinds[] = {
-        {"preprocessing 40,000 chained macros", [] { return ChainedDefinesTask(40000); }, Land::IntoThePreprocessing},
-        {"zeroing the field-distribution files", [] { return DistributionTask(0.06); }, Land::WhenSinStarts},
-        {"reading a signal table of 12 million rows", [] { return SignalFileTask(); }, Land::WhenTableIsOpen},
-        {"zeroing node arrays of 2.3 GB", [] { return LargeArraysTask(); }, Land::WhenArraysGrow},
-        {"walking a metal contour of 25 million nodes", [] { return ContourTask(8400); }, Land::WhenContourGrows},
-        {"testing 4 million nodes against a polygon of 1000 vertices", [] { return ShapeCountTask(2000, 1000); },
-         Land::WhenShapeIsCounted},
-        {"writing the topology of 1.4 million nodes as text", [] { return TopologyTask(1200); },
-         Land::WhenTopologyGrows},
-    };
     const qint64 pid = ::getpid();
     int number = 0;
-    for (const auto &kind : kinds) {
+    for (const LongSetUp &kind : LongSetUps()) {
+        // The loops the window's own process is seen inside of.
+        if (kind.loop == SetUpLoop::WhenCopyIsRead || kind.loop == SetUpLoop::WhenSignalFileIsHeld ||
+            kind.loop == SetUpLoop::WhenTableIsReadAgain)
+            continue;
         SCOPED_TRACE(kind.name);
         ResetRunOptions();
         const QString folder = QStringLiteral("kind%1").arg(++number);
@@ -92,7 +67,7 @@ TEST_F(KernelWindowSetUpStops, StopInEachKindOfLongSetUpEndsTheRunAndRunStepThen
         const QString small = QString::fromStdString(GuideTask({20}, 0.1));
         const QString task = Write(folder + QStringLiteral("/task.tpl"), small.toStdString());
         const QString table = m_dir.filePath(folder + QStringLiteral("/pulse.sig"));
-        if (kind.land == Land::WhenTableIsOpen)
+        if (kind.loop == SetUpLoop::WhenTableIsOpen)
             Write(folder + QStringLiteral("/pulse.sig"), SignalTable(12000000));
         const std::unique_ptr<MainWindow> quiet = QuietWindowWith(task);
         MainWindow &window = *quiet;
@@ -100,7 +75,7 @@ TEST_F(KernelWindowSetUpStops, StopInEachKindOfLongSetUpEndsTheRunAndRunStepThen
         ASSERT_NE(entry, nullptr);
         // The topology's values as text, which takes its time a value.
         ResetOutputFormats();
-        if (kind.land == Land::WhenTopologyGrows)
+        if (kind.loop == SetUpLoop::WhenTopologyGrows)
             SetFormatdOutField("%24.17e");
         Write(folder + QStringLiteral("/task.tpl"), kind.task());
         const QString signal = m_dir.filePath(folder + QStringLiteral("/guide.t"));
@@ -127,23 +102,27 @@ TEST_F(KernelWindowSetUpStops, StopInEachKindOfLongSetUpEndsTheRunAndRunStepThen
             if (settingUp < 0 && QFileInfo::exists(signal))
                 settingUp = ProcessMemory(pid, "VmRSS:");
             const qint64 resident = ProcessMemory(pid, "VmRSS:");
-            switch (kind.land) {
-            case Land::IntoThePreprocessing:
+            switch (kind.loop) {
+            case SetUpLoop::AfterOpening:
                 // The run's own read of the task, a quarter of the way in.
                 if (!opened.isValid() && entry->statusTexts.value(0) == QStringLiteral("Load prepr."))
                     opened.start();
                 return opened.isValid() && opened.elapsed() > beginning / 4;
-            case Land::WhenSinStarts: return QFileInfo::exists(sin);
-            case Land::WhenTableIsOpen: return ReadPosition(pid, table) >= 0;
-            case Land::WhenArraysGrow: return resident > begun + (qint64(256) << 20);
-            case Land::WhenContourGrows:
-                return settingUp > 0 && resident > settingUp + arrays(3001, 15) + (qint64(128) << 20);
-            case Land::WhenShapeIsCounted:
-                if (!opened.isValid() && settingUp > 0 && resident > settingUp + arrays(2001, 2001) * 9 / 10)
+            case SetUpLoop::WhenSinStarts: return QFileInfo::exists(sin);
+            case SetUpLoop::WhenTableIsOpen: return ReadPosition(pid, table) >= 0;
+            case SetUpLoop::WhenArraysGrow: return resident > begun + (qint64(256) << 20);
+            case SetUpLoop::WhenContourGrows:
+                return settingUp > 0 && resident > settingUp + NodeArrayBytes(3001, 15) + (qint64(128) << 20);
+            case SetUpLoop::WhenShapeIsCounted:
+                if (!opened.isValid() && settingUp > 0 && resident > settingUp + NodeArrayBytes(2001, 2001) * 9 / 10)
                     opened.start();
                 return opened.isValid() && opened.elapsed() > 500;
-            case Land::WhenTopologyGrows:
-                return settingUp > 0 && resident > settingUp + arrays(1201, 1201) + (qint64(16) << 20);
+            case SetUpLoop::WhenTopologyGrows:
+                return settingUp > 0 && resident > settingUp + NodeArrayBytes(1201, 1201) + (qint64(16) << 20);
+            case SetUpLoop::WhenCopyIsRead:
+            case SetUpLoop::WhenSignalFileIsHeld:
+            case SetUpLoop::WhenTableIsReadAgain:
+                break;
             }
             return false;
         };
@@ -170,7 +149,7 @@ TEST_F(KernelWindowSetUpStops, StopInEachKindOfLongSetUpEndsTheRunAndRunStepThen
             EXPECT_EQ(rows.rows, 0) << "rows written before the grid was set up";
         }
 
-        if (kind.land == Land::IntoThePreprocessing) {
+        if (kind.loop == SetUpLoop::AfterOpening) {
             // No copy of a read cut short; Run Step reads the task as it
             // now is and calculates the window's step.
             EXPECT_TRUE(

@@ -4,6 +4,8 @@
 // process, how far it has read a file it holds, and how long a whole field
 // distribution file of its grid is.
 
+#include "guidetask.h"
+
 #include <gtest/gtest.h>
 
 #include <QByteArray>
@@ -14,6 +16,9 @@
 #include <QString>
 
 #include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
 
 // The bytes of a whole distribution file of the task's grid: its header and
 // nY rows of a line end and nX doubles.
@@ -67,4 +72,58 @@ inline void ExpectWholeOrAbsent(const QString &file)
     if (!QFileInfo::exists(file))
         return;
     EXPECT_EQ(QFileInfo(file).size(), WholeDistributionBytes(file)) << file.toStdString() << " is cut short";
+}
+
+// The long set-up loops a stop must end soon, and where a run is seen to
+// stand inside one.
+enum class SetUpLoop
+{
+    AfterOpening,
+    // Its copy read from its start again, in the first quarter.
+    WhenCopyIsRead,
+    WhenSignalFileIsHeld,
+    WhenSinStarts,
+    // Its tones are looked for first, then its rows read.
+    WhenTableIsOpen,
+    WhenTableIsReadAgain,
+    WhenArraysGrow,
+    WhenContourGrows,
+    WhenShapeIsCounted,
+    WhenTopologyGrows,
+};
+
+// A task whose step spends seconds in one set-up loop.
+struct LongSetUp
+{
+    const char *name;
+    std::function<std::string()> task;
+    SetUpLoop loop;
+};
+
+inline std::vector<LongSetUp> LongSetUps()
+{
+    return {
+        {"preprocessing 60,000 chained macros", [] { return ChainedDefinesTask(60000); }, SetUpLoop::AfterOpening},
+        {"counting the steps and finding the sections in a copy of 8 million lines",
+         [] { return LongCopyTask(8000000); }, SetUpLoop::WhenCopyIsRead},
+        {"waiting for the signal file another program holds", [] { return GuideTask({20}, 1e6); },
+         SetUpLoop::WhenSignalFileIsHeld},
+        {"zeroing the field-distribution files", [] { return DistributionTask(0.06); }, SetUpLoop::WhenSinStarts},
+        {"looking for the tones of a signal table of 12 million rows", [] { return SignalFileTask(); },
+         SetUpLoop::WhenTableIsOpen},
+        {"reading the rows of a signal table of 12 million rows", [] { return SignalFileTask(); },
+         SetUpLoop::WhenTableIsReadAgain},
+        {"zeroing node arrays of 2.3 GB", [] { return LargeArraysTask(); }, SetUpLoop::WhenArraysGrow},
+        {"walking a metal contour of 25 million nodes", [] { return ContourTask(8400); }, SetUpLoop::WhenContourGrows},
+        {"testing 4 million nodes against a polygon of 1000 vertices", [] { return ShapeCountTask(2000, 1000); },
+         SetUpLoop::WhenShapeIsCounted},
+        {"writing the topology of 1.4 million nodes as text", [] { return TopologyTask(1200); },
+         SetUpLoop::WhenTopologyGrows},
+    };
+}
+
+// Node arrays of a grid: two arrays of six doubles a node.
+inline qint64 NodeArrayBytes(qint64 nX, qint64 nY)
+{
+    return nX * nY * 96;
 }
