@@ -1141,6 +1141,7 @@ TEST_F(KernelCloseWays, WhatIsDoneWhileTheWindowReadsATaskBesideItIsDoneAtOnceAn
         int ticks = 0;
         int serialMeanwhile = -1;
         bool otherShown = false;
+        QElapsedTimer sinceAct;
         QTimer ticker;
         ticker.setInterval(20);
         QObject::connect(&ticker, &QTimer::timeout, [&] {
@@ -1150,6 +1151,7 @@ TEST_F(KernelCloseWays, WhatIsDoneWhileTheWindowReadsATaskBesideItIsDoneAtOnceAn
             if (ticks < 5 || acted)
                 return;
             acted = true;
+            sinceAct.start();
             if (!entry)
                 entry = window.activeDocument();
             switch (row.meanwhile) {
@@ -1193,6 +1195,9 @@ TEST_F(KernelCloseWays, WhatIsDoneWhileTheWindowReadsATaskBesideItIsDoneAtOnceAn
         }
         inside = false;
         EXPECT_TRUE(acted) << "the window did not answer while the task was read (" << ticks << " ticks)";
+        if (row.meanwhile == Meanwhile::Stop && acted)
+            std::printf("[timing] %s: the read beside the window ended %lld ms after Stop\n", row.name,
+                        static_cast<long long>(sinceAct.elapsed()));
         ASSERT_NE(entry, nullptr);
         ASSERT_TRUE(QTest::qWaitFor([entry] { return !entry->document->HasRun(); }, 120000));
         EXPECT_TRUE(QDir(m_dir.filePath(folder)).entryList({QStringLiteral("*~$Prepr$~*")}, QDir::Files).isEmpty());
