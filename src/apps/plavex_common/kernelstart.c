@@ -1,9 +1,9 @@
 /* The first program a kernel's command starts: a static one, which has no
  * libraries to load, so it runs at once. It holds the stop signals back and
- * starts the kernel program beside it in its own process; the signals that
- * come while the kernel loads its libraries wait until the kernel catches
- * them, so a stop at any moment ends the run with the stopped code, never by
- * the signal. */
+ * puts the kernel program beside it in its own place (the process stays, the
+ * held signals with it); the signals that come while the kernel loads its
+ * libraries wait until the kernel catches them, so a stop at any moment
+ * ends the run with the stopped code, never by the signal. */
 #include <errno.h>
 #include <limits.h>
 #include <signal.h>
