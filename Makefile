@@ -42,7 +42,7 @@ TSAN_DIR ?= build-tsan
 TSAN_TESTS ?= KernelRunsTogether
 tsan: deps
 	@cmake -S . -B $(TSAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DUMX_SANITIZE_THREAD=ON >/dev/null
-	@cmake --build $(TSAN_DIR) --parallel $(JOBS) --target test_kernel_app test_kernel_window_h
+	@cmake --build $(TSAN_DIR) --parallel $(JOBS) --target test_kernel_app test_kernel_window_h umx_qzx umx_qzx_run umx_qzh umx_qzh_run
 	@tests/sanitizers/run-tsan.sh $(TSAN_DIR) -R '$(TSAN_TESTS)'
 
 # The designer's window test programs and the walks through the document

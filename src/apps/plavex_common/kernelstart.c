@@ -2,8 +2,8 @@
  * libraries to load, so it runs at once. It holds the stop signals back and
  * puts the kernel program beside it in its own place (the process stays, the
  * held signals with it); the signals that come while the kernel loads its
- * libraries wait until the kernel catches them, so a stop at any moment ends the run with the stopped code, never by
- * the signal. */
+ * libraries wait until the kernel catches them, so a stop at any moment
+ * ends the run with the stopped code, never by the signal. */
 #include <errno.h>
 #include <limits.h>
 #include <signal.h>

@@ -83,6 +83,16 @@ __attribute__((target("avx"))) inline __m256d SlotOfFour(const double *v)
     return Slot % 2 == 0 ? _mm256_unpacklo_pd(ac, bd) : _mm256_unpackhi_pd(ac, bd);
 }
 
+// As SlotOfFour, but reading the slot alone: the rows above and below may
+// be another thread's, which writes the other value of the pair meanwhile.
+template <int Slot, int Values>
+__attribute__((target("avx"))) inline __m256d SlotAloneOfFour(const double *v)
+{
+    const __m128d ab = _mm_loadh_pd(_mm_load_sd(v + Slot), v + Values + Slot);
+    const __m128d cd = _mm_loadh_pd(_mm_load_sd(v + 2 * Values + Slot), v + 3 * Values + Slot);
+    return _mm256_insertf128_pd(_mm256_castpd128_pd256(ab), cd, 1);
+}
+
 // Lane k of x to p + k * Values, one double at a time: a wide store would
 // also write values that neighbours of other threads read.
 template <int Values>
@@ -129,8 +139,8 @@ __attribute__((target("avx"))) int SweepFoursAvx(double *row, const double *coef
         const __m256d after = _mm256_broadcast_sd(v + 4 * values + S::current);
         const __m256d east = _mm256_shuffle_pd(current, _mm256_permute2f128_pd(current, after, 0x21), 0x5);
         __m256d r = _mm256_add_pd(west, east);
-        r = _mm256_add_pd(r, SlotOfFour<S::current, values>(v - stride));
-        r = _mm256_add_pd(r, SlotOfFour<S::current, values>(v + stride));
+        r = _mm256_add_pd(r, SlotAloneOfFour<S::current, values>(v - stride));
+        r = _mm256_add_pd(r, SlotAloneOfFour<S::current, values>(v + stride));
         r = _mm256_add_pd(r, _mm256_mul_pd(SlotOfFour<1, values>(c), current));
         r = _mm256_add_pd(r, _mm256_mul_pd(SlotOfFour<2, values>(c), previous));
         const __m256d c4 = SlotOfFour<4, values>(c);

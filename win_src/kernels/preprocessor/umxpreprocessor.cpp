@@ -13,6 +13,7 @@
 #include <cstring>
 #include <mutex>
 #include <new>
+#include <thread>
 #include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -119,7 +120,7 @@ FILE *OpenFolderText(const std::string &name)
 
 // Runs on disk share the name of the define file they remove from the task
 // folder. A run that waits for another one's end still stops on request.
-std::timed_mutex g_oneRunOnDiskAtATime;
+std::mutex g_oneRunOnDiskAtATime;
 
 }  // namespace
 
@@ -525,13 +526,16 @@ void RunPreprocessor(const char *outputPath, const char *taskPath, const char *t
 
 void TaskPreprocess(const char *outputPath, const char *taskPath, const char *taskFolder, char *message)
 {
-    std::unique_lock<std::timed_mutex> lock(g_oneRunOnDiskAtATime, std::defer_lock);
-    while (!lock.try_lock_for(std::chrono::milliseconds(20))) {
+    // Asked again and again rather than waited for with a time limit, whose
+    // clock-based lock the thread checker cannot see.
+    std::unique_lock<std::mutex> lock(g_oneRunOnDiskAtATime, std::defer_lock);
+    while (!lock.try_lock()) {
         if (umxsetup::StopRequested()) {
             if (message)
                 CopyMessage(message, kPreprocessorStoppedText);
             return;
         }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     RunPreprocessor(outputPath, taskPath, taskFolder, message);
 }
