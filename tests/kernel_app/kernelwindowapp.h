@@ -5,6 +5,7 @@
 // of the calling test suite.
 
 #include "app_info.h"
+#include "mainwindow.h"
 #include "profilestore.h"
 #include "umxi18n.h"
 #include "umxrunoptions.h"
@@ -16,7 +17,9 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimer>
 
+#include <memory>
 #include <string>
 
 inline void StartKernelWindowApplication(const char *profileName)
@@ -70,3 +73,16 @@ protected:
 private:
     QString m_previous;
 };
+
+// The task open in a window whose own 200 ms refresh of its commands is
+// stopped: what the commands show then comes from the runs themselves.
+inline std::unique_ptr<MainWindow> QuietWindowWith(const QString &task)
+{
+    auto window = std::make_unique<MainWindow>();
+    window->show();
+    window->openDocument(task);
+    for (QTimer *timer : window->findChildren<QTimer *>())
+        if (timer->interval() == 200)
+            timer->stop();
+    return window;
+}

@@ -27,6 +27,7 @@
 #include "processsignals.h"
 #include "quitonsignals.h"
 #include "runmomenthold.h"
+#include "setupprobes.h"
 #include "signalrows.h"
 #include "umxi18n.h"
 #include "umxliberror.h"
@@ -67,6 +68,7 @@
 #include <unistd.h>
 #include <condition_variable>
 #include <random>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <algorithm>
 #include <functional>
@@ -548,23 +550,6 @@ TEST_F(KernelCloseWays, OneRowOfTheSignalTableAsTheProgramRunsIt)
     _exit(code);
 }
 
-namespace {
-
-// The task open in a window whose own 200 ms refresh of its commands is
-// stopped: what the commands show then comes from the runs themselves.
-std::unique_ptr<MainWindow> QuietWindowWith(const QString &task)
-{
-    auto window = std::make_unique<MainWindow>();
-    window->show();
-    window->openDocument(task);
-    for (QTimer *timer : window->findChildren<QTimer *>())
-        if (timer->interval() == 200)
-            timer->stop();
-    return window;
-}
-
-}  // namespace
-
 // Stop pressed right after Run or Run Step stops the run, whether it comes in
 // the same turn of events as the key, while the step sets up or calculates; the run ends as stopped,
 // with whole files, and Run and Run Step are offered again as soon as it has
@@ -737,28 +722,6 @@ constexpr qint64 kStopCeilingMs = 5000;
 // The X-mode program's own console runs.
 #ifdef UMX_QZX_PATH
 
-// The bytes of a whole distribution file of the task's grid: its header and
-// nY rows of a line end and nX doubles.
-qint64 WholeDistributionBytes(const QString &file)
-{
-    QFile in(file);
-    if (!in.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray head = in.read(4096);
-    const int nX = head.mid(head.indexOf("#UMXGROFLD_nX ") + 14).split('\r').value(0).toInt();
-    const int nY = head.mid(head.indexOf("#UMXGROFLD_nY ") + 14).split('\r').value(0).toInt();
-    const qint64 header = head.indexOf("#UMXGROFLD_nY ") + 14 + QByteArray::number(nY).size();
-    return header + static_cast<qint64>(nY) * (2 + 8 * static_cast<qint64>(nX));
-}
-
-// A distribution file the stop left: none, or one whole to its last value.
-void ExpectWholeOrAbsent(const QString &file)
-{
-    if (!QFileInfo::exists(file))
-        return;
-    EXPECT_EQ(QFileInfo(file).size(), WholeDistributionBytes(file)) << file.toStdString() << " is cut short";
-}
-
 // The program as a run script starts it, on a task in `folder`.
 void StartKernel(QProcess &process, const QString &folder, const QString &task)
 {
@@ -774,87 +737,26 @@ void StartKernel(QProcess &process, const QString &folder, const QString &task)
     process.start(QStringLiteral(UMX_QZX_PATH), {task, QStringLiteral("/Arb"), QStringLiteral("/CPU")});
 }
 
-// A size line of the process's status ("VmRSS:", "VmHWM:") in bytes; -1
-// once it has ended.
-qint64 ProcessMemory(qint64 pid, const char *key)
-{
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith(key))
-            return line.mid(static_cast<int>(std::strlen(key))).trimmed().split(' ').value(0).toLongLong() * 1024;
-    return -1;
-}
-
-// A guide 600 mm by 400 mm at DELTA 0.1: node arrays of 2.3 GB to zero.
-std::string LargeArraysTask()
-{
-    std::string step = GuideStep(20, 1000);
-    for (const auto &change : {std::make_pair(std::string("X_MAX 12;"), std::string("X_MAX 600;")),
-                               std::make_pair(std::string("Y_MAX 14;"), std::string("Y_MAX 400;")),
-                               std::make_pair(std::string("DELTA 1;"), std::string("DELTA 0.1;"))})
-        step.replace(step.find(change.first), change.first.size(), change.second);
-    return "! large node arrays\n" + step + "#EOF\n";
-}
-
-// How far the process has read the file it holds open; -1 when it holds
-// it no more.
-qint64 ReadPosition(qint64 pid, const QString &file)
-{
-    const QString target = QFileInfo(file).canonicalFilePath();
-    QDir fds(QStringLiteral("/proc/%1/fd").arg(pid));
-    const QFileInfoList entries = fds.entryInfoList(QDir::System | QDir::Files | QDir::NoDotAndDotDot);
-    for (const QFileInfo &fd : entries) {
-        if (target.isEmpty() || fd.symLinkTarget() != target)
-            continue;
-        QFile info(QStringLiteral("/proc/%1/fdinfo/%2").arg(pid).arg(fd.fileName()));
-        if (info.open(QIODevice::ReadOnly))
-            for (const QByteArray &line : info.readAll().split('\n'))
-                if (line.startsWith("pos:"))
-                    return line.mid(4).trimmed().toLongLong();
-    }
-    return -1;
-}
 #endif
 
 }  // namespace
 
 // A stop signal ends each kind of long set-up loop soon after it came, with
 // the stopped code and with every result file whole or absent: the
-// preprocessing of a task of chained macros, the zeroed field-distribution
-// files of a large grid, the reading of a large signal table. Each loop, left
-// to run, takes several times the ceiling.
+// preprocessing of a task of chained macros, the reader's walks over a long
+// preprocessed copy, the wait for a signal file another program holds, the
+// zeroed field-distribution files of a large grid, the reading of a large
+// signal table, the zeroing of large node arrays, the walk of a long metal
+// contour, the count of a polygon's nodes and the topology text of a large
+// grid. Each loop, left to run, takes several times the ceiling or leaves
+// what is looked for.
 TEST_F(KernelCloseWays, AStopSignalEndsEachKindOfLongSetUpSoonWithWholeOrNoFiles)
 {
 #ifndef UMX_QZX_PATH
     GTEST_SKIP() << "the X-mode program's own test";
 #else
-    enum class Land
-    {
-        AfterOpening,
-        WhenSinStarts,
-        // Its tones are looked for first, then its rows read.
-        WhenTableIsOpen,
-        WhenTableIsReadAgain,
-        WhenArraysGrow,
-    };
-    const struct
-    {
-        const char *name;
-        std::function<std::string()> task;
-        Land land;
-    } kinds[] = {
-        {"preprocessing 60,000 chained macros", [] { return ChainedDefinesTask(60000); }, Land::AfterOpening},
-        {"zeroing the field-distribution files", [] { return DistributionTask(0.06); }, Land::WhenSinStarts},
-        {"looking for the tones of a signal table of 12 million rows", [] { return SignalFileTask(); },
-         Land::WhenTableIsOpen},
-        {"reading the rows of a signal table of 12 million rows", [] { return SignalFileTask(); },
-         Land::WhenTableIsReadAgain},
-        {"zeroing node arrays of 2.3 GB", [] { return LargeArraysTask(); }, Land::WhenArraysGrow},
-    };
     int row = 400;
-    for (const auto &kind : kinds) {
+    for (const LongSetUp &kind : LongSetUps()) {
         SCOPED_TRACE(kind.name);
         const QString folder = m_dir.filePath(QStringLiteral("row%1").arg(++row));
         ASSERT_TRUE(QDir().mkpath(folder));
@@ -865,10 +767,27 @@ TEST_F(KernelCloseWays, AStopSignalEndsEachKindOfLongSetUpSoonWithWholeOrNoFiles
             file.write(QByteArray::fromStdString(kind.task()));
         }
         const QString table = folder + QStringLiteral("/pulse.sig");
-        if (kind.land == Land::WhenTableIsOpen || kind.land == Land::WhenTableIsReadAgain) {
+        if (kind.loop == SetUpLoop::WhenTableIsOpen || kind.loop == SetUpLoop::WhenTableIsReadAgain) {
             QFile file(table);
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
             file.write(QByteArray::fromStdString(SignalTable(12000000)));
+        }
+        // The topology's values as text, which takes its time a value.
+        if (kind.loop == SetUpLoop::WhenTopologyGrows) {
+            ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("/.config/UMX_Suite")));
+            QFile profile(folder + QStringLiteral("/.config/UMX_Suite/Plavex_X.conf"));
+            ASSERT_TRUE(profile.open(QIODevice::WriteOnly));
+            profile.write("[Plavo_H Config]\nOutputFormatdOutField=%24.17e\n");
+        }
+        // Another calculation's signal file, which it holds locked.
+        const QString signal = folder + QStringLiteral("/guide.t");
+        const QByteArray others = "#UMX_GraphicsOutputSignalFile FormVer2.0 2000 \r\n!another calculation's rows\r\n";
+        QFile held(signal);
+        if (kind.loop == SetUpLoop::WhenSignalFileIsHeld) {
+            ASSERT_TRUE(held.open(QIODevice::WriteOnly));
+            held.write(others);
+            held.flush();
+            ASSERT_EQ(::flock(held.handle(), LOCK_EX), 0);
         }
         const QString sin = folder + QStringLiteral("/fdd.SIN");
         const QString cos = folder + QStringLiteral("/fdd.COS");
@@ -881,32 +800,67 @@ TEST_F(KernelCloseWays, AStopSignalEndsEachKindOfLongSetUpSoonWithWholeOrNoFiles
         QDeadlineTimer deadline(180000);
         QElapsedTimer opened;
         qint64 farthest = 0;
+        // The memory of the program as its step's set-up began.
+        qint64 settingUp = -1;
+        const qint64 pid = process.processId();
+        const auto copyFile = [&folder, pid] {
+            return folder + QStringLiteral("/task.tpl~$Prepr$~%1").arg(pid);
+        };
         const auto landed = [&] {
             out += process.readAllStandardOutput().toStdString();
-            switch (kind.land) {
-            case Land::AfterOpening:
+            if (settingUp < 0 && kind.loop != SetUpLoop::WhenSignalFileIsHeld && QFileInfo::exists(signal))
+                settingUp = ProcessMemory(pid, "VmRSS:");
+            switch (kind.loop) {
+            case SetUpLoop::AfterOpening:
                 // Into the expansion of the macros, past the quick walks
                 // before it.
                 if (!opened.isValid() && out.find("File: ") != std::string::npos)
                     opened.start();
                 return opened.isValid() && opened.elapsed() > 1500;
-            case Land::WhenArraysGrow: {
+            case SetUpLoop::WhenCopyIsRead: {
+                // The copy is written whole before it is read: a read that
+                // stands in its first quarter.
+                const qint64 size = QFileInfo(copyFile()).size();
+                const qint64 at = ReadPosition(pid, copyFile());
+                return size > (qint64(1) << 24) && at > 0 && at < size / 4;
+            }
+            case SetUpLoop::WhenSignalFileIsHeld:
+                // Well into the wait for the file.
+                if (!opened.isValid() && out.find("Step 1 of 1: start") != std::string::npos)
+                    opened.start();
+                return opened.isValid() && opened.elapsed() > 1000;
+            case SetUpLoop::WhenArraysGrow: {
                 // Well into the arrays, far from their end.
-                const qint64 resident = ProcessMemory(process.processId(), "VmRSS:");
+                const qint64 resident = ProcessMemory(pid, "VmRSS:");
                 if (!opened.isValid() && out.find("Step 1 of 1: start") != std::string::npos) {
                     opened.start();
                     farthest = resident;
                 }
                 return opened.isValid() && resident > farthest + (qint64(256) << 20);
             }
-            case Land::WhenTableIsReadAgain: {
+            case SetUpLoop::WhenContourGrows:
+                // A few passes along the strip, far from the last one.
+                return settingUp > 0 &&
+                       ProcessMemory(pid, "VmRSS:") > settingUp + NodeArrayBytes(3001, 15) + (qint64(128) << 20);
+            case SetUpLoop::WhenShapeIsCounted:
+                // The arrays are zeroed, the polygon's test of its square's
+                // nodes has begun.
+                if (!opened.isValid() && settingUp > 0 &&
+                    ProcessMemory(pid, "VmRSS:") > settingUp + NodeArrayBytes(2001, 2001) * 9 / 10)
+                    opened.start();
+                return opened.isValid() && opened.elapsed() > 500;
+            case SetUpLoop::WhenTopologyGrows:
+                // The text has begun to grow beside the arrays.
+                return settingUp > 0 &&
+                       ProcessMemory(pid, "VmRSS:") > settingUp + NodeArrayBytes(1201, 1201) + (qint64(16) << 20);
+            case SetUpLoop::WhenTableIsReadAgain: {
                 // Read again from its start, after the look for its tones.
-                const qint64 at = ReadPosition(process.processId(), table);
+                const qint64 at = ReadPosition(pid, table);
                 farthest = std::max(farthest, at);
                 return at >= 0 && farthest > (qint64(1) << 24) && at < farthest / 2;
             }
-            case Land::WhenSinStarts: return QFileInfo::exists(sin);
-            case Land::WhenTableIsOpen: return ReadPosition(process.processId(), table) >= 0;
+            case SetUpLoop::WhenSinStarts: return QFileInfo::exists(sin);
+            case SetUpLoop::WhenTableIsOpen: return ReadPosition(pid, table) >= 0;
             }
             return false;
         };
@@ -915,17 +869,20 @@ TEST_F(KernelCloseWays, AStopSignalEndsEachKindOfLongSetUpSoonWithWholeOrNoFiles
         ASSERT_TRUE(landed()) << out;
         const bool sinWhole = QFileInfo(sin).size() == WholeDistributionBytes(sin);
         const bool cosWhole = QFileInfo::exists(cos) && QFileInfo(cos).size() == WholeDistributionBytes(cos);
+        const qint64 copySize = QFileInfo(copyFile()).size();
         QElapsedTimer sinceSignal;
         sinceSignal.start();
-        const qint64 pid = process.processId();
         ::kill(static_cast<pid_t>(pid), SIGTERM);
-        // What the loop did after the signal: how far the table was read,
-        // whether the preprocessed copy of the task was ever made.
+        // What the loop did after the signal: how far the table or the copy
+        // was read, whether the preprocessed copy of the task was ever made,
+        // the most memory its walks took.
         qint64 lastRead = 0;
+        qint64 copyRead = 0;
         qint64 peak = 0;
         bool copyMade = false;
         while (!process.waitForFinished(1)) {
             lastRead = std::max(lastRead, ReadPosition(pid, table));
+            copyRead = std::max(copyRead, ReadPosition(pid, copyFile()));
             peak = std::max(peak, ProcessMemory(pid, "VmHWM:"));
             copyMade = copyMade || !QDir(folder).entryList({QStringLiteral("*~$Prepr$~*")}, QDir::Files).isEmpty();
             ASSERT_LT(sinceSignal.elapsed(), 180000) << "the program did not end";
@@ -940,11 +897,21 @@ TEST_F(KernelCloseWays, AStopSignalEndsEachKindOfLongSetUpSoonWithWholeOrNoFiles
         EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("/sm.s")));
         ExpectWholeOrAbsent(sin);
         ExpectWholeOrAbsent(cos);
-        switch (kind.land) {
-        case Land::AfterOpening:
+        switch (kind.loop) {
+        case SetUpLoop::AfterOpening:
             EXPECT_FALSE(copyMade) << "the preprocessing went on to its end after the signal";
             break;
-        case Land::WhenSinStarts:
+        case SetUpLoop::WhenCopyIsRead:
+            EXPECT_LT(copyRead, copySize / 2) << "the copy was read on after the signal";
+            break;
+        case SetUpLoop::WhenSignalFileIsHeld: {
+            // Nothing of the other calculation's file was touched.
+            QFile file(signal);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_EQ(file.readAll(), others);
+            break;
+        }
+        case SetUpLoop::WhenSinStarts:
             // The file the signal came in is taken away, the next one never
             // begun.
             if (!sinWhole) {
@@ -954,16 +921,27 @@ TEST_F(KernelCloseWays, AStopSignalEndsEachKindOfLongSetUpSoonWithWholeOrNoFiles
                 EXPECT_FALSE(QFileInfo::exists(cos)) << "the second file was written after the signal";
             }
             break;
-        case Land::WhenArraysGrow:
+        case SetUpLoop::WhenArraysGrow:
             EXPECT_LT(peak, qint64(1200) << 20) << "the arrays were zeroed to their end after the signal";
             break;
-        case Land::WhenTableIsOpen:
-        case Land::WhenTableIsReadAgain:
+        case SetUpLoop::WhenContourGrows:
+            // The whole walk holds some 2.2 GB of nodes.
+            EXPECT_LT(peak, settingUp + (qint64(1) << 30)) << "the contour was walked on after the signal";
+            break;
+        case SetUpLoop::WhenTopologyGrows:
+            EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("/guide.tt")))
+                << "the topology was written to its end after the signal";
+            break;
+        case SetUpLoop::WhenShapeIsCounted:
+            break;
+        case SetUpLoop::WhenTableIsOpen:
+        case SetUpLoop::WhenTableIsReadAgain:
             EXPECT_LT(lastRead, QFileInfo(table).size() / 2) << "the table was read on after the signal";
             break;
         }
+        held.close();
         for (const QString &rowsFile : {QStringLiteral("/guide.t"), QStringLiteral("/fdt.t")})
-            if (QFileInfo::exists(folder + rowsFile)) {
+            if (kind.loop != SetUpLoop::WhenSignalFileIsHeld && QFileInfo::exists(folder + rowsFile)) {
                 const SignalRows rows = ReadSignalRows(folder + rowsFile);
                 EXPECT_TRUE(rows.whole) << rows.problem;
                 EXPECT_EQ(rows.rows, 0) << "rows written before the grid was set up";
@@ -1080,4 +1058,185 @@ TEST_F(KernelCloseWays, StopInTheTaskReadOfARunEndsItSoonAndRunStepThenCalculate
     EXPECT_TRUE(rows.whole) << rows.problem;
     EXPECT_GT(rows.rows, 0);
     EXPECT_TRUE(QFileInfo::exists(m_dir.filePath(QStringLiteral("sm.s"))));
+}
+
+namespace {
+
+// What reads the task beside the window, and what the user does meanwhile.
+enum class ReadFor
+{
+    Run,
+    RunStepOfTheNextStep,
+    Opening,
+};
+
+enum class Meanwhile
+{
+    Stop,
+    CloseTheTask,
+    RunAgain,
+    OpenAnotherTask,
+    CloseTheProgram,
+};
+
+}  // namespace
+
+// While a task of 40,000 chained macros is preprocessed for Run, for Run
+// Step of the next step or for File > Open, the window's events go on (a
+// timer ticks inside the command), and what the user does meanwhile is done
+// at once and safely: Stop ends the read and the run begun ends as stopped, a
+// close answered Yes closes with no run begun, a second Run starts nothing,
+// another task opens and shows its step. No preprocessed copy is left.
+TEST_F(KernelCloseWays, WhatIsDoneWhileTheWindowReadsATaskBesideItIsDoneAtOnceAndSafely)
+{
+    struct Row
+    {
+        const char *name;
+        ReadFor read;
+        Meanwhile meanwhile;
+    };
+    const Row rows[] = {
+        {"Run, Stop", ReadFor::Run, Meanwhile::Stop},
+        {"Run, the task's close answered Yes", ReadFor::Run, Meanwhile::CloseTheTask},
+        {"Run, Run again", ReadFor::Run, Meanwhile::RunAgain},
+        {"Run, File > Open of another task", ReadFor::Run, Meanwhile::OpenAnotherTask},
+        {"Run, the program's close answered Yes", ReadFor::Run, Meanwhile::CloseTheProgram},
+        {"Run Step of the next step, Stop", ReadFor::RunStepOfTheNextStep, Meanwhile::Stop},
+        {"File > Open, Stop", ReadFor::Opening, Meanwhile::Stop},
+        {"File > Open, the task's close answered Yes", ReadFor::Opening, Meanwhile::CloseTheTask},
+    };
+    int number = 0;
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        ResetRunOptions();
+        const QString folder = QStringLiteral("beside%1").arg(++number);
+        QDir().mkpath(m_dir.filePath(folder + QStringLiteral("/other")));
+        const QString task = Write(folder + QStringLiteral("/macros.tpl"), GuideTask({20, 20}, 0.1));
+        const QString other = Write(folder + QStringLiteral("/other/other.tpl"), GuideTask({20}, 0.1));
+        std::unique_ptr<MainWindow> quiet;
+        if (row.read == ReadFor::Opening) {
+            quiet = std::make_unique<MainWindow>();
+            quiet->show();
+            for (QTimer *timer : quiet->findChildren<QTimer *>())
+                if (timer->interval() == 200)
+                    timer->stop();
+        } else {
+            quiet = QuietWindowWith(task);
+        }
+        MainWindow &window = *quiet;
+        DocumentEntry *entry = window.activeDocument();
+        if (row.read == ReadFor::RunStepOfTheNextStep) {
+            // Step 1 calculated: Run Step goes on with step 2, which only the
+            // task can tell.
+            window.dispatchCommand(ID_RUN_STARTSTEP);
+            ASSERT_TRUE(QTest::qWaitFor([entry] { return !entry->document->HasRun(); }, 120000));
+            ASSERT_TRUE(entry->document->GetStepCompleted()) << entry->document->GetStatusText();
+        }
+        Write(folder + QStringLiteral("/macros.tpl"), ChainedDefinesTask(40000, 0.1));
+        const int serial = entry ? entry->document->GetRunSerial() : 0;
+
+        ModalAnswers answers;
+        bool inside = false;
+        bool acted = false;
+        int ticks = 0;
+        int serialMeanwhile = -1;
+        bool otherShown = false;
+        QElapsedTimer sinceAct;
+        QTimer ticker;
+        ticker.setInterval(20);
+        QObject::connect(&ticker, &QTimer::timeout, [&] {
+            if (!inside)
+                return;
+            ++ticks;
+            if (ticks < 5 || acted)
+                return;
+            acted = true;
+            sinceAct.start();
+            if (!entry)
+                entry = window.activeDocument();
+            switch (row.meanwhile) {
+            case Meanwhile::Stop:
+                window.dispatchCommand(ID_RUN_STOP);
+                break;
+            case Meanwhile::CloseTheTask:
+                entry->subWindow->close();
+                break;
+            case Meanwhile::RunAgain:
+                window.dispatchCommand(ID_RUN_RUN);
+                serialMeanwhile = entry->document->GetRunSerial();
+                window.dispatchCommand(ID_RUN_STOP);
+                break;
+            case Meanwhile::OpenAnotherTask: {
+                window.openDocument(other);
+                DocumentEntry *opened = window.activeDocument();
+                otherShown = opened && opened != entry && opened->document->GetStep() == 1 &&
+                             !opened->document->GetComputation()->IsError() && entry->document->IsWorkingBeside();
+                window.findChild<QMdiArea *>()->setActiveSubWindow(entry->subWindow);
+                window.dispatchCommand(ID_RUN_STOP);
+                break;
+            }
+            case Meanwhile::CloseTheProgram:
+                window.close();
+                break;
+            }
+        });
+        ticker.start();
+        inside = true;
+        switch (row.read) {
+        case ReadFor::Run:
+            window.dispatchCommand(ID_RUN_RUN);
+            break;
+        case ReadFor::RunStepOfTheNextStep:
+            window.dispatchCommand(ID_RUN_STARTSTEP);
+            break;
+        case ReadFor::Opening:
+            window.openDocument(task);
+            break;
+        }
+        inside = false;
+        EXPECT_TRUE(acted) << "the window did not answer while the task was read (" << ticks << " ticks)";
+        if (row.meanwhile == Meanwhile::Stop && acted)
+            std::printf("[timing] %s: the read beside the window ended %lld ms after Stop\n", row.name,
+                        static_cast<long long>(sinceAct.elapsed()));
+        ASSERT_NE(entry, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([entry] { return !entry->document->HasRun(); }, 120000));
+        EXPECT_TRUE(QDir(m_dir.filePath(folder)).entryList({QStringLiteral("*~$Prepr$~*")}, QDir::Files).isEmpty());
+        EXPECT_TRUE(answers.unexpected().isEmpty()) << answers.unexpected().join(", ").toStdString();
+        const bool closes = row.meanwhile == Meanwhile::CloseTheTask || row.meanwhile == Meanwhile::CloseTheProgram;
+        // One question for the close; a run refused or begun tells nothing.
+        EXPECT_EQ(answers.boxes().size(), closes ? 1 : 0) << answers.titles().join(", ").toStdString();
+        if (closes) {
+            EXPECT_EQ(entry->document->GetRunSerial(), serial) << "a run began in a closed window";
+            if (row.meanwhile == Meanwhile::CloseTheTask) {
+                EXPECT_FALSE(window.documentWindowsAs<DocumentEntry>().contains(entry));
+            }
+            EXPECT_FALSE(QFileInfo::exists(m_dir.filePath(folder + QStringLiteral("/guide.t"))));
+            if (row.meanwhile == Meanwhile::CloseTheProgram) {
+                EXPECT_FALSE(window.isVisible());
+            }
+            continue;
+        }
+        if (row.read != ReadFor::Opening) {
+            // The run begun ends as stopped, having read part of the task.
+            EXPECT_EQ(entry->document->GetRunSerial(), serial + 1);
+            if (row.read == ReadFor::Run) {
+                EXPECT_EQ(GetExitCode(), UMX_EXIT_STOPPED);
+            }
+        }
+        if (row.meanwhile == Meanwhile::RunAgain) {
+            EXPECT_EQ(serialMeanwhile, serial) << "Run during the read started a run";
+        }
+        if (row.meanwhile == Meanwhile::OpenAnotherTask) {
+            EXPECT_TRUE(otherShown) << "the other task did not open with its step while the first was read";
+            EXPECT_EQ(window.documentWindowsAs<DocumentEntry>().size(), 2);
+        }
+        // Run Step after the stop reads the task as it now is and calculates
+        // the window's step.
+        Write(folder + QStringLiteral("/macros.tpl"), GuideTask({20, 20}, 0.1));
+        window.findChild<QMdiArea *>()->setActiveSubWindow(entry->subWindow);
+        window.dispatchCommand(ID_RUN_STARTSTEP);
+        ASSERT_TRUE(QTest::qWaitFor([entry] { return !entry->document->HasRun(); }, 120000));
+        EXPECT_TRUE(entry->document->GetStepCompleted()) << entry->document->GetStatusText();
+        EXPECT_FALSE(entry->document->GetComputation()->IsError()) << entry->document->GetStatusText();
+    }
 }

@@ -670,7 +670,8 @@ private:
             const QString pane = translateKernelText(entry->statusTexts.value(0));
             if (pane != refusal) {
                 EXPECT_TRUE(document->RunRefusal(allSteps).empty())
-                    << "the refused task's message pane: " << pane.toStdString();
+                    << "the refused task's message pane: " << pane.toStdString() << ", refused with \""
+                    << refusal.toStdString() << "\", now \"" << document->RunRefusal(allSteps) << "\"";
                 EXPECT_EQ(pane, translateKernelText(QString::fromLocal8Bit(
                                     FormatText("Step:%d;%s", document->GetStep(), document->GetStatusText()).c_str())))
                     << "the refused task's message pane";

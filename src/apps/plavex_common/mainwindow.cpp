@@ -237,7 +237,6 @@ void MainWindow::dispatchCommand(int id)
             updateProgress();
         } else if (wasIdle && entry->document->IsIdle()) {
             entry->refused = true;
-            entry->refusedStep = id == ID_RUN_STARTSTEP;
         }
     }
 }
@@ -248,7 +247,8 @@ void MainWindow::onRunEnded()
     const QList<DocumentEntry *> entries = documents();
     for (DocumentEntry *entry : entries) {
         CPlavo_HDoc *document = entry->document;
-        if (!entry->refused || !document->IsIdle() || !document->RunRefusal(!entry->refusedStep).empty())
+        // Its cause as the refusal found it: the task is not read again here.
+        if (!entry->refused || !document->IsIdle() || document->RefusalLasts())
             continue;
         // What stood in the way has ended: the pane shows the window's step.
         entry->refused = false;
@@ -479,6 +479,10 @@ void MainWindow::followRun(DocumentEntry *entry)
 {
     CPlavo_HDoc *document = entry->document;
     UmxProgress &progress = entry->progress;
+    // A step read beside the window, or a run's look at its task before it
+    // begins, is no run of its own.
+    if (document->IsWorkingBeside())
+        return;
     // Between two steps of a run, and until its thread has ended, the run
     // goes on: its end is told only once the exit code and errors are final.
     if (!document->IsIdle() || document->IsCalcThreadAlive()) {

@@ -23,10 +23,9 @@ class UmxStatusMessageLabel;
 struct DocumentEntry : MfcDocumentWindowOf<CPlavo_HDoc, CPlavo_HView>
 {
     UmxProgress progress;
-    // The last Run or Run Step of the window was refused (Run Step: true);
-    // the refusal stays in its pane while its cause lasts.
+    // The last Run or Run Step of the window was refused; the refusal stays
+    // in its pane while its cause lasts.
     bool refused = false;
-    bool refusedStep = false;
 };
 
 class MainWindow : public MfcMdiFrameWindow

@@ -2,6 +2,7 @@
 
 #include "filenocase.h"
 #include "umxliberror.h"
+#include "umxsetupstop.h"
 
 #include <atomic>
 #include <cerrno>
@@ -35,6 +36,13 @@ int64_t SteadyMs()
 bool IsBusy(int error)
 {
     return error == EACCES || error == EBUSY;
+}
+
+// A busy file is waited for while the window lasts, but not past a stop
+// request: the step it would open is stopped.
+bool WaitsAgain(int error, int64_t start)
+{
+    return IsBusy(error) && SteadyMs() - start <= g_RetryWindowMs.load() && !umxsetup::StopRequested();
 }
 
 bool WritesFile(const char *mode)
@@ -76,7 +84,7 @@ FILE *OpenLockedRetry(const char *name, const char *mode, FILE **lock, int *erro
         if (error == 0)
             return stream;
         *errorNumber = error;
-        if (!IsBusy(error) || SteadyMs() - start > g_RetryWindowMs.load())
+        if (!WaitsAgain(error, start))
             return nullptr;
         SleepMs(10);
     }
@@ -130,7 +138,7 @@ FILE *OpenFileRetry(const char *name, const char *mode, int *errorNumber)
         const int error = errno;
         if (errorNumber)
             *errorNumber = error;
-        if (!IsBusy(error) || SteadyMs() - start > g_RetryWindowMs.load())
+        if (!WaitsAgain(error, start))
             return nullptr;
         SleepMs(10);
     }

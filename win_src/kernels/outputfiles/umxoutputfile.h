@@ -19,8 +19,9 @@ constexpr char kSignalFileMark[] = "#UMX_GraphicsOutputSignalFile";
 void SleepMs(int ms);
 
 // Opens through OpenFileNoCase; a busy (EACCES, EBUSY) file is retried
-// every 10 ms until the retry window (20 s) has passed. errorNumber, when
-// given, receives the error of the last failure.
+// every 10 ms until the retry window (20 s) has passed or a stop is asked
+// (umxsetupstop.h). errorNumber, when given, receives the error of the last
+// failure.
 FILE *OpenFileRetry(const char *name, const char *mode, int *errorNumber = nullptr);
 std::string OpenFileErrorText(const char *name, int errorNumber);
 // A write, flush or close of an output stream that failed.

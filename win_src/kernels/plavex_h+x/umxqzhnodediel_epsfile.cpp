@@ -10,6 +10,7 @@
 #include "umxqzh_indanparam.h"
 #include "umxqzhnodediel_setup.h"
 #include "umxqzhnodediel_shape.h"
+#include "umxsetupstop.h"
 #include "umxstatustext.h"
 #include "umxsteptiming.h"
 
@@ -131,7 +132,11 @@ const CUmxLibError &CUmxQZHNodeDiel::WriteEpsFile(CUmxQZH_BlockList *block, cons
     else
         file = OpenFileRetry(save.TempPath().c_str(), "wb", &error);
     if (!file) {
-        m_Status.SetError(OpenFileErrorText(name, error));
+        // Stopped while the file was busy, as when stopped while writing it.
+        if (ReadRunFlag(m_pRun) == 0 || umxsetup::StopRequested())
+            SetCancelError();
+        else
+            m_Status.SetError(OpenFileErrorText(name, error));
         return m_Status;
     }
     const int count = static_cast<int>(points);

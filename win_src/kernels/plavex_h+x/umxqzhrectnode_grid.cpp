@@ -58,7 +58,7 @@ void CUmxQZHRectNode::InitStep()
     const int64_t outputStart = UmxMonotonicNs();
     OpenSignalFile();
     AddPhaseTime(TIMING_B1_OUTPUT_FILES, outputStart);
-    if (m_Error.IsError())
+    if (m_Error.IsError() || !IsRun())
         return;
     ReachRunMoment(UmxRunMoment::SetUp, [this] { return IsRunGoing(); });
 

@@ -64,6 +64,9 @@ void CUmxQZHRectNode::OpenSignalFile()
         openError = ForeignFileErrorText(topologyName, "topology", kTopologyFileMark);
     FILE *file = openError.empty() ? OpenSignalStream(name, "w", &openError) : nullptr;
     if (!file) {
+        // Stopped while the file was busy: the step stops, nothing failed.
+        if (!IsRun())
+            return;
         m_Error.SetError(FormatText("Can't open output file for write data. %s", openError.c_str()));
         return;
     }

@@ -259,6 +259,9 @@ CFieldIntegrated::eWrite CFieldIntegrated::WriteDistributionFile(const std::stri
         return eWrite::Stopped;
     FILE *file = OpenFieldFile(name.c_str(), mode);
     if (!file) {
+        // Stopped while the file was busy: nothing begun.
+        if (umxsetup::StopRequested())
+            return eWrite::Stopped;
         m_Status.SetError(OpenFailureText(name));
         return eWrite::Failed;
     }

@@ -3,6 +3,7 @@
 #include "filenocase.h"
 #include "umxfullpath.h"
 #include "umxpreprocessor.h"
+#include "umxsetupstop.h"
 #include "umxstatustext.h"
 #include "umxtaskfield.h"
 
@@ -118,6 +119,8 @@ void CUmxQZH_Indan::UnLoad()
     m_Param.Reset();
     m_nStep = 0;
     m_nRefusedBlock = 0;
+    m_nLinesRead = 0;
+    m_bStopped = false;
     m_Error.Reset();
     if (m_pFile) {
         std::fclose(m_pFile);
@@ -339,6 +342,14 @@ int CUmxQZH_Indan::ReadLine(std::string &line)
         return -1;
     char buffer[kLineBuffer];
     for (;;) {
+        // A step count or a search for a step or section walks the whole
+        // copy, again for every section of every step.
+        if (umxsetup::StopDue(++m_nLinesRead)) {
+            m_bStopped = true;
+            m_Error.SetErrorText(kReadingStoppedText);
+            ClosePrepr();
+            return -1;
+        }
         if (!std::fgets(buffer, kLineBuffer, m_pFile)) {
             m_Error.SetError(FormatText("Missing %s", "#EOF"));
             ClosePrepr();
@@ -383,7 +394,8 @@ void CUmxQZH_Indan::FindStep(int step)
     int count = 0;
     for (;;) {
         if (ReadLine(line) != 0) {
-            m_Error.SetError(FormatText("very big step number %d", step));
+            if (!m_bStopped)
+                m_Error.SetError(FormatText("very big step number %d", step));
             ClosePrepr();
             return;
         }

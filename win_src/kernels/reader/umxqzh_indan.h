@@ -10,9 +10,13 @@
 #include "umxqzh_indanparam.h"
 #include "umxqzh_indantopology.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <map>
 #include <string>
+
+// The error of a reading that a stop request ended.
+constexpr char kReadingStoppedText[] = "User cancel reading of the task";
 
 class CUmxQZH_Indan
 {
@@ -48,7 +52,9 @@ public:
     void ClosePrepr();
 
     // Next significant line, blanks compressed, with its line end: 0, or -1
-    // at the "#EOF" line (handed out too) or on error.
+    // at the "#EOF" line (handed out too) or on error. A stop request
+    // (umxsetupstop.h) ends every walk over the copy within a few thousand
+    // lines, with kReadingStoppedText.
     int ReadLine(std::string &line);
     static void CompressBlanks(std::string &text);
 
@@ -108,6 +114,9 @@ private:
     std::string m_sSectionStart;
     int m_nStep = 0;
     int m_nRefusedBlock = 0;
+    // Lines read since the load, and whether a stop ended the reading.
+    int64_t m_nLinesRead = 0;
+    bool m_bStopped = false;
     FILE *m_pFile = nullptr;
     CUmxQZH_IndanParam m_Param;
     CUmxQZH_IndanOutput m_Output;

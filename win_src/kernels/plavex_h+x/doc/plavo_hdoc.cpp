@@ -56,22 +56,25 @@ std::string StepListText(const std::vector<int> &steps)
     return text;
 }
 
-// The document of the calculation thread for as long as its body runs; the
-// run's claim on its files ends with the thread.
+// The document of the calculation thread for as long as its body runs; a
+// run's claim on its files ends with the thread, work beside the window
+// leaves the claim to the run it begins.
 class CalculatingScope
 {
 public:
-    explicit CalculatingScope(CPlavo_HDoc *doc) : m_doc(doc) { t_calculating = doc; }
+    CalculatingScope(CPlavo_HDoc *doc, bool endsClaim) : m_doc(doc), m_bEndsClaim(endsClaim) { t_calculating = doc; }
     ~CalculatingScope()
     {
         t_calculating = nullptr;
-        ReleaseRunFiles(m_doc);
+        if (m_bEndsClaim)
+            ReleaseRunFiles(m_doc);
     }
     CalculatingScope(const CalculatingScope &) = delete;
     CalculatingScope &operator=(const CalculatingScope &) = delete;
 
 private:
     CPlavo_HDoc *m_doc;
+    bool m_bEndsClaim;
 };
 
 }  // namespace
@@ -228,7 +231,7 @@ bool CPlavo_HDoc::StoppedSignalKept()
            last == m_Node.GetnT() - 1;
 }
 
-CPlavo_HDoc::StepRun CPlavo_HDoc::PlanStepRun(int *step, std::vector<sRunFile> *files)
+CPlavo_HDoc::StepRun CPlavo_HDoc::PlanStepRun(int *step, std::vector<sRunFile> *files, bool readTask)
 {
     const sStepTiming timing = m_Node.GetCurrentTiming();
     *step = m_nStep;
@@ -236,7 +239,7 @@ CPlavo_HDoc::StepRun CPlavo_HDoc::PlanStepRun(int *step, std::vector<sRunFile> *
         *files = LoadedStepFiles();
     // A run of all steps counted the task's steps and released the step, or
     // a stop cut a read short: the window's step is read anew.
-    if (m_Node.HoldsNoStep())
+    if (m_bReadCut || m_Node.HoldsNoStep())
         return StepRun::Again;
     switch (timing.nState) {
     case STEP_STATE_STOPPED:
@@ -253,8 +256,13 @@ CPlavo_HDoc::StepRun CPlavo_HDoc::PlanStepRun(int *step, std::vector<sRunFile> *
         // The step ended, with its result or its error: the next one, as the
         // task is now.
         const int next = timing.nStep + 1;
-        const sTaskRunFiles task = ReadTaskRunFiles(m_strPathName, next, next);
         *step = next;
+        if (!readTask) {
+            if (files)
+                files->clear();
+            return StepRun::Next;
+        }
+        const sTaskRunFiles task = ReadTaskRunFiles(m_strPathName, next, next);
         if (task.steps > 0 && next > task.steps) {
             *step = timing.nStep;
             return StepRun::NoneLeft;
@@ -295,49 +303,151 @@ std::string CPlavo_HDoc::RunRefusal(bool allSteps)
 
 bool CPlavo_HDoc::BeginRun(std::string *refusal, bool allSteps)
 {
+    return BeginRunWith(refusal, allSteps, false);
+}
+
+bool CPlavo_HDoc::BeginRunBesideWindow(std::string *refusal, bool allSteps)
+{
+    return BeginRunWith(refusal, allSteps, true);
+}
+
+bool CPlavo_HDoc::BeginRunWith(std::string *refusal, bool allSteps, bool beside)
+{
     // The program or this task is closing: nothing starts, nothing to tell.
     if (IsStopRequested() || m_nStopWaits > 0 || IsRunning())
         return false;
-    sRunClaimHolder holder;
-    bool free = !FindRunFilesHolder(this, {TaskFile()}, &holder);
-    if (!free) {
-        if (refusal)
-            *refusal = RefusalText(holder);
-        return false;
-    }
     // Run Step works on what this window holds, never on what another
-    // window's run left in a file since.
-    int step = m_nStep;
+    // window's run left in a file since. The task and the files the window
+    // knows are claimed at once, so no other run reads or writes them while
+    // the task is read for the files of the other steps.
+    sRunBeginning &beginning = m_Beginning;
+    beginning = sRunBeginning{};
+    beginning.allSteps = allSteps;
+    beginning.step = m_nStep;
     std::vector<sRunFile> stepFiles;
-    const StepRun plan = allSteps ? StepRun::Loaded : PlanStepRun(&step, &stepFiles);
-    if (plan == StepRun::NoneLeft) {
-        if (refusal)
-            *refusal = NoStepLeftText(step);
+    if (!allSteps)
+        beginning.plan = PlanStepRun(&beginning.step, &stepFiles, false);
+    beginning.claimed = allSteps ? m_StepFiles : stepFiles;
+    beginning.claimed.insert(beginning.claimed.begin(), TaskFile());
+    sRunClaimHolder holder;
+    // The task first: its files are not read while another window's run
+    // reads the task. A refusal lasts while any file the window knows is
+    // written elsewhere; one of Run Step of the next step also while the
+    // task, unread, may have no step left.
+    const bool stepUnknown = !allSteps && beginning.plan == StepRun::Next;
+    if (FindRunFilesHolder(this, {TaskFile()}, &holder)) {
+        Refuse(refusal, RefusalText(holder), beginning.claimed, stepUnknown);
         return false;
     }
-    int steps = 0;
-    if (!ClaimRunFiles(this, GetWindowName(), PlannedFiles(allSteps, &steps, stepFiles), &holder)) {
-        if (refusal)
-            *refusal = RefusalText(holder);
+    if (!ClaimRunFiles(this, GetWindowName(), beginning.claimed, &holder)) {
+        Refuse(refusal, RefusalText(holder), beginning.claimed, stepUnknown);
         return false;
     }
     m_Node.ForgetStop();
+    const int closes = m_nStopCalls;
+    // Run Step of the step the window holds knows its files already.
+    const bool readsTask = allSteps || beginning.plan == StepRun::Next;
+    if (readsTask && beside)
+        WorkBesideWindow(&CPlavo_HDoc::ClaimReadFiles);
+    else if (readsTask)
+        ClaimReadFiles();
+    if (IsStopRequested() || m_nStopCalls != closes) {
+        ReleaseRunFiles(this);
+        return false;
+    }
+    if (!beginning.refusal.empty()) {
+        ReleaseRunFiles(this);
+        Refuse(refusal, beginning.refusal, beginning.wanted, beginning.noneLeft);
+        return false;
+    }
+    m_RefusedFiles.clear();
+    m_bRefusedNoneLeft = false;
     // From here on the run's thread may read the task again.
     m_nFieldSetting = IsFieldOutput();
     SetRunFailure(std::string());
     SetRunEnd(std::string(), std::string());
     ++m_nRunSerial;
     m_bPlanned = !allSteps;
-    m_ePlan = plan;
-    m_bRunResumes = plan == StepRun::Continue;
+    m_ePlan = beginning.plan;
+    m_bRunResumes = beginning.plan == StepRun::Continue;
     m_nResumeT = m_Node.GetnT();
     m_nResumeTmax = m_Node.GetnTmax();
-    m_nRunFirst = allSteps ? m_nStep.load() : step;
-    m_nRunLast = allSteps ? std::max(m_nRunFirst, steps) : m_nRunFirst;
+    m_nRunFirst = allSteps ? m_nStep.load() : beginning.step;
+    m_nRunLast = allSteps ? std::max(m_nRunFirst, beginning.steps) : m_nRunFirst;
     // From here on the run is under way: Stop is offered and a close asks.
     m_bBodyBegun = 0;
     m_bRunAsked = 1;
     return true;
+}
+
+void CPlavo_HDoc::ClaimReadFiles()
+{
+    sRunBeginning &beginning = m_Beginning;
+    std::vector<sRunFile> files;
+    if (beginning.allSteps) {
+        // A run of all steps reads them again from the file.
+        sTaskRunFiles task = ReadTaskRunFiles(m_strPathName, m_nStep, -1);
+        beginning.steps = task.steps;
+        files = std::move(task.files);
+    } else if (beginning.plan == StepRun::Next) {
+        sTaskRunFiles task = ReadTaskRunFiles(m_strPathName, beginning.step, beginning.step);
+        if (task.steps > 0 && beginning.step > task.steps) {
+            beginning.refusal = NoStepLeftText(beginning.step - 1);
+            beginning.noneLeft = true;
+            return;
+        }
+        files = std::move(task.files);
+    }
+    // Stopped meanwhile: the run begins and ends as stopped, having read
+    // only part of the task.
+    if (umxsetup::StopRequested())
+        return;
+    sRunClaimHolder holder;
+    if (ExtendRunClaim(this, files, &holder))
+        return;
+    beginning.refusal = RefusalText(holder);
+    beginning.wanted = beginning.claimed;
+    beginning.wanted.insert(beginning.wanted.end(), files.begin(), files.end());
+}
+
+void CPlavo_HDoc::Refuse(std::string *refusal, const std::string &text, std::vector<sRunFile> files, bool noneLeft)
+{
+    m_RefusedFiles = std::move(files);
+    m_bRefusedNoneLeft = noneLeft;
+    if (refusal)
+        *refusal = text;
+}
+
+bool CPlavo_HDoc::RefusalLasts() const
+{
+    return m_bRefusedNoneLeft || FindRunFilesHolder(this, m_RefusedFiles, nullptr);
+}
+
+void CPlavo_HDoc::WorkBesideWindow(void (CPlavo_HDoc::*work)())
+{
+    m_pBesideWork = work;
+    m_bBeside = 1;
+    CWinThread *thread = AfxBeginThread(&CPlavo_HDoc::BesideThreadProc, this, 0, 0, CREATE_SUSPENDED);
+    if (thread) {
+        SetThread(thread);
+        thread->ResumeThread();
+        WaitForThread(false);
+    } else {
+        // Without a thread of its own the window waits, as it always did.
+        (this->*work)();
+    }
+    m_bBeside = 0;
+    // The commands follow at once.
+    NotifyRunEnded();
+}
+
+UINT CPlavo_HDoc::BesideThreadProc(LPVOID document)
+{
+    auto *doc = static_cast<CPlavo_HDoc *>(document);
+    const CalculatingScope scope(doc, false);
+    const umxsetup::CStopScope stopScope(doc->m_Node.StopAskedFlag());
+    (doc->*doc->m_pBesideWork)();
+    return 0;
 }
 
 void CPlavo_HDoc::AbandonRun()
@@ -356,13 +466,14 @@ int CPlavo_HDoc::GetFieldOutputSetting()
 
 void CPlavo_HDoc::ResetStep()
 {
-    if (!m_bRun && !m_bRunAsked)
+    // Work beside the window reads the step it holds, or the run's first.
+    if (!m_bRun && !m_bRunAsked && !m_bBeside)
         m_nStep = 1;
 }
 
 void CPlavo_HDoc::PrevStep()
 {
-    if (!m_bRun && !m_bRunAsked && m_nStep > 1)
+    if (!m_bRun && !m_bRunAsked && !m_bBeside && m_nStep > 1)
         --m_nStep;
 }
 
@@ -382,9 +493,29 @@ void CPlavo_HDoc::LoadCurrentStep()
     if (m_bRunAsked || m_bRun.exchange(1))
         return;
     ShowStatusMessage("Read Data");
+    m_bReadCut = false;
     m_Node.LoadStep(m_strPathName.c_str(), m_nStep);
     m_StepFiles = LoadedStepFiles();
     ClearRun();
+}
+
+bool CPlavo_HDoc::ReadStepBesideWindow(bool next)
+{
+    if (!IsIdle() || IsCalcThreadAlive())
+        return false;
+    m_Node.ForgetStop();
+    m_bReadNext = next;
+    WorkBesideWindow(&CPlavo_HDoc::ReadStepWork);
+    if (m_Node.IsError() && (m_Node.IsStopAsked() || IsStopRequested()))
+        m_bReadCut = true;
+    return !m_bReadCut;
+}
+
+void CPlavo_HDoc::ReadStepWork()
+{
+    if (m_bReadNext)
+        NextStep();
+    LoadCurrentStep();
 }
 
 UINT CPlavo_HDoc::CalcOneStepThreadProc(LPVOID document)
@@ -402,7 +533,7 @@ UINT CPlavo_HDoc::RunThread(CPlavo_HDoc *doc, void (CPlavo_HDoc::*body)())
     if (!doc)
         return 0;
     {
-        const CalculatingScope scope(doc);
+        const CalculatingScope scope(doc, true);
         // The reads of the task and its steps stop as the set-up does.
         const umxsetup::CStopScope stopScope(doc->m_Node.StopAskedFlag());
         if (!doc->RunBodyActive()) {
@@ -454,6 +585,7 @@ void CPlavo_HDoc::CalcOneStep()
     }
     if (plan == StepRun::Next || plan == StepRun::Again) {
         m_nStep = step;
+        m_bReadCut = false;
         m_Node.LoadStep(m_strPathName.c_str(), step);
         if (ReadStopped(step)) {
             ClearRun();
@@ -563,6 +695,7 @@ void CPlavo_HDoc::CalcAllSteps()
     SetLastWarning("");
     SetRunFailure(std::string());
     SetRunEnd(std::string(), std::string());
+    m_bReadCut = false;
     const int64_t loadStart = UmxMonotonicNs();
     const int steps = m_Node.LoadTask(m_strPathName.c_str());
     m_Node.AddLoadTime(UmxMonotonicNs() - loadStart);
@@ -746,6 +879,13 @@ void CPlavo_HDoc::StopCalc()
 {
     Stop();
     ++m_nStopWaits;
+    ++m_nStopCalls;
+    WaitForThread(true);
+    --m_nStopWaits;
+}
+
+void CPlavo_HDoc::WaitForThread(bool tellWaiting)
+{
     DWORD since = GetTickCount();
     while (m_pThread) {
         const HANDLE handle = m_pThread->m_hThread;
@@ -763,10 +903,9 @@ void CPlavo_HDoc::StopCalc()
                 DispatchMessage(&message);
             }
         }
-        if (GetTickCount() - since > 30000) {
+        if (tellWaiting && GetTickCount() - since > 30000) {
             ShowStatusMessage("Waiting for the calculation thread to stop...");
             since = GetTickCount();
         }
     }
-    --m_nStopWaits;
 }

@@ -32,25 +32,36 @@ public:
     void PrevStep();
     void NextStep();
     void LoadCurrentStep();
+    // LoadCurrentStep (after NextStep when `next`) on a thread beside the
+    // window, whose events go on meanwhile: Stop and a close end the read.
+    // Returns once it has ended, false when nothing was read (the task was
+    // not idle) or a stop cut the read short: the stop stays in the status
+    // text, and Run Step reads the step anew.
+    bool ReadStepBesideWindow(bool next = false);
 
     // A run is under way from the moment it is asked for (Run, Run Step) to
-    // the end of its thread's work, its set-up included.
-    int IsRunning() const { return m_bRun || m_bRunAsked || m_Node.IsRun(); }
+    // the end of its thread's work, its set-up included; so is work on the
+    // task beside the window.
+    int IsRunning() const { return m_bRun || m_bRunAsked || m_bBeside || m_Node.IsRun(); }
     int IsBusy() const { return m_Node.IsBusy(); }
     virtual int IsIdle() const { return !IsRunning() && !IsBusy(); }
     // The calculation thread of the last Run or Run Step has not ended yet:
     // also before it has begun its work and after it has left the grid.
-    bool IsCalcThreadAlive() const { return m_bRunAsked.load() != 0 || HoldsRunningThread(); }
+    bool IsCalcThreadAlive() const { return m_bRunAsked.load() != 0 || m_bBeside.load() != 0 || HoldsRunningThread(); }
     // Something of a run is left that a close must stop and wait for.
     bool HasRun() const { return !IsIdle() || IsCalcThreadAlive(); }
     // A run goes that a close would cut short, so the close asks: one asked
     // for whose thread has not begun, or one that reads, sets up or
-    // calculates a step. A run that has ended its steps (an unattended run
-    // that closes the program itself) only finishes.
+    // calculates a step, or the task is read beside the window. A run that
+    // has ended its steps (an unattended run that closes the program itself)
+    // only finishes.
     bool IsCalculating() const
     {
-        return IsBusy() || m_bRun || m_Node.IsRun() || (m_bRunAsked && !m_bBodyBegun);
+        return IsBusy() || m_bRun || m_Node.IsRun() || m_bBeside || (m_bRunAsked && !m_bBodyBegun);
     }
+    // The task is read on a thread beside the window (a step, or the files a
+    // run being begun will write): no run of its own.
+    bool IsWorkingBeside() const { return m_bBeside.load() != 0; }
 
     const char *GetStatusText() const { return m_Node.GetError(); }
     CUmxQZH_IndanParam *GetIndanParam() { return m_Node.GetIndanParam(); }
@@ -147,6 +158,15 @@ public:
     // earlier run is forgotten. False, with the refusal, while another
     // window writes one of them; nothing is written then.
     bool BeginRun(std::string *refusal, bool allSteps = true);
+    // BeginRun with the task read for the files of its steps on a thread
+    // beside the window, whose events go on meanwhile. A Stop meanwhile lets
+    // the run begin and end as stopped; a close of the task or the program
+    // begins nothing and tells nothing.
+    bool BeginRunBesideWindow(std::string *refusal, bool allSteps = true);
+    // What stood in the way of the last refused run stands still: another
+    // window writes a file it wanted, or Run Step had no step left (or was
+    // refused before the task told whether one is left).
+    bool RefusalLasts() const;
     // The run begun could not start its thread.
     void AbandonRun();
     // What Run Step does with the step the window holds: run the step read
@@ -163,7 +183,9 @@ public:
     };
     // GUI thread, while the task is idle: the plan, the step it runs and the
     // files that step writes.
-    StepRun PlanStepRun(int *step, std::vector<sRunFile> *files);
+    // `readTask` false: a step after one that ended is planned without reading
+    // the task, neither its files nor whether it exists.
+    StepRun PlanStepRun(int *step, std::vector<sRunFile> *files, bool readTask = true);
     // The run begun goes on with a stopped step: where that step stands.
     bool GetRunResumes(int *nT, int *nTmax) const;
     // The last Run Step calculated its step to the end.
@@ -188,6 +210,19 @@ public:
 
 private:
     void ClearRun() { m_bRun = 0; }
+    bool BeginRunWith(std::string *refusal, bool allSteps, bool beside);
+    // The rest of the claim of the run being begun: the files of its steps
+    // as the task names them, or why it cannot start.
+    void ClaimReadFiles();
+    void Refuse(std::string *refusal, const std::string &text, std::vector<sRunFile> files, bool noneLeft);
+    // Runs the work on a thread of this task while the window's events go
+    // on; returns once it has ended.
+    void WorkBesideWindow(void (CPlavo_HDoc::*work)());
+    static UINT BesideThreadProc(LPVOID document);
+    void ReadStepWork();
+    // Waits for the thread of the task in 100 ms slices while the window's
+    // events go on; `tellWaiting`: says so every 30 s.
+    void WaitForThread(bool tellWaiting);
     // The thread object of the last run still runs (its work may be done).
     bool HoldsRunningThread() const;
     // A run body of this task is under way on some thread.
@@ -244,8 +279,31 @@ private:
     std::atomic<int> m_bRunAsked{0};
     // The run's thread has begun its body.
     std::atomic<int> m_bBodyBegun{0};
-    // StopCalc waits under way (GUI thread).
+    // StopCalc waits under way, and all begun (GUI thread).
     int m_nStopWaits = 0;
+    int m_nStopCalls = 0;
+    // Work on the task beside the window under way, and what it is.
+    std::atomic<int> m_bBeside{0};
+    void (CPlavo_HDoc::*m_pBesideWork)() = nullptr;
+    bool m_bReadNext = false;
+    // A step read that a stop cut short: Run Step reads the step anew.
+    std::atomic<bool> m_bReadCut{false};
+    // The run being begun, as the read of its task completes it.
+    struct sRunBeginning
+    {
+        bool allSteps = true;
+        StepRun plan = StepRun::Loaded;
+        int step = 1;
+        int steps = 0;
+        std::vector<sRunFile> claimed;
+        std::string refusal;
+        std::vector<sRunFile> wanted;
+        bool noneLeft = false;
+    };
+    sRunBeginning m_Beginning;
+    // The files the last refused run wanted, or it may have had no step left.
+    std::vector<sRunFile> m_RefusedFiles;
+    bool m_bRefusedNoneLeft = false;
     CWinThread *m_pThread = nullptr;
     std::atomic<int> m_nStep{1};
     CUmxQZHRunNode m_Node;

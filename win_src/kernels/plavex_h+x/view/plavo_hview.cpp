@@ -166,7 +166,10 @@ void CPlavo_HView::OnInitialUpdate()
     SetScrollSizes(MM_HIMETRIC, size, size, size);
     ResolveExternalPrograms();
     ReadSettings();
-    ShowStepInfo();
+    // An unattended run reads the task and its steps itself, where a Stop
+    // ends the run as it ends the read.
+    if (!IsAutoRun())
+        ShowStepInfo();
     CPlavo_HDoc *doc = GetDocument();
     if (IsAutoFieldDisplay()) {
         ResolveExternalPrograms();
@@ -256,11 +259,17 @@ void CPlavo_HView::SaveSettings()
 
 void CPlavo_HView::ShowStepInfo()
 {
+    ReadStepAndShow(false);
+}
+
+void CPlavo_HView::ReadStepAndShow(bool next)
+{
     CPlavo_HDoc *doc = GetDocument();
     if (!doc || !doc->IsIdle() || m_bBusy)
         return;
     m_bBusy = 1;
-    doc->LoadCurrentStep();
+    // The window answers while the task is read: Stop ends the read.
+    doc->ReadStepBesideWindow(next);
     PostStepInfo(doc);
     m_bBusy = 0;
 }
@@ -282,7 +291,9 @@ void CPlavo_HView::StartRun(bool allSteps, bool userStarted)
         return;
     m_bBusy = 1;
     std::string refusal;
-    if (!doc->BeginRun(&refusal, allSteps)) {
+    // The task is read for the files its steps write while the window
+    // answers.
+    if (!doc->BeginRunBesideWindow(&refusal, allSteps)) {
         // Refused before anything is written; the user who asked is told,
         // in a box of the program as its other messages. A program or task
         // that closes starts nothing and says nothing.
@@ -325,8 +336,7 @@ void CPlavo_HView::OnRunSkipStep()
     if (GetDocument()->IsBusy())
         return;
     OnRunStop();
-    GetDocument()->NextStep();
-    ShowStepInfo();
+    ReadStepAndShow(true);
 }
 
 void CPlavo_HView::OnRunBackStep()
@@ -483,9 +493,9 @@ void CPlavo_HView::OnViewStatistics()
     while (direction == -1 || direction == 1) {
         if (direction < 0)
             doc->PrevStep();
-        else
-            doc->NextStep();
-        doc->LoadCurrentStep();
+        // Read while the window answers; a read stopped shows no statistics.
+        if (!doc->ReadStepBesideWindow(direction > 0))
+            break;
         direction = ShowStatistics();
     }
     PostStepInfo(doc);

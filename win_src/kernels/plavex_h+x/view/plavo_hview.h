@@ -138,6 +138,9 @@ private:
     // Run (all steps) or Run Step; a run refused because another window
     // writes the task's files says why, with a box when the user asked.
     void StartRun(bool allSteps, bool userStarted);
+    // Reads the current step (the next one: `next`) while the window answers
+    // and shows its state.
+    void ReadStepAndShow(bool next);
     void ChooseExternal(ExternalPurpose purpose);
 
     COLORREF m_BackgroundColor = 0;
