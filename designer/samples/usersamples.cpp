@@ -16,6 +16,8 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 
 namespace tpl::samples {
 
@@ -81,6 +83,11 @@ QString resolvedLocation(const QString &path)
     const QFileInfo info(QDir::cleanPath(QDir(path).absolutePath()));
     const QString parent = QFileInfo(info.absolutePath()).canonicalFilePath();
     return parent.isEmpty() ? QString() : QDir(parent).filePath(info.fileName());
+}
+
+QString folderRefusal(const QString &path, const QString &reason)
+{
+    return tr("%1: не удалось создать папку: %2", "%1: could not create folder: %2").arg(path, reason);
 }
 
 bool isInside(const QString &path, const QString &root)
@@ -164,21 +171,27 @@ ExportResult saveAsSample(const QString &title, const QString &summary, const Pr
     QDir().mkpath(rootPath);
     QTemporaryDir staging(root.filePath(QStringLiteral(".saving-XXXXXX")));
     if (!staging.isValid()) {
-        result.error = tr("не удалось создать папку %1", "failed to create folder %1").arg(path);
+        result.error = folderRefusal(path, staging.errorString());
         return result;
     }
+    // A refusal names the file in the sample's folder, where the user will
+    // look for it, with the system's reason.
+    const auto inSample = [&staging, &path](QString error) { return error.replace(staging.path(), path); };
     result = exportProject(staging.path(), project, companions);
-    if (!result.ok)
-        return result;
-    const QString jsonName = QStringLiteral("sample.json");
-    if (!writeFileBytes(QDir(staging.path()).filePath(jsonName), sampleJson(title, summary, project))) {
-        result.ok = false;
-        result.error = tr("не удалось записать %1", "failed to write %1").arg(QDir(path).filePath(jsonName));
+    if (!result.ok) {
+        result.error = inSample(result.error);
         return result;
     }
-    if (!QDir().rename(staging.path(), path)) {
+    const QString jsonName = QStringLiteral("sample.json");
+    QString error;
+    if (!writeFileBytes(QDir(staging.path()).filePath(jsonName), sampleJson(title, summary, project), &error)) {
         result.ok = false;
-        result.error = tr("не удалось создать папку %1", "failed to create folder %1").arg(path);
+        result.error = inSample(error);
+        return result;
+    }
+    if (std::rename(QFile::encodeName(staging.path()).constData(), QFile::encodeName(path).constData()) != 0) {
+        result.ok = false;
+        result.error = folderRefusal(path, qt_error_string(errno));
         return result;
     }
     staging.setAutoRemove(false);
