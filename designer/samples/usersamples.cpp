@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
 
 namespace tpl::samples {
 
@@ -83,6 +84,22 @@ QString resolvedLocation(const QString &path)
     const QFileInfo info(QDir::cleanPath(QDir(path).absolutePath()));
     const QString parent = QFileInfo(info.absolutePath()).canonicalFilePath();
     return parent.isEmpty() ? QString() : QDir(parent).filePath(info.fileName());
+}
+
+// Moves the staged folder to its name, never over anything that took the
+// name meanwhile; 0 or the system's error number.
+int moveToFreeName(const QString &from, const QString &to)
+{
+    const QByteArray source = QFile::encodeName(from);
+    const QByteArray target = QFile::encodeName(to);
+    if (renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL)
+        return errno;
+    // A file system that cannot refuse the replacement itself.
+    if (QFileInfo::exists(to) || QFileInfo(to).isSymLink())
+        return EEXIST;
+    return std::rename(source.constData(), target.constData()) == 0 ? 0 : errno;
 }
 
 QString folderRefusal(const QString &path, const QString &reason)
@@ -189,9 +206,9 @@ ExportResult saveAsSample(const QString &title, const QString &summary, const Pr
         result.error = inSample(error);
         return result;
     }
-    if (std::rename(QFile::encodeName(staging.path()).constData(), QFile::encodeName(path).constData()) != 0) {
+    if (const int failure = moveToFreeName(staging.path(), path)) {
         result.ok = false;
-        result.error = folderRefusal(path, qt_error_string(errno));
+        result.error = folderRefusal(path, qt_error_string(failure));
         return result;
     }
     staging.setAutoRemove(false);
