@@ -6,6 +6,8 @@
 #include "umxqzh_blocklist.h"
 #include "umxqzhnodediel_shape.h"
 
+#include <QPointF>
+
 #include <cmath>
 
 namespace tpl {
@@ -25,13 +27,6 @@ bool isFormCode(int code)
 constexpr double kOtherStart = 1.2345;
 constexpr double kRadiansPerDegree = 0.017453292519943295;
 
-// x, y (mm) and r, f of a point as the kernel's fill sets them.
-struct PointValues
-{
-    double x = 0;
-    double y = 0;
-};
-
 struct Run
 {
     int code = 0;
@@ -39,8 +34,9 @@ struct Run
 };
 
 // One evaluation from the state the kernel starts with, every variable
-// first set to `start`, then x, y, r and f of the point when one is given.
-Run evaluate(const CUmxCompiledExpression &compiled, int angleUnit, double start, const PointValues *point)
+// first set to `start`, then x, y (mm), r and f of the point when one is
+// given, as the kernel's fill sets them.
+Run evaluate(const CUmxCompiledExpression &compiled, int angleUnit, double start, const QPointF *point)
 {
     const CStartVariableContext own;
     SetAngleUnit(angleUnit == 1 ? 0 : 1);
@@ -50,10 +46,12 @@ Run evaluate(const CUmxCompiledExpression &compiled, int angleUnit, double start
             SetVariable(name, start);
     }
     if (point) {
-        SetVariable("x", point->x);
-        SetVariable("y", point->y);
-        SetVariable("r", std::sqrt(point->x * point->x + point->y * point->y));
-        SetVariable("f", umxshape::PolarAngle(point->y, point->x) / (angleUnit == 1 ? kRadiansPerDegree : 1.0));
+        const double x = point->x();
+        const double y = point->y();
+        SetVariable("x", x);
+        SetVariable("y", y);
+        SetVariable("r", std::sqrt(x * x + y * y));
+        SetVariable("f", umxshape::PolarAngle(y, x) / (angleUnit == 1 ? kRadiansPerDegree : 1.0));
     }
     Run run;
     run.code = compiled.Evaluate(&run.value);
@@ -79,8 +77,8 @@ bool KernelFormula::formRefused() const
 {
     if (!compiled)
         return false;
-    // A value that fails first hides what follows it; a form refused from
-    // both starts is refused from every one.
+    // A value that fails first hides the form behind it: both starts must
+    // find the form refused.
     return isFormCode(evaluate(*compiled, angleUnit, 0, nullptr).code)
         && isFormCode(evaluate(*compiled, angleUnit, kOtherStart, nullptr).code);
 }
@@ -90,7 +88,7 @@ KernelFormula::Point KernelFormula::at(double x, double y, double *value) const
     *value = 0;
     if (!compiled)
         return Point::NoNumber;
-    const PointValues point{x, y};
+    const QPointF point(x, y);
     const Run fromZero = evaluate(*compiled, angleUnit, 0, &point);
     const Run fromOther = evaluate(*compiled, angleUnit, kOtherStart, &point);
     const bool zeroOk = fromZero.code == 0 && std::isfinite(fromZero.value);
