@@ -46,7 +46,7 @@ public:
     bool makeReadOnly()
     {
         return m_mounted
-            && ::mount(nullptr, Native().c_str(), nullptr, MS_REMOUNT | MS_RDONLY | MS_NOSUID | MS_NODEV, nullptr) == 0;
+            && ::mount("tmpfs", Native().c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY | MS_NOSUID | MS_NODEV, nullptr) == 0;
     }
     const std::string &skipReason() const { return m_skipReason; }
     QString path() const { return m_folder.path(); }
