@@ -110,11 +110,9 @@ ExportResult exportProject(const QString &folder, const Project &project,
     for (auto it = companions.constBegin(); it != companions.constEnd(); ++it)
         files.insert(it.key(), it.value());
     for (auto it = files.constBegin(); it != files.constEnd(); ++it) {
-        const QString path = pathIn(folder, it.key());
-        if (!writeFileBytes(path, it.value())) {
-            result.error = tr("не удалось записать %1", "could not write %1").arg(path);
+        // The file and the system's reason, as for the task files.
+        if (!writeFileBytes(pathIn(folder, it.key()), it.value(), &result.error))
             return result;
-        }
         result.files.append(it.key());
     }
     result.ok = true;

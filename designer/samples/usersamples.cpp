@@ -16,6 +16,9 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
 
 namespace tpl::samples {
 
@@ -81,6 +84,27 @@ QString resolvedLocation(const QString &path)
     const QFileInfo info(QDir::cleanPath(QDir(path).absolutePath()));
     const QString parent = QFileInfo(info.absolutePath()).canonicalFilePath();
     return parent.isEmpty() ? QString() : QDir(parent).filePath(info.fileName());
+}
+
+// Moves the staged folder to its name, never over anything that took the
+// name meanwhile; 0 or the system's error number.
+int moveToFreeName(const QString &from, const QString &to)
+{
+    const QByteArray source = QFile::encodeName(from);
+    const QByteArray target = QFile::encodeName(to);
+    if (renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL)
+        return errno;
+    // A file system that cannot refuse the replacement itself.
+    if (QFileInfo::exists(to) || QFileInfo(to).isSymLink())
+        return EEXIST;
+    return std::rename(source.constData(), target.constData()) == 0 ? 0 : errno;
+}
+
+QString folderRefusal(const QString &path, const QString &reason)
+{
+    return tr("%1: не удалось создать папку: %2", "%1: could not create folder: %2").arg(path, reason);
 }
 
 bool isInside(const QString &path, const QString &root)
@@ -164,21 +188,27 @@ ExportResult saveAsSample(const QString &title, const QString &summary, const Pr
     QDir().mkpath(rootPath);
     QTemporaryDir staging(root.filePath(QStringLiteral(".saving-XXXXXX")));
     if (!staging.isValid()) {
-        result.error = tr("не удалось создать папку %1", "failed to create folder %1").arg(path);
+        result.error = folderRefusal(path, staging.errorString());
         return result;
     }
+    // A refusal names the file in the sample's folder, where the user will
+    // look for it, with the system's reason.
+    const auto inSample = [&staging, &path](QString error) { return error.replace(staging.path(), path); };
     result = exportProject(staging.path(), project, companions);
-    if (!result.ok)
-        return result;
-    const QString jsonName = QStringLiteral("sample.json");
-    if (!writeFileBytes(QDir(staging.path()).filePath(jsonName), sampleJson(title, summary, project))) {
-        result.ok = false;
-        result.error = tr("не удалось записать %1", "failed to write %1").arg(QDir(path).filePath(jsonName));
+    if (!result.ok) {
+        result.error = inSample(result.error);
         return result;
     }
-    if (!QDir().rename(staging.path(), path)) {
+    const QString jsonName = QStringLiteral("sample.json");
+    QString error;
+    if (!writeFileBytes(QDir(staging.path()).filePath(jsonName), sampleJson(title, summary, project), &error)) {
         result.ok = false;
-        result.error = tr("не удалось создать папку %1", "failed to create folder %1").arg(path);
+        result.error = inSample(error);
+        return result;
+    }
+    if (const int failure = moveToFreeName(staging.path(), path)) {
+        result.ok = false;
+        result.error = folderRefusal(path, qt_error_string(failure));
         return result;
     }
     staging.setAutoRemove(false);

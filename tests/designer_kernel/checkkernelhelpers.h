@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -163,6 +164,8 @@ struct KernelVerdictRow
     std::vector<std::string> checkNeverSays = {};
     bool noTemporaryFolder = false;        // TMPDIR names a folder nobody can write in
     rlim_t addressSpace = 0;               // the kernel's address space limit, bytes; 0: none
+    std::vector<std::string> kernelWrites = {};       // files the run leaves in the task's folder
+    std::vector<std::string> kernelNeverWrites = {};  // and files it does not
 };
 
 // A temporary folder nobody can write in, the superuser included: /proc
@@ -173,7 +176,8 @@ inline const QByteArray kUnwritableFolder("/proc");
 // The task written and run by the kernel program of its mode: its exit code
 // and words on its console.
 inline void expectKernelEnds(const tpl::Project &project, int exitCode, const std::vector<std::string> &says,
-                             rlim_t addressSpace = 0)
+                             rlim_t addressSpace = 0, const std::vector<std::string> &writes = {},
+                             const std::vector<std::string> &neverWrites = {})
 {
     QTemporaryDir folder;
     const KernelRun run = exportAndRun(folder, project, addressSpace);
@@ -181,6 +185,11 @@ inline void expectKernelEnds(const tpl::Project &project, int exitCode, const st
     EXPECT_EQ(run.exitCode, exitCode) << run.console;
     for (const std::string &part : says)
         EXPECT_TRUE(consoleHas(run, part.c_str())) << "no \"" << part << "\" in:\n" << run.console;
+    const QDir written(folder.path());
+    for (const std::string &name : writes)
+        EXPECT_TRUE(written.exists(QString::fromStdString(name))) << "no " << name << " after:\n" << run.console;
+    for (const std::string &name : neverWrites)
+        EXPECT_FALSE(written.exists(QString::fromStdString(name))) << name << " after:\n" << run.console;
 }
 
 inline void expectCheckAgreesWithKernel(const KernelVerdictRow &row)
@@ -206,7 +215,8 @@ inline void expectCheckAgreesWithKernel(const KernelVerdictRow &row)
         for (const std::string &part : row.checkNeverSays)
             EXPECT_EQ(said.find(part), std::string::npos) << "\"" << part << "\" in:\n" << said;
 
-        expectKernelEnds(project, row.exitCode, row.kernelSays, row.addressSpace);
+        expectKernelEnds(project, row.exitCode, row.kernelSays, row.addressSpace, row.kernelWrites,
+                         row.kernelNeverWrites);
     }
 }
 

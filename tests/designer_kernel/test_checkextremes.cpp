@@ -1,4 +1,5 @@
-// Extreme tasks beside the kernel programs: coordinates far beyond what the
+// Extreme tasks beside the kernel programs: eps formulas as deep and as long
+// as the kernel's reader lets them be, coordinates far beyond what the
 // kernel can hold, a Check that has no writable temporary folder, a
 // magnetised plasma drawn past each edge, and sweeps whose steps the
 // kernel's reader refuses or its set-up stops. Each row gives what the Check
@@ -156,7 +157,49 @@ tpl::Project farPivotAirfoilReadBack(int kernel)
     return p;
 }
 
+// A dielectric on the 40 x 20 guide whose eps is the formula given.
+Task epsFormulaOf(const QString &formula)
+{
+    tpl::Shape s = rectShape(3, 10, 5, 20, 15);
+    s.epsProfile = true;
+    s.epsFormula = formula;
+    return smallGuideWith(s);
+}
+
+// 2 inside `depth` pairs of brackets.
+QString nested(int depth)
+{
+    return QString(depth, QLatin1Char('(')) + QLatin1Char('2') + QString(depth, QLatin1Char(')'));
+}
+
+// 2+0+0... of `length` characters.
+QString sumOf(int length)
+{
+    QString sum = length % 2 ? QStringLiteral("2") : QStringLiteral("2.");
+    while (sum.size() < length)
+        sum += QStringLiteral("+0");
+    return sum;
+}
+
+const char *const kLongLine = "A line of the task is longer than 19998 characters";
+
 const KernelVerdictRow kRows[] = {
+    // The kernel's evaluator takes any depth and length its reader hands
+    // it; the Check's own parser stops short of both.
+    {"an eps formula in 999 brackets", epsFormulaOf(nested(999)), {0, 1}, 0, {}, {}},
+    {"an eps formula in 1,000 brackets", epsFormulaOf(nested(1000)), {0, 1}, 0, {}, {}},
+    {"an eps formula 2+ in 1,000 brackets", epsFormulaOf(nested(1000).replace("2", "2+")), {0, 1}, 2,
+     {"abnormal expression"}, {"the eps formula of 'piece' could not be parsed", "abnormal expression"}},
+    {"an eps sum of 7,001 characters", epsFormulaOf(sumOf(7001)), {0, 1}, 0, {}, {}},
+    {"an eps sum of 8,001 characters", epsFormulaOf(sumOf(8001)), {0, 1}, 0, {}, {}},
+    {"an eps sum of 19,001 characters", epsFormulaOf(sumOf(19001)), {0, 1}, 0, {}, {}},
+    // Written into a line of 19,998 characters, the longest the kernel's
+    // reader takes, and of one more.
+    {"an eps sum of 19,959 characters", epsFormulaOf(sumOf(19959)), {0, 1}, 0, {}, {}},
+    {"an eps sum of 19,960 characters", epsFormulaOf(sumOf(19960)), {0, 1}, 1, {kLongLine},
+     {"the kernel cannot read the task", kLongLine}, {"could not be parsed"}},
+    {"an eps formula in 100,000 brackets", epsFormulaOf(nested(100000)), {0, 1}, 1, {kLongLine},
+     {"the kernel cannot read the task", kLongLine}, {"could not be parsed"}},
     // The kernel holds 1e35 mm and computes the part on its grid.
     {"a metal rectangle reaching 1e35 mm", guideWithShape(rectShape(0, 10, 5, 1e35, 10)), {0, 1}, 0, {}, {}},
     {"a dielectric reaching 1e35 mm", guideWithShape(rectShape(3, 10, 5, 1e35, 10)), {0, 1}, 0, {}, {}},

@@ -1,8 +1,11 @@
-// A directional pattern on a thin domain beside the kernel programs: the
-// kernel takes the pattern's contour ten grid steps inside its grid, and
-// where that leaves no whole step along a side it computes the whole step,
-// then stops its export before the first emitter. The Check errs on exactly
-// those tasks, naming the pattern and the size it needs.
+// A directional pattern beside the kernel programs. The kernel writes it
+// when a time step at or past the end of its window follows one within it,
+// and the run's last steps near that end fall as its grid step has them.
+// On a thin domain the kernel takes the pattern's contour ten grid steps
+// inside its grid, and where that leaves no whole step along a side it
+// computes the whole step, then stops its export before the first emitter.
+// The Check errs on exactly those tasks, naming the pattern and what it
+// needs.
 #include "checkkernelhelpers.h"
 
 #include <string>
@@ -50,10 +53,40 @@ std::function<tpl::Project(int)> patternGuideOf056(bool twoTones)
     };
 }
 
+// The guide 30 mm tall, its pattern at 30 GHz over 0...0.5 ns; the grid
+// step sets how the run's time steps fall around 0.5 ns.
+std::function<tpl::Project(int)> windowToHalfNanosecond(double delta, double runTime)
+{
+    return [delta, runTime](int kernel) {
+        tpl::Project p = patternGuide(30)(kernel);
+        p.delta = delta;
+        p.frequencies = {30};
+        p.runTime = runTime;
+        p.patternFrom = 0;
+        p.patternTo = 0.5;
+        return p;
+    };
+}
+
 const char *const kAlongY = "N of emitters along Y axies < 1";
 const char *const kAlongX = "N of emitters along X axies < 1";
 
+const char *const kNotClosed = "Directional pattern window ends at 0.5 ns, after the calculation time";
+const char *const kNoClose = "Such a window will not close";
+const std::vector<std::string> kPatternFiles = {"guide.DAT", "guide.AMP", "guide.FAZ"};
+
 const KernelVerdictRow kRows[] = {
+    // A window that ends where the run does closes at a later time step
+    // only where the run's last call of four (X) or two (H) steps reaches
+    // past its end.
+    {"a window ending at the run's end, the X kernel's steps reaching past it",
+     windowToHalfNanosecond(1.05, 0.5), {1}, 0, {}, {}, {}, false, 0, kPatternFiles},
+    {"a window ending at the run's end, the H kernel's steps stopping short of it",
+     windowToHalfNanosecond(1.05, 0.5), {0}, 2, {kNotClosed}, {kNoClose}, {}, false, 0, {}, kPatternFiles},
+    {"a window ending at the run's end, both kernels' steps stopping short of it",
+     windowToHalfNanosecond(1, 0.5), {0, 1}, 2, {kNotClosed}, {kNoClose}, {}, false, 0, {}, kPatternFiles},
+    {"a window ending 0.001 ns before the run's end, both kernels' steps stopping short of it",
+     windowToHalfNanosecond(1, 0.501), {0, 1}, 2, {kNotClosed}, {kNoClose}, {}, false, 0, {}, kPatternFiles},
     {"a domain 15 mm tall", patternGuide(15), {0, 1}, 2, {kAlongY},
      {"the radiation pattern 'guide' gets no emitters along Y", "(15 mm along Y)", "at least 20 mm along Y"}},
     {"a domain 18 mm tall", patternGuide(18), {0, 1}, 2, {kAlongY}, {"at least 20 mm along Y"}},
@@ -73,7 +106,7 @@ class CheckPatternContour : public CheckAgainstKernel, public ::testing::WithPar
 {
 };
 
-TEST_P(CheckPatternContour, ErrsExactlyWhereTheKernelWritesNoEmitter)
+TEST_P(CheckPatternContour, ErrsExactlyWhereTheKernelWritesNoPattern)
 {
     expectCheckAgreesWithKernel(kRows[GetParam()]);
 }

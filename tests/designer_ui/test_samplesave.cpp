@@ -4,8 +4,11 @@
 #include "environmentguard.h"
 #include "exportfixtures.h"
 #include "modalwatch.h"
+#include "qstringprint.h"
+#include "smallfilesystem.h"
 #include "wizardfixture.h"
 
+#include "projectexport.h"
 #include "projectvalidator.h"
 #include "usersamples.h"
 
@@ -18,7 +21,9 @@
 #include <QSignalBlocker>
 #include <QTemporaryDir>
 
+#include <cerrno>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -201,6 +206,88 @@ TEST_F(SampleSaveTest, ATaskWithErrorsOrAnUnwritableLibraryIsNotStored)
     ASSERT_EQ(shown.size(), 1);
     EXPECT_EQ(shown[0].title, QStringLiteral("Could not save the sample"));
     EXPECT_FALSE(shown[0].text.isEmpty());
+}
+
+// Where the library cannot take the sample, the box names the file or
+// folder (in the sample's own folder, where the user looks for it) and the
+// system's reason, as "Create task file" does, and nothing is stored.
+TEST_F(SampleSaveTest, ARefusalNamesTheFileAndTheReason)
+{
+    constexpr unsigned long long kPage = 4096;
+    enum Disk { UnderAFile, ReadOnly, FullAtCompanion, FullAtDescription };
+    struct Case
+    {
+        const char *what;
+        Disk disk;
+        const char *file;  // in the sample's folder; empty: the folder itself
+        int reason;
+    };
+    const Case cases[] = {
+        {"the library's folder under a plain file", UnderAFile, "", ENOTDIR},
+        {"a read-only library", ReadOnly, "", EROFS},
+        {"a disk full at the companion file", FullAtCompanion, "map.eps", ENOSPC},
+        {"a disk full at sample.json", FullAtDescription, "sample.json", ENOSPC},
+    };
+    const tpl::Project p = fixture::guide("wg", {10});
+    for (const bool english : {true, false}) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (english ? " (English)" : " (Russian)"));
+            std::optional<SmallFileSystem> disk;
+            QString library = root;
+            QMap<QString, QByteArray> files;
+            if (c.disk == UnderAFile) {
+                QFile blocker(library);
+                ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+            } else {
+                disk.emplace(128 * kPage);
+                if (!disk->mounted()) {
+                    GTEST_SKIP() << disk->skipReason();
+                }
+                library = disk->filePath(QStringLiteral("samples"));
+                ASSERT_TRUE(QDir().mkpath(library));
+            }
+            if (c.disk == ReadOnly) {
+                ASSERT_TRUE(disk->makeReadOnly());
+            }
+            if (c.disk == FullAtCompanion) {
+                files.insert(QStringLiteral("map.eps"), QByteArray(64 * kPage, 'e'));
+                ASSERT_TRUE(disk->leaveFree(2 * kPage));
+            }
+            if (c.disk == FullAtDescription) {
+                // Room for the task's own files, page by page, and no more.
+                QTemporaryDir dry;
+                ASSERT_TRUE(tpl::exportProject(dry.path(), p, files).ok);
+                unsigned long long pages = 0;
+                for (const QFileInfo &file : QDir(dry.path()).entryInfoList(QDir::Files))
+                    pages += (static_cast<unsigned long long>(file.size()) + kPage - 1) / kPage;
+                ASSERT_TRUE(disk->leaveFree(pages * kPage));
+            }
+            const EnvironmentGuard libraryHere("UXDR_USER_SAMPLES", library.toUtf8());
+            setEnglish(english);
+            window->openSample(p, files);
+            save([english](QDialog *dialog) {
+                titleEdit(dialog)->setText(QStringLiteral("My guide"));
+                clickButton(dialog, english ? QStringLiteral("Save") : QStringLiteral("Сохранить"));
+            });
+            const QString folder = QDir(library).filePath(QStringLiteral("My guide"));
+            ASSERT_EQ(shown.size(), 1);
+            EXPECT_EQ(shown[0].title, english ? QStringLiteral("Could not save the sample")
+                                              : QStringLiteral("Не удалось сохранить образец"));
+            const QString reason = qt_error_string(c.reason);
+            if (*c.file == 0) {
+                EXPECT_EQ(shown[0].text, english ? QStringLiteral("%1: could not create folder: %2").arg(folder, reason)
+                                                 : QStringLiteral("%1: не удалось создать папку: %2").arg(folder, reason));
+            } else {
+                EXPECT_TRUE(shown[0].text.startsWith(QDir(folder).filePath(QString::fromLatin1(c.file)) + ": "))
+                    << shown[0].text.toStdString();
+                EXPECT_TRUE(shown[0].text.endsWith(QStringLiteral(": ") + reason)) << shown[0].text.toStdString();
+            }
+            EXPECT_TRUE(QDir(library).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
+                            .filter(QStringLiteral("My guide")).isEmpty());
+            if (c.disk == UnderAFile)
+                QFile::remove(library);
+        }
+    }
 }
 
 } // namespace

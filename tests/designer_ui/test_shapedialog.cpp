@@ -101,6 +101,60 @@ TEST_F(Dialog, FormulaCheckCountsThePointsWithoutANumber)
     EXPECT_EQ(note("profileNote"), QStringLiteral("eps in the region: from 0.8 to 3.2."));
 }
 
+// What the designer's engine does not read (a statement program as the
+// reader keeps it, an assignment, more brackets than the engine takes) is
+// judged by the kernel's evaluator: the field shows the text as written,
+// the note says what the kernel makes of it, and Apply keeps the text.
+TEST_F(Dialog, FormulasPastTheDesignersEngineAreShownAsWrittenAndJudgedByTheKernel)
+{
+    const QString brackets(1000, QLatin1Char('('));
+    const QString closing(1000, QLatin1Char(')'));
+    struct Case
+    {
+        const char *what;
+        QString formula;
+        QString sameNoteAs;  // a formula the engine reads to the same values
+        QString english;
+        QString russian;
+    };
+    const Case cases[] = {
+        {"a statement program as read from a task", QStringLiteral("({g=1;return(g+x/100)})+1"),
+         QStringLiteral("2+x/100"), {}, {}},
+        {"an assignment", QStringLiteral("a=2+x/100"), QStringLiteral("2+x/100"), {}, {}},
+        {"1,000 brackets", brackets + QStringLiteral("2+x/100") + closing, QStringLiteral("2+x/100"), {}, {}},
+        {"a program that reads a variable of another field", QStringLiteral("({return(2*g)})+1"), {},
+         QStringLiteral("eps here follows variables that other fields of the task set; the kernel computes it at "
+                        "every node of the region."),
+         QStringLiteral("eps здесь зависит от переменных, которые задают другие поля задания; ядро вычислит её в "
+                        "каждом узле области.")},
+        {"a program the kernel cannot read", QStringLiteral("({return(2+)})+1"), {},
+         QStringLiteral("The formula could not be parsed; the kernel will not accept it either."),
+         QStringLiteral("Формулу не удалось разобрать; ядро её тоже не примет.")},
+    };
+    for (const bool english : {true, false}) {
+        setEnglish(english);
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (english ? " (English)" : " (Russian)"));
+            tpl::Shape s = rectShape(1, "slab", 0, 0, 40, 20);
+            s.material = 3;
+            s.epsProfile = true;
+            QString expected = english ? c.english : c.russian;
+            if (!c.sameNoteAs.isEmpty()) {
+                s.epsFormula = c.sameNoteAs;
+                open(s);
+                expected = note("profileNote");
+                ASSERT_EQ(expected, english ? QStringLiteral("eps in the region: from 1.8 to 2.2.")
+                                            : QStringLiteral("eps в области: от 1.8 до 2.2."));
+            }
+            s.epsFormula = c.formula;
+            open(s);
+            EXPECT_EQ(field<QLineEdit>("eps(x, y) =")->text(), c.formula);
+            EXPECT_EQ(note("profileNote"), expected);
+            EXPECT_EQ(dialog->shape().epsFormula, c.formula);
+        }
+    }
+}
+
 TEST_F(Dialog, CircleNeverKeepsAUserOrigin)
 {
     tpl::Shape s = circleShape(2, "disc", QPointF(50, 40), 20);
@@ -246,12 +300,19 @@ TEST_F(DialogScreens, ShapeDialogInBothLanguages)
     s.epsFormula = QStringLiteral("2+2*exp(-(x*x+y*y)/400)");
     s.nOn = true;
     s.nValue = 1e18;
-    for (const bool russian : {true, false}) {
-        setEnglish(!russian);
-        ShapeDialog dialog(s, 1);
-        dialog.show();
-        QCoreApplication::processEvents();
-        saveScreenshot(&dialog, russian ? QStringLiteral("shapedialog_ru.png") : QStringLiteral("shapedialog_en.png"));
+    // A statement program as the reader keeps it, and its note.
+    tpl::Shape program = rectShape(2, "Graded slab", 0, 0, 40, 20);
+    program.material = 3;
+    program.epsProfile = true;
+    program.epsFormula = QStringLiteral("({g=1;return(g+x/100)})+1");
+    for (const auto &[shape, name] : {std::pair(s, "shapedialog"), std::pair(program, "shapedialog_program")}) {
+        for (const bool russian : {true, false}) {
+            setEnglish(!russian);
+            ShapeDialog dialog(shape, 1);
+            dialog.show();
+            QCoreApplication::processEvents();
+            saveScreenshot(&dialog, QString::fromLatin1(name) + (russian ? QStringLiteral("_ru.png") : QStringLiteral("_en.png")));
+        }
     }
     setEnglish(false);
 }

@@ -1,6 +1,7 @@
 // A file system of a few pages, mounted for one test and filled to the page
-// it leaves free: a disk that is full where the test wants it. Mounting
-// needs root (CAP_SYS_ADMIN); without it skipReason says so.
+// it leaves free: a disk that is full where the test wants it, or one that
+// takes no writes at all. Mounting needs root (CAP_SYS_ADMIN); without it
+// skipReason says so.
 #pragma once
 
 #include <QString>
@@ -41,6 +42,12 @@ public:
     SmallFileSystem &operator=(const SmallFileSystem &) = delete;
 
     bool mounted() const { return m_mounted; }
+    // Mounted again read-only: nobody writes there any more, root included.
+    bool makeReadOnly()
+    {
+        return m_mounted
+            && ::mount("tmpfs", Native().c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY | MS_NOSUID | MS_NODEV, nullptr) == 0;
+    }
     const std::string &skipReason() const { return m_skipReason; }
     QString path() const { return m_folder.path(); }
     QString filePath(const QString &name) const { return m_folder.filePath(name); }

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -249,7 +251,8 @@ TEST(ProjectExport, FailuresStopTheExportAndKeepWhatWasWritten)
     const tpl::ExportResult second = tpl::exportProject(folder, p, {{"zz.dat", "Z"}});
     EXPECT_FALSE(second.ok);
     EXPECT_EQ(second.files, QStringList({"flt.tpl", "flt_in1.sig"}));
-    EXPECT_EQ(second.error, QStringLiteral("could not write %1/zz.dat").arg(folder));
+    // The file and the system's reason, as for the task files.
+    EXPECT_EQ(second.error, QStringLiteral("%1/zz.dat: could not save file: %2").arg(folder, qt_error_string(EISDIR)));
     EXPECT_EQ(fileBytes(folder + QStringLiteral("/flt_in1.sig")),
               tpl::writeTaskSigFiles(p).value(QStringLiteral("flt_in1.sig")));
     EXPECT_EQ(entries(folder), QStringList({"flt.tpl", "flt_in1.sig", "zz.dat"}));
@@ -257,7 +260,8 @@ TEST(ProjectExport, FailuresStopTheExportAndKeepWhatWasWritten)
     setEnglish(false);
     const tpl::ExportResult russian = tpl::exportProject(folder, p, {{"zz.dat", "Z"}});
     setEnglish(true);
-    EXPECT_EQ(russian.error, QStringLiteral("не удалось записать %1/zz.dat").arg(folder));
+    EXPECT_EQ(russian.error,
+              QStringLiteral("%1/zz.dat: не удалось сохранить файл: %2").arg(folder, qt_error_string(EISDIR)));
 }
 
 TEST(ProjectExport, NamesThatWouldLeaveTheFolderAreRefusedBeforeWriting)

@@ -122,6 +122,73 @@ KernelStepGrid kernelStepGrid(const Project &project)
     return step;
 }
 
+namespace {
+
+// The times (s) of a run's first time step at or after `from` and of its
+// last, the time summed step by step as the kernel's loop sums it.
+struct RunTimes
+{
+    bool reaches = false;  // some step lies at or after `from`
+    bool later = false;    // and it is not the last
+    double first = 0;
+    double last = 0;
+};
+
+RunTimes runTimes(const umxsetup::sStepGrid &grid, int stepsPerCall, double from)
+{
+    // Past this many steps the times are taken as multiples of the step:
+    // such a run lasts days, and its sum drifts by far less than a step.
+    constexpr long long kSummedSteps = 1LL << 24;
+    RunTimes times;
+    const long long steps = umxsetup::PlannedTimeSteps(grid.nTmax, stepsPerCall);
+    if (steps < 1)
+        return times;
+    if (steps > kSummedSteps) {
+        const double k = std::max(0.0, std::ceil((from - grid.tMin) / grid.dT));
+        times.reaches = k < static_cast<double>(steps);
+        times.later = k < static_cast<double>(steps - 1);
+        times.first = grid.tMin + k * grid.dT;
+        times.last = grid.tMin + static_cast<double>(steps - 1) * grid.dT;
+        return times;
+    }
+    double t = grid.tMin;
+    for (long long n = 0; n < steps; ++n, t = t + grid.dT) {
+        if (!times.reaches && t >= from) {
+            times.reaches = true;
+            times.later = n < steps - 1;
+            times.first = t;
+        }
+        times.last = t;
+    }
+    return times;
+}
+
+} // namespace
+
+QList<KernelPatternWindow> kernelPatternWindows(const Project &project, const umxsetup::sStepGrid &grid)
+{
+    QList<KernelPatternWindow> windows;
+    const double from = writtenValue(formatReal(project.patternFrom)) * kKernelSecondsPerNs;
+    const double to = writtenValue(formatReal(project.patternTo)) * kKernelSecondsPerNs;
+    // The steps share their time steps; only the window's end differs.
+    const RunTimes times =
+        runTimes(grid, project.kernel == 1 ? umxsetup::kStepsPerCallX : umxsetup::kStepsPerCallH, from);
+    for (const double frequency : project.frequencies) {
+        KernelPatternWindow window;
+        const double hertz = writtenFrequency(frequency) * kKernelHertzPerGhz;
+        window.read = std::isfinite(from) && std::isfinite(to) && from < to && hertz > 0;
+        if (window.read) {
+            window.end = CFieldIntegrated::WholePeriodsEnd(from, to, hertz);
+            // The loop opens the window at a step within it and closes it
+            // at a later one at or past its end; its times never fall.
+            window.closes =
+                times.reaches && times.first <= window.end && times.later && times.last >= window.end;
+        }
+        windows.append(window);
+    }
+    return windows;
+}
+
 KernelGridSide kernelGridSide(const Project &project, bool alongX)
 {
     KernelGridSide side;

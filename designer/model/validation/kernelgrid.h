@@ -2,6 +2,7 @@
 
 #include "umxstepgrid.h"
 
+#include <QList>
 #include <QString>
 
 #include <cstdint>
@@ -55,6 +56,19 @@ struct KernelStepGrid
     bool placesBlocks() const { return read && !refused(); }
 };
 KernelStepGrid kernelStepGrid(const Project &project);
+
+// The radiation pattern window of the step at each frequency of the
+// project, in its order, from the numbers as the task writes them, met by
+// the kernel's time loop: opened at the first time step within it, its end
+// stretched to whole periods, the pattern written at a later step at or
+// past that end. Meaningful only for a grid the set-up takes.
+struct KernelPatternWindow
+{
+    bool read = false;     // the kernel's reader takes the window's numbers
+    double end = 0;        // the stretched end, s
+    bool closes = false;   // the run writes the pattern files
+};
+QList<KernelPatternWindow> kernelPatternWindows(const Project &project, const umxsetup::sStepGrid &grid);
 
 // One side of the kernel's grid (m): its last node lies on or up to one step
 // beyond the written maximum.

@@ -361,27 +361,29 @@ void checkPatternWindow(const Project &project, double settle, Issues &issues)
 {
     const double from = project.patternFrom;
     const double to = project.patternTo;
-    if (!project.frequencies.isEmpty() && from < to) {
-        for (const double f : project.frequencies) {
-            if (!(f > 0))
-                continue;
-            const double end = from + std::trunc((to - from) * f + 0.9999) / f;
-            if (end < project.runTime - 1e-9)
-                continue;
-            issues.errors.append(fill(
-                ::tr("окно диаграммы направленности %1...%2 нс ядро дотягивает до целого числа "
-                     "периодов частоты %3 ГГц — до %4 нс, а счёт кончается на %5 нс. Такое окно "
-                     "не закроется, и файлов ДН не будет. Кончите окно на %6 нс или раньше, либо "
-                     "увеличьте время счёта",
-                     "the kernel extends the radiation pattern window %1...%2 ns to a whole "
-                     "number of periods of frequency %3 GHz - up to %4 ns, but the run ends at "
-                     "%5 ns. Such a window will not close, and there will be no radiation "
-                     "pattern files. End the window at %6 ns or earlier, or increase the run "
-                     "time"),
-                {g(from), g(to), g(f), g(end), g(project.runTime),
-                 g(project.fitPatternWindow(from, to))}));
-            break;
-        }
+    // Where the set-up refuses the grid no step runs; that is said elsewhere.
+    const KernelStepGrid step = kernelStepGrid(project);
+    const QList<KernelPatternWindow> windows = step.read && step.grid.refusal == umxsetup::GRID_OK
+        ? kernelPatternWindows(project, step.grid)
+        : QList<KernelPatternWindow>();
+    for (qsizetype i = 0; i < windows.size(); ++i) {
+        const double f = project.frequencies.at(i);
+        const KernelPatternWindow &window = windows.at(i);
+        if (!(f > 0) || !window.read || window.closes)
+            continue;
+        issues.errors.append(fill(
+            ::tr("окно диаграммы направленности %1...%2 нс ядро дотягивает до целого числа "
+                 "периодов частоты %3 ГГц — до %4 нс, а счёт кончается на %5 нс. Такое окно "
+                 "не закроется, и файлов ДН не будет. Кончите окно на %6 нс или раньше, либо "
+                 "увеличьте время счёта",
+                 "the kernel extends the radiation pattern window %1...%2 ns to a whole "
+                 "number of periods of frequency %3 GHz - up to %4 ns, but the run ends at "
+                 "%5 ns. Such a window will not close, and there will be no radiation "
+                 "pattern files. End the window at %6 ns or earlier, or increase the run "
+                 "time"),
+            {g(from), g(to), g(f), g(window.end / kKernelSecondsPerNs), g(project.runTime),
+             g(project.fitPatternWindow(from, to))}));
+        break;
     }
     if (settle > 0 && from < settle) {
         issues.warnings.append(fill(

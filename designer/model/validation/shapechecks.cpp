@@ -2,6 +2,7 @@
 
 #include "checktext.h"
 #include "formula.h"
+#include "kernelformula.h"
 #include "kernelsetup.h"
 #include "language.h"
 #include "modelnames.h"
@@ -42,6 +43,12 @@ void checkEpsFormula(Issues &issues, const Shape &shape, const QString &name)
         return;
     const Formula formula = parseFormula(formulaText, 0);
     if (!formula.ok) {
+        // Past what the designer's engine reads (deeper, longer, in the
+        // kernel's own syntax) the kernel's evaluator decides; the values
+        // it gives at the nodes are its set-up's to judge, and a field too
+        // long for its reader is its reader's.
+        if (!KernelFormula(epsKernelField(formulaText), 0).formRefused())
+            return;
         issues.errors.append(fill(
             ::tr("формулу eps у «%1» не удалось разобрать: «%2». Ядро отвергнет такое выражение "
                  "при загрузке файла",

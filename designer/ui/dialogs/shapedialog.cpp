@@ -2,6 +2,7 @@
 
 #include "formula.h"
 #include "formwidgets.h"
+#include "kernelformula.h"
 #include "language.h"
 #include "modelnames.h"
 #include "numberspin.h"
@@ -29,6 +30,7 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
 
 namespace {
 
@@ -64,6 +66,45 @@ bool readCell(const QString &text, double *value)
         return false;
     *value = v;
     return true;
+}
+
+// The eps a formula gives over the points, by the designer's engine or,
+// for what it does not read, by the kernel's evaluator.
+struct EpsRange
+{
+    int good = 0;
+    int failed = 0;
+    double lo = std::numeric_limits<double>::infinity();
+    double hi = -std::numeric_limits<double>::infinity();
+    bool otherFields = false;  // the kernel's value follows other fields of the task
+};
+
+EpsRange epsRange(const QList<QPointF> &points, const tpl::Formula &formula, const tpl::KernelFormula *kernel)
+{
+    EpsRange range;
+    for (const QPointF &p : points) {
+        std::pair<bool, double> r;
+        if (kernel) {
+            // The kernel's value is the increment eps - 1.
+            double increment = 0;
+            const tpl::KernelFormula::Point point = kernel->at(p.x(), p.y(), &increment);
+            if (point == tpl::KernelFormula::Point::OtherFields) {
+                range.otherFields = true;
+                return range;
+            }
+            r = {point == tpl::KernelFormula::Point::Number, increment + 1};
+        } else {
+            r = formula.evaluateAt(p.x(), p.y());
+        }
+        if (!r.first || !std::isfinite(r.second)) {
+            ++range.failed;
+            continue;
+        }
+        ++range.good;
+        range.lo = std::min(range.lo, r.second);
+        range.hi = std::max(range.hi, r.second);
+    }
+    return range;
 }
 
 } // namespace
@@ -495,48 +536,50 @@ void ShapeDialog::updateEpsNote()
         return;
     }
     const tpl::Formula f = tpl::parseFormula(text, 0);
+    // What the designer's engine does not read (a statement program, the
+    // kernel's own syntax, more depth than it takes) the kernel's
+    // evaluator reads as the block hands it over.
+    std::unique_ptr<tpl::KernelFormula> kernel;
     if (!f.ok) {
-        profileNote->setText(::tr("Формулу не удалось разобрать; ядро её тоже не примет.",
-                                  "The formula could not be parsed; the kernel will not accept it either."));
-        return;
-    }
-    const QStringList unknown = f.unknownNames(tpl::pointVariables(0, 0.0, 0.0));
-    if (!unknown.isEmpty()) {
-        profileNote->setText(::tr("Непонятные имена: %1. Частота не может входить в формулу eps: ядро её туда не "
-                                  "передаёт.",
-                                  "Unknown names: %1. Frequency cannot appear in an eps formula: the kernel does not "
-                                  "pass it there.")
-                                 .arg(unknown.join(QLatin1String(", "))));
-        return;
+        kernel = std::make_unique<tpl::KernelFormula>(tpl::epsKernelField(text), 0);
+        if (kernel->tooLong() || kernel->formRefused()) {
+            profileNote->setText(::tr("Формулу не удалось разобрать; ядро её тоже не примет.",
+                                      "The formula could not be parsed; the kernel will not accept it either."));
+            return;
+        }
+    } else {
+        const QStringList unknown = f.unknownNames(tpl::pointVariables(0, 0.0, 0.0));
+        if (!unknown.isEmpty()) {
+            profileNote->setText(::tr("Непонятные имена: %1. Частота не может входить в формулу eps: ядро её туда "
+                                      "не передаёт.",
+                                      "Unknown names: %1. Frequency cannot appear in an eps formula: the kernel does "
+                                      "not pass it there.")
+                                     .arg(unknown.join(QLatin1String(", "))));
+            return;
+        }
     }
     const tpl::Shape s = shape();
-    int failed = 0;
-    int good = 0;
-    double lo = std::numeric_limits<double>::infinity();
-    double hi = -lo;
-    for (const QPointF &p : tpl::shapeOutline(s)) {
-        const std::pair<bool, double> r = f.evaluateAt(p.x(), p.y());
-        if (!r.first || !std::isfinite(r.second)) {
-            ++failed;
-            continue;
-        }
-        ++good;
-        lo = std::min(lo, r.second);
-        hi = std::max(hi, r.second);
+    const EpsRange range = epsRange(tpl::shapeOutline(s), f, kernel.get());
+    if (range.otherFields) {
+        profileNote->setText(::tr("eps здесь зависит от переменных, которые задают другие поля задания; ядро "
+                                  "вычислит её в каждом узле области.",
+                                  "eps here follows variables that other fields of the task set; the kernel computes "
+                                  "it at every node of the region."));
+        return;
     }
-    if (good == 0) {
+    if (range.good == 0) {
         profileNote->setText(::tr("Формула не даёт числа ни в одной точке области.",
                                   "The formula gives no number at any point of the region."));
         return;
     }
     QString note = ::tr("eps в области: от %1 до %2.", "eps in the region: from %1 to %2.")
-                       .arg(tpl::cFormat(lo, 'g', 4), tpl::cFormat(hi, 'g', 4));
-    if (failed > 0)
+                       .arg(tpl::cFormat(range.lo, 'g', 4), tpl::cFormat(range.hi, 'g', 4));
+    if (range.failed > 0)
         note += ::tr(" В %1 точках число не получается (деление на ноль, корень из отрицательного); среда там будет "
                      "неопределённой.",
                      " At %1 points no number is obtained (division by zero, root of a negative); the medium will be "
                      "undefined there.")
-                    .arg(failed);
+                    .arg(range.failed);
     if (s.kind != 0)
         note += ::tr(" Для этой фигуры ядро не пишет файл .eps: вычисляет, но не сохраняет.",
                      " The kernel does not write an .eps file for this shape: it computes but does not save.");

@@ -31,6 +31,10 @@ public:
     void SetFrequency(double frequency) { m_dFreq = frequency; }
     void SetTmin(double tMin) { m_dTmin = tMin; }
     void SetTmax(double tMax) { m_dTmax = tMax; }
+    // The end of the window tMin..tMax (s) stretched to whole periods of
+    // the frequency (Hz): the sums need them. The #OUTPUT reader sets it as
+    // Tmax; the designer's Check expects the same end.
+    static double WholePeriodsEnd(double tMin, double tMax, double frequency);
     double GetFrequency() const { return m_dFreq; }
     double GetTmin() const { return m_dTmin; }
     double GetTmax() const { return m_dTmax; }

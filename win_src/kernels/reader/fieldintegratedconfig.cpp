@@ -1,5 +1,7 @@
 #include "fieldintegrated.h"
 
+#include "umxtaskfield.h"
+
 namespace {
 
 bool IsAbsoluteName(const std::string &name)
@@ -10,6 +12,12 @@ bool IsAbsoluteName(const std::string &name)
 }  // namespace
 
 CFieldIntegrated::CFieldIntegrated() = default;
+
+double CFieldIntegrated::WholePeriodsEnd(double tMin, double tMax, double frequency)
+{
+    const int periods = TruncateToInt((tMax - tMin) * frequency + 0.9999);
+    return tMin + periods / frequency;
+}
 
 CFieldIntegrated::~CFieldIntegrated()
 {

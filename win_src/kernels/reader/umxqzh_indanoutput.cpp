@@ -254,9 +254,7 @@ void CUmxQZH_IndanOutput::ParseFieldDistribution(const char *line, size_t keywor
         m_Status.SetError(FormatText("In{%s} Tmin must be less than Tmax", line));
         return;
     }
-    // The sums need whole periods: the window is stretched up to the next one.
-    const int periods = TruncateToInt((tMax - tMin) * frequency + 0.9999);
-    m_FieldIntegrated.SetTmax(tMin + periods / frequency);
+    m_FieldIntegrated.SetTmax(CFieldIntegrated::WholePeriodsEnd(tMin, tMax, frequency));
     if (multiFrequency)
         m_FieldIntegrated.SetMultiFrequency();
 }
