@@ -100,25 +100,33 @@ public:
         return *watch;
     }
     // Forgets the tips shown so far.
-    void forget() { shown_.reset(); }
-    // The text of the first tip shown since the last `forget`, waited for;
-    // an empty text when none comes.
+    void forget()
+    {
+        shown_.reset();
+        label_.clear();
+    }
+    // The text of the tip shown since the last `forget`, waited for: as it
+    // reads now (a tip shown again while it is up only takes the new text),
+    // or as it was shown when it has gone since; an empty text when none
+    // comes.
     QString next()
     {
         // Only a guard against a tip that never comes: a run under valgrind
         // or on a loaded machine takes far less.
-        constexpr int kGuardMilliseconds = 60000;
+        constexpr int kGuardMilliseconds = 30000;
         if (!QTest::qWaitFor([this] { return shown_.has_value(); }, kGuardMilliseconds))
             return QString();
-        return *shown_;
+        return label_ && label_->isVisible() ? label_->text() : *shown_;
     }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Show && !shown_ && isTip(watched)) {
-            if (const auto *label = qobject_cast<const QLabel *>(watched))
+        if (event->type() == QEvent::Show && isTip(watched)) {
+            if (auto *label = qobject_cast<QLabel *>(watched)) {
                 shown_ = label->text();
+                label_ = label;
+            }
         }
         return false;
     }
@@ -126,6 +134,7 @@ protected:
 private:
     using QObject::QObject;
     std::optional<QString> shown_;
+    QPointer<QLabel> label_;
 };
 
 // Takes the tip away at once (Qt lets it fade), so that a tip seen after
@@ -367,9 +376,11 @@ inline Met walk(const Walk &w, unsigned seed)
             return met;
     }
     // The hand leaves the field finished: nothing of its typing is left to
-    // reach the window later.
+    // reach the window later, nor its tip the next field's hand.
     dropTip();
     w.finish();
+    QApplication::processEvents();
+    dropTip();
     w.unchanged();
     return met;
 }
