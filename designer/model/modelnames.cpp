@@ -4,8 +4,6 @@
 #include "tplnumbers.h"
 #include "tplshape.h"
 
-#include <QLocale>
-
 #include <cmath>
 
 namespace tpl {
@@ -69,26 +67,6 @@ QString valueOrFileText(const QString &text, double value)
     if (!trimmed.isEmpty())
         return trimmed;
     return cFormat(value, 'g', 6);
-}
-
-void parseValueOrFile(const QString &text, double *value, QString *name)
-{
-    const QString trimmed = text.trimmed();
-    QLocale c = QLocale::c();
-    c.setNumberOptions(QLocale::RejectGroupSeparator);
-    bool ok = false;
-    const double number = trimmed.isEmpty() ? 0.0 : c.toDouble(trimmed, &ok);
-    if (ok) {
-        if (value)
-            *value = number;
-        if (name)
-            name->clear();
-        return;
-    }
-    if (value)
-        *value = 0.0;
-    if (name)
-        *name = trimmed;
 }
 
 namespace {

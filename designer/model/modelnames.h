@@ -14,9 +14,8 @@ QString materialName(int material);
 QString rectSideName(int side);
 QString shapeDisplayName(const Shape &shape);
 
-// A field that holds either a number or a file name.
+// The text of a field that holds either a number or some other text.
 QString valueOrFileText(const QString &text, double value);
-void parseValueOrFile(const QString &text, double *value, QString *name);
 
 // Parts of output file names: 30 -> a30, -12.5 -> am12p5; 2.45 -> f2p45.
 QString angleTag(double degrees);

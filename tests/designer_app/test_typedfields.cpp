@@ -6,6 +6,7 @@
 // history otherwise; Undo and Redo from the tool bar first make the typed
 // value a step of its own; the grid and frequency steps' arrows, wheel and
 // page keys keep their scale.
+#include "languageguard.h"
 #include "outputwindows.h"
 #include "propertypanel.h"
 #include "wheelguard.h"
@@ -96,6 +97,9 @@ TEST_F(TypedFields, RunTimeTypedOverFitsTheWindowsToItsFinishedValueOnly)
         double sFrom, sTo, pFrom, pTo;
         QString sNote;
         bool pNote;
+        // Typed in an English session, whose locale writes commas between
+        // thousands: a decimal comma is a decimal mark all the same.
+        bool englishLocale = false;
     } cases[] = {
         {"150 tabbed in, Tab", Selecting::TabIn, {"150"}, true, false, 100, 110, 100, 110, {}, false},
         {"150 over Ctrl+A, Enter", Selecting::CtrlA, {"150"}, false, false, 100, 110, 100, 110, {}, false},
@@ -122,10 +126,16 @@ TEST_F(TypedFields, RunTimeTypedOverFitsTheWindowsToItsFinishedValueOnly)
          true},
         {"110 keeps a window that ends with the run", Selecting::DoubleClick, {"110"}, false, false, 100, 110,
          100, 110, {}, false},
+        {"40,5 with a decimal comma on an English locale, Tab", Selecting::CtrlA, {"40,5"}, true, false, 30.375,
+         40.5, 30.375, 40.5,
+         QStringLiteral("The recording window was fitted to the run time of 40.5 ns: it was 100…110 ns, it is now "
+                        "30.375…40.5 ns."),
+         true, true},
     };
     createTask();
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
+        const LocaleGuard locale(c.englishLocale ? QLocale(QLocale::English, QLocale::UnitedStates) : QLocale());
         wizard()->newTask();
         if (c.pattern) {
             clickSection(MainWindow::Output);
@@ -141,7 +151,7 @@ TEST_F(TypedFields, RunTimeTypedOverFitsTheWindowsToItsFinishedValueOnly)
             pressKey(c.tab ? QKeyCombination(Qt::Key_Tab) : QKeyCombination(Qt::Key_Return));
             // The finished value, and the windows fitted to it from before.
             tpl::Project expected = before;
-            expected.runTime = value.toDouble();
+            expected.runTime = QString(value).replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
             fitOutputWindows(expected);
             EXPECT_EQ(projectText(wizard()->currentProject()), projectText(expected)) << value.toStdString();
             const bool changed = projectText(expected) != projectText(before);

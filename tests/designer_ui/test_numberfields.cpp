@@ -119,8 +119,37 @@ public:
     std::unique_ptr<MainWindow> window;
 };
 
-// What the tester typed, and its kin, key by key into the wizard's fields
-// and the dialogs it opens, read back from the task file the wizard writes.
+// Where a typed field puts its value in the task, and reads it back.
+struct TaskValue
+{
+    std::function<void(tpl::Project &, double)> set;
+    std::function<double(const tpl::Project &)> get;
+};
+
+TaskValue taskMember(double tpl::Project::*m)
+{
+    return {[m](tpl::Project &p, double v) { p.*m = v; }, [m](const tpl::Project &p) { return p.*m; }};
+}
+
+TaskValue blockMember(double tpl::Shape::*m)
+{
+    return {[m](tpl::Project &p, double v) { p.shapes[0].*m = v; },
+            [m](const tpl::Project &p) { return p.shapes.value(0).*m; }};
+}
+
+TaskValue singleFrequency()
+{
+    return {[](tpl::Project &p, double v) { p.frequencies = {v}; },
+            [](const tpl::Project &p) { return p.frequencies.value(0); }};
+}
+
+// What the tester typed, and its kin, key by key into the wizard's fields,
+// then Tab, read back from the task file the wizard writes; a decimal comma
+// in every session, Russian or English, on a Russian or English locale or
+// a bare session's C locale (0,5 into the grid step was 5 mm on the last
+// two). The task differs from the one before only in the field's value and
+// the windows fitted to it, and the typed value is one step of the history,
+// which Undo takes back.
 TEST_F(WizardFieldsOnScreen, TheTaskFileHoldsWhatWasTypedKeyByKey)
 {
     const struct
@@ -129,55 +158,81 @@ TEST_F(WizardFieldsOnScreen, TheTaskFileHoldsWhatWasTypedKeyByKey)
         int section;
         std::function<NumberSpin *(WizardFieldsOnScreen *)> field;
         const char *keys;
-        std::function<double(const tpl::Project &)> written;
+        TaskValue where;
         double value;
-        bool russianOnly;
+        // Typed in every session of commaSessions, not in each language on
+        // its own locale.
+        bool comma;
     } rows[] = {
         {"5e-1 into the grid step", MainWindow::Calculation, [](auto *t) { return spin(t->calc()->deltaSpin); },
-         "5e-1", [](const tpl::Project &p) { return p.delta; }, 0.5, false},
+         "5e-1", taskMember(&tpl::Project::delta), 0.5, false},
         {"0,5 into the grid step", MainWindow::Calculation, [](auto *t) { return spin(t->calc()->deltaSpin); },
-         "0,5", [](const tpl::Project &p) { return p.delta; }, 0.5, true},
+         "0,5", taskMember(&tpl::Project::delta), 0.5, true},
         {"1e2 into the run time", MainWindow::Calculation, [](auto *t) { return spin(t->calc()->timeSpin); }, "1e2",
-         [](const tpl::Project &p) { return p.runTime; }, 100, false},
+         taskMember(&tpl::Project::runTime), 100, false},
         {"1e300 into the run time", MainWindow::Calculation, [](auto *t) { return spin(t->calc()->timeSpin); },
-         "1e300", [](const tpl::Project &p) { return p.runTime; }, 1000, false},
+         "1e300", taskMember(&tpl::Project::runTime), 1000, false},
         {"2.45E0 into the frequency", MainWindow::Calculation, [](auto *t) { return spin(t->calc()->freqSpin); },
-         "2.45E0", [](const tpl::Project &p) { return p.frequencies.value(0); }, 2.45, false},
+         "2.45E0", singleFrequency(), 2.45, false},
+        {"2,45 into the frequency", MainWindow::Calculation, [](auto *t) { return spin(t->calc()->freqSpin); },
+         "2,45", singleFrequency(), 2.45, true},
         {"1.5e2 into X to", MainWindow::Calculation, [](auto *t) { return spin(t->calc()->xMaxSpin); }, "1.5e2",
-         [](const tpl::Project &p) { return p.xMax; }, 150, false},
+         taskMember(&tpl::Project::xMax), 150, false},
         {"4e0 into the block's eps", MainWindow::Geometry,
          [](auto *t) {
              return fieldAt(t->window->geometryPanel(), "Проницаемость eps:", "Permittivity eps:");
          },
-         "4e0", [](const tpl::Project &p) { return p.shapes.value(0).eps; }, 4, false},
+         "4e0", blockMember(&tpl::Shape::eps), 4, false},
+        {"2,5 into the block's eps", MainWindow::Geometry,
+         [](auto *t) {
+             return fieldAt(t->window->geometryPanel(), "Проницаемость eps:", "Permittivity eps:");
+         },
+         "2,5", blockMember(&tpl::Shape::eps), 2.5, true},
         {"7E1 into the block's X to", MainWindow::Geometry,
          [](auto *t) { return fieldAt(t->window->geometryPanel(), "X до:", "X to:"); }, "7E1",
-         [](const tpl::Project &p) { return p.shapes.value(0).x2; }, 70, false},
+         blockMember(&tpl::Shape::x2), 70, false},
     };
-    for (const User &user : users()) {
-        for (const auto &row : rows) {
-            if (row.russianOnly && user.english)
-                continue;
+    for (const auto &row : rows) {
+        for (const User &user : row.comma ? commaSessions() : users()) {
             SCOPED_TRACE(std::string(row.what) + " (" + user.name + ")");
             open(user, dielectricTask());
             if (row.section == MainWindow::Geometry)
                 showGeometry();
             else
                 window->showSection(row.section);
+            const tpl::Project before = task();
+            tpl::Project expected = before;
+            row.where.set(expected, row.value);
+            // The recording and accumulation windows fitted to a form's value.
+            if (row.section == MainWindow::Calculation)
+                fitOutputWindows(expected);
             NumberSpin *field = row.field(this);
             ASSERT_NE(field, nullptr);
             typeOver(field, QString::fromLatin1(row.keys));
             EXPECT_EQ(field->text(), field->textFromValue(row.value) + field->suffix());
-            EXPECT_EQ(row.written(task()), row.value);
-            EXPECT_EQ(row.written(writtenAndReadBack(task())), row.value);
+            EXPECT_EQ(projecttext::projectText(task()).toStdString(),
+                      projecttext::projectText(expected).toStdString());
+            EXPECT_EQ(row.where.get(writtenAndReadBack(task())), row.value);
+            EXPECT_EQ(window->undoCount(), 1);
+            ASSERT_TRUE(window->undoCommand()->isEnabled());
+            window->undoCommand()->trigger();
+            EXPECT_EQ(projecttext::projectText(task()).toStdString(),
+                      projecttext::projectText(before).toStdString());
+            window->redoCommand()->trigger();
+            EXPECT_EQ(projecttext::projectText(task()).toStdString(),
+                      projecttext::projectText(expected).toStdString());
         }
-        // The grid step's line as the task file writes it.
-        open(user, dielectricTask());
-        typeOver(spin(calc()->deltaSpin), QStringLiteral("5e-1"));
-        bool found = false;
-        for (const tpl::TaskFile &file : tpl::buildTaskFiles(task()))
-            found = found || file.taskText.contains(QStringLiteral(" DELTA  0.5;"));
-        EXPECT_TRUE(found) << user.name;
+    }
+    // The grid step's line as the task file writes it.
+    for (const bool comma : {false, true}) {
+        for (const User &user : comma ? commaSessions() : users()) {
+            open(user, dielectricTask());
+            typeOver(spin(calc()->deltaSpin), comma ? QStringLiteral("0,5") : QStringLiteral("5e-1"));
+            bool found = false;
+            for (const tpl::TaskFile &file : tpl::buildTaskFiles(task()))
+                found = found || file.taskText.contains(QStringLiteral(" DELTA  0.5;"));
+            EXPECT_TRUE(found) << user.name << (comma ? ", 0,5" : ", 5e-1");
+        }
     }
 }
 
@@ -235,8 +290,7 @@ TEST_F(WizardFieldsOnScreen, UnfinishedTextBringsBackTheValueFromBeforeTheEditNo
          [](auto *t) { return spin(t->calc()->deltaSpin); }, "5e", kNotANumberRu, kNotANumberEn, "1 мм", "1 mm",
          false, true},
         {"0,5e over a grid step, with a decimal comma", MainWindow::Calculation,
-         [](auto *t) { return spin(t->calc()->deltaSpin); }, "0,5e", kNotANumberRu, kNotANumberEn, "1 мм", "1 mm",
-         true},
+         [](auto *t) { return spin(t->calc()->deltaSpin); }, "0,5e", kNotANumberRu, kNotANumberEn, "1 мм", "1 mm"},
         {"1e- over a run time of 115 ns", MainWindow::Calculation, [](auto *t) { return spin(t->calc()->timeSpin); },
          "1e-", kNotANumberRu, kNotANumberEn, "115 нс", "115 ns"},
         {"5e+ over X to", MainWindow::Calculation, [](auto *t) { return spin(t->calc()->xMaxSpin); }, "5e+",
@@ -428,44 +482,62 @@ TEST_F(WizardFieldsOnScreen, AWindowFittedBackToItsValueIsNoStepAndItsTipSaysWhy
     }
 }
 
-// The shape and port dialogs the wizard opens: a value typed key by key and
-// applied is what the written task file holds.
+// The shape and port dialogs the wizard opens: a value typed key by key,
+// with a decimal point or comma in every session, and applied is what the
+// written task file holds; the task differs from the one before the dialog
+// only in those values, and each dialog applied is one step of the history.
 TEST_F(WizardFieldsOnScreen, DialogsOfTheGeometryWriteWhatWasTyped)
 {
-    for (const User &user : users()) {
+    for (const User &user : commaSessions()) {
         SCOPED_TRACE(user.name);
         open(user, dielectricTask());
         showGeometry();
+        const tpl::Project start = task();
+        tpl::Project expected = start;
+        expected.shapes[0].eps = 4;
+        expected.shapes[0].y2 = 65;
+        expected.shapes[0].x1 = 62.5;
         whenModalShown([](QDialog *dialog) {
             activate(dialog);
             typeOver(fieldAt(dialog, "Проницаемость eps:", "Permittivity eps:"), QStringLiteral("4E0"));
             typeOver(fieldAt(dialog, "Y до:", "Y to:"), QStringLiteral("6.5e1"));
+            typeOver(fieldAt(dialog, "X от:", "X from:"), QStringLiteral("62,5"));
             dialog->accept();
         });
         window->onEditRequested(1);
-        EXPECT_EQ(task().shapes.value(0).eps, 4);
-        EXPECT_EQ(task().shapes.value(0).y2, 65);
+        EXPECT_EQ(projecttext::projectText(task()).toStdString(), projecttext::projectText(expected).toStdString());
+        EXPECT_EQ(window->undoCount(), 1);
         const tpl::Project shapeRead = writtenAndReadBack(task());
         EXPECT_EQ(shapeRead.shapes.value(0).eps, 4);
         EXPECT_EQ(shapeRead.shapes.value(0).y2, 65);
+        EXPECT_EQ(shapeRead.shapes.value(0).x1, 62.5);
 
+        const tpl::Project shaped = task();
+        expected.ports[0].apertureFrom = 12.5;
+        expected.ports[0].apertureTo = 60;
+        expected.ports[0].signal.f1 = 2.5;
+        expected.ports[0].signal.f2 = 5.5;
         whenModalShown([](QDialog *dialog) {
             activate(dialog);
+            typeOver(fieldAt(dialog, "Апертура от:", "Aperture from:"), QStringLiteral("12,5"));
             typeOver(fieldAt(dialog, "Апертура до:", "Aperture to:"), QStringLiteral("6e1"));
             QWidget *page = dialog->findChild<QStackedWidget *>()->currentWidget();
             typeOver(fieldAt(page, "Нижняя частота:", "Lower frequency:"), QStringLiteral("25e-1"));
-            typeOver(fieldAt(page, "Верхняя частота:", "Upper frequency:"), QStringLiteral("5.5E0"));
+            typeOver(fieldAt(page, "Верхняя частота:", "Upper frequency:"), QStringLiteral("5,5E0"));
             dialog->accept();
         });
         window->onEditRequested(2);
-        const tpl::Port &port = task().ports.value(0);
-        EXPECT_EQ(port.apertureTo, 60);
-        EXPECT_EQ(port.signal.f1, 2.5);
-        EXPECT_EQ(port.signal.f2, 5.5);
+        EXPECT_EQ(projecttext::projectText(task()).toStdString(), projecttext::projectText(expected).toStdString());
+        EXPECT_EQ(window->undoCount(), 2);
         const tpl::Port read = writtenAndReadBack(task()).ports.value(0);
+        EXPECT_EQ(read.apertureFrom, 12.5);
         EXPECT_EQ(read.apertureTo, 60);
         EXPECT_EQ(read.signal.f1, 2.5);
         EXPECT_EQ(read.signal.f2, 5.5);
+        window->undoCommand()->trigger();
+        EXPECT_EQ(projecttext::projectText(task()).toStdString(), projecttext::projectText(shaped).toStdString());
+        window->undoCommand()->trigger();
+        EXPECT_EQ(projecttext::projectText(task()).toStdString(), projecttext::projectText(start).toStdString());
     }
 }
 
@@ -699,13 +771,28 @@ TEST_F(DialogFieldsOnScreen, FrequencyFieldsPageWithinTheirScale)
 }
 
 // Key by key into the medium calculator: its results follow the typed
-// number, in either language.
+// number, with a decimal point or comma, in every session, the plasma
+// density's text field included (3,1e17 was no density, and no plasma).
 TEST_F(DialogFieldsOnScreen, TheCalculatorTakesWhatWasTyped)
 {
-    for (const User &user : users()) {
+    for (const User &user : commaSessions()) {
         SCOPED_TRACE(user.name);
         use(user);
         show(new CalculatorDialog);
+        auto *density = dialog->findChild<QLineEdit *>(QStringLiteral("density"));
+        const QString plasmaOf3p1e17 = named("plasmaFrequency")->text();
+        ASSERT_EQ(density->text(), QStringLiteral("3.1e+17"));
+        const auto typeDensity = [density](const QString &keys) {
+            QTest::mouseClick(density, Qt::LeftButton);
+            QTest::keyClick(density, Qt::Key_A, Qt::ControlModifier);
+            for (const QChar c : keys)
+                typeKey(c);
+            tabAway();
+        };
+        typeDensity(QStringLiteral("1e18"));
+        EXPECT_NE(named("plasmaFrequency")->text(), plasmaOf3p1e17);
+        typeDensity(QStringLiteral("3,1e17"));
+        EXPECT_EQ(named("plasmaFrequency")->text(), plasmaOf3p1e17);
         typeOver(named("frequency"), QStringLiteral("1e1"));
         EXPECT_EQ(named("frequency")->value(), 10);
         EXPECT_TRUE(dialog->findChild<QLabel *>(QStringLiteral("mediumText"))
@@ -715,8 +802,13 @@ TEST_F(DialogFieldsOnScreen, TheCalculatorTakesWhatWasTyped)
         typeOver(named("width"), QStringLiteral("2.286E1"));
         EXPECT_EQ(named("width")->value(), 22.86);
         EXPECT_EQ(named("h10")->text(), isEnglish() ? QStringLiteral("6.5571 GHz") : QStringLiteral("6.5571 ГГц"));
-        typeOver(named("eps"), user.english ? QStringLiteral("2.25") : QStringLiteral("2,25"));
+        typeOver(named("eps"), QStringLiteral("2.25"));
         EXPECT_EQ(named("eps")->value(), 2.25);
+        typeOver(named("eps"), QStringLiteral("2,5"));
+        EXPECT_EQ(named("eps")->value(), 2.5);
+        typeOver(named("fillingEps"), QStringLiteral("1,5"));
+        EXPECT_EQ(named("fillingEps")->value(), 1.5);
+        EXPECT_EQ(named("h10")->text(), isEnglish() ? QStringLiteral("5.3539 GHz") : QStringLiteral("5.3539 ГГц"));
     }
 }
 
@@ -855,8 +947,7 @@ TEST_F(NumberFieldScreens, TipsOfRefusedKeysInTheWizardAndTheDialogs)
         QWidget *page = port.findChild<QStackedWidget *>()->currentWidget();
         NumberSpin *f1 = fieldAt(page, "Нижняя частота:", "Lower frequency:");
         port.findChild<QScrollArea *>()->ensureWidgetVisible(f1);
-        picture(f1, user.english ? QStringLiteral("0,5") : QStringLiteral("1 5000"),
-                QStringLiteral("numberfield_port_frequency") + suffix);
+        picture(f1, QStringLiteral("1 5000"), QStringLiteral("numberfield_port_frequency") + suffix);
         port.close();
 
         CalculatorDialog calculator;

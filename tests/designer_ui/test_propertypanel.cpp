@@ -355,11 +355,18 @@ TEST_F(PanelInTheWizard, TextsConfirmedByReturnOrLeftByTabAreWritten)
         const char *label;
         const char *typed;
         std::function<QString(const tpl::Shape &)> written;
+        // What is written, where it is not the typed text.
+        const char *writtenText = nullptr;
     } fields[] = {
         {"Name:", "iris", [](const tpl::Shape &s) { return s.name; }},
         {"Density N, m^-3", "2e+18", [](const tpl::Shape &s) { return QString::number(s.nValue); }},
         {"Magnetization B, T", "0.5*x", [](const tpl::Shape &s) { return s.bFormula; }},
         {"Losses: conductivity σ, S/m", "3", [](const tpl::Shape &s) { return QString::number(s.sigmaValue); }},
+        // A decimal comma in a number, whatever the locale; no formula.
+        {"Losses: conductivity σ, S/m", "0,5",
+         [](const tpl::Shape &s) { return QString::number(s.sigmaValue) + s.sigmaFormula; }, "0.5"},
+        {"Density N, m^-3", "3,1e17",
+         [](const tpl::Shape &s) { return QString::number(s.nValue, 'g', 3) + s.nFormula; }, "3.1e+17"},
         {"Parameter Y (grid quantity — for experts)", "0.1",
          [](const tpl::Shape &s) { return QString::number(s.yValue); }},
         {"N from file:", "density", [](const tpl::Shape &s) { return s.nFile; }},
@@ -379,7 +386,9 @@ TEST_F(PanelInTheWizard, TextsConfirmedByReturnOrLeftByTabAreWritten)
             const int steps = window->undoCount();
             typeByHand(field, typed, finish);
             QApplication::processEvents();
-            EXPECT_EQ(f.written(shape()).toStdString(), typed.toStdString());
+            const QString written = f.writtenText ? QString::fromUtf8(f.writtenText) + typed.mid(std::strlen(f.typed))
+                                                  : typed;
+            EXPECT_EQ(f.written(shape()).toStdString(), written.toStdString());
             EXPECT_EQ(window->undoCount(), steps + 1);
             EXPECT_EQ(staleInPanel(*window->geometryPanel(), window->currentProject(), {SelectionKind::Shape, 1, -1}),
                       "");

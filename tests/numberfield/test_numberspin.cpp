@@ -77,6 +77,10 @@ protected:
     QLineEdit *next = nullptr;
 };
 
+// The locale of a session: its decimal mark and thousands separators, as
+// the environment (LANG) makes QLocale's default.
+enum class Locale { Russian, English, C, German };
+
 // Where a hand types: the interface language and the user's locale.
 enum class Setting {
     Both,        // Russian on a Russian locale, and English on an English one
@@ -85,37 +89,62 @@ enum class Setting {
     EnglishOnRu, // English on a Russian locale
     RussianOnEn, // Russian on an English locale
     OnRuLocale,  // either language on a Russian locale
+    Every,       // either language on each locale, C and German included
 };
 
 struct User
 {
     bool english;
-    bool russianLocale;
+    Locale locale;
 };
 
 QList<User> usersOf(Setting setting)
 {
     switch (setting) {
     case Setting::Both:
-        return {{false, true}, {true, false}};
+        return {{false, Locale::Russian}, {true, Locale::English}};
     case Setting::Russian:
-        return {{false, true}};
+        return {{false, Locale::Russian}};
     case Setting::English:
-        return {{true, false}};
+        return {{true, Locale::English}};
     case Setting::EnglishOnRu:
-        return {{true, true}};
+        return {{true, Locale::Russian}};
     case Setting::RussianOnEn:
-        return {{false, false}};
+        return {{false, Locale::English}};
     case Setting::OnRuLocale:
-        return {{false, true}, {true, true}};
+        return {{false, Locale::Russian}, {true, Locale::Russian}};
+    case Setting::Every: {
+        QList<User> every;
+        for (const Locale locale : {Locale::Russian, Locale::English, Locale::C, Locale::German}) {
+            every.append({false, locale});
+            every.append({true, locale});
+        }
+        return every;
+    }
     }
     return {};
 }
 
 QLocale localeOf(const User &user)
 {
-    return user.russianLocale ? QLocale(QLocale::Russian, QLocale::Russia)
-                              : QLocale(QLocale::English, QLocale::UnitedStates);
+    switch (user.locale) {
+    case Locale::Russian:
+        return QLocale(QLocale::Russian, QLocale::Russia);
+    case Locale::English:
+        return QLocale(QLocale::English, QLocale::UnitedStates);
+    case Locale::C:
+        return QLocale::c();
+    case Locale::German:
+        return QLocale(QLocale::German, QLocale::Germany);
+    }
+    return QLocale::c();
+}
+
+std::string sessionName(const User &user)
+{
+    static const char *const locales[] = {"ru_RU", "en_US", "C", "de_DE"};
+    return std::string(user.english ? " (English on " : " (Russian on ") + locales[static_cast<int>(user.locale)]
+           + ")";
 }
 
 // Keys typed over the field's selected number, one by one, then Tab: which
@@ -149,31 +178,31 @@ TEST_F(NumberFieldOnScreen, TakesWhatIsTypedKeyByKey)
         {"1e300 as far as the range goes", Setting::Both, Kind::RunTime, "1e300", "...xx", 1000, "1000 нс",
          "1000 ns", "Поле принимает числа от 0.001 до 1000000 нс.",
          "The field takes numbers from 0.001 to 1000000 ns.", "", ""},
-        {"a decimal comma", Setting::Russian, Kind::GridStep, "0,5", "...", 0.5, "0.5 мм", "", "", "", "", ""},
-        {"a decimal comma in English", Setting::EnglishOnRu, Kind::GridStep, "0,5", "...", 0.5, "", "0.5 mm", "",
-         "", "", ""},
-        {"0,5e1 with a decimal comma", Setting::Russian, Kind::GridStep, "0,5e1", ".....", 5, "5 мм", "", "", "",
+        {"a decimal comma", Setting::Every, Kind::GridStep, "0,5", "...", 0.5, "0.5 мм", "0.5 mm", "", "", "", ""},
+        {"0,5e1 with a decimal comma", Setting::Every, Kind::GridStep, "0,5e1", ".....", 5, "5 мм", "5 mm", "", "",
          "", ""},
-        {"a comma where no thousands end", Setting::English, Kind::GridStep, "0,5", ".x.", 5, "", "5 mm", "",
-         "A comma separates thousands (1,000), a point the decimals.", "", ""},
-        {"a comma where no thousands end, in Russian", Setting::RussianOnEn, Kind::GridStep, "0,5", ".x.", 5,
-         "5 мм", "", "Запятая разделяет тысячи (1,000), точка — дробную часть.", "", "", ""},
-        {"1,000 is one on a Russian locale", Setting::Russian, Kind::RunTime, "1,000", ".....", 1, "1 нс", "", "",
+        {"a comma first", Setting::Every, Kind::Eps, ",25", "...", 0.25, "0.25", "0.25", "", "", "", ""},
+        {"a comma after a minus", Setting::Every, Kind::Eps, "-2,5", "....", -2.5, "-2.5", "-2.5", "", "", "", ""},
+        {"a comma into a frequency", Setting::Every, Kind::Frequency, "2,45", "....", 2.45, "2.45 ГГц", "2.45 GHz",
+         "", "", "", ""},
+        {"a comma's decimals past the field's", Setting::Every, Kind::Angle, "1,25", "...x", 1.2, "1.2 °", "1.2 °",
+         "Знаков после запятой — не больше 1.", "Decimal places: 1 at most.", "", ""},
+        {"1,000 is one in every session", Setting::Every, Kind::RunTime, "1,000", ".....", 1, "1 нс", "1 ns", "",
          "", "", ""},
-        {"1,000 is a thousand on an English locale", Setting::English, Kind::RunTime, "1,000", ".....", 1000, "",
+        {"a second decimal mark", Setting::Every, Kind::RunTime, "1,5.5", "...x.", 1.55, "1.55 нс", "1.55 ns",
+         notANumberRu, notANumberEn, "", ""},
+        {"a point after a comma", Setting::Every, Kind::RunTime, "2,0,1", "...x.", 2.01, "2.01 нс", "2.01 ns",
+         notANumberRu, notANumberEn, "", ""},
+        {"1 000 is a thousand in every session", Setting::Every, Kind::RunTime, "1 000", ".....", 1000, "1000 нс",
          "1000 ns", "", "", "", ""},
-        {"1 000 is a thousand on a Russian locale", Setting::OnRuLocale, Kind::RunTime, "1 000", ".....", 1000,
-         "1000 нс", "1000 ns", "", "", "", ""},
-        {"a blank on an English locale", Setting::English, Kind::RunTime, "1 000", ".x...", 1000, "", "1000 ns",
-         "", notANumberEn, "", ""},
         {"a thousand's group left short", Setting::EnglishOnRu, Kind::RunTime, "1 00", "....", 115, "", "115 ns",
          "", "", "",
          "A blank separates thousands (1 000), a comma or a point the decimals. The field is back to its value "
          "before the edit: 115 ns."},
-        {"1,5 is no thousand on an English locale", Setting::English, Kind::RunTime, "1,5", "...", 115, "",
-         "115 ns", "", "", "",
-         "A comma separates thousands (1,000), a point the decimals. The field is back to its value before the "
-         "edit: 115 ns."},
+        {"a thousand's group left short, in Russian on an English locale", Setting::RussianOnEn, Kind::RunTime,
+         "1 00", "....", 115, "115 нс", "", "", "",
+         "Пробел разделяет тысячи (1 000), запятая или точка — дробную часть. В поле вернулось значение до правки: "
+         "115 нс.", ""},
         {"a seventh decimal", Setting::Both, Kind::GridStep, "0.1234567", "........x", 0.123456, "0.123456 мм",
          "0.123456 mm", "Знаков после запятой — не больше 6.", "Decimal places: 6 at most.", "", ""},
         {"letters", Setting::Both, Kind::GridStep, "abc", "xxx", 1, "1 мм", "1 mm", notANumberRu, notANumberEn, "",
@@ -196,8 +225,7 @@ TEST_F(NumberFieldOnScreen, TakesWhatIsTypedKeyByKey)
     for (const auto &row : rows) {
         for (const User &user : usersOf(row.setting)) {
             const bool english = user.english;
-            SCOPED_TRACE(std::string(row.what) + (english ? " (English" : " (Russian")
-                         + (user.russianLocale ? " on a Russian locale)" : " on an English locale)"));
+            SCOPED_TRACE(row.what + sessionName(user));
             LanguageGuard language(english);
             LocaleGuard locale(localeOf(user));
             NumberSpin *field = show(row.kind);
@@ -257,8 +285,10 @@ TEST_F(NumberFieldOnScreen, UnfinishedTextBringsBackTheValueFromBeforeTheEditNot
          "1 mm"},
         {"a minus over eps", Setting::Both, Kind::Eps, "-", notANumberRu, notANumberEn, "1", "1"},
         {"2e over eps", Setting::Both, Kind::Eps, "2e", notANumberRu, notANumberEn, "1", "1"},
-        {"0,5e with a decimal comma", Setting::OnRuLocale, Kind::GridStep, "0,5e", notANumberRu, notANumberEn,
-         "1 мм", "1 mm"},
+        {"0,5e with a decimal comma", Setting::Every, Kind::GridStep, "0,5e", notANumberRu, notANumberEn, "1 мм",
+         "1 mm"},
+        {"a comma alone over a grid step", Setting::Every, Kind::GridStep, ",", notANumberRu, notANumberEn, "1 мм",
+         "1 mm"},
         {"a thousand's group left short", Setting::OnRuLocale, Kind::RunTime, "1 00",
          "Пробел разделяет тысячи (1 000), запятая или точка — дробную часть.",
          "A blank separates thousands (1 000), a comma or a point the decimals.", "115 нс", "115 ns"},
@@ -268,8 +298,7 @@ TEST_F(NumberFieldOnScreen, UnfinishedTextBringsBackTheValueFromBeforeTheEditNot
             for (const Finish finish : {Finish::Tab, Finish::Return, Finish::Up, Finish::Click}) {
                 const bool english = user.english;
                 SCOPED_TRACE(std::string(row.what) + ", finished by " + std::to_string(static_cast<int>(finish))
-                             + (english ? " (English" : " (Russian")
-                             + (user.russianLocale ? " on a Russian locale)" : " on an English locale)"));
+                             + sessionName(user));
                 LanguageGuard language(english);
                 LocaleGuard locale(localeOf(user));
                 NumberSpin *field = show(row.kind);

@@ -1,22 +1,22 @@
 // What a number field makes of a typed text, without a display: numbers as
-// the task file takes them (exponents included), the separators of each
-// language, the decimals a field keeps and its range, and which texts may
-// still become a number.
+// the task file takes them (exponents included), a decimal point or comma
+// and blanks between thousands, the decimals a field keeps and its range,
+// and which texts may still become a number.
 #include "numbertext.h"
 
-#include <QLocale>
 #include <QString>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 
 namespace {
 
 using numberfield::Flaw;
 using numberfield::Limits;
-using numberfield::Marks;
 using numberfield::Reading;
+using numberfield::readNumber;
 using numberfield::readTypedNumber;
 
 // The grid step, the run time, a coordinate, a permittivity, an angle.
@@ -36,9 +36,9 @@ struct Case
     double value; // of a number
 };
 
-void check(const Case &c, Marks marks)
+void check(const Case &c)
 {
-    const numberfield::TypedNumber n = readTypedNumber(QString::fromUtf8(c.text), c.limits, marks);
+    const numberfield::TypedNumber n = readTypedNumber(QString::fromUtf8(c.text), c.limits);
     EXPECT_EQ(n.reading, c.reading);
     EXPECT_EQ(n.flaw, c.flaw);
     if (c.reading == Reading::Number) {
@@ -46,8 +46,7 @@ void check(const Case &c, Marks marks)
     }
 }
 
-// Texts that read the same whatever the locale's separators.
-TEST(TypedNumber, ExponentsSignsAndPointsInEitherLanguage)
+TEST(TypedNumber, ExponentsSignsAndPoints)
 {
     const Case cases[] = {
         // What the tester typed: nothing of it may be dropped.
@@ -105,64 +104,61 @@ TEST(TypedNumber, ExponentsSignsAndPointsInEitherLanguage)
         {"1.25", kAngle, Reading::Refused, Flaw::Decimals, 0},
         {"1e-400", kLength, Reading::Refused, Flaw::Decimals, 0},
     };
-    for (const Marks marks : {Marks::DecimalComma, Marks::ThousandsComma}) {
-        for (const Case &c : cases) {
-            SCOPED_TRACE(std::string(c.text) + (marks == Marks::ThousandsComma ? " with thousands commas"
-                                                                                : " with a decimal comma"));
-            check(c, marks);
-        }
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        check(c);
     }
 }
 
-// A Russian locale writes a decimal comma and blanks between thousands, an
-// English one commas between thousands. A separator where no thousands end
-// is never read as some other number (0,5 was 5).
-TEST(TypedNumber, SeparatorsOfEachLocale)
+// A comma is a decimal mark as a point is, and blanks separate thousands,
+// whatever the language and locale: the fields show no thousands
+// separators, and an English or C locale's thousands comma dropped made
+// 0,5 five. A separator where no thousands end is never read as some other
+// number.
+TEST(TypedNumber, ACommaIsADecimalMarkAndBlanksSeparateThousands)
 {
-    const struct
-    {
-        Marks marks;
-        Case c;
-    } cases[] = {
-        {Marks::DecimalComma, {"0,5", kDelta, Reading::Number, Flaw::None, 0.5}},
-        {Marks::DecimalComma, {"1,5e-1", kDelta, Reading::Number, Flaw::None, 0.15}},
-        {Marks::DecimalComma, {"5,e-1", kDelta, Reading::Number, Flaw::None, 0.5}},
-        {Marks::DecimalComma, {"1,000", kTime, Reading::Number, Flaw::None, 1}},
-        {Marks::DecimalComma, {"1 000", kTime, Reading::Number, Flaw::None, 1000}},
-        {Marks::DecimalComma, {"12 345,5", kTime, Reading::Number, Flaw::None, 12345.5}},
-        {Marks::DecimalComma, {"1\u00a0000\u00a0000", kTime, Reading::Number, Flaw::None, 1000000}},
-        {Marks::DecimalComma, {"1\u202f000", kTime, Reading::Number, Flaw::None, 1000}},
-        {Marks::DecimalComma, {"-1 500", kLength, Reading::Number, Flaw::None, -1500}},
-        {Marks::DecimalComma, {"1 5", kTime, Reading::Unfinished, Flaw::Separator, 0}},
-        {Marks::DecimalComma, {"1 50", kTime, Reading::Unfinished, Flaw::Separator, 0}},
-        {Marks::DecimalComma, {"1 5000", kTime, Reading::Refused, Flaw::Separator, 0}},
-        {Marks::DecimalComma, {"1  000", kTime, Reading::Refused, Flaw::Separator, 0}},
-        {Marks::DecimalComma, {"0 500", kTime, Reading::Refused, Flaw::Separator, 0}},
-        {Marks::DecimalComma, {"1234 567", kTime, Reading::Refused, Flaw::Separator, 0}},
-        {Marks::DecimalComma, {"1 5,5", kTime, Reading::Refused, Flaw::Separator, 0}},
-        {Marks::DecimalComma, {"1,5 000", kTime, Reading::Refused, Flaw::Separator, 0}},
-        {Marks::DecimalComma, {"1,5,", kTime, Reading::Refused, Flaw::NotANumber, 0}},
-        {Marks::DecimalComma, {"1.5,", kTime, Reading::Refused, Flaw::NotANumber, 0}},
-        {Marks::ThousandsComma, {"1,000", kTime, Reading::Number, Flaw::None, 1000}},
-        {Marks::ThousandsComma, {"12,345.5", kTime, Reading::Number, Flaw::None, 12345.5}},
-        {Marks::ThousandsComma, {"1,000,000", kTime, Reading::Number, Flaw::None, 1000000}},
-        {Marks::ThousandsComma, {"1,500e-3", kTime, Reading::Number, Flaw::None, 1.5}},
-        {Marks::ThousandsComma, {"1,", kTime, Reading::Unfinished, Flaw::Separator, 0}},
-        {Marks::ThousandsComma, {"1,5", kTime, Reading::Unfinished, Flaw::Separator, 0}},
-        {Marks::ThousandsComma, {"0,", kDelta, Reading::Refused, Flaw::Separator, 0}},
-        {Marks::ThousandsComma, {",5", kDelta, Reading::Refused, Flaw::Separator, 0}},
-        {Marks::ThousandsComma, {"1,5.", kTime, Reading::Refused, Flaw::Separator, 0}},
-        {Marks::ThousandsComma, {"1,5e", kTime, Reading::Refused, Flaw::Separator, 0}},
-        {Marks::ThousandsComma, {"1,0000", kTime, Reading::Refused, Flaw::Separator, 0}},
-        {Marks::ThousandsComma, {"1.5,", kTime, Reading::Refused, Flaw::Separator, 0}},
-        {Marks::ThousandsComma, {"1 000", kTime, Reading::Refused, Flaw::NotANumber, 0}},
-        {Marks::ThousandsComma, {"1,000", kDelta, Reading::Number, Flaw::None, 1000}},
-        {Marks::ThousandsComma, {"2,000", kDelta, Reading::Refused, Flaw::Range, 0}},
+    const Case cases[] = {
+        {"0,5", kDelta, Reading::Number, Flaw::None, 0.5},
+        {"1,5e-1", kDelta, Reading::Number, Flaw::None, 0.15},
+        {"5,e-1", kDelta, Reading::Number, Flaw::None, 0.5},
+        {",5", kDelta, Reading::Number, Flaw::None, 0.5},
+        {"-0,25", kLength, Reading::Number, Flaw::None, -0.25},
+        {"1,000", kTime, Reading::Number, Flaw::None, 1},
+        {"1,", kTime, Reading::Number, Flaw::None, 1},
+        {"1,5", kTime, Reading::Number, Flaw::None, 1.5},
+        {"1,500e-3", kTime, Reading::Number, Flaw::None, 0.0015},
+        {"0,", kDelta, Reading::Unfinished, Flaw::Range, 0},
+        {",", kDelta, Reading::Unfinished, Flaw::NotANumber, 0},
+        {"1,5e", kTime, Reading::Unfinished, Flaw::NotANumber, 0},
+        {"1 000", kTime, Reading::Number, Flaw::None, 1000},
+        {"12 345,5", kTime, Reading::Number, Flaw::None, 12345.5},
+        {"12 345.5", kTime, Reading::Number, Flaw::None, 12345.5},
+        {"1\u00a0000\u00a0000", kTime, Reading::Number, Flaw::None, 1000000},
+        {"1\u202f000", kTime, Reading::Number, Flaw::None, 1000},
+        {"-1 500", kLength, Reading::Number, Flaw::None, -1500},
+        {"1 5", kTime, Reading::Unfinished, Flaw::Separator, 0},
+        {"1 50", kTime, Reading::Unfinished, Flaw::Separator, 0},
+        {"1 5000", kTime, Reading::Refused, Flaw::Separator, 0},
+        {"1  000", kTime, Reading::Refused, Flaw::Separator, 0},
+        {"0 500", kTime, Reading::Refused, Flaw::Separator, 0},
+        {"1234 567", kTime, Reading::Refused, Flaw::Separator, 0},
+        {"1 5,5", kTime, Reading::Refused, Flaw::Separator, 0},
+        {"1,5 000", kTime, Reading::Refused, Flaw::Separator, 0},
+        // One decimal mark, of either kind; no thousands commas.
+        {"1,5,", kTime, Reading::Refused, Flaw::NotANumber, 0},
+        {"1.5,", kTime, Reading::Refused, Flaw::NotANumber, 0},
+        {"1,5.", kTime, Reading::Refused, Flaw::NotANumber, 0},
+        {"12,345.5", kTime, Reading::Refused, Flaw::NotANumber, 0},
+        {"1,000,000", kTime, Reading::Refused, Flaw::NotANumber, 0},
+        {"1,0000001", kTime, Reading::Refused, Flaw::Decimals, 0},
+        {"2,05", kAngle, Reading::Refused, Flaw::Decimals, 0},
+        {"2000,5", kDelta, Reading::Refused, Flaw::Range, 0},
+        {"1e2,5", kTime, Reading::Refused, Flaw::NotANumber, 0},
+        {"0,5x", kDelta, Reading::Refused, Flaw::NotANumber, 0},
     };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(std::string(c.c.text) + (c.marks == Marks::ThousandsComma ? " with thousands commas"
-                                                                                : " with a decimal comma"));
-        check(c.c, c.marks);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        check(c);
     }
 }
 
@@ -186,18 +182,51 @@ TEST(TypedNumber, RangesOnOneSideOfZero)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text);
-        check(c, Marks::DecimalComma);
-        check(c, Marks::ThousandsComma);
+        check(c);
     }
 }
 
-// The separators follow the locale's decimal mark, whatever it groups by.
-TEST(TypedNumber, TheLocaleSaysWhatACommaIs)
+// A text that holds a number or something else (a formula, a table cell):
+// a whole number as a field reads it, blanks around it ignored, with any
+// decimals and no range; nothing for the rest, a value past any double
+// and the inf and nan a C library reads included.
+TEST(TypedNumber, AWholeTextIsANumberOrNone)
 {
-    EXPECT_EQ(numberfield::marksOf(QLocale(QLocale::Russian, QLocale::Russia)), Marks::DecimalComma);
-    EXPECT_EQ(numberfield::marksOf(QLocale(QLocale::German, QLocale::Germany)), Marks::DecimalComma);
-    EXPECT_EQ(numberfield::marksOf(QLocale(QLocale::English, QLocale::UnitedStates)), Marks::ThousandsComma);
-    EXPECT_EQ(numberfield::marksOf(QLocale::c()), Marks::ThousandsComma);
+    const struct
+    {
+        const char *text;
+        bool number;
+        double value;
+    } cases[] = {
+        {" 1.5e3 ", true, 1500},
+        {" 1,5 ", true, 1.5},
+        {"3,1e17", true, 3.1e17},
+        {"-2,25", true, -2.25},
+        {"0.123456789012", true, 0.123456789012},
+        {"1e-300", true, 1e-300},
+        {"1 000,5", true, 1000.5},
+        {"1e400", false, 0},
+        {"-1e400", false, 0},
+        {"", false, 0},
+        {"  ", false, 0},
+        {"dens", false, 0},
+        {"[dens] 1e17", false, 0},
+        {"0.5*x", false, 0},
+        {"{g=1;return(g)}", false, 0},
+        {"1,5,2", false, 0},
+        {"5e", false, 0},
+        {"inf", false, 0},
+        {"nan", false, 0},
+        {"0x10", false, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::optional<double> n = readNumber(QString::fromUtf8(c.text));
+        EXPECT_EQ(n.has_value(), c.number);
+        if (c.number && n) {
+            EXPECT_EQ(*n, c.value);
+        }
+    }
 }
 
 } // namespace

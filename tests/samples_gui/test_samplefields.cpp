@@ -1,6 +1,6 @@
 // The sample card's number fields under a hand's keys, in both languages,
-// each on its locale: a frequency typed in exponent form is the sample's
-// parameter, and seeded walks of keys through the real-valued parameters
+// each on its locale: a frequency typed in exponent form or with a decimal
+// comma is the sample's parameter, and seeded walks of keys through the real-valued parameters
 // change nothing but the parameter typed into.
 #include "samplespagefixture.h"
 
@@ -50,20 +50,41 @@ protected:
     const tpl::samples::Sample *sample = nullptr;
 };
 
-TEST_F(SampleFieldsOnScreen, AFrequencyTypedInExponentFormIsTheParameter)
+// A frequency typed key by key in exponent form, or with a decimal comma
+// in every session (Russian or English, on a Russian or English locale or a
+// bare session's C locale), then Tab, is the parameter; the other
+// parameters keep their values.
+TEST_F(SampleFieldsOnScreen, AFrequencyTypedInExponentFormOrWithACommaIsTheParameter)
 {
-    for (const User &user : users()) {
+    for (const User &user : commaSessions()) {
         SCOPED_TRACE(user.name);
         openAs(user);
         for (const tpl::samples::Param &p : sample->params) {
             if (p.kind != 0 || p.unit != ::tr("ГГц", "GHz"))
                 continue;
             SCOPED_TRACE(p.key.toStdString());
-            // A value of the field's range, written as an exponent.
-            const double value = std::round((p.min + p.max) / 2);
-            typeOver(field(p.key), QString::number(value / 10) + QStringLiteral("e1"));
-            EXPECT_EQ(page().currentValues().value(p.key), value);
-            EXPECT_EQ(field(p.key)->text(), field(p.key)->textFromValue(value) + field(p.key)->suffix());
+            ASSERT_GE(p.decimals, 1);
+            // Values of the field's range, written as an exponent and with a
+            // decimal comma.
+            const double whole = std::round((p.min + p.max) / 2);
+            const double half = whole + 0.5 <= p.max ? whole + 0.5 : whole - 0.5;
+            const struct
+            {
+                QString keys;
+                double value;
+            } typed[] = {
+                {QString::number(whole / 10) + QStringLiteral("e1"), whole},
+                {QString::number(half).replace(QLatin1Char('.'), QLatin1Char(',')), half},
+            };
+            for (const auto &t : typed) {
+                SCOPED_TRACE(t.keys.toStdString());
+                tpl::samples::Values expected = page().currentValues();
+                expected[p.key] = t.value;
+                typeOver(field(p.key), t.keys);
+                EXPECT_EQ(namedValuesText(page().currentValues()).toStdString(),
+                          namedValuesText(expected).toStdString());
+                EXPECT_EQ(field(p.key)->text(), field(p.key)->textFromValue(t.value) + field(p.key)->suffix());
+            }
         }
     }
 }

@@ -61,11 +61,11 @@ TEST_F(PointsTable, TypedRowsAreReadSortedAndBadCellsNamed)
     gallery()->setCurrentKind(11);
     EXPECT_TRUE(info->text().startsWith("No points."));
     auto *add = child<QPushButton>("tableAdd");
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < 6; ++i)
         add->click();
-    ASSERT_EQ(table->rowCount(), 4);
-    EXPECT_EQ(table->currentRow(), 3);
-    EXPECT_EQ(table->item(3, 0)->text(), "0");
+    ASSERT_EQ(table->rowCount(), 6);
+    EXPECT_EQ(table->currentRow(), 5);
+    EXPECT_EQ(table->item(5, 0)->text(), "0");
     setCell(0, 0, "2");
     setCell(0, 1, "0.5");
     setCell(1, 0, "1,5");
@@ -74,6 +74,12 @@ TEST_F(PointsTable, TypedRowsAreReadSortedAndBadCellsNamed)
     setCell(2, 1, "abc");
     setCell(3, 0, "0");
     setCell(3, 1, "1e-3");
+    // No time or value a number field refuses: a nan time made the points'
+    // order undefined.
+    setCell(4, 0, "nan");
+    setCell(4, 1, "1");
+    setCell(5, 0, "4");
+    setCell(5, 1, "inf");
     EXPECT_EQ(points(), (QList<QPointF>{{0, 0.001}, {1.5, -1}, {2, 0.5}}));
     // The table keeps what was typed, in the typed order.
     EXPECT_EQ(table->item(0, 0)->text(), "2");
@@ -81,15 +87,15 @@ TEST_F(PointsTable, TypedRowsAreReadSortedAndBadCellsNamed)
     EXPECT_EQ(info->text(),
               "3 points, 0…2 ns. The kernel interpolates linearly between points; the file write "
               "step is computed separately, from the grid step.");
-    EXPECT_EQ(warnings->text(), "Table rows that are not two numbers are left out: 3.");
+    EXPECT_EQ(warnings->text(), "Table rows that are not two numbers are left out: 3, 5, 6.");
 
     // An inserted row goes after the current one.
     table->setCurrentCell(0, 0);
     add->click();
-    EXPECT_EQ(table->rowCount(), 5);
+    EXPECT_EQ(table->rowCount(), 7);
     EXPECT_EQ(table->currentRow(), 1);
     child<QPushButton>("tableDelete")->click();
-    EXPECT_EQ(table->rowCount(), 4);
+    EXPECT_EQ(table->rowCount(), 6);
 
     child<QPushButton>("tableClear")->click();
     EXPECT_EQ(table->rowCount(), 0);

@@ -9,8 +9,10 @@
 #include "numberspin.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
+#include <QEvent>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QStringList>
 #include <QTest>
 #include <QToolTip>
@@ -19,6 +21,7 @@
 
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <random>
 #include <string>
 #include <utility>
@@ -43,6 +46,21 @@ inline const std::vector<User> &users()
     return both;
 }
 
+// Sessions a decimal comma is typed in: the interface language on a locale
+// that writes a decimal comma (ru_RU), one that writes commas between
+// thousands (en_US), and the C locale of a bare session (LANG=C.UTF-8),
+// each the locale's default as the session's environment makes it.
+inline const std::vector<User> &commaSessions()
+{
+    static const std::vector<User> sessions = {
+        {false, "Russian on ru_RU", QLocale(QLocale::Russian, QLocale::Russia)},
+        {true, "English on en_US", QLocale(QLocale::English, QLocale::UnitedStates)},
+        {true, "English on C", QLocale::c()},
+        {false, "Russian on C", QLocale::c()},
+    };
+    return sessions;
+}
+
 // One user's language and locale for one scope.
 class UserGuard
 {
@@ -60,24 +78,81 @@ inline QString shownTip()
     return QToolTip::isVisible() ? QToolTip::text() : QString();
 }
 
+inline bool isTip(const QObject *object)
+{
+    return object->inherits("QTipLabel") || object->objectName() == QLatin1String("qtooltip_label");
+}
+
+// Hears every tip the program shows, with its text, from the first use of
+// the hand on, so that a tip shown later than the key that asked for it (a
+// field's tip waits until the focus has moved on) is waited for as an event,
+// however slowly the program runs, not for a time.
+class TipWatch : public QObject
+{
+public:
+    static TipWatch &instance()
+    {
+        static QPointer<TipWatch> watch;
+        if (!watch) {
+            watch = new TipWatch(qApp);
+            qApp->installEventFilter(watch);
+        }
+        return *watch;
+    }
+    // Forgets the tips shown so far.
+    void forget()
+    {
+        shown_.reset();
+        label_.clear();
+    }
+    // The text of the tip shown since the last `forget`, waited for: as it
+    // reads now (a tip shown again while it is up only takes the new text),
+    // or as it was shown when it has gone since; an empty text when none
+    // comes.
+    QString next()
+    {
+        // Only a guard against a tip that never comes: a run under valgrind
+        // or on a loaded machine takes far less.
+        constexpr int kGuardMilliseconds = 30000;
+        if (!QTest::qWaitFor([this] { return shown_.has_value(); }, kGuardMilliseconds))
+            return QString();
+        return label_ && label_->isVisible() ? label_->text() : *shown_;
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && isTip(watched)) {
+            if (auto *label = qobject_cast<QLabel *>(watched)) {
+                shown_ = label->text();
+                label_ = label;
+            }
+        }
+        return false;
+    }
+
+private:
+    using QObject::QObject;
+    std::optional<QString> shown_;
+    QPointer<QLabel> label_;
+};
+
 // Takes the tip away at once (Qt lets it fade), so that a tip seen after
 // the next key is that key's own.
 inline void dropTip()
 {
+    TipWatch::instance().forget();
     for (QWidget *w : QApplication::topLevelWidgets()) {
-        if (w->inherits("QTipLabel") || w->objectName() == QLatin1String("qtooltip_label"))
+        if (isTip(w))
             w->hide();
     }
 }
 
-// The tip a field shows once the focus has moved on, or an empty text.
+// The tip a field shows once the focus has moved on (since the last
+// `dropTip`), or an empty text when none comes.
 inline QString tipAfterFocusMoved()
 {
-    QElapsedTimer waited;
-    waited.start();
-    while (!QToolTip::isVisible() && waited.elapsed() < 500)
-        QTest::qWait(10);
-    return shownTip();
+    return TipWatch::instance().next();
 }
 
 // The window the keys go to, as a click on it makes it on a desktop: an X
@@ -301,9 +376,11 @@ inline Met walk(const Walk &w, unsigned seed)
             return met;
     }
     // The hand leaves the field finished: nothing of its typing is left to
-    // reach the window later.
+    // reach the window later, nor its tip the next field's hand.
     dropTip();
     w.finish();
+    QApplication::processEvents();
+    dropTip();
     w.unchanged();
     return met;
 }

@@ -116,27 +116,6 @@ TEST(ModelNames, TagsAndValueOrFileFields)
     EXPECT_EQ(tpl::valueOrFileText(QStringLiteral("  dens.dat "), 5), QStringLiteral("dens.dat"));
     EXPECT_EQ(tpl::valueOrFileText(QString(), 1e18), QStringLiteral("1e+18"));
     EXPECT_EQ(tpl::valueOrFileText(QStringLiteral(" "), 0.25), QStringLiteral("0.25"));
-
-    struct Case
-    {
-        const char *text;
-        double value;
-        const char *name;
-    };
-    const Case cases[] = {
-        {" 1.5e3 ", 1500, ""},
-        {"dens", 0, "dens"},
-        {" 1,5 ", 0, "1,5"}, // C locale: a comma is no decimal point
-        {"", 0, ""},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.text);
-        double value = -1;
-        QString name = QStringLiteral("old");
-        tpl::parseValueOrFile(QString::fromUtf8(c.text), &value, &name);
-        EXPECT_EQ(value, c.value);
-        EXPECT_EQ(name, QString::fromUtf8(c.name));
-    }
 }
 
 // ---- shape predicates -----------------------------------------------------

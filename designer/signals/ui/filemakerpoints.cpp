@@ -5,6 +5,7 @@
 #include "cp1251.h"
 #include "filemakerwidgets.h"
 #include "language.h"
+#include "numbertext.h"
 #include "sigfile.h"
 #include "signalgallery.h"
 #include "signalpoints.h"
@@ -27,6 +28,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <optional>
 
 using namespace filemaker;
 
@@ -139,12 +141,11 @@ void FileMakerDialog::readTable()
             m_badRows.append(row + 1);
             continue;
         }
-        bool okT = false;
-        bool okA = false;
-        const double time = t->text().trimmed().replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&okT);
-        const double value = a->text().trimmed().replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&okA);
-        if (okT && okA)
-            points.append(QPointF(time, value));
+        // As a number field reads them: a decimal comma, and no inf or nan.
+        const std::optional<double> time = numberfield::readNumber(t->text());
+        const std::optional<double> value = numberfield::readNumber(a->text());
+        if (time && value)
+            points.append(QPointF(*time, *value));
         else
             m_badRows.append(row + 1);
     }

@@ -2,6 +2,7 @@
 
 #include "modelnames.h"
 #include "numberspin.h"
+#include "numbertext.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -14,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <optional>
 
 QGridLayout *newRowsForm()
 {
@@ -104,6 +106,14 @@ void loadQuantity(const QuantityWidgets &q, bool on, const QString &text, double
     q.field->setText(tpl::valueOrFileText(text, value));
     if (q.file)
         q.file->setText(fileName);
+}
+
+void readQuantity(const QLineEdit *field, double &value, QString &text)
+{
+    const QString trimmed = field->text().trimmed();
+    const std::optional<double> number = numberfield::readNumber(trimmed);
+    value = number.value_or(0.0);
+    text = number ? QString() : trimmed;
 }
 
 void remember(QDoubleSpinBox *spin)

@@ -70,6 +70,10 @@ struct QuantityWidgets
     QLineEdit *file = nullptr;
 };
 void loadQuantity(const QuantityWidgets &q, bool on, const QString &text, double value, const QString &fileName);
+// What a quantity's text field holds: a number, read as a number field reads
+// one (0,5 is a half), with no text; anything else is the text as typed,
+// trimmed, with the value 0.
+void readQuantity(const QLineEdit *field, double &value, QString &text);
 
 // What a dialog's widget showed right after its form was loaded: a value the
 // user did not change is handed back exactly as it came, not as the widget

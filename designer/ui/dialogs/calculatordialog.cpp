@@ -3,6 +3,7 @@
 #include "language.h"
 #include "mediumformulas.h"
 #include "numberspin.h"
+#include "numbertext.h"
 #include "scrolleddialog.h"
 #include "tplnumbers.h"
 #include "tplport.h"
@@ -14,7 +15,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QScrollArea>
@@ -210,10 +210,7 @@ void CalculatorDialog::updatePlasma(bool fromDensity)
     double density = 0;
     double fc = 0;
     if (fromDensity) {
-        bool ok = false;
-        density = QLocale::c().toDouble(density_->text().trimmed(), &ok);
-        if (!ok)
-            density = 0;
+        density = numberfield::readNumber(density_->text()).value_or(0.0);
         plasma_->setValue(density > 0 ? tpl::plasmaFrequencyGhz(density) : 0.0);
         fc = tpl::cyclotronFrequencyGhz(std::abs(field_->value()));
         cyclotron_->setValue(fc);

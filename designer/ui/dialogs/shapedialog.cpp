@@ -4,8 +4,8 @@
 #include "formwidgets.h"
 #include "kernelformula.h"
 #include "language.h"
-#include "modelnames.h"
 #include "numberspin.h"
+#include "numbertext.h"
 #include "scrolleddialog.h"
 #include "shapegeometry.h"
 #include "tplnumbers.h"
@@ -21,7 +21,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedWidget>
@@ -50,22 +49,16 @@ QDoubleSpinBox *makeDimensionSpin(double value = 0.0)
 void keepQuantity(const QLineEdit *field, double &value, QString &text)
 {
     if (!untouched(field))
-        tpl::parseValueOrFile(field->text(), &value, &text);
+        readQuantity(field, value, text);
 }
 
-// A number typed with either decimal separator.
+// A number as a number field takes it, a decimal comma included.
 bool readCell(const QString &text, double *value)
 {
-    QString t = text.trimmed();
-    t.replace(QLatin1Char(','), QLatin1Char('.'));
-    QLocale c = QLocale::c();
-    c.setNumberOptions(QLocale::RejectGroupSeparator);
-    bool ok = false;
-    const double v = c.toDouble(t, &ok);
-    if (!ok || !std::isfinite(v))
-        return false;
-    *value = v;
-    return true;
+    const std::optional<double> number = numberfield::readNumber(text);
+    if (number)
+        *value = *number;
+    return number.has_value();
 }
 
 // The eps a formula gives over the points, by the designer's engine or,

@@ -3,7 +3,6 @@
 #include "formwidgets.h"
 #include "language.h"
 #include "mediumformulas.h"
-#include "modelnames.h"
 #include "numberspin.h"
 #include "tplnumbers.h"
 #include "tplproject.h"
@@ -603,7 +602,7 @@ void PropertyPanel::writeShape(tpl::Shape &s, bool sideMode)
         if (changed(q.box))
             on = q.box->isChecked();
         if (changed(q.field))
-            tpl::parseValueOrFile(q.field->text(), &value, &text);
+            readQuantity(q.field, value, text);
     };
     quantity(n, s.nOn, s.nValue, s.nFormula);
     quantity(b, s.bOn, s.bValue, s.bFormula);

@@ -50,11 +50,6 @@ void NumberSpin::afterTextChange()
     afterText_ = value();
 }
 
-numberfield::Marks NumberSpin::marks()
-{
-    return numberfield::marksOf(QLocale());
-}
-
 numberfield::TypedNumber NumberSpin::read(const QString &text) const
 {
     QStringView number(text);
@@ -64,7 +59,7 @@ numberfield::TypedNumber NumberSpin::read(const QString &text) const
         number.chop(suffix().size());
     // Not trimmed: a blank is the start of a group of thousands, or a key
     // the field refuses. The field's own locale only shows the value.
-    return numberfield::readTypedNumber(number, {minimum(), maximum(), decimals()}, marks());
+    return numberfield::readTypedNumber(number, {minimum(), maximum(), decimals()});
 }
 
 QValidator::State NumberSpin::validate(QString &text, int &) const
@@ -227,11 +222,8 @@ QString NumberSpin::flawText(Flaw flaw) const
         return ::tr("Сюда вводится число — например 12, -0.5 или 5e-1.",
                     "This field takes a number, e.g. 12, -0.5 or 5e-1.");
     case Flaw::Separator:
-        if (marks() == numberfield::Marks::DecimalComma)
-            return ::tr("Пробел разделяет тысячи (1 000), запятая или точка — дробную часть.",
-                        "A blank separates thousands (1 000), a comma or a point the decimals.");
-        return ::tr("Запятая разделяет тысячи (1,000), точка — дробную часть.",
-                    "A comma separates thousands (1,000), a point the decimals.");
+        return ::tr("Пробел разделяет тысячи (1 000), запятая или точка — дробную часть.",
+                    "A blank separates thousands (1 000), a comma or a point the decimals.");
     case Flaw::Decimals:
         return ::tr("Знаков после запятой — не больше %1.", "Decimal places: %1 at most.").arg(decimals());
     case Flaw::Range:

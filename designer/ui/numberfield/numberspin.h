@@ -9,9 +9,9 @@
 constexpr int kTypedDecimals = 6;
 
 // The designer's number field. It takes a number as the task file does,
-// exponent included (5e-1, 1E2), with the separators of the user's locale
-// (a decimal comma and blanks between thousands, or commas between
-// thousands), and shows its value with a decimal point and without the
+// exponent included (5e-1, 1E2), with a decimal point or a decimal comma
+// in every language and locale and blanks between thousands (1 000,5),
+// and shows its value with a decimal point and without the
 // zeros its decimals would pad it with ("0.5715 mm", not "0.571500 mm"),
 // unless it shows results to all their decimals. A key it cannot take
 // changes nothing and a tip at the field says why; so does a finished text
@@ -37,8 +37,6 @@ public:
 
     // What the field makes of a text as it would show it (suffix included).
     numberfield::TypedNumber read(const QString &text) const;
-    // The separators typed numbers take here.
-    static numberfield::Marks marks();
 
     // Every decimal the field keeps, as computed results read ("14.990 mm").
     void showAllDecimals(bool all);

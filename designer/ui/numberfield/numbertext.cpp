@@ -1,11 +1,11 @@
 #include "numbertext.h"
 
-#include <QLocale>
 #include <QString>
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 namespace numberfield {
 
@@ -30,18 +30,16 @@ bool isDigit(QChar c)
     return c >= QLatin1Char('0') && c <= QLatin1Char('9');
 }
 
-bool isThousandsSeparator(QChar c, Marks marks)
+bool isThousandsSeparator(QChar c)
 {
-    if (marks == Marks::ThousandsComma)
-        return c == QLatin1Char(',');
     // A blank, or the no-break and narrow no-break blanks of a pasted
     // figure.
     return c == QLatin1Char(' ') || c == QChar(0x00A0) || c == QChar(0x202F);
 }
 
-bool isDecimalMark(QChar c, Marks marks)
+bool isDecimalMark(QChar c)
 {
-    return c == QLatin1Char('.') || (marks == Marks::DecimalComma && c == QLatin1Char(','));
+    return c == QLatin1Char('.') || c == QLatin1Char(',');
 }
 
 // The parts of a typed number, digits only.
@@ -64,7 +62,7 @@ bool groupUnfinished(const Parts &p)
 }
 
 // Splits the text into its parts; a flaw refuses it.
-Flaw split(QStringView text, Marks marks, Parts &p)
+Flaw split(QStringView text, Parts &p)
 {
     qsizetype i = 0;
     if (!text.isEmpty() && (text.front() == QLatin1Char('-') || text.front() == QLatin1Char('+'))) {
@@ -88,13 +86,13 @@ Flaw split(QStringView text, Marks marks, Parts &p)
                     ++p.group;
                 p.whole += c;
             }
-        } else if (isDecimalMark(c, marks)) {
+        } else if (isDecimalMark(c)) {
             if (point || p.exponent)
                 return Flaw::NotANumber;
             if (groupUnfinished(p))
                 return Flaw::Separator;
             point = true;
-        } else if (isThousandsSeparator(c, marks)) {
+        } else if (isThousandsSeparator(c)) {
             if (point || p.exponent)
                 return Flaw::Separator;
             // The first group holds one to three digits and no leading zero,
@@ -168,15 +166,10 @@ double valueOf(const Parts &p)
 
 } // namespace
 
-Marks marksOf(const QLocale &locale)
-{
-    return locale.decimalPoint() == QLatin1String(",") ? Marks::DecimalComma : Marks::ThousandsComma;
-}
-
-TypedNumber readTypedNumber(QStringView text, const Limits &limits, Marks marks)
+TypedNumber readTypedNumber(QStringView text, const Limits &limits)
 {
     Parts p;
-    if (const Flaw flaw = split(text, marks, p); flaw != Flaw::None)
+    if (const Flaw flaw = split(text, p); flaw != Flaw::None)
         return refused(flaw);
     // A sign the range has no numbers for.
     if ((p.negative && limits.min >= 0) || (p.positive && limits.max < 0))
@@ -199,6 +192,16 @@ TypedNumber readTypedNumber(QStringView text, const Limits &limits, Marks marks)
     if (pastFarEnd || limits.min == limits.max)
         return refused(Flaw::Range);
     return unfinished(Flaw::Range);
+}
+
+std::optional<double> readNumber(QStringView text)
+{
+    constexpr double kLargest = std::numeric_limits<double>::max();
+    const TypedNumber number =
+        readTypedNumber(text.trimmed(), {-kLargest, kLargest, std::numeric_limits<int>::max()});
+    if (number.reading != Reading::Number)
+        return std::nullopt;
+    return number.value;
 }
 
 } // namespace numberfield

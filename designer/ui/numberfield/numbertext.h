@@ -5,17 +5,9 @@
 
 #include <QStringView>
 
-class QLocale;
+#include <optional>
 
 namespace numberfield {
-
-// The marks a number may carry besides digits, a sign, the decimal point
-// and an exponent, as the user's locale writes numbers: a decimal comma
-// and blanks between thousands (Russian: 1 000,5), or commas between
-// thousands (English: 1,000.5). The point is a decimal point in either.
-enum class Marks { DecimalComma, ThousandsComma };
-
-Marks marksOf(const QLocale &locale);
 
 // What a field holds: its range and the decimals it keeps.
 struct Limits
@@ -48,12 +40,20 @@ struct TypedNumber
 };
 
 // Reads the text of a field (without its suffix and surrounding blanks):
-// an optional sign, digits with the locale's thousands separators, a
-// decimal part after the point (or the decimal comma), an exponent
-// (5e-1, 4E0). A number's decimals are those of its exact value, so 1e-3
-// keeps three and 1.50e1 none. A value beyond the range is refused when
-// more digits can only take it further out (2000 or 1e30 against 1000,
-// -5 against 0), and unfinished when they may bring it in (0 against 0.001).
-TypedNumber readTypedNumber(QStringView text, const Limits &limits, Marks marks);
+// an optional sign, digits with blanks between thousands (1 000), a decimal
+// part after a point or a comma, an exponent (5e-1, 4E0). The comma is a
+// decimal mark whatever the language and locale: the fields show no
+// thousands separators, and a comma dropped as one made 0,5 five. A
+// number's decimals are those of its exact value, so 1e-3 keeps three and
+// 1.50e1 none. A value beyond the range is refused when more digits can
+// only take it further out (2000 or 1e30 against 1000, -5 against 0), and
+// unfinished when they may bring it in (0 against 0.001).
+TypedNumber readTypedNumber(QStringView text, const Limits &limits);
+
+// The number a whole text stands for, read as a field reads it (blanks
+// around it ignored, any decimals, no range), or nothing for a text that is
+// not one or a value no double holds. For texts that hold a number or
+// something else (a formula, a table cell).
+std::optional<double> readNumber(QStringView text);
 
 } // namespace numberfield
