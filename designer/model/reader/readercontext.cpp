@@ -1,7 +1,6 @@
 #include "readercontext.h"
 
 #include "checktext.h"
-#include "formula.h"
 #include "language.h"
 #include "tplnumbers.h"
 
@@ -27,9 +26,12 @@ double ReaderContext::evaluate(int line, const QString &name, const QString &tex
 double ReaderContext::evaluateOk(int line, const QString &name, const QString &text,
                                  int angleMode, bool *ok, double fallback) const
 {
-    // A statement program is the kernels' evaluator's alone.
-    const std::pair<bool, double> value =
-        isStatementProgram(text) ? evaluateProgram(text, angleMode) : evaluateConstant(text, angleMode);
+    return taken(line, name, text, evaluator->evaluate(text, angleMode), fallback, ok);
+}
+
+double ReaderContext::taken(int line, const QString &name, const QString &text,
+                            const std::pair<bool, double> &value, double fallback, bool *ok) const
+{
     if (ok)
         *ok = value.first;
     if (value.first)
@@ -39,6 +41,12 @@ double ReaderContext::evaluateOk(int line, const QString &name, const QString &t
                                   "could not evaluate %1: '%2' - %3 taken"),
                                {name, text.trimmed(), cFormat(fallback, 'g', 6)}));
     return fallback;
+}
+
+void ReaderContext::keep(const QString &key, const QString &text) const
+{
+    if (fieldTexts)
+        keepFieldText(*fieldTexts, key, text);
 }
 
 } // namespace tpl

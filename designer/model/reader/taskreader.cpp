@@ -203,6 +203,7 @@ ReadResult parseTaskText(const QString &source, const QString &folder, bool appl
     ReaderContext context(result.messages, result.errors, folder);
     context.applyUnitsToSection = applyUnitsToSection;
     context.unitLines = &result.unitLines;
+    context.fieldTexts = &result.project.fieldTexts;
     bool headerSeen = false;
     bool endSeen = false;
     const QList<ParsedStep> steps =
