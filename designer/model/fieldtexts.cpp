@@ -230,8 +230,9 @@ private:
             return;
         for (const QString &text : *kept) {
             TaskEvaluator evaluator = m_evaluator;
-            const std::pair<bool, double> once = evaluator.evaluate(text, m_angle);
-            if (once.first && computes(*f.varying ? m_evaluator.constantOver(text, m_angle, f.varying) : once, written)) {
+            const Evaluation once = evaluator.evaluate(text, m_angle);
+            if (computes(once, written)
+                && (!*f.varying || computes(m_evaluator.constantOver(text, m_angle, f.varying), written))) {
                 m_evaluator = evaluator;
                 m_replacements.append({f.line, f.from, f.to, text});
                 return;
@@ -239,12 +240,13 @@ private:
         }
     }
 
-    // The value is the one the writer wrote as `written`.
-    static bool computes(const std::pair<bool, double> &value, const QString &written)
+    // The value, whatever the variables no field set hold, is the one the
+    // writer wrote as `written`.
+    static bool computes(const Evaluation &value, const QString &written)
     {
-        if (!value.first)
+        if (!value.ok || value.readsUnset)
             return false;
-        const double v = value.second;
+        const double v = value.value;
         return v == written.toDouble() || formatReal(v) == written || formatNumber(v) == written
             || formatTenths(v) == written;
     }

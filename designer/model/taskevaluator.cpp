@@ -31,21 +31,18 @@ void setVariable(sVariableContext &state, char name, double value)
     SetVariable(text, value);
 }
 
-// The value in both states, when they agree.
-std::pair<bool, double> agreed(sVariableContext &state, sVariableContext &otherStart, const QString &text,
-                               int angleDegrees)
+// The value in the kernels' state, and whether the other start gives it too.
+Evaluation evaluateBoth(sVariableContext &state, sVariableContext &otherStart, const QString &text, int angleDegrees)
 {
     if (text.trimmed().isEmpty())
-        return {false, 0.0};
+        return {};
     // The kernels read the task's bytes.
     const QByteArray bytes = toCp1251(text);
     const std::pair<bool, double> value = evaluateIn(state, bytes, angleDegrees);
     if (isPlainNumber(text))
-        return value;
+        return {value.first, value.second, false};
     const std::pair<bool, double> other = evaluateIn(otherStart, bytes, angleDegrees);
-    if (!value.first || !other.first || value.second != other.second)
-        return {false, 0.0};
-    return value;
+    return {value.first, value.second, value.first && !(other.first && other.second == value.second)};
 }
 
 } // namespace
@@ -77,22 +74,22 @@ TaskEvaluator &TaskEvaluator::operator=(const TaskEvaluator &other)
 
 TaskEvaluator::~TaskEvaluator() = default;
 
-std::pair<bool, double> TaskEvaluator::evaluate(const QString &text, int angleDegrees)
+Evaluation TaskEvaluator::evaluate(const QString &text, int angleDegrees)
 {
-    return agreed(*m_state, *m_otherStart, text, angleDegrees);
+    return evaluateBoth(*m_state, *m_otherStart, text, angleDegrees);
 }
 
-std::pair<bool, double> TaskEvaluator::evaluateAside(const QString &text, int angleDegrees) const
+Evaluation TaskEvaluator::evaluateAside(const QString &text, int angleDegrees) const
 {
     TaskEvaluator copy = *this;
     return copy.evaluate(text, angleDegrees);
 }
 
-std::pair<bool, double> TaskEvaluator::constantOver(const QString &text, int angleDegrees, const char *varying) const
+Evaluation TaskEvaluator::constantOver(const QString &text, int angleDegrees, const char *varying) const
 {
     // Two settings of a variable cannot tell: a pulse is 0 at most times.
     if (readsVariable(text, varying))
-        return {false, 0.0};
+        return {};
     return evaluateAside(text, angleDegrees);
 }
 

@@ -3,19 +3,27 @@
 #include <QString>
 
 #include <memory>
-#include <utility>
 
 struct sVariableContext;
 
 namespace tpl {
 
+// A field's value as the kernels take it.
+struct Evaluation
+{
+    bool ok = false;
+    double value = 0;
+    // The value reads a variable no field before it set, which the kernels
+    // take as 0 without a word.
+    bool readsUnset = false;
+};
+
 // The kernels' evaluator as the kernels hold it for one task: one set of
 // variables and one angle unit from the first field they evaluate to the
 // last, never reset in between, so what a field assigns is seen by every
 // field evaluated after it. Beside it runs the same evaluation from another
-// start of every variable: a value that differs there reads a variable no
-// field before it set, which the kernels silently take as 0, and counts as
-// no value. A copy goes on from where the original stands.
+// start of every variable, which tells a value that reads a variable no
+// field set. A copy goes on from where the original stands.
 class TaskEvaluator
 {
 public:
@@ -25,19 +33,18 @@ public:
     TaskEvaluator &operator=(const TaskEvaluator &other);
     ~TaskEvaluator();
 
-    // The value of a field and whether the kernels take it as that value
-    // whatever the variables no field set hold, evaluated here: what it
+    // The value of a field as the kernels take it, evaluated here: what it
     // assigns stays. A blank text is no value (the kernels' readers refuse a
     // missing field), nor is a value that is not finite.
     // angleDegrees: 1 when the task's angles are in degrees.
-    std::pair<bool, double> evaluate(const QString &text, int angleDegrees);
+    Evaluation evaluate(const QString &text, int angleDegrees);
     // The same on a copy: nothing the text assigns is kept.
-    std::pair<bool, double> evaluateAside(const QString &text, int angleDegrees) const;
+    Evaluation evaluateAside(const QString &text, int angleDegrees) const;
     // A text the kernels evaluate again and again with the variables named
     // in `varying` set (t for a port's signal, x, y, r and f for a medium at
     // each node): its value when it reads none of them. Nothing it assigns
     // is kept.
-    std::pair<bool, double> constantOver(const QString &text, int angleDegrees, const char *varying) const;
+    Evaluation constantOver(const QString &text, int angleDegrees, const char *varying) const;
     // Sets a variable as the kernels set one before they evaluate a text.
     void set(char name, double value);
 

@@ -8,11 +8,11 @@
 #include <QString>
 #include <QStringList>
 
+#include "taskevaluator.h"
+
 #include <memory>
 
 namespace tpl {
-
-class TaskEvaluator;
 
 // The #PARM state: carried from step to step. Lengths mm, times ns,
 // frequencies GHz.
@@ -42,8 +42,7 @@ enum class BlockKind { Rect = 0, Circle, Polygon, InputX, InputY, File, Unknown 
 struct FieldValue
 {
     bool evaluated = false;  // the kernels evaluate the field as they read the block
-    bool ok = false;
-    double value = 0;
+    Evaluation value;
 };
 
 // One BLOCK of #TOPOLOGY; its fields stay texts.

@@ -8,7 +8,6 @@
 #include <QStringList>
 
 #include <memory>
-#include <utility>
 
 namespace tpl {
 
@@ -35,14 +34,16 @@ struct ReaderContext
     FieldTexts *fieldTexts = nullptr;
 
     // The text's value, or `fallback` with a warning at `line` naming the
-    // field when it does not evaluate; evaluated by `evaluator`.
+    // field when it does not evaluate; evaluated by `evaluator`. A value
+    // that reads a variable no field before it set is the kernels' value,
+    // with a warning.
     double evaluate(int line, const QString &name, const QString &text, int angleMode,
                     double fallback) const;
     double evaluateOk(int line, const QString &name, const QString &text, int angleMode,
                       bool *ok, double fallback) const;
     // The same for a value evaluated before.
-    double taken(int line, const QString &name, const QString &text, const std::pair<bool, double> &value,
-                 double fallback, bool *ok = nullptr) const;
+    double taken(int line, const QString &name, const QString &text, const Evaluation &value, double fallback,
+                 bool *ok = nullptr) const;
     // Keeps the field's text for the writer (see keepFieldText).
     void keep(const QString &key, const QString &text) const;
 };

@@ -260,10 +260,7 @@ bool isWallKeyword(const QString &text)
 // evaluate when they set the step up.
 void readBlockFields(const ReaderContext &context, int angle, ParsedBlock &block)
 {
-    const auto read = [&](const QString &text) {
-        const std::pair<bool, double> value = context.evaluator->evaluate(text, angle);
-        return FieldValue{true, value.first, value.second};
-    };
+    const auto read = [&](const QString &text) { return FieldValue{true, context.evaluator->evaluate(text, angle)}; };
     const QStringList &fields = block.fields;
     block.values.resize(fields.size());
     const auto readField = [&](int k) {

@@ -45,7 +45,7 @@ struct BlockReader
     }
     double taken(const QString &text, const FieldValue &read, const QString &name, double fallback = 0) const
     {
-        return context.taken(block.line, name, text, {read.ok, read.value}, fallback);
+        return context.taken(block.line, name, text, read.value, fallback);
     }
     // A piece of a field, for the model alone: nothing it assigns is kept.
     double aside(const QString &text, const QString &name, double fallback = 0) const
@@ -55,7 +55,7 @@ struct BlockReader
     // A port's signal or phase, which the kernels evaluate at every time
     // step with the time t and FREQ as f: its value when it is the same at
     // every time.
-    std::pair<bool, double> whileRunning(const QString &text) const
+    Evaluation whileRunning(const QString &text) const
     {
         TaskEvaluator run = setUp;
         run.set('f', parm.freqScale == 0 ? 0 : parm.freq / parm.freqScale);
@@ -174,9 +174,9 @@ void readMaterial(const BlockReader &r, Shape &s, StepModel &model)
     // constant: it is written back whole. Another text is a constant when
     // it is the same at every node, with the variables the fields before it
     // set.
-    const std::pair<bool, double> constant = isStatementProgram(expression)
-        ? std::pair<bool, double>(false, 0.0)
-        : r.setUp.constantOver(expression, r.parm.angleDegrees, "xyrf");
+    const Evaluation medium =
+        isStatementProgram(expression) ? Evaluation() : r.setUp.constantOver(expression, r.parm.angleDegrees, "xyrf");
+    const std::pair<bool, double> constant(medium.ok && !medium.readsUnset, medium.value);
     if (!r.block.suffix.isEmpty()) {
         if (constant.first && fileText.isEmpty()) {
             applyPlasmaSuffix(s, r.block.suffix, QString(), constant.second);
@@ -385,7 +385,7 @@ void readPortW(const BlockReader &r, Port &port)
     bool ok = false;
     const FieldValue &read = r.block.values.at(7);
     const double value = r.context.taken(r.block.line, tr("eps в сечении входа", "eps in the port cross-section"),
-                                         r.field(7), {read.ok, read.value}, 0, &ok);
+                                         r.field(7), read.value, 0, &ok);
     if (!ok) {
         port.eps = 1;
         r.warn("BLOCK %1: добавку eps «%2» вычислить не удалось — вход оставлен в вакууме",
