@@ -5,6 +5,8 @@
 #include "tplproject.h"
 #include "umxtaskfield.h"
 
+#include <QSet>
+
 #include <algorithm>
 
 namespace tpl {
@@ -49,7 +51,7 @@ QList<QPair<qsizetype, qsizetype>> fieldRanges(const QString &line, qsizetype fr
 }
 
 // The first word of a trimmed line and where the text after it starts.
-QString firstWord(const QString &line, qsizetype *after)
+QStringView firstWord(const QString &line, qsizetype *after)
 {
     qsizetype start = 0;
     while (start < line.size() && line.at(start).isSpace())
@@ -59,7 +61,7 @@ QString firstWord(const QString &line, qsizetype *after)
         ++end;
     if (after)
         *after = end;
-    return line.mid(start, end - start);
+    return QStringView(line).mid(start, end - start);
 }
 
 struct Replacement
@@ -95,46 +97,65 @@ public:
 
     void run()
     {
+        // Where any kept text may go: the first two words of its keys. Only
+        // those lines are split into fields.
+        for (auto kept = m_texts.cbegin(); kept != m_texts.cend(); ++kept)
+            m_scopes.insert(kept.key().section(QLatin1Char(' '), 0, 1));
         enum class Section { None, Parm, Topology, Links, Output };
         Section section = Section::None;
         QList<Field> setUp;
         for (int i = 0; i < m_lines.size(); ++i) {
             const QString &line = m_lines.at(i);
-            const QString trimmed = line.trimmed();
-            if (trimmed.startsWith(QLatin1Char('#'))) {
-                section = trimmed.startsWith(QLatin1String("#PARM"))       ? Section::Parm
-                    : trimmed.startsWith(QLatin1String("#TOPOLOGY"))       ? Section::Topology
-                    : trimmed.startsWith(QLatin1String("#LINK_LIST"))      ? Section::Links
-                    : trimmed.startsWith(QLatin1String("#OUTPUT"))         ? Section::Output
-                                                                           : Section::None;
+            qsizetype after = 0;
+            const QString keyword = firstWord(line, &after).toString();
+            if (keyword.startsWith(QLatin1Char('#'))) {
+                section = keyword == QLatin1String("#PARM")        ? Section::Parm
+                    : keyword == QLatin1String("#TOPOLOGY")        ? Section::Topology
+                    : keyword == QLatin1String("#LINK_LIST")       ? Section::Links
+                    : keyword == QLatin1String("#OUTPUT")          ? Section::Output
+                                                                   : Section::None;
                 continue;
             }
-            qsizetype after = 0;
-            const QString keyword = firstWord(line, &after);
-            const auto ranges = fieldRanges(line, after);
             switch (section) {
-            case Section::Parm:
-                if (keyword == QLatin1String("ANGLE_UNIT"))
-                    m_angle = !ranges.isEmpty() && line.mid(ranges[0].first, ranges[0].second - ranges[0].first)
-                                                       == QLatin1String("gradus");
+            case Section::Parm: {
+                const bool angle = keyword == QLatin1String("ANGLE_UNIT");
+                if (!angle && !m_scopes.contains(QLatin1String("#PARM ") + keyword))
+                    break;
+                const auto ranges = fieldRanges(line, after);
+                if (angle) {
+                    m_angle = !ranges.isEmpty()
+                        && line.mid(ranges[0].first, ranges[0].second - ranges[0].first) == QLatin1String("gradus");
+                }
                 for (int k = 0; k < ranges.size(); ++k)
                     decide({i, ranges[k].first, ranges[k].second, parmFieldKey(keyword, k)});
                 break;
+            }
             case Section::Topology:
                 if (keyword == QLatin1String("BLOCK"))
                     i = block(i, setUp);
                 break;
-            case Section::Links:
-                if (keyword == QLatin1String("T") && !ranges.isEmpty()) {
-                    const int number = line.mid(ranges[0].first, ranges[0].second - ranges[0].first).toInt();
-                    for (int k = 1; k < ranges.size(); ++k)
-                        decide({i, ranges[k].first, ranges[k].second, linkFieldKey(number, k)});
-                }
+            case Section::Links: {
+                if (keyword != QLatin1String("T"))
+                    break;
+                const auto ranges = fieldRanges(line, after);
+                const int number = ranges.isEmpty()
+                    ? 0
+                    : line.mid(ranges[0].first, ranges[0].second - ranges[0].first).toInt();
+                if (!m_scopes.contains(QStringLiteral("T %1").arg(number)))
+                    break;
+                for (int k = 1; k < ranges.size(); ++k)
+                    decide({i, ranges[k].first, ranges[k].second, linkFieldKey(number, k)});
                 break;
-            case Section::Output:
+            }
+            case Section::Output: {
+                const QString key = outputFieldKey(keyword, 0);
+                if (!m_scopes.contains(key.section(QLatin1Char(' '), 0, 1)))
+                    break;
+                const auto ranges = fieldRanges(line, after);
                 for (int k = 1; k < ranges.size(); ++k)
                     decide({i, ranges[k].first, ranges[k].second, outputFieldKey(keyword, k)});
                 break;
+            }
             case Section::None:
                 break;
             }
@@ -158,6 +179,16 @@ private:
     {
         QString head = m_lines.at(at).trimmed().mid(5);
         const int number = head.left(head.indexOf(QLatin1Char(';'))).trimmed().toInt();
+        if (!m_scopes.contains(QStringLiteral("BLOCK %1").arg(number))) {
+            int end = at + 1;
+            while (end < m_lines.size()) {
+                const QStringView word = firstWord(m_lines.at(end), nullptr);
+                if (word == QLatin1String("END_B") || word.startsWith(QLatin1Char('#')))
+                    break;
+                ++end;
+            }
+            return end;
+        }
         QString kind;
         int field = 1;
         int vertex = 0;
@@ -170,7 +201,7 @@ private:
         for (; i < m_lines.size(); ++i) {
             const QString &line = m_lines.at(i);
             qsizetype after = 0;
-            const QString word = firstWord(line, &after);
+            const QString word = firstWord(line, &after).toString();
             if (word == QLatin1String("END_B") || line.trimmed().startsWith(QLatin1Char('#')))
                 break;
             if (kind.isEmpty()) {
@@ -255,6 +286,7 @@ private:
     QStringList &m_lines;
     TaskEvaluator m_evaluator;
     int m_angle = 0;
+    QSet<QString> m_scopes;
     QList<Replacement> m_replacements;
 };
 
@@ -300,8 +332,11 @@ void keepFieldText(FieldTexts &texts, const QString &key, const QString &text)
         return;
     kept.replace(QLatin1Char('\r'), QLatin1Char(' '));
     kept.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    // A field that is another text at every step (a sweep written out by
+    // hand) keeps its first few: each is tried where the field is written.
+    constexpr qsizetype kMostKept = 8;
     QStringList &list = texts[key];
-    if (!list.contains(kept))
+    if (list.size() < kMostKept && !list.contains(kept))
         list.append(kept);
 }
 

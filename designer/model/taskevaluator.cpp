@@ -39,7 +39,8 @@ Evaluation evaluateBoth(sVariableContext &state, sVariableContext &otherStart, c
     // The kernels read the task's bytes.
     const QByteArray bytes = toCp1251(text);
     const std::pair<bool, double> value = evaluateIn(state, bytes, angleDegrees);
-    if (isPlainNumber(text))
+    // Without a variable it can neither read nor assign one.
+    if (!readsVariable(text, nullptr))
         return {value.first, value.second, false};
     const std::pair<bool, double> other = evaluateIn(otherStart, bytes, angleDegrees);
     return {value.first, value.second, value.first && !(other.first && other.second == value.second)};
@@ -132,7 +133,9 @@ bool readsVariable(const QString &text, const char *names)
         // by letter.
         if (next >= n || text.at(next) != QLatin1Char('(')) {
             for (qsizetype k = i; k < end; ++k) {
-                for (const char *name = names; *name; ++name) {
+                if (!names && text.at(k).isLetter())
+                    return true;
+                for (const char *name = names; name && *name; ++name) {
                     if (text.at(k) == QLatin1Char(*name))
                         return true;
                 }

@@ -54,7 +54,8 @@ private:
 };
 
 // Whether the text reads one of the one-letter variables named in `names`
-// anywhere (also where an assignment before would make it not matter).
+// (null: any variable) anywhere, also where an assignment before would make
+// it not matter.
 bool readsVariable(const QString &text, const char *names);
 
 // A text the kernels take as a number as it stands, without evaluating

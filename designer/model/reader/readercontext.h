@@ -4,6 +4,7 @@
 #include "taskevaluator.h"
 
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -32,6 +33,9 @@ struct ReaderContext
     std::shared_ptr<TaskEvaluator> evaluator = std::make_shared<TaskEvaluator>();
     // Collects the texts of fields that are more than a number; may be null.
     FieldTexts *fieldTexts = nullptr;
+    // Blocks the header says turn from step to step: their fields are the
+    // writer's own turning formulas, never kept.
+    QSet<int> turnedBlocks;
 
     // The text's value, or `fallback` with a warning at `line` naming the
     // field when it does not evaluate; evaluated by `evaluator`. A value

@@ -291,7 +291,7 @@ void readBlockFields(const ReaderContext &context, int angle, ParsedBlock &block
     default:
         break;
     }
-    if (block.kind == BlockKind::Unknown)
+    if (block.kind == BlockKind::Unknown || context.turnedBlocks.contains(block.number))
         return;
     for (int k = port || block.kind == BlockKind::File ? 1 : 0; k < fields.size(); ++k) {
         if (k > 0 || !isWallKeyword(fields.at(k)))
@@ -391,8 +391,10 @@ int readLinks(const ReaderContext &context, const QStringList &lines, int from, 
             const ParsedParm &p = step.parm;
             // The kernels evaluate the number too: what it assigns they keep.
             context.evaluator->evaluate(fields.at(0), p.angleDegrees);
-            context.keep(linkFieldKey(number, 1), fields.at(1));
-            context.keep(linkFieldKey(number, 2), fields.at(2));
+            if (!context.turnedBlocks.contains(number)) {
+                context.keep(linkFieldKey(number, 1), fields.at(1));
+                context.keep(linkFieldKey(number, 2), fields.at(2));
+            }
             const double x = context.evaluate(i + 1, tr("X0 анкера", "anchor X0"), fields.at(1),
                                               p.angleDegrees, 0)
                 * p.lengthScale;
