@@ -207,8 +207,8 @@ void readParmLine(const ReaderContext &context, const QString &line, int number,
                                       "carried into the model"),
                                    {line}));
     } else {
-        const char *const names[] = {"X_MIN", "X_MAX", "Y_MIN", "Y_MAX"};
         double *const box[] = {&parm.xMin, &parm.xMax, &parm.yMin, &parm.yMax};
+        const char *const names[] = {"X_MIN", "X_MAX", "Y_MIN", "Y_MAX"};
         for (int k = 0; k < 4; ++k) {
             if (takeKeyword(line, QLatin1String(names[k]), &rest)) {
                 *box[k] = value(names[k], 0, QLatin1String(names[k]), 0) * parm.lengthScale;

@@ -36,16 +36,16 @@ struct BlockReader
     {
         return context.taken(block.line, name, text, setUp.evaluate(text, parm.angleDegrees), fallback);
     }
-    // Field i: as the kernels read it with the block where they do.
+    // A field as the kernels read it with the block where they do.
+    double value(const QString &text, const FieldValue &read, const QString &name, double fallback = 0) const
+    {
+        if (!read.evaluated)
+            return value(text, name, fallback);
+        return context.taken(block.line, name, text, read.value, fallback);
+    }
     double value(int i, const QString &name, double fallback = 0) const
     {
-        if (i < block.values.size() && block.values.at(i).evaluated)
-            return taken(field(i), block.values.at(i), name, fallback);
-        return value(field(i), name, fallback);
-    }
-    double taken(const QString &text, const FieldValue &read, const QString &name, double fallback = 0) const
-    {
-        return context.taken(block.line, name, text, read.value, fallback);
+        return value(field(i), block.values.value(i), name, fallback);
     }
     // A piece of a field, for the model alone: nothing it assigns is kept.
     double aside(const QString &text, const QString &name, double fallback = 0) const
@@ -285,9 +285,9 @@ void readShapeBlock(const BlockReader &r, StepModel &model)
     default:
         for (qsizetype k = 0; k < r.block.vertices.size(); ++k) {
             const QPair<QString, QString> &xy = r.block.vertices.at(k);
-            const QPair<FieldValue, FieldValue> &read = r.block.vertexValues.at(k);
-            s.vertices.append(QPointF(r.taken(xy.first, read.first, tr("X вершины", "vertex X")) * ls + r.x0,
-                                      r.taken(xy.second, read.second, tr("Y вершины", "vertex Y")) * ls + r.y0));
+            const QPair<FieldValue, FieldValue> read = r.block.vertexValues.value(k);
+            s.vertices.append(QPointF(r.value(xy.first, read.first, tr("X вершины", "vertex X")) * ls + r.x0,
+                                      r.value(xy.second, read.second, tr("Y вершины", "vertex Y")) * ls + r.y0));
         }
         if (r.block.moving && r.block.extraFields.size() >= 2) {
             s.vx = r.value(r.block.extraFields.at(0), vx);
@@ -383,9 +383,10 @@ void readPortW(const BlockReader &r, Port &port)
                "such a file. W will be written as a number when saving",
                {r.number(), w});
     bool ok = false;
-    const FieldValue &read = r.block.values.at(7);
+    const FieldValue read = r.block.values.value(7);
+    const Evaluation w7 = read.evaluated ? read.value : r.setUp.evaluate(r.field(7), r.parm.angleDegrees);
     const double value = r.context.taken(r.block.line, tr("eps в сечении входа", "eps in the port cross-section"),
-                                         r.field(7), read.value, 0, &ok);
+                                         r.field(7), w7, 0, &ok);
     if (!ok) {
         port.eps = 1;
         r.warn("BLOCK %1: добавку eps «%2» вычислить не удалось — вход оставлен в вакууме",
