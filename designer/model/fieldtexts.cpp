@@ -1,9 +1,9 @@
 #include "fieldtexts.h"
 
+#include "sectionparser.h"
 #include "taskevaluator.h"
 #include "tplnumbers.h"
 #include "tplproject.h"
-#include "umxtaskfield.h"
 
 #include <QSet>
 
@@ -23,29 +23,20 @@ QString blockKind(const QString &keyword)
 }
 
 // Where each field of `line` from `from` on stands, trimmed, as the kernels
-// end fields: at a ';' outside brackets. A last text without ';' is none.
+// end fields. A last text without ';' is none.
 QList<QPair<qsizetype, qsizetype>> fieldRanges(const QString &line, qsizetype from)
 {
-    // One byte a character: the marks the rule looks for are ASCII.
-    QByteArray bytes(line.size(), '?');
-    for (qsizetype i = 0; i < line.size(); ++i) {
-        const char16_t c = line.at(i).unicode();
-        if (c != 0 && c < 0x80)
-            bytes[i] = char(c);
-    }
     QList<QPair<qsizetype, qsizetype>> ranges;
-    while (from < line.size()) {
-        size_t length = 0;
-        if (!FindTaskField(bytes.constData() + from, length))
+    for (const FieldSpan &span : fieldSpans(line.mid(from))) {
+        if (!span.separated)
             break;
-        qsizetype start = from;
-        qsizetype end = from + qsizetype(length);
+        qsizetype start = from + span.from;
+        qsizetype end = from + span.end;
         while (start < end && line.at(start).isSpace())
             ++start;
         while (end > start && line.at(end - 1).isSpace())
             --end;
         ranges.append({start, end});
-        from += qsizetype(length) + 1;
     }
     return ranges;
 }

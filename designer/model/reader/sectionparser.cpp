@@ -10,62 +10,11 @@ namespace tpl {
 
 namespace {
 
-// A field of a text as the kernels split it: where it starts and where its
-// ';' stands in the text (the text's end for a last text without one), and
-// whether a ';' written after that last text could end it at all.
-struct FieldSpan
-{
-    qsizetype from = 0;
-    qsizetype end = 0;
-    bool separated = false;
-    bool closable = true;
-};
-
 bool isFieldBlank(QChar c)
 {
     return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n');
 }
 
-QList<FieldSpan> fieldSpans(const QString &text, FieldBlanks blanks)
-{
-    // The kernels' own rule, on the characters they count: where they
-    // remove blanks first, each counted character keeps where it stands in
-    // the text. One byte a character: the marks the rule looks for are ASCII.
-    QByteArray counted;
-    QList<qsizetype> at;
-    counted.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (blanks == FieldBlanks::Removed && isFieldBlank(text.at(i)))
-            continue;
-        const char16_t c = text.at(i).unicode();
-        // A zero would end the text for the rule.
-        counted.append(c == 0 || c > 0x7f ? '?' : char(c));
-        at.append(i);
-    }
-    at.append(text.size());
-    QList<FieldSpan> spans;
-    qsizetype from = 0;
-    // The first field starts after the blank that ends its keyword.
-    while (from < counted.size() && isFieldBlank(QLatin1Char(counted.at(from))))
-        ++from;
-    while (from < counted.size()) {
-        size_t length = 0;
-        if (!FindTaskField(counted.constData() + from, length)) {
-            // A ';' written after it would end it, unless a bracket is left
-            // open or it runs past the characters the rule looks through.
-            const QByteArray closed = counted.mid(from) + ';';
-            size_t closedLength = 0;
-            const bool closable =
-                FindTaskField(closed.constData(), closedLength) && qsizetype(closedLength) + 1 == closed.size();
-            spans.append({at.at(from), text.size(), false, closable});
-            break;
-        }
-        const qsizetype end = from + qsizetype(length);
-        spans.append({at.at(from), at.at(end), true, true});
-        from = end + 1;
-    }
-    return spans;
-}
 
 // The kernels refuse a field no ';' can end, with their words.
 void warnUnclosed(const ReaderContext &context, int line, const QString &field)
@@ -523,6 +472,47 @@ bool takeKeyword(const QString &text, QLatin1String keyword, QString *rest)
     if (rest)
         *rest = text.mid(keyword.size());
     return true;
+}
+
+QList<FieldSpan> fieldSpans(const QString &text, FieldBlanks blanks)
+{
+    // The kernels' own rule, on the characters they count: where they
+    // remove blanks first, each counted character keeps where it stands in
+    // the text. One byte a character: the marks the rule looks for are ASCII.
+    QByteArray counted;
+    QList<qsizetype> at;
+    counted.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (blanks == FieldBlanks::Removed && isFieldBlank(text.at(i)))
+            continue;
+        const char16_t c = text.at(i).unicode();
+        // A zero would end the text for the rule.
+        counted.append(c == 0 || c > 0x7f ? '?' : char(c));
+        at.append(i);
+    }
+    at.append(text.size());
+    QList<FieldSpan> spans;
+    qsizetype from = 0;
+    // The first field starts after the blank that ends its keyword.
+    while (from < counted.size() && isFieldBlank(QLatin1Char(counted.at(from))))
+        ++from;
+    while (from < counted.size()) {
+        size_t length = 0;
+        if (!FindTaskField(counted.constData() + from, length)) {
+            // A ';' written after it would end it, unless a bracket is left
+            // open or it runs past the characters the rule looks through.
+            const QByteArray closed = counted.mid(from) + ';';
+            size_t closedLength = 0;
+            const bool closable =
+                FindTaskField(closed.constData(), closedLength) && qsizetype(closedLength) + 1 == closed.size();
+            spans.append({at.at(from), text.size(), false, closable});
+            break;
+        }
+        const qsizetype end = from + qsizetype(length);
+        spans.append({at.at(from), at.at(end), true, true});
+        from = end + 1;
+    }
+    return spans;
 }
 
 QStringList splitFields(const QString &text, FieldBlanks blanks, QString *unclosed)
