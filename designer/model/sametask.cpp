@@ -43,7 +43,7 @@ static_assert(sizeof(Signal) == 152, "compare the new member of tpl::Signal");
 static_assert(sizeof(Shape) == 536, "compare the new member of tpl::Shape");
 static_assert(sizeof(Port) == 304, "compare the new member of tpl::Port");
 static_assert(sizeof(Variant) == 72, "compare the new member of tpl::Variant");
-static_assert(sizeof(Project) == 448, "compare the new member of tpl::Project");
+static_assert(sizeof(Project) == 456, "compare the new member of tpl::Project");
 #endif
 
 } // namespace
@@ -108,7 +108,7 @@ bool operator==(const Project &a, const Project &b)
            && a.excitedPorts == b.excitedPorts && a.rotationOn == b.rotationOn
            && a.rotatedShapes == b.rotatedShapes && a.autoPivot == b.autoPivot && same(a.pivot, b.pivot)
            && same(a.angles, b.angles) && a.referenceStep == b.referenceStep && a.splitTasks == b.splitTasks
-           && a.freqsPerTask == b.freqsPerTask;
+           && a.freqsPerTask == b.freqsPerTask && a.fieldTexts == b.fieldTexts;
 }
 
 } // namespace tpl

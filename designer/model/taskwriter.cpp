@@ -1,5 +1,6 @@
 #include "taskwriter.h"
 
+#include "fieldtexts.h"
 #include "language.h"
 #include "outputnames.h"
 #include "sigfile.h"
@@ -238,6 +239,7 @@ QStringList writeStep(const Project &project, const StepSpec &spec)
                           formatReal(project.patternTo));
     }
     lines << QStringLiteral("#END_OUTPUT") << QStringLiteral("#END_STEP");
+    restoreFieldTexts(project, lines);
     return lines;
 }
 

@@ -119,15 +119,10 @@ TopologyBlock profileBlock(const Shape &shape, bool comments, const QSet<int> &e
         return block;
     }
 
-    const QString program = epsProgram(shape.epsFormula);
-    const QString formula = formulaField(program.isEmpty() ? shape.epsFormula : program);
-    const bool saved = epsWriteIds.contains(shape.id);
-    QString first;
-    if (!program.isEmpty())
-        first = saved ? QStringLiteral("[%1]%2").arg(shape.epsFileName(), formula) : formula;
-    else
-        first = saved ? QStringLiteral("[%1](%2)-1").arg(shape.epsFileName(), formula)
-                      : QStringLiteral("(%1)-1").arg(formula);
+    const QString formula = epsMinusOneText(shape.epsFormula);
+    const QString first = epsWriteIds.contains(shape.id)
+        ? QStringLiteral("[%1]%2").arg(shape.epsFileName(), formula)
+        : formula;
     block.lines = shapeBlockLines(shiftedCopy(shape, o), blockKeyword(shape), first);
     return block;
 }
@@ -432,6 +427,14 @@ QString epsProgram(const QString &formula)
 {
     const QString inner = wrappedInner(formula.trimmed(), QLatin1String(")+1"));
     return isStatementProgram(inner) ? inner : QString();
+}
+
+QString epsMinusOneText(const QString &formula)
+{
+    const QString inner = wrappedInner(formula.trimmed(), QLatin1String(")+1"));
+    if (!inner.isEmpty())
+        return formulaField(inner);
+    return QStringLiteral("(%1)-1").arg(formulaField(formula));
 }
 
 QString quantityText(double value, const QString &formula)

@@ -57,6 +57,10 @@ QString wrappedInner(const QString &text, QLatin1String end);
 // formula, and a program P is written back as it was, since neither brackets
 // nor an added 1 can stand around a program.
 QString epsProgram(const QString &formula);
+// The first field of a block whose eps is the formula: the formula less 1.
+// A formula "(P)+1" is how the reader keeps a first field P, and P goes
+// back as the file had it; any other formula F is written "(F)-1".
+QString epsMinusOneText(const QString &formula);
 // The formula when one is given, else the value.
 QString quantityText(double value, const QString &formula);
 

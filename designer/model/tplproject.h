@@ -1,5 +1,6 @@
 #pragma once
 
+#include "fieldtexts.h"
 #include "tplport.h"
 #include "tplshape.h"
 #include "tplsignal.h"
@@ -58,6 +59,9 @@ struct Project
     bool referenceStep = true;
     bool splitTasks = false;
     int freqsPerTask = 10;
+    // Fields of the task file it was read from that were more than a number:
+    // written back where they still compute the number the project holds.
+    FieldTexts fieldTexts;
 
     int nextFreeId() const;
     int portNumber(int id) const;

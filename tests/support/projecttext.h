@@ -119,6 +119,8 @@ inline QString projectText(const tpl::Project &p)
     l("freqsPerTask", p.freqsPerTask);
     for (const tpl::Variant &v : p.variants)
         l("variant", v.name + QLatin1Char('|') + v.suffix + QLatin1Char('|') + ints(v.disabledShapes));
+    for (auto kept = p.fieldTexts.cbegin(); kept != p.fieldTexts.cend(); ++kept)
+        l("fieldText", kept.key() + QLatin1Char('|') + kept.value().join(QLatin1Char('|')));
     QString text = l.text;
     for (qsizetype i = 0; i < p.shapes.size(); ++i)
         text += shapeText(p.shapes.at(i), QStringLiteral("shape[%1].").arg(i));

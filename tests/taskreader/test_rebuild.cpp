@@ -247,6 +247,15 @@ TEST(Rebuild, PortsExcitedOneAtATimeBecomeTheExcitationQueue)
         "the steps differ in the set of active ports, but not one port per step - the "
         "excitation queue is not restored, the first step is taken"))
         << qPrintable(mixed.messages.join('\n'));
+
+    // Two ports of each step in one place are two ports, neither dropped.
+    QList<Step> together = steps({{3}, {4}});
+    for (Step &s : together)
+        s.blocks[2].at = QStringLiteral("0; 0");
+    const tpl::ReadResult twins = read(taskText(together));
+    ASSERT_EQ(twins.project.ports.size(), 2);
+    EXPECT_EQ(twins.project.excitedPorts, (QList<int>{3, 4}));
+    EXPECT_EQ(twins.project.ports[1].amp, 2.0);
 }
 
 TEST(Rebuild, StepsWithDifferentShapesBecomeVariants)

@@ -144,6 +144,17 @@ TEST(Sections, ParmReadsValuesInTheUnitInForce)
          [](const tpl::ParsedParm &p) { EXPECT_EQ(p.xMax, 1000); }, {}, {4}},
         {"angle unit is never below its value", "X_MAX 1;\nANGLE_UNIT gradus;\n", false,
          [](const tpl::ParsedParm &p) { EXPECT_EQ(p.angleDegrees, 1); }, {}, {}},
+        {"a program assigns a variable the lines below read, HEIGHT's too",
+         "HEIGHT {h=2;return(h)};\nDELTA {g=0.5;return(g)};\nX_MAX {return(400*g)};\nTIME 0; {return(g*h*10)};\n",
+         false,
+         [](const tpl::ParsedParm &p) {
+             EXPECT_EQ(p.delta, 0.5);
+             EXPECT_EQ(p.xMax, 200);
+             EXPECT_EQ(p.timeEnd, 10);
+         },
+         {"line 3: parameter 'HEIGHT {h=2;return(h)};' does not affect the computation and is not carried "
+          "into the model"},
+         {}},
         {"a DELTA that does not evaluate keeps the previous one", "LONG_UNIT cm;\nDELTA 2+;\n", false,
          [](const tpl::ParsedParm &p) { EXPECT_EQ(p.delta, 1.0); },
          {"line 4: could not evaluate DELTA: '2+' - 0.1 taken"}, {}},
@@ -173,7 +184,8 @@ TEST(Sections, ParmReadsValuesInTheUnitInForce)
     }
     Language russian(false);
     EXPECT_EQ(parse(parmStep("TIME 1; x;\nZ 1;\n")).messages,
-              QStringList({QString::fromUtf8("строка 3: не удалось вычислить конец TIME: «x» — взято 0"),
+              QStringList({QString::fromUtf8("строка 3: конец TIME: «x» читает переменную, которую не задало ни одно "
+                                             "поле до него; ядро берёт её равной 0 — взято 0"),
                            QString::fromUtf8("строка 4: непонятная строка в #PARM: «Z 1;»")}));
 }
 
@@ -273,13 +285,15 @@ TEST(Sections, LinksAreEvaluatedInTheLengthUnit)
     EXPECT_EQ(s.linked, QSet<int>({0, 3, 4}));
     EXPECT_EQ(p.messages, QStringList({"line 8: #LINK_LIST line not parsed: 'T 5; 1;'",
                                        "line 9: line in #LINK_LIST does not look like T n; x; y;: 'X 1;'",
-                                       "line 12: could not evaluate anchor Y0: 'q' - 0 taken"}));
+                                       "line 12: anchor Y0: 'q' reads a variable that no field before it sets; "
+                                       "the kernel takes it as 0 - 0 taken"}));
 
     Language russian(false);
     EXPECT_EQ(parse(QStringLiteral("#STEP\n#LINK_LIST\nT 1; 2;\nX;\nT 1; q; 0;\n")).messages,
               QStringList({QString::fromUtf8("строка 3: строка #LINK_LIST не разобрана: «T 1; 2;»"),
                            QString::fromUtf8("строка 4: строка в #LINK_LIST не похожа на T n; x; y;: «X;»"),
-                           QString::fromUtf8("строка 5: не удалось вычислить X0 анкера: «q» — взято 0")}));
+                           QString::fromUtf8("строка 5: X0 анкера: «q» читает переменную, которую не задало ни "
+                                             "одно поле до него; ядро берёт её равной 0 — взято 0")}));
 }
 
 TEST(Sections, OutputReadsNamesSwitchesAndWindows)
@@ -317,11 +331,13 @@ TEST(Sections, OutputReadsNamesSwitchesAndWindows)
 
     Language russian(false);
     EXPECT_EQ(parse(QStringLiteral("#STEP\n#OUTPUT\nFIELD_DISTRIBUTION p; 1; 2; x;\nODD;\nSMATRIX s; 1; y; 3;\n")).messages,
-              QStringList({QString::fromUtf8("строка 3: не удалось вычислить T_max диаграммы: «x» — взято 0"),
+              QStringList({QString::fromUtf8("строка 3: T_max диаграммы: «x» читает переменную, которую не задало "
+                                             "ни одно поле до него; ядро берёт её равной 0 — взято 0"),
                            QString::fromUtf8("строка 3: FIELD_DISTRIBUTION без _M дёргает диск на каждом такте; "
                                              "при записи будет использован вариант _M"),
                            QString::fromUtf8("строка 4: непонятная строка в #OUTPUT: «ODD;»"),
-                           QString::fromUtf8("строка 5: не удалось вычислить T_min S-матрицы: «y» — взято 0")}));
+                           QString::fromUtf8("строка 5: T_min S-матрицы: «y» читает переменную, которую не задало "
+                                             "ни одно поле до него; ядро берёт её равной 0 — взято 0")}));
 }
 
 TEST(Sections, FieldsSplitAtSemicolonsWithTrailingEmptiesDropped)

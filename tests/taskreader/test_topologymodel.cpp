@@ -243,6 +243,27 @@ TEST(TopologyModel, PortBlocksGiveSidePlaneExcitationAndW)
         {"W of -2", "INPUT_X ; 0; 20; 0; 100; 1; 0; -2;", "0; 0",
          [](const tpl::Port &p) { EXPECT_EQ(p.eps, -1); },
          {"line 13: BLOCK 4: eps in the port cross-section = -1 - the kernel will not accept such a file"}},
+        {"fields reading what the block's first numbers assigned, as the kernels run them",
+         "INPUT_X ; {a=10;return(a)}; {return(2*a)}; 0; 100; {return(a/5)}; {return(a/100)}; {return(a/10)};",
+         "0; 0",
+         [](const tpl::Port &p) {
+             EXPECT_EQ(p.apertureFrom, 10);
+             EXPECT_EQ(p.apertureTo, 20);
+             EXPECT_TRUE(p.active);
+             EXPECT_EQ(p.amp, 2);
+             EXPECT_DOUBLE_EQ(p.phase, 0.1);
+             EXPECT_EQ(p.eps, 2);
+         },
+         {}},
+        {"a signal of t that is 0 at the start and at most times is no constant",
+         "INPUT_X ; 0; 20; 0; 100; exp(-(t-50)*(t-50)); 0;", "0; 0",
+         [](const tpl::Port &p) {
+             EXPECT_TRUE(p.active);
+             EXPECT_EQ(p.amp, 1);
+         },
+         {"line 13: could not evaluate the port amplitude: 'exp(-(t-50)*(t-50))' - 1 taken",
+          "line 13: the model cannot express the amplitude expression 'exp(-(t-50)*(t-50))' - a constant "
+          "amplitude 1 is taken"}},
         {"W with t, profile expression, nine fields", "INPUT_X x>1; 0; 20; 0; 100; sin(t); 0; 2*t; 9;",
          "0; 0",
          [](const tpl::Port &p) {
@@ -257,9 +278,8 @@ TEST(TopologyModel, PortBlocksGiveSidePlaneExcitationAndW)
           "amplitude 1 is taken",
           "line 13: BLOCK 4: the port W parameter ('2*t') contains t or f - the kernel will reject "
           "such a file. W will be written as a number when saving",
-          "line 13: could not evaluate eps in the port cross-section: '2*t' - 0 taken",
-          "line 13: BLOCK 4: the eps increment '2*t' could not be evaluated - the port is left in "
-          "vacuum",
+          "line 13: eps in the port cross-section: '2*t' reads a variable that no field before it sets; "
+          "the kernel takes it as 0 - 0 taken",
           "line 13: BLOCK 4: the port has more than eight parameters - the extra ones are discarded"}},
     };
     Language english(true);

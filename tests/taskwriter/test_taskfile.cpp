@@ -1,5 +1,6 @@
 #include "taskfixtures.h"
 
+#include "fieldtexts.h"
 #include "language.h"
 #include "rotatedblocks.h"
 #include "sigfile.h"
@@ -13,6 +14,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using fixture::demoProject;
 using fixture::headerLines;
@@ -612,4 +615,65 @@ TEST(TaskStep, LineBreaksInNamesStayInsideTheBlockComments)
     };
     for (const auto &r : rows)
         EXPECT_EQ(outputLine(step, r.head), QString::fromUtf8(r.line));
+}
+
+TEST(TaskStep, AFieldTextReadFromAFileGoesBackOnlyWhereItStillComputesItsNumber)
+{
+    struct Case
+    {
+        const char *what;
+        std::function<void(tpl::Project &)> change;
+        QStringList lines;  // of the written step
+    };
+    // The demo's wall is block 1 from (0, 0) to (240, 2).
+    const QList<Case> cases = {
+        {"as read", [](tpl::Project &) {},
+         {" DELTA  {g=1;return(g)};", " X_MAX  {return(240*g)};",
+          "  RECT_STAT METAL; 0.0; {return(240*g)}; 0.0; 2.0;"}},
+        {"X_MAX changed: its number, and DELTA still its text",
+         [](tpl::Project &p) { p.xMax = 250; },
+         {" DELTA  {g=1;return(g)};", " X_MAX  250.0;", "  RECT_STAT METAL; 0.0; {return(240*g)}; 0.0; 2.0;"}},
+        {"DELTA changed: what read its variable is written as numbers",
+         [](tpl::Project &p) { p.delta = 0.5; },
+         {" DELTA  0.5;", " X_MAX  240.0;", "  RECT_STAT METAL; 0.0; 240.0; 0.0; 2.0;"}},
+        {"a text that reads a variable no field sets: the number",
+         [](tpl::Project &p) { p.fieldTexts[tpl::parmFieldKey(QStringLiteral("X_MAX"), 0)] = {"{return(240+q)}"}; },
+         {" DELTA  {g=1;return(g)};", " X_MAX  240.0;"}},
+        {"the first text of the field that computes its number",
+         [](tpl::Project &p) {
+             p.fieldTexts[tpl::parmFieldKey(QStringLiteral("X_MAX"), 0)] = {"{return(250*g)}", "{return(240*g)}"};
+         },
+         {" X_MAX  {return(240*g)};"}},
+        // A profile is written about the shape's centre.
+        {"an eps field as it was read, a formula and a program",
+         [](tpl::Project &p) {
+             tpl::Shape formula = rect(4, "slab", 3, 0, 10, 100, 20);
+             formula.epsProfile = true;
+             formula.epsFormula = QStringLiteral("(1+x*0.001)+1");
+             tpl::Shape program = rect(5, "plate", 3, 0, 30, 100, 40);
+             program.epsProfile = true;
+             program.epsFormula = QStringLiteral("({return(g+x*0.001)})+1");
+             tpl::Shape own = rect(6, "drawn", 3, 0, 50, 100, 60);
+             own.epsProfile = true;
+             own.epsFormula = QStringLiteral("(1+x)*(2+y)");
+             p.shapes << formula << program << own;
+         },
+         {"  RECT_STAT 1+x*0.001; -50.0; 50.0; -5.0; 5.0;", "  RECT_STAT {return(g+x*0.001)}; -50.0; 50.0; -5.0; 5.0;",
+          "  RECT_STAT ((1+x)*(2+y))-1; -50.0; 50.0; -5.0; 5.0;"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        tpl::Project p = demoProject();
+        p.delta = 1;
+        p.xMax = 240;
+        p.fieldTexts[tpl::parmFieldKey(QStringLiteral("DELTA"), 0)] = {"{g=1;return(g)}"};
+        p.fieldTexts[tpl::parmFieldKey(QStringLiteral("X_MAX"), 0)] = {"{return(240*g)}"};
+        p.fieldTexts[tpl::blockFieldKey(QStringLiteral("RECT_STAT"), 1, 2)] = {"{return(240*g)}"};
+        c.change(p);
+        tpl::StepSpec spec;
+        spec.freq = QStringLiteral("10.0");
+        const QStringList step = stepOf(p, spec);
+        for (const QString &line : c.lines)
+            EXPECT_TRUE(step.contains(line)) << line.toStdString() << "\n" << step.join('\n').toStdString();
+    }
 }

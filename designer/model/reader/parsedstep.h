@@ -8,6 +8,10 @@
 #include <QString>
 #include <QStringList>
 
+#include "taskevaluator.h"
+
+#include <memory>
+
 namespace tpl {
 
 // The #PARM state: carried from step to step. Lengths mm, times ns,
@@ -33,6 +37,14 @@ struct ParsedParm
 
 enum class BlockKind { Rect = 0, Circle, Polygon, InputX, InputY, File, Unknown };
 
+// A field's value as the kernels take it when they read its block, with
+// every variable the fields before it assigned.
+struct FieldValue
+{
+    bool evaluated = false;  // the kernels evaluate the field as they read the block
+    Evaluation value;
+};
+
 // One BLOCK of #TOPOLOGY; its fields stay texts.
 struct ParsedBlock
 {
@@ -46,6 +58,8 @@ struct ParsedBlock
     QList<QPair<QString, QString>> vertices;
     QStringList extraFields; // a polygon's lines that are not vertices
     QString text;            // the body, for messages
+    QList<FieldValue> values;  // by field
+    QList<QPair<FieldValue, FieldValue>> vertexValues;
 };
 
 // The #OUTPUT settings of one step.
@@ -74,6 +88,9 @@ struct ParsedStep
     QMap<int, QPointF> anchors;
     QSet<int> linked;
     ParsedOutput output;
+    // The kernels' evaluator once they have read the step's sections, where
+    // they set the step up and run it.
+    std::shared_ptr<const TaskEvaluator> afterReading;
 };
 
 } // namespace tpl

@@ -1,7 +1,6 @@
 #include "readercontext.h"
 
 #include "checktext.h"
-#include "formula.h"
 #include "language.h"
 #include "tplnumbers.h"
 
@@ -27,18 +26,35 @@ double ReaderContext::evaluate(int line, const QString &name, const QString &tex
 double ReaderContext::evaluateOk(int line, const QString &name, const QString &text,
                                  int angleMode, bool *ok, double fallback) const
 {
-    // A statement program is the kernels' evaluator's alone.
-    const std::pair<bool, double> value =
-        isStatementProgram(text) ? evaluateProgram(text, angleMode) : evaluateConstant(text, angleMode);
+    return taken(line, name, text, evaluator->evaluate(text, angleMode), fallback, ok);
+}
+
+double ReaderContext::taken(int line, const QString &name, const QString &text, const Evaluation &value,
+                            double fallback, bool *ok) const
+{
     if (ok)
-        *ok = value.first;
-    if (value.first)
-        return value.second;
+        *ok = value.ok;
+    if (value.ok && value.readsUnset) {
+        addLineWarning(messages, line,
+                       check::fill(tr("%1: «%2» читает переменную, которую не задало ни одно поле до него; ядро "
+                                      "берёт её равной 0 — взято %3",
+                                      "%1: '%2' reads a variable that no field before it sets; the kernel takes "
+                                      "it as 0 - %3 taken"),
+                                   {name, text.trimmed(), cFormat(value.value, 'g', 6)}));
+    }
+    if (value.ok)
+        return value.value;
     addLineWarning(messages, line,
                    check::fill(tr("не удалось вычислить %1: «%2» — взято %3",
                                   "could not evaluate %1: '%2' - %3 taken"),
                                {name, text.trimmed(), cFormat(fallback, 'g', 6)}));
     return fallback;
+}
+
+void ReaderContext::keep(const QString &key, const QString &text) const
+{
+    if (fieldTexts)
+        keepFieldText(*fieldTexts, key, text);
 }
 
 } // namespace tpl

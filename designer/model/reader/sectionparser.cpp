@@ -10,62 +10,11 @@ namespace tpl {
 
 namespace {
 
-// A field of a text as the kernels split it: where it starts and where its
-// ';' stands in the text (the text's end for a last text without one), and
-// whether a ';' written after that last text could end it at all.
-struct FieldSpan
-{
-    qsizetype from = 0;
-    qsizetype end = 0;
-    bool separated = false;
-    bool closable = true;
-};
-
 bool isFieldBlank(QChar c)
 {
     return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n');
 }
 
-QList<FieldSpan> fieldSpans(const QString &text, FieldBlanks blanks)
-{
-    // The kernels' own rule, on the characters they count: where they
-    // remove blanks first, each counted character keeps where it stands in
-    // the text. One byte a character: the marks the rule looks for are ASCII.
-    QByteArray counted;
-    QList<qsizetype> at;
-    counted.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (blanks == FieldBlanks::Removed && isFieldBlank(text.at(i)))
-            continue;
-        const char16_t c = text.at(i).unicode();
-        // A zero would end the text for the rule.
-        counted.append(c == 0 || c > 0x7f ? '?' : char(c));
-        at.append(i);
-    }
-    at.append(text.size());
-    QList<FieldSpan> spans;
-    qsizetype from = 0;
-    // The first field starts after the blank that ends its keyword.
-    while (from < counted.size() && isFieldBlank(QLatin1Char(counted.at(from))))
-        ++from;
-    while (from < counted.size()) {
-        size_t length = 0;
-        if (!FindTaskField(counted.constData() + from, length)) {
-            // A ';' written after it would end it, unless a bracket is left
-            // open or it runs past the characters the rule looks through.
-            const QByteArray closed = counted.mid(from) + ';';
-            size_t closedLength = 0;
-            const bool closable =
-                FindTaskField(closed.constData(), closedLength) && qsizetype(closedLength) + 1 == closed.size();
-            spans.append({at.at(from), text.size(), false, closable});
-            break;
-        }
-        const qsizetype end = from + qsizetype(length);
-        spans.append({at.at(from), at.at(end), true, true});
-        from = end + 1;
-    }
-    return spans;
-}
 
 // The kernels refuse a field no ';' can end, with their words.
 void warnUnclosed(const ReaderContext &context, int line, const QString &field)
@@ -163,6 +112,12 @@ void readParmLine(const ReaderContext &context, const QString &line, int number,
     QString rest;
     const auto fields = [&rest] { return splitFields(rest); };
     const int angle = parm.angleDegrees;
+    // The value of field k of a keyword's line, its text kept.
+    const auto value = [&](const char *keyword, int k, const QString &name, double fallback) {
+        const QString text = field(fields(), k);
+        context.keep(parmFieldKey(QLatin1String(keyword), k), text);
+        return context.evaluate(number, name, text, angle, fallback);
+    };
     if (takeKeyword(line, QLatin1String("ANGLE_UNIT"), &rest)) {
         parm.angleDegrees = field(fields(), 0) == QLatin1String("gradus") ? 1 : 0;
     } else if (takeKeyword(line, QLatin1String("LONG_UNIT"), &rest)) {
@@ -184,23 +139,17 @@ void readParmLine(const ReaderContext &context, const QString &line, int number,
             : unit == QLatin1String("MHz")           ? 0.001
                                                      : 1;
     } else if (takeKeyword(line, QLatin1String("DELTA"), &rest)) {
-        parm.delta = context.evaluate(number, QStringLiteral("DELTA"), field(fields(), 0), angle,
-                                      parm.delta / parm.lengthScale)
-            * parm.lengthScale;
+        parm.delta = value("DELTA", 0, QStringLiteral("DELTA"), parm.delta / parm.lengthScale) * parm.lengthScale;
     } else if (takeKeyword(line, QLatin1String("TIME"), &rest)) {
-        const QStringList f = fields();
-        parm.timeStart = context.evaluate(number, tr("начало TIME", "the start of TIME"),
-                                          field(f, 0), angle, 0)
-            * parm.timeScale;
-        parm.timeEnd = context.evaluate(number, tr("конец TIME", "the end of TIME"), field(f, 1),
-                                        angle, 0)
-            * parm.timeScale;
+        parm.timeStart = value("TIME", 0, tr("начало TIME", "the start of TIME"), 0) * parm.timeScale;
+        parm.timeEnd = value("TIME", 1, tr("конец TIME", "the end of TIME"), 0) * parm.timeScale;
     } else if (takeKeyword(line, QLatin1String("FREQ"), &rest)) {
-        parm.freq = context.evaluate(number, QStringLiteral("FREQ"), field(fields(), 0), angle, 0)
-            * parm.freqScale;
+        parm.freq = value("FREQ", 0, QStringLiteral("FREQ"), 0) * parm.freqScale;
     } else if (takeKeyword(line, QLatin1String("N_UNIT")) || takeKeyword(line, QLatin1String("B_UNIT"))) {
-    } else if (takeKeyword(line, QLatin1String("HEIGHT"))
-               || takeKeyword(line, QLatin1String("DELTA_T_MECHANICAL"))) {
+    } else if (takeKeyword(line, QLatin1String("HEIGHT"), &rest)
+               || takeKeyword(line, QLatin1String("DELTA_T_MECHANICAL"), &rest)) {
+        // Not carried into the model, but what it assigns the kernels keep.
+        context.evaluator->evaluate(field(fields(), 0), angle);
         addLineWarning(context.messages, number,
                        check::fill(tr("параметр «%1» на расчёт не влияет и в модель не переносится",
                                       "parameter '%1' does not affect the computation and is not "
@@ -211,9 +160,7 @@ void readParmLine(const ReaderContext &context, const QString &line, int number,
         const char *const names[] = {"X_MIN", "X_MAX", "Y_MIN", "Y_MAX"};
         for (int k = 0; k < 4; ++k) {
             if (takeKeyword(line, QLatin1String(names[k]), &rest)) {
-                *box[k] = context.evaluate(number, QLatin1String(names[k]), field(fields(), 0),
-                                           angle, 0)
-                    * parm.lengthScale;
+                *box[k] = value(names[k], 0, QLatin1String(names[k]), 0) * parm.lengthScale;
                 return;
             }
         }
@@ -238,6 +185,75 @@ int sectionBody(const QStringList &lines, int from, End ends, QStringList &body)
         body.append(lines.at(i));
     }
     return i;
+}
+
+// The frequency of an #OUTPUT line: the model takes FREQ's, but the kernels
+// evaluate this one too, and what it assigns they keep.
+void readFrequencyField(const ReaderContext &context, const char *keyword, const QStringList &fields, int angle)
+{
+    if (fields.size() < 2)
+        return;
+    context.keep(outputFieldKey(QLatin1String(keyword), 1), fields.at(1));
+    context.evaluator->evaluate(fields.at(1), angle);
+}
+
+bool isWallKeyword(const QString &text)
+{
+    return text == QLatin1String("METAL") || text == QLatin1String("MAGNETIC") || text == QLatin1String("ABSORBER");
+}
+
+// The fields the kernels evaluate as they read the block, evaluated in
+// their order, and the texts of its numeric fields kept: a shape's four
+// coordinates, a port's four, its signal (unless a file), phase and W, and
+// a polygon's vertices. The rest (a medium, a motion, a file's box) they
+// evaluate when they set the step up.
+void readBlockFields(const ReaderContext &context, int angle, ParsedBlock &block)
+{
+    const auto read = [&](const QString &text) { return FieldValue{true, context.evaluator->evaluate(text, angle)}; };
+    const QStringList &fields = block.fields;
+    block.values.resize(fields.size());
+    const auto readField = [&](int k) {
+        if (k < fields.size())
+            block.values[k] = read(fields.at(k));
+    };
+    const bool port = block.kind == BlockKind::InputX || block.kind == BlockKind::InputY;
+    switch (block.kind) {
+    case BlockKind::Rect:
+    case BlockKind::Circle:
+    case BlockKind::InputX:
+    case BlockKind::InputY:
+        for (int k = 1; k <= 4; ++k)
+            readField(k);
+        if (port) {
+            if (fields.size() > 5 && !fields.at(5).startsWith(QLatin1Char('[')))
+                readField(5);
+            readField(6);
+            readField(7);
+        }
+        break;
+    case BlockKind::Polygon:
+        for (const QPair<QString, QString> &xy : std::as_const(block.vertices)) {
+            const FieldValue x = read(xy.first);
+            block.vertexValues.append({x, read(xy.second)});
+        }
+        break;
+    default:
+        break;
+    }
+    if (block.kind == BlockKind::Unknown || context.turnedBlocks.contains(block.number))
+        return;
+    for (int k = port || block.kind == BlockKind::File ? 1 : 0; k < fields.size(); ++k) {
+        if (k > 0 || !isWallKeyword(fields.at(k)))
+            context.keep(blockFieldKey(block.keyword, block.number, k), fields.at(k));
+    }
+    for (int v = 0; v < block.vertices.size(); ++v) {
+        context.keep(vertexFieldKey(block.number, v, 0), block.vertices.at(v).first);
+        context.keep(vertexFieldKey(block.number, v, 1), block.vertices.at(v).second);
+    }
+    if (block.moving) {
+        for (int k = 0; k < block.extraFields.size(); ++k)
+            context.keep(motionFieldKey(block.number, k), block.extraFields.at(k));
+    }
 }
 
 // Reads one BLOCK starting at line index `at`; returns the index after it.
@@ -268,6 +284,7 @@ int readBlock(const ReaderContext &context, const QStringList &lines, int at, co
         return i;
     }
     step.blocks.append(parseBlock(context, number, at + 1, body));
+    readBlockFields(context, step.parm.angleDegrees, step.blocks.last());
     return i;
 }
 
@@ -321,6 +338,12 @@ int readLinks(const ReaderContext &context, const QStringList &lines, int from, 
             }
             const int number = fields.at(0).toInt(nullptr, 10);
             const ParsedParm &p = step.parm;
+            // The kernels evaluate the number too: what it assigns they keep.
+            context.evaluator->evaluate(fields.at(0), p.angleDegrees);
+            if (!context.turnedBlocks.contains(number)) {
+                context.keep(linkFieldKey(number, 1), fields.at(1));
+                context.keep(linkFieldKey(number, 2), fields.at(2));
+            }
             const double x = context.evaluate(i + 1, tr("X0 анкера", "anchor X0"), fields.at(1),
                                               p.angleDegrees, 0)
                 * p.lengthScale;
@@ -339,6 +362,105 @@ int readLinks(const ReaderContext &context, const QStringList &lines, int from, 
     return i;
 }
 
+// The lines [from, to) of one section's body.
+struct SectionBody
+{
+    int from = 0;
+    int to = 0;
+};
+
+// The sections of one step as they stand in the text.
+struct StepSections
+{
+    QList<SectionBody> parms;
+    QList<SectionBody> topologies;
+    QList<SectionBody> links;
+    QList<SectionBody> outputs;
+};
+
+// The body of the section whose first line is `from`: up to the first line
+// beginning with "#" (taken when it is `end`); returns the index after it.
+int sectionUpToHash(const QStringList &lines, int from, const char *end, QList<SectionBody> &into)
+{
+    int i = from;
+    while (i < lines.size() && !startsWith(lines.at(i).trimmed(), "#"))
+        ++i;
+    into.append({from, i});
+    return i < lines.size() && startsWith(lines.at(i).trimmed(), end) ? i + 1 : i;
+}
+
+// Finds the sections of the step whose first line after "#STEP" is `from`;
+// returns the index after the step.
+int walkStep(const ReaderContext &context, const QStringList &lines, int from, StepSections &sections)
+{
+    int i = from;
+    while (i < lines.size()) {
+        const QString s = lines.at(i).trimmed();
+        if (startsWith(s, "#END_STEP"))
+            return i + 1;
+        if (startsWith(s, "#EOF"))
+            return i;
+        if (startsWith(s, "#PARM")) {
+            QStringList body;
+            const int first = i + 1;
+            i = sectionBody(lines, first,
+                            [](const QString &l, bool &taken) {
+                                taken = startsWith(l, "#END_PARM");
+                                return taken || startsWith(l, "#END_STEP");
+                            },
+                            body);
+            sections.parms.append({first, first + int(body.size())});
+        } else if (startsWith(s, "#TOPOLOGY")) {
+            i = sectionUpToHash(lines, i + 1, "#END_TOPOLOGY", sections.topologies);
+        } else if (startsWith(s, "#LINK_LIST")) {
+            i = sectionUpToHash(lines, i + 1, "#END_LINK", sections.links);
+        } else if (startsWith(s, "#OUTPUT")) {
+            i = sectionUpToHash(lines, i + 1, "#END_OUTPUT", sections.outputs);
+        } else {
+            if (startsWith(s, "#")) {
+                addLineWarning(context.messages, i + 1,
+                               check::fill(tr("неизвестная секция «%1» пропущена", "unknown section '%1' skipped"),
+                                           {s}));
+            }
+            ++i;
+        }
+    }
+    return i;
+}
+
+// The sections of a step in the order the kernels read them, whatever
+// their order in the text: #PARM, #TOPOLOGY, #LINK_LIST, #OUTPUT.
+void readStep(const ReaderContext &context, const QStringList &lines, const StepSections &sections, ParsedStep &step)
+{
+    for (const SectionBody &body : sections.parms)
+        parseParm(context, lines.mid(body.from, body.to - body.from), body.from + 1, step.parm);
+    for (const SectionBody &body : sections.topologies)
+        readTopology(context, lines, body.from, step);
+    for (const SectionBody &body : sections.links)
+        readLinks(context, lines, body.from, step);
+    for (const SectionBody &body : sections.outputs)
+        parseOutput(context, lines.mid(body.from, body.to - body.from), body.from + 1, step.parm, step.output);
+    step.afterReading = std::make_shared<const TaskEvaluator>(*context.evaluator);
+}
+
+// Before each step the kernels read the #PARM of every step before it
+// again, from their start values: what those assign, the step sees. Read
+// here for that alone, saying nothing and keeping nothing.
+void readEarlierParms(const ReaderContext &context, const QStringList &lines,
+                      const QList<QList<SectionBody>> &earlier)
+{
+    QStringList messages;
+    QStringList errors;
+    ReaderContext silent(messages, errors, context.folder);
+    silent.applyUnitsToSection = context.applyUnitsToSection;
+    silent.evaluator = context.evaluator;
+    ParsedParm parm;
+    for (const QList<SectionBody> &step : earlier) {
+        for (const SectionBody &body : step)
+            parseParm(silent, lines.mid(body.from, body.to - body.from), body.from + 1, parm);
+    }
+}
+
 } // namespace
 
 bool takeKeyword(const QString &text, QLatin1String keyword, QString *rest)
@@ -350,6 +472,47 @@ bool takeKeyword(const QString &text, QLatin1String keyword, QString *rest)
     if (rest)
         *rest = text.mid(keyword.size());
     return true;
+}
+
+QList<FieldSpan> fieldSpans(const QString &text, FieldBlanks blanks)
+{
+    // The kernels' own rule, on the characters they count: where they
+    // remove blanks first, each counted character keeps where it stands in
+    // the text. One byte a character: the marks the rule looks for are ASCII.
+    QByteArray counted;
+    QList<qsizetype> at;
+    counted.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (blanks == FieldBlanks::Removed && isFieldBlank(text.at(i)))
+            continue;
+        const char16_t c = text.at(i).unicode();
+        // A zero would end the text for the rule.
+        counted.append(c == 0 || c > 0x7f ? '?' : char(c));
+        at.append(i);
+    }
+    at.append(text.size());
+    QList<FieldSpan> spans;
+    qsizetype from = 0;
+    // The first field starts after the blank that ends its keyword.
+    while (from < counted.size() && isFieldBlank(QLatin1Char(counted.at(from))))
+        ++from;
+    while (from < counted.size()) {
+        size_t length = 0;
+        if (!FindTaskField(counted.constData() + from, length)) {
+            // A ';' written after it would end it, unless a bracket is left
+            // open or it runs past the characters the rule looks through.
+            const QByteArray closed = counted.mid(from) + ';';
+            size_t closedLength = 0;
+            const bool closable =
+                FindTaskField(closed.constData(), closedLength) && qsizetype(closedLength) + 1 == closed.size();
+            spans.append({at.at(from), text.size(), false, closable});
+            break;
+        }
+        const qsizetype end = from + qsizetype(length);
+        spans.append({at.at(from), at.at(end), true, true});
+        from = end + 1;
+    }
+    return spans;
 }
 
 QStringList splitFields(const QString &text, FieldBlanks blanks, QString *unclosed)
@@ -500,6 +663,11 @@ void parseOutput(const ReaderContext &context, const QStringList &lines, int fir
             continue;
         const int number = firstLine + k;
         QString rest;
+        // A time of the window in field k of the line, its text kept.
+        const auto time = [&](const QStringList &f, const char *keyword, int index, const QString &name) {
+            context.keep(outputFieldKey(QLatin1String(keyword), index), field(f, index));
+            return context.evaluate(number, name, field(f, index), angle, 0) * parm.timeScale;
+        };
         if (takeKeyword(t, QLatin1String("FILE"), &rest)) {
             output.fileName = field(splitFields(rest), 0);
         } else if (takeKeyword(t, QLatin1String("FIELD_DISTRIBUTION_M"), &rest)
@@ -508,12 +676,9 @@ void parseOutput(const ReaderContext &context, const QStringList &lines, int fir
             output.fieldDistribution = true;
             output.fieldDistributionM = startsWith(t, "FIELD_DISTRIBUTION_M");
             output.fieldDistributionName = field(f, 0);
-            output.patternTMin = context.evaluate(number, tr("T_min диаграммы", "pattern T_min"),
-                                                  field(f, 2), angle, 0)
-                * parm.timeScale;
-            output.patternTMax = context.evaluate(number, tr("T_max диаграммы", "pattern T_max"),
-                                                  field(f, 3), angle, 0)
-                * parm.timeScale;
+            readFrequencyField(context, "FIELD_DISTRIBUTION", f, angle);
+            output.patternTMin = time(f, "FIELD_DISTRIBUTION", 2, tr("T_min диаграммы", "pattern T_min"));
+            output.patternTMax = time(f, "FIELD_DISTRIBUTION", 3, tr("T_max диаграммы", "pattern T_max"));
             if (!output.fieldDistributionM) {
                 addLineWarning(context.messages, number,
                                tr("FIELD_DISTRIBUTION без _M дёргает диск на каждом такте; при "
@@ -529,16 +694,13 @@ void parseOutput(const ReaderContext &context, const QStringList &lines, int fir
             const QStringList f = splitFields(rest);
             output.sMatrix = true;
             output.sMatrixName = field(f, 0);
+            readFrequencyField(context, "SMATRIX", f, angle);
             if (f.size() <= 3) {
                 output.sMatrixNoWindow = true;
                 continue;
             }
-            output.sMatrixTMin = context.evaluate(number, tr("T_min S-матрицы", "S-matrix T_min"),
-                                                  f.at(2), angle, 0)
-                * parm.timeScale;
-            output.sMatrixTMax = context.evaluate(number, tr("T_max S-матрицы", "S-matrix T_max"),
-                                                  f.at(3), angle, 0)
-                * parm.timeScale;
+            output.sMatrixTMin = time(f, "SMATRIX", 2, tr("T_min S-матрицы", "S-matrix T_min"));
+            output.sMatrixTMax = time(f, "SMATRIX", 3, tr("T_max S-матрицы", "S-matrix T_max"));
         } else {
             addLineWarning(context.messages, number,
                            check::fill(tr("непонятная строка в #OUTPUT: «%1»",
@@ -555,6 +717,10 @@ QList<ParsedStep> parseSections(const ReaderContext &context, const QString &tex
     bool header = false;
     bool end = false;
     ParsedParm carried;
+    // The #PARM bodies of the steps before, which the kernels read again
+    // before each step, and whether any of them may assign a variable.
+    QList<QList<SectionBody>> earlierParms;
+    bool earlierAssign = false;
     const QStringList lines = text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n'));
     int i = 0;
     while (i < lines.size() && !end) {
@@ -568,48 +734,15 @@ QList<ParsedStep> parseSections(const ReaderContext &context, const QString &tex
             ParsedStep step;
             step.line = i + 1;
             step.parm = carried;
-            ++i;
-            while (i < lines.size()) {
-                const QString s = lines.at(i).trimmed();
-                if (startsWith(s, "#END_STEP")) {
-                    ++i;
-                    break;
-                }
-                if (startsWith(s, "#EOF"))
-                    break;
-                if (startsWith(s, "#PARM")) {
-                    QStringList body;
-                    const int first = i + 2;
-                    i = sectionBody(lines, i + 1,
-                                    [](const QString &l, bool &taken) {
-                                        taken = startsWith(l, "#END_PARM");
-                                        return taken || startsWith(l, "#END_STEP");
-                                    },
-                                    body);
-                    parseParm(context, body, first, step.parm);
-                } else if (startsWith(s, "#TOPOLOGY")) {
-                    i = readTopology(context, lines, i + 1, step);
-                } else if (startsWith(s, "#LINK_LIST")) {
-                    i = readLinks(context, lines, i + 1, step);
-                } else if (startsWith(s, "#OUTPUT")) {
-                    QStringList body;
-                    const int first = i + 2;
-                    i = sectionBody(lines, i + 1,
-                                    [](const QString &l, bool &taken) {
-                                        taken = startsWith(l, "#END_OUTPUT");
-                                        return startsWith(l, "#");
-                                    },
-                                    body);
-                    parseOutput(context, body, first, step.parm, step.output);
-                } else {
-                    if (startsWith(s, "#")) {
-                        addLineWarning(context.messages, i + 1,
-                                       check::fill(tr("неизвестная секция «%1» пропущена",
-                                                      "unknown section '%1' skipped"),
-                                                   {s}));
-                    }
-                    ++i;
-                }
+            StepSections sections;
+            i = walkStep(context, lines, i + 1, sections);
+            if (earlierAssign)
+                readEarlierParms(context, lines, earlierParms);
+            readStep(context, lines, sections, step);
+            earlierParms.append(sections.parms);
+            for (const SectionBody &parm : std::as_const(sections.parms)) {
+                for (int k = parm.from; k < parm.to && !earlierAssign; ++k)
+                    earlierAssign = lines.at(k).contains(QLatin1Char('='));
             }
             carried = step.parm;
             steps.append(step);

@@ -29,6 +29,20 @@ bool takeKeyword(const QString &text, QLatin1String keyword, QString *rest = nul
 // How the kernels count a field's characters: with its blanks, or without
 // them where they remove the blanks of a block before they split it.
 enum class FieldBlanks { Counted, Removed };
+// A field of a text as the kernels split it: where it starts and where its
+// ';' stands in the text (the text's end for a last text without one), and
+// whether a ';' written after that last text could end it at all.
+struct FieldSpan
+{
+    qsizetype from = 0;
+    qsizetype end = 0;
+    bool separated = false;
+    bool closable = true;
+};
+
+// Where the fields of a text stand as the kernels split it (see splitFields);
+// a field's span holds its blanks but the first one's leading ones.
+QList<FieldSpan> fieldSpans(const QString &text, FieldBlanks blanks = FieldBlanks::Counted);
 // The text split into fields as the kernels split it: a field ends at the
 // first ';' outside (), [] and {} among its 30,000 characters. Each field is
 // trimmed; the text after the last such ';' is a last field of its own, and

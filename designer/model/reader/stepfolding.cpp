@@ -206,8 +206,12 @@ Folded foldShapesAndPorts(const QList<StepModel> &models, const FoldNames &names
             if (rotation && rotation->blocks.contains(shape.id) && !f.rotated.contains(id))
                 f.rotated.append(id);
         }
+        // Two ports of one step in one place are two ports: the n-th of a
+        // place matches the n-th of that place in another step.
+        QHash<QString, int> placeCount;
         for (const Port &port : model.ports) {
-            const QString key = portKey(port);
+            QString key = portKey(port);
+            key += QLatin1Char('#') + QString::number(placeCount[key]++);
             auto found = portIndex.constFind(key);
             if (found == portIndex.constEnd()) {
                 Port copy = port;

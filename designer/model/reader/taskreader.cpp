@@ -203,6 +203,10 @@ ReadResult parseTaskText(const QString &source, const QString &folder, bool appl
     ReaderContext context(result.messages, result.errors, folder);
     context.applyUnitsToSection = applyUnitsToSection;
     context.unitLines = &result.unitLines;
+    context.fieldTexts = &result.project.fieldTexts;
+    const SweepHeader rotation = parseSweepHeader(text);
+    if (rotation.valid)
+        context.turnedBlocks = rotation.blocks;
     bool headerSeen = false;
     bool endSeen = false;
     const QList<ParsedStep> steps =
@@ -246,7 +250,6 @@ ReadResult parseTaskText(const QString &source, const QString &folder, bool appl
     project.kernel = xMode ? 1 : std::max(kernelFromHeader(text), 0);
     project.description = descriptionOf(text);
 
-    const SweepHeader rotation = parseSweepHeader(text);
     const bool rotated = restoreRotation(rotation, models, result.messages);
     foldSteps(models, names, rotated ? &rotation : nullptr, project, result.messages);
 

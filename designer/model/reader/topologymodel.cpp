@@ -25,17 +25,41 @@ struct BlockReader
     const ReaderContext &context;
     const ParsedParm &parm;
     const ParsedBlock &block;
+    // The kernels' evaluator as they set the step up, after its sections.
+    TaskEvaluator &setUp;
     double x0 = 0;
     double y0 = 0;
 
     QString field(int i) const { return i < block.fields.size() ? block.fields.at(i) : QString(); }
+    // A field the kernels evaluate as they set the step up: evaluated there.
     double value(const QString &text, const QString &name, double fallback = 0) const
     {
-        return context.evaluate(block.line, name, text, parm.angleDegrees, fallback);
+        return context.taken(block.line, name, text, setUp.evaluate(text, parm.angleDegrees), fallback);
+    }
+    // A field as the kernels read it with the block where they do.
+    double value(const QString &text, const FieldValue &read, const QString &name, double fallback = 0) const
+    {
+        if (!read.evaluated)
+            return value(text, name, fallback);
+        return context.taken(block.line, name, text, read.value, fallback);
     }
     double value(int i, const QString &name, double fallback = 0) const
     {
-        return value(field(i), name, fallback);
+        return value(field(i), block.values.value(i), name, fallback);
+    }
+    // A piece of a field, for the model alone: nothing it assigns is kept.
+    double aside(const QString &text, const QString &name, double fallback = 0) const
+    {
+        return context.taken(block.line, name, text, setUp.evaluateAside(text, parm.angleDegrees), fallback);
+    }
+    // A port's signal or phase, which the kernels evaluate at every time
+    // step with the time t and FREQ as f: its value when it is the same at
+    // every time.
+    Evaluation whileRunning(const QString &text) const
+    {
+        TaskEvaluator run = setUp;
+        run.set('f', parm.freqScale == 0 ? 0 : parm.freq / parm.freqScale);
+        return run.constantOver(text, parm.angleDegrees, "t");
     }
     void warn(const char *russian, const char *english, const QStringList &args) const
     {
@@ -147,10 +171,12 @@ void readMaterial(const BlockReader &r, Shape &s, StepModel &model)
         expression = first.mid(close + 1);
     }
     // A statement program stays what it is, even when its value is a
-    // constant: it is written back whole.
-    const std::pair<bool, double> constant = isStatementProgram(expression)
-        ? std::pair<bool, double>(false, 0.0)
-        : evaluateConstant(expression, r.parm.angleDegrees);
+    // constant: it is written back whole. Another text is a constant when
+    // it is the same at every node, with the variables the fields before it
+    // set.
+    const Evaluation medium =
+        isStatementProgram(expression) ? Evaluation() : r.setUp.constantOver(expression, r.parm.angleDegrees, "xyrf");
+    const std::pair<bool, double> constant(medium.ok && !medium.readsUnset, medium.value);
     if (!r.block.suffix.isEmpty()) {
         if (constant.first && fileText.isEmpty()) {
             applyPlasmaSuffix(s, r.block.suffix, QString(), constant.second);
@@ -179,7 +205,8 @@ void readMaterial(const BlockReader &r, Shape &s, StepModel &model)
         return;
     }
     const QString t = expression.trimmed();
-    // "(inner)-1" as the writer makes it.
+    // "(inner)-1" as the writer makes it; any other field goes back as it
+    // was from the "(field)+1" kept here (epsMinusOneText).
     const QString inner = wrappedInner(t, QLatin1String(")-1"));
     const QString formula = inner.isEmpty() ? QStringLiteral("(%1)+1").arg(t) : inner;
     s.epsProfile = true;
@@ -256,9 +283,11 @@ void readShapeBlock(const BlockReader &r, StepModel &model)
         }
         break;
     default:
-        for (const QPair<QString, QString> &xy : r.block.vertices) {
-            s.vertices.append(QPointF(r.value(xy.first, tr("X вершины", "vertex X")) * ls + r.x0,
-                                      r.value(xy.second, tr("Y вершины", "vertex Y")) * ls + r.y0));
+        for (qsizetype k = 0; k < r.block.vertices.size(); ++k) {
+            const QPair<QString, QString> &xy = r.block.vertices.at(k);
+            const QPair<FieldValue, FieldValue> read = r.block.vertexValues.value(k);
+            s.vertices.append(QPointF(r.value(xy.first, read.first, tr("X вершины", "vertex X")) * ls + r.x0,
+                                      r.value(xy.second, read.second, tr("Y вершины", "vertex Y")) * ls + r.y0));
         }
         if (r.block.moving && r.block.extraFields.size() >= 2) {
             s.vx = r.value(r.block.extraFields.at(0), vx);
@@ -307,17 +336,17 @@ void readAmplitude(const BlockReader &r, Port &port, double tMin, double tMax)
     const QRegularExpressionMatch m = gaussian.match(amp);
     if (m.hasMatch()) {
         port.pulse = 1;
-        port.amp = r.value(m.captured(1), tr("амплитуду", "the amplitude"), 1);
-        port.pulseCentre = r.value(m.captured(2), tr("центр импульса", "the pulse centre")) * ts;
+        port.amp = r.aside(m.captured(1), tr("амплитуду", "the amplitude"), 1);
+        port.pulseCentre = r.aside(m.captured(2), tr("центр импульса", "the pulse centre")) * ts;
         port.pulseDuration =
-            r.value(m.captured(3), tr("длительность импульса", "the pulse duration"), 1) * ts;
+            r.aside(m.captured(3), tr("длительность импульса", "the pulse duration"), 1) * ts;
         return;
     }
     bool ok = true;
     port.amp = 1;
     if (!trimmed.isEmpty()) {
-        port.amp = r.context.evaluateOk(r.block.line, tr("амплитуду входа", "the port amplitude"),
-                                        amp, r.parm.angleDegrees, &ok, 1);
+        port.amp = r.context.taken(r.block.line, tr("амплитуду входа", "the port amplitude"), amp,
+                                   r.whileRunning(amp), 1, &ok);
     }
     if (!ok) {
         addLineWarning(r.context.messages, r.block.line,
@@ -354,9 +383,10 @@ void readPortW(const BlockReader &r, Port &port)
                "such a file. W will be written as a number when saving",
                {r.number(), w});
     bool ok = false;
-    const double value =
-        r.context.evaluateOk(r.block.line, tr("eps в сечении входа", "eps in the port cross-section"),
-                             r.field(7), r.parm.angleDegrees, &ok, 0);
+    const FieldValue read = r.block.values.value(7);
+    const Evaluation w7 = read.evaluated ? read.value : r.setUp.evaluate(r.field(7), r.parm.angleDegrees);
+    const double value = r.context.taken(r.block.line, tr("eps в сечении входа", "eps in the port cross-section"),
+                                         r.field(7), w7, 0, &ok);
     if (!ok) {
         port.eps = 1;
         r.warn("BLOCK %1: добавку eps «%2» вычислить не удалось — вход оставлен в вакууме",
@@ -410,7 +440,10 @@ void readPortBlock(const BlockReader &r, StepModel &model)
         port.planePos = plane;
     }
     const double af = p.angleDegrees == 1 ? kPi / 180 : 1;
-    port.phase = (r.field(6).trimmed().isEmpty() ? 0 : r.value(6, tr("фазу входа", "the port phase")))
+    port.phase = (r.field(6).trimmed().isEmpty()
+                      ? 0
+                      : r.context.taken(r.block.line, tr("фазу входа", "the port phase"), r.field(6),
+                                        r.whileRunning(r.field(6)), 0))
         * af;
 
     if (!restorePortSignal(r.context, r.block.line, r.field(5), port))
@@ -479,10 +512,12 @@ StepModel topologyToModel(const ReaderContext &context, const ParsedStep &step)
     model.patternFrom = o.patternTMin;
     model.patternTo = o.patternTMax;
 
+    // The kernels set the blocks up in their order once the step is read.
+    TaskEvaluator setUp = step.afterReading ? *step.afterReading : TaskEvaluator();
     for (const ParsedBlock &block : step.blocks) {
         if (block.kind == BlockKind::Unknown)
             continue;
-        BlockReader r{context, step.parm, block};
+        BlockReader r{context, step.parm, block, setUp};
         const auto anchor = step.anchors.constFind(block.number);
         if (anchor == step.anchors.constEnd()) {
             r.warn("BLOCK %1 не упомянут в #LINK_LIST — ядро такой файл не примет; принято "
