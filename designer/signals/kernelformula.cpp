@@ -1,6 +1,5 @@
 #include "kernelformula.h"
 
-#include "topologyblocks.h"
 #include "umxcompiledexpression.h"
 #include "umxexpression.h"
 #include "umxqzh_blocklist.h"
@@ -99,14 +98,6 @@ KernelFormula::Point KernelFormula::at(double x, double y, double *value) const
         return Point::NoNumber;
     *value = fromZero.value;
     return Point::Number;
-}
-
-QString epsKernelField(const QString &epsFormula)
-{
-    const QString program = epsProgram(epsFormula);
-    if (!program.isEmpty())
-        return program;
-    return QStringLiteral("(%1)-1").arg(expandFormulaExponents(epsFormula.trimmed()));
 }
 
 } // namespace tpl

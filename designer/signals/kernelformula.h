@@ -44,8 +44,4 @@ private:
     int angleUnit = 0;
 };
 
-// What the block of a shape with this eps formula hands the kernel: a
-// statement program whole, any other formula as the increment (formula)-1.
-QString epsKernelField(const QString &epsFormula);
-
 } // namespace tpl

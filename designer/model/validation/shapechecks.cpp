@@ -47,7 +47,7 @@ void checkEpsFormula(Issues &issues, const Shape &shape, const QString &name)
         // kernel's own syntax) the kernel's evaluator decides; the values
         // it gives at the nodes are its set-up's to judge, and a field too
         // long for its reader is its reader's.
-        if (!KernelFormula(epsKernelField(formulaText), 0).formRefused())
+        if (!KernelFormula(epsMinusOneText(formulaText), 0).formRefused())
             return;
         issues.errors.append(fill(
             ::tr("формулу eps у «%1» не удалось разобрать: «%2». Ядро отвергнет такое выражение "

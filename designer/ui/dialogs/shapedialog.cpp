@@ -8,6 +8,7 @@
 #include "numbertext.h"
 #include "scrolleddialog.h"
 #include "shapegeometry.h"
+#include "topologyblocks.h"
 #include "tplnumbers.h"
 #include "umxtheme.h"
 
@@ -534,7 +535,7 @@ void ShapeDialog::updateEpsNote()
     // evaluator reads as the block hands it over.
     std::unique_ptr<tpl::KernelFormula> kernel;
     if (!f.ok) {
-        kernel = std::make_unique<tpl::KernelFormula>(tpl::epsKernelField(text), 0);
+        kernel = std::make_unique<tpl::KernelFormula>(tpl::epsMinusOneText(text), 0);
         if (kernel->tooLong() || kernel->formRefused()) {
             profileNote->setText(::tr("Формулу не удалось разобрать; ядро её тоже не примет.",
                                       "The formula could not be parsed; the kernel will not accept it either."));
