@@ -15,6 +15,8 @@
 #include "modalwatch.h"
 #include "pressflow.h"
 #include "sametask.h"
+#include "screentexts.h"
+#include "usersamples.h"
 #include "writtenfiles.h"
 
 #include <QApplication>
@@ -77,6 +79,10 @@ const Row kRows[] = {
     {"Save as sample, language while it waits", Flow::SaveAsSample, Hand::LanguageWhileWaiting},
     {"Save as sample, language with its dialog up", Flow::SaveAsSample, Hand::LanguageWithDialog,
      "Save as sample"},
+    {"Save as sample, language with the refusal up", Flow::SaveAsSample, Hand::LanguageWithDialog,
+     "Cannot save the sample", true},
+    {"Save as sample, language with the final box up", Flow::SaveAsSample, Hand::LanguageWithDialog,
+     "Sample saved"},
     {"Save as sample, grid step typed after the press", Flow::SaveAsSample, Hand::EditAfterPress},
     {"Save as sample, window closed while it waits", Flow::SaveAsSample, Hand::CloseWhileWaiting},
     {"card's Save pressed twice", Flow::CardSave, Hand::PressAgain},
@@ -85,6 +91,9 @@ const Row kRows[] = {
      "Where to put the task"},
     {"card's Save, language with the overwrite question up", Flow::CardSave, Hand::LanguageWithDialog,
      "Overwrite files?", false, true},
+    {"card's Save, language with the refusal up", Flow::CardSave, Hand::LanguageWithDialog,
+     "Cannot create the file", true},
+    {"card's Save, language with the final box up", Flow::CardSave, Hand::LanguageWithDialog, "Task created"},
     {"card's Save, another card chosen while it waits", Flow::CardSave, Hand::OtherCard},
     {"card's Save, a parameter stepped after the press", Flow::CardSave, Hand::EditAfterPress},
     {"card's Save, Open in editor while it waits", Flow::CardSave, Hand::OpenWhileWaiting},
@@ -125,13 +134,21 @@ protected:
             }
         ADD_FAILURE() << "no Russian in the language menu";
     }
-    // The switch is held: a few of its tries go by, and the pages it would
-    // build anew are still the ones the flow works on.
-    void expectSwitchHeld(const QPointer<QWidget> &page)
+    // Русский picked with something of the flow on screen: the switch is
+    // held. No text anywhere changes, at once or while a few of its tries go
+    // by, and the pages it would build anew are still the ones the flow
+    // works on.
+    void switchHeld(const QPointer<QWidget> &page)
     {
+        const QMap<QString, QString> before = screenTexts();
+        EXPECT_EQ(textsNotIn(true, before), QStringList());
+        switchToRussian();
+        EXPECT_EQ(changedTexts(before, screenTexts()), QStringList()) << "texts changed as the switch was picked";
         QTest::qWait(350);
         EXPECT_TRUE(isEnglish()) << "the pages were rebuilt in the middle of the flow";
         EXPECT_FALSE(page.isNull()) << "the flow's page was deleted under it";
+        EXPECT_EQ(changedTexts(before, screenTexts(), {QStringLiteral("memoryStatus")}), QStringList())
+            << "texts changed while the switch was held";
     }
     QStringList userSampleFolders() const
     {
@@ -165,6 +182,15 @@ void PressFlows::run(const Row &row)
     stack->setCurrentIndex(pageIndex);
     if (!card)
         showSection(MainWindow::Check);
+    // A sample of the user's own that the Check refuses, for the card's
+    // refusal.
+    QString brokenSample;
+    if (card && row.refused) {
+        tpl::Project broken = fixture::guide("broken", {10});
+        broken.ports.clear();
+        ASSERT_TRUE(tpl::samples::saveAsSample(QStringLiteral("Broken"), QString(), broken, {}, &brokenSample).ok);
+        pages.samplesPage->reload();
+    }
     const QStringList samplesBefore = userSampleFolders();
 
     // The button is on, as the last verdict left it, and the Check of the
@@ -181,7 +207,9 @@ void PressFlows::run(const Row &row)
     }
     ASSERT_TRUE(pressedButton(row.flow)->isEnabled());
     CheckHold hold;
-    if (card) {
+    if (card && row.refused) {
+        pages.samplesPage->selectEntry(entryIndex(QStringLiteral("u:") + brokenSample));
+    } else if (card) {
         pages.samplesPage->selectEntry(sampleIndex == 0 ? 1 : 0);
         pages.samplesPage->selectEntry(sampleIndex);
     } else {
@@ -208,8 +236,7 @@ void PressFlows::run(const Row &row)
             pressedAgainWithDialog = QApplication::activeModalWidget() == dialog && PressFlow::running();
         }
         if (row.hand == Hand::LanguageWithDialog && dialog->windowTitle().startsWith(QString::fromUtf8(row.dialogUp))) {
-            switchToRussian();
-            expectSwitchHeld(flowPage);
+            switchHeld(flowPage);
         }
         if (qobject_cast<QFileDialog *>(dialog)) {
             answerFileDialog(dialog, folder.path());
@@ -246,8 +273,7 @@ void PressFlows::run(const Row &row)
         EXPECT_EQ(QApplication::activeModalWidget(), wait) << "a second wait came up";
         break;
     case Hand::LanguageWhileWaiting:
-        switchToRussian();
-        expectSwitchHeld(flowPage);
+        switchHeld(flowPage);
         break;
     case Hand::EditAfterPress:
         if (card) {
@@ -310,6 +336,8 @@ void PressFlows::run(const Row &row)
                                  : QStringLiteral("Where to put the task");
     if (row.hand == Hand::CloseWhileWaiting)
         expected = {};
+    else if (row.flow == Flow::SaveAsSample && row.refused)
+        expected = {QStringLiteral("Cannot save the sample")};
     else if (row.flow == Flow::SaveAsSample)
         expected = {QStringLiteral("Save as sample"), QStringLiteral("Sample saved")};
     else if (row.refused)
@@ -329,7 +357,7 @@ void PressFlows::run(const Row &row)
         QStringList added = userSampleFolders();
         for (const QString &before : samplesBefore)
             added.removeAll(before);
-        if (row.hand == Hand::CloseWhileWaiting) {
+        if (row.hand == Hand::CloseWhileWaiting || row.refused) {
             EXPECT_TRUE(added.isEmpty()) << added.join(", ").toStdString();
         } else {
             ASSERT_EQ(added.size(), 1) << added.join(", ").toStdString();
@@ -352,6 +380,7 @@ void PressFlows::run(const Row &row)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_TRUE(flowPage.isNull()) << "the old page outlived the switch";
         EXPECT_EQ(stack->currentIndex(), shownAfter);
+        EXPECT_EQ(textsNotIn(false, screenTexts()), QStringList()) << "left in English";
         if (row.flow == Flow::CreateTaskFile && !row.refused) {
             EXPECT_EQ(pages.wizard->taskFiles().folder, folder.path());
         }

@@ -132,7 +132,7 @@ void buildPageStack(QStackedWidget *stack, Pages &pages)
 
 void rebuildPagesForLanguage(QStackedWidget *stack, Pages &pages)
 {
-    const bool russian = umxi18n::isRussian();
+    const bool russian = umxi18n::isRussianChosen();
     if (isEnglish() == !russian)
         return;
     if (pagesInUse()) {
@@ -140,6 +140,9 @@ void rebuildPagesForLanguage(QStackedWidget *stack, Pages &pages)
         QTimer::singleShot(kHeldRebuildRetryMs, stack, [stack, record] { rebuildPagesForLanguage(stack, *record); });
         return;
     }
+    // Everything changes language in this one turn of the event loop: the
+    // menus and Qt's own texts, then the pages built anew.
+    umxi18n::showChosenLanguage();
     setEnglish(!russian);
 
     const int shown = stack->currentIndex();
