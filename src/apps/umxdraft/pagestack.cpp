@@ -149,7 +149,7 @@ void rebuildPagesForLanguage(QStackedWidget *stack, Pages &pages)
     // The task with its history and files, and where the user was on every
     // page: without the files the next Generate would write a task whose map
     // files are missing, or forget where the opened task lives.
-    const MainWindow::Session session = pages.wizard->session();
+    const MainWindow::Session session = pages.wizard->handOverSession();
     const SamplesPage::View samples = pages.samplesPage->view();
 
     for (QWidget *page : {static_cast<QWidget *>(pages.startWindow), static_cast<QWidget *>(pages.wizard),
