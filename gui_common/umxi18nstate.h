@@ -18,7 +18,7 @@ namespace detail {
 struct State {
     bool russian = false;      // the language on screen
     bool chosenRussian = false; // the language last chosen
-    bool held = false;         // a choice waits for showChosenLanguage
+    bool held = false;         // the program shows a choice itself
     bool installed = false;
     bool loaded = false;
     QHash<QString, QString> enToRu;

@@ -201,6 +201,10 @@ TEST_F(OpenReport, ASwitchWhileTheReportWaitsBringsItInTheNewLanguage)
             else if (auto *browser = dialog->findChild<QTextBrowser *>())
                 boxText = browser->toPlainText();
             boxForeign = textsNotIn(english, screenTexts()) + linesNotIn(english, boxText);
+            if (!qEnvironmentVariableIsEmpty("UMX_SCREENSHOT_DIR")) {
+                QTest::qWait(100);
+                saveScreenScreenshot(QStringLiteral("umxdraft_switch_openreport_%1.png").arg(name));
+            }
             dialog->accept();
         });
         CheckHold hold;
@@ -244,6 +248,9 @@ TEST_F(OpenReport, ASwitchWhileTheReportWaitsBringsItInTheNewLanguage)
             EXPECT_EQ(check->openReportTitle->text(), QString::fromUtf8(c.title));
             EXPECT_TRUE(boxText.startsWith(read)) << boxText.toStdString();
             EXPECT_EQ(linesNotIn(english, boxText), QStringList());
+            clickSection(MainWindow::Check);
+            QTest::qWait(100);
+            saveScreenScreenshot(QStringLiteral("umxdraft_switch_openreport_%1.png").arg(name));
         }
         if (c.notes) {
             EXPECT_TRUE(boxText.contains(QStringLiteral("HEIGHT 3;"))) << boxText.toStdString();

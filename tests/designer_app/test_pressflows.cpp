@@ -31,6 +31,7 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 
 #include <memory>
 #include <optional>
@@ -143,7 +144,7 @@ protected:
     // held. No text anywhere changes, at once or while a few of its tries go
     // by, and the pages it would build anew are still the ones the flow
     // works on.
-    void switchHeld(const QPointer<QWidget> &page)
+    void switchHeld(const QPointer<QWidget> &page, const char *row)
     {
         const QMap<QString, QString> before = screenTexts();
         EXPECT_EQ(textsNotIn(true, before), QStringList());
@@ -154,6 +155,18 @@ protected:
         EXPECT_FALSE(page.isNull()) << "the flow's page was deleted under it";
         EXPECT_EQ(changedTexts(before, screenTexts(), {QStringLiteral("memoryStatus")}), QStringList())
             << "texts changed while the switch was held";
+        picture(row, "held");
+    }
+    // The whole screen for a person to look at (UMX_SCREENSHOT_DIR).
+    static void picture(const char *row, const char *when)
+    {
+        if (qEnvironmentVariableIsEmpty("UMX_SCREENSHOT_DIR"))
+            return;
+        // What the window system shows once the window has painted.
+        QTest::qWait(100);
+        QString name = QString::fromUtf8(row);
+        name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QStringLiteral("_"));
+        saveScreenScreenshot(QStringLiteral("umxdraft_switch_%1_%2.png").arg(name, QString::fromLatin1(when)));
     }
     QStringList userSampleFolders() const
     {
@@ -241,7 +254,7 @@ void PressFlows::run(const Row &row)
             pressedAgainWithDialog = QApplication::activeModalWidget() == dialog && PressFlow::running();
         }
         if (row.hand == Hand::LanguageWithDialog && dialog->windowTitle().startsWith(QString::fromUtf8(row.dialogUp))) {
-            switchHeld(flowPage);
+            switchHeld(flowPage, row.name);
         }
         if (qobject_cast<QFileDialog *>(dialog)) {
             answerFileDialog(dialog, folder.path());
@@ -278,7 +291,7 @@ void PressFlows::run(const Row &row)
         EXPECT_EQ(QApplication::activeModalWidget(), wait) << "a second wait came up";
         break;
     case Hand::LanguageWhileWaiting:
-        switchHeld(flowPage);
+        switchHeld(flowPage, row.name);
         break;
     case Hand::EditAfterPress:
         if (card) {
@@ -386,6 +399,7 @@ void PressFlows::run(const Row &row)
         EXPECT_TRUE(flowPage.isNull()) << "the old page outlived the switch";
         EXPECT_EQ(stack->currentIndex(), shownAfter);
         EXPECT_EQ(textsNotIn(false, screenTexts()), QStringList()) << "left in English";
+        picture(row.name, "after");
         if (row.flow == Flow::CreateTaskFile && !row.refused) {
             EXPECT_EQ(pages.wizard->taskFiles().folder, folder.path());
         }
@@ -462,6 +476,14 @@ protected:
         log << QStringLiteral("switch to %1 %2").arg(chosenEnglish ? "English" : "Russian", where);
         const QStringList changed = changedTexts(before, screenTexts());
         EXPECT_EQ(changed, QStringList()) << "texts changed as the switch was picked, " << where;
+        // A picture once the screen has painted, only where nothing can go
+        // on meanwhile: a dialog the flow opened inside the wait would wait
+        // for the walk's next step, which waits for the picture.
+        const bool stillScreen = QApplication::activeModalWidget()
+            && (QApplication::activeModalWidget()->objectName() != QStringLiteral("pressFlowWait") || hold);
+        if (stillScreen)
+            picture(QStringLiteral("walk %1 to %2").arg(steps).arg(chosenEnglish ? "en" : "ru").toUtf8().constData(),
+                    "held");
     }
 
     // Holds the Check and gives the page a task it has not checked yet.
