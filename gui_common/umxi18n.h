@@ -51,8 +51,19 @@ void translateWidget(QWidget* w);
 void translateAction(QAction* a);
 void setActionText(QAction* a, const char* ru, const char* en);
 QMenu* addLanguageMenu(QMenu* menu);
-// 0 = follow the system, 1 = Russian, 2 = English.
+// 0 = follow the system, 1 = Russian, 2 = English. Stores the choice and
+// shows it, unless the program holds language switches.
 void setLanguage(int code);
+// For a program whose windows must not change language under the user's
+// hands (it builds them anew in the other language, and not while one of
+// its dialogs is up): from now on a choice is only stored, and nothing on
+// screen changes until the program calls showChosenLanguage.
+void holdLanguageSwitches();
+// The language last chosen; isRussian tells the one on screen, which
+// differs from it while a held choice waits.
+bool isRussianChosen();
+// Puts the chosen language on screen: Qt's own texts and every widget's.
+void showChosenLanguage();
 int languageSetting();
 QString settingsPath();
 void loadQtTranslation(bool russian);

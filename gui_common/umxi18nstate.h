@@ -16,7 +16,9 @@ namespace umxi18n {
 namespace detail {
 
 struct State {
-    bool russian = false;
+    bool russian = false;      // the language on screen
+    bool chosenRussian = false; // the language last chosen
+    bool held = false;         // the program shows a choice itself
     bool installed = false;
     bool loaded = false;
     QHash<QString, QString> enToRu;

@@ -261,6 +261,7 @@ void install()
         return;
     loadDictionary();
     s.russian = russianFor(languageSetting());
+    s.chosenRussian = s.russian;
     s.installed = true;
     loadQtTranslation(s.russian);
     app->installEventFilter(new Filter(app));
@@ -274,11 +275,28 @@ void setLanguage(int code)
                           code == 1 ? QStringLiteral("ru") : code == 2 ? QStringLiteral("en") : QStringLiteral("system"));
     }
     auto& s = state();
-    const bool russian = russianFor(code);
-    if (russian == s.russian)
+    s.chosenRussian = russianFor(code);
+    if (!s.held)
+        showChosenLanguage();
+}
+
+void holdLanguageSwitches()
+{
+    state().held = true;
+}
+
+bool isRussianChosen()
+{
+    return state().chosenRussian;
+}
+
+void showChosenLanguage()
+{
+    auto& s = state();
+    if (s.chosenRussian == s.russian)
         return;
-    s.russian = russian;
-    loadQtTranslation(russian);
+    s.russian = s.chosenRussian;
+    loadQtTranslation(s.russian);
     const auto widgets = QApplication::allWidgets();
     for (QWidget* w : widgets)
         translateWidget(w);

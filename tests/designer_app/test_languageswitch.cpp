@@ -9,6 +9,7 @@
 #include "modalwatch.h"
 #include "projectexport.h"
 #include "projectvalidator.h"
+#include "screentexts.h"
 #include "wizardhands.h"
 
 #include <QApplication>
@@ -135,8 +136,9 @@ TEST_F(LanguageSwitch, ASwitchDuringAHeldCheckShowsTheVerdictInTheNewLanguage)
 }
 
 // A switch chosen while a page's dialog is up (a question, the file maker,
-// the calculator) waits until the dialog has closed: the page whose handler
-// runs the dialog is not deleted under it, and the switch is then made.
+// the calculator) waits until the dialog has closed: no text on screen
+// changes, the page whose handler runs the dialog is not deleted under it,
+// and the switch is then made, every text in the new language.
 TEST_F(LanguageSwitch, ASwitchWithAPagesDialogUpWaitsUntilItHasClosed)
 {
     const tpl::samples::Sample *sample = sampleWithCompanions();
@@ -163,20 +165,26 @@ TEST_F(LanguageSwitch, ASwitchWithAPagesDialogUpWaitsUntilItHasClosed)
         ASSERT_NE(button, nullptr);
         const QPointer<QWidget> page = stack->currentWidget();
         bool held = false;
+        QStringList changed;
         ModalWatch watch([&](QDialog *dialog, int) {
+            const QMap<QString, QString> before = screenTexts();
             for (QAction *action : window.findChildren<QAction *>())
                 if (action->text() == QStringLiteral("Русский"))
                     action->trigger();
+            changed = changedTexts(before, screenTexts());
             QTest::qWait(350);
             held = isEnglish() && !page.isNull();
+            changed += changedTexts(before, screenTexts());
             dialog->reject();
         });
         button->click();
         EXPECT_EQ(watch.count(), 1);
         EXPECT_TRUE(held) << "the pages were rebuilt under the dialog";
+        EXPECT_EQ(changed, QStringList()) << "texts changed under the dialog";
         ASSERT_TRUE(QTest::qWaitFor([] { return !isEnglish(); }, 60000)) << "the switch was dropped";
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_TRUE(page.isNull());
+        EXPECT_EQ(textsNotIn(false, screenTexts()), QStringList()) << "left in English";
     }
 }
 

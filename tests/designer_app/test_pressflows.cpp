@@ -15,6 +15,9 @@
 #include "modalwatch.h"
 #include "pressflow.h"
 #include "sametask.h"
+#include "screentexts.h"
+#include "umxi18n.h"
+#include "usersamples.h"
 #include "writtenfiles.h"
 
 #include <QApplication>
@@ -27,6 +30,11 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+
+#include <memory>
+#include <optional>
 
 namespace {
 
@@ -77,6 +85,10 @@ const Row kRows[] = {
     {"Save as sample, language while it waits", Flow::SaveAsSample, Hand::LanguageWhileWaiting},
     {"Save as sample, language with its dialog up", Flow::SaveAsSample, Hand::LanguageWithDialog,
      "Save as sample"},
+    {"Save as sample, language with the refusal up", Flow::SaveAsSample, Hand::LanguageWithDialog,
+     "Cannot save the sample", true},
+    {"Save as sample, language with the final box up", Flow::SaveAsSample, Hand::LanguageWithDialog,
+     "Sample saved"},
     {"Save as sample, grid step typed after the press", Flow::SaveAsSample, Hand::EditAfterPress},
     {"Save as sample, window closed while it waits", Flow::SaveAsSample, Hand::CloseWhileWaiting},
     {"card's Save pressed twice", Flow::CardSave, Hand::PressAgain},
@@ -85,6 +97,9 @@ const Row kRows[] = {
      "Where to put the task"},
     {"card's Save, language with the overwrite question up", Flow::CardSave, Hand::LanguageWithDialog,
      "Overwrite files?", false, true},
+    {"card's Save, language with the refusal up", Flow::CardSave, Hand::LanguageWithDialog,
+     "Cannot create the file", true},
+    {"card's Save, language with the final box up", Flow::CardSave, Hand::LanguageWithDialog, "Task created"},
     {"card's Save, another card chosen while it waits", Flow::CardSave, Hand::OtherCard},
     {"card's Save, a parameter stepped after the press", Flow::CardSave, Hand::EditAfterPress},
     {"card's Save, Open in editor while it waits", Flow::CardSave, Hand::OpenWhileWaiting},
@@ -125,13 +140,33 @@ protected:
             }
         ADD_FAILURE() << "no Russian in the language menu";
     }
-    // The switch is held: a few of its tries go by, and the pages it would
-    // build anew are still the ones the flow works on.
-    void expectSwitchHeld(const QPointer<QWidget> &page)
+    // Русский picked with something of the flow on screen: the switch is
+    // held. No text anywhere changes, at once or while a few of its tries go
+    // by, and the pages it would build anew are still the ones the flow
+    // works on.
+    void switchHeld(const QPointer<QWidget> &page, const char *row)
     {
+        const QMap<QString, QString> before = screenTexts();
+        EXPECT_EQ(textsNotIn(true, before), QStringList());
+        switchToRussian();
+        EXPECT_EQ(changedTexts(before, screenTexts()), QStringList()) << "texts changed as the switch was picked";
         QTest::qWait(350);
         EXPECT_TRUE(isEnglish()) << "the pages were rebuilt in the middle of the flow";
         EXPECT_FALSE(page.isNull()) << "the flow's page was deleted under it";
+        EXPECT_EQ(changedTexts(before, screenTexts(), {QStringLiteral("memoryStatus")}), QStringList())
+            << "texts changed while the switch was held";
+        picture(row, "held");
+    }
+    // The whole screen for a person to look at (UMX_SCREENSHOT_DIR).
+    static void picture(const char *row, const char *when)
+    {
+        if (qEnvironmentVariableIsEmpty("UMX_SCREENSHOT_DIR"))
+            return;
+        // What the window system shows once the window has painted.
+        QTest::qWait(100);
+        QString name = QString::fromUtf8(row);
+        name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QStringLiteral("_"));
+        saveScreenScreenshot(QStringLiteral("umxdraft_switch_%1_%2.png").arg(name, QString::fromLatin1(when)));
     }
     QStringList userSampleFolders() const
     {
@@ -165,6 +200,15 @@ void PressFlows::run(const Row &row)
     stack->setCurrentIndex(pageIndex);
     if (!card)
         showSection(MainWindow::Check);
+    // A sample of the user's own that the Check refuses, for the card's
+    // refusal.
+    QString brokenSample;
+    if (card && row.refused) {
+        tpl::Project broken = fixture::guide("broken", {10});
+        broken.ports.clear();
+        ASSERT_TRUE(tpl::samples::saveAsSample(QStringLiteral("Broken"), QString(), broken, {}, &brokenSample).ok);
+        pages.samplesPage->reload();
+    }
     const QStringList samplesBefore = userSampleFolders();
 
     // The button is on, as the last verdict left it, and the Check of the
@@ -181,7 +225,9 @@ void PressFlows::run(const Row &row)
     }
     ASSERT_TRUE(pressedButton(row.flow)->isEnabled());
     CheckHold hold;
-    if (card) {
+    if (card && row.refused) {
+        pages.samplesPage->selectEntry(entryIndex(QStringLiteral("u:") + brokenSample));
+    } else if (card) {
         pages.samplesPage->selectEntry(sampleIndex == 0 ? 1 : 0);
         pages.samplesPage->selectEntry(sampleIndex);
     } else {
@@ -208,8 +254,7 @@ void PressFlows::run(const Row &row)
             pressedAgainWithDialog = QApplication::activeModalWidget() == dialog && PressFlow::running();
         }
         if (row.hand == Hand::LanguageWithDialog && dialog->windowTitle().startsWith(QString::fromUtf8(row.dialogUp))) {
-            switchToRussian();
-            expectSwitchHeld(flowPage);
+            switchHeld(flowPage, row.name);
         }
         if (qobject_cast<QFileDialog *>(dialog)) {
             answerFileDialog(dialog, folder.path());
@@ -246,8 +291,7 @@ void PressFlows::run(const Row &row)
         EXPECT_EQ(QApplication::activeModalWidget(), wait) << "a second wait came up";
         break;
     case Hand::LanguageWhileWaiting:
-        switchToRussian();
-        expectSwitchHeld(flowPage);
+        switchHeld(flowPage, row.name);
         break;
     case Hand::EditAfterPress:
         if (card) {
@@ -310,6 +354,8 @@ void PressFlows::run(const Row &row)
                                  : QStringLiteral("Where to put the task");
     if (row.hand == Hand::CloseWhileWaiting)
         expected = {};
+    else if (row.flow == Flow::SaveAsSample && row.refused)
+        expected = {QStringLiteral("Cannot save the sample")};
     else if (row.flow == Flow::SaveAsSample)
         expected = {QStringLiteral("Save as sample"), QStringLiteral("Sample saved")};
     else if (row.refused)
@@ -329,7 +375,7 @@ void PressFlows::run(const Row &row)
         QStringList added = userSampleFolders();
         for (const QString &before : samplesBefore)
             added.removeAll(before);
-        if (row.hand == Hand::CloseWhileWaiting) {
+        if (row.hand == Hand::CloseWhileWaiting || row.refused) {
             EXPECT_TRUE(added.isEmpty()) << added.join(", ").toStdString();
         } else {
             ASSERT_EQ(added.size(), 1) << added.join(", ").toStdString();
@@ -352,6 +398,8 @@ void PressFlows::run(const Row &row)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_TRUE(flowPage.isNull()) << "the old page outlived the switch";
         EXPECT_EQ(stack->currentIndex(), shownAfter);
+        EXPECT_EQ(textsNotIn(false, screenTexts()), QStringList()) << "left in English";
+        picture(row.name, "after");
         if (row.flow == Flow::CreateTaskFile && !row.refused) {
             EXPECT_EQ(pages.wizard->taskFiles().folder, folder.path());
         }
@@ -371,6 +419,340 @@ TEST_F(PressFlows, SaveAsSampleActsOnceOnTheTaskOfThePressWhateverTheOtherHandDo
 TEST_F(PressFlows, TheCardsSaveActsOnceOnTheCardOfThePressWhateverTheOtherHandDoes)
 {
     runRowsOf(Flow::CardSave);
+}
+
+// Seeded random walks of a user's hands over the three flows: presses,
+// language switches both ways, the Check held and let go, Cancel of the
+// wait, a second press, an edit after the press, a task the Check refuses,
+// and every dialog answered or turned down. After every step the screen is
+// in one language, the one the pages are in, so a switch held by a flow or a
+// dialog has changed nothing; a switch picked changes no text at once; while
+// a flow runs its page lives and its language stays; once nothing is up the
+// language picked last is in force; and a flow that said it wrote has
+// written the task of its press, byte for byte, and one that did not has
+// written nothing.
+class PressFlowWalk : public PressFlows
+{
+protected:
+    struct Press
+    {
+        Flow flow;
+        tpl::Project task;
+        QMap<QString, QByteArray> companions;
+        QPointer<QWidget> page;
+        bool english = true;
+        QMap<QString, QByteArray> folderBytes;
+        QStringList samplesBefore;
+        QString chosenFolder;
+        // The flow's final box came: it says it wrote.
+        bool saidWritten = false;
+    };
+
+    QMap<QString, QByteArray> bytesOfFolders() const
+    {
+        QMap<QString, QByteArray> bytes;
+        for (const QString &folder : targets)
+            for (const QString &name : QDir(folder).entryList(QDir::Files))
+                bytes.insert(QDir(folder).filePath(name), writtenfiles::bytesOf(QDir(folder).filePath(name)));
+        return bytes;
+    }
+
+    void pickLanguage(bool english)
+    {
+        for (QAction *action : window.findChildren<QAction *>())
+            if (action->text() == (english ? QStringLiteral("English") : QStringLiteral("Русский"))) {
+                action->trigger();
+                chosenEnglish = english;
+                return;
+            }
+        ADD_FAILURE() << "no language in the menu";
+    }
+
+    // Picked with something up: no text changes as it is picked.
+    void switchNow(const char *where)
+    {
+        const QMap<QString, QString> before = screenTexts();
+        pickLanguage(!chosenEnglish);
+        log << QStringLiteral("switch to %1 %2").arg(chosenEnglish ? "English" : "Russian", where);
+        const QStringList changed = changedTexts(before, screenTexts());
+        EXPECT_EQ(changed, QStringList()) << "texts changed as the switch was picked, " << where;
+        // A picture once the screen has painted, only where nothing can go
+        // on meanwhile: a dialog the flow opened inside the wait would wait
+        // for the walk's next step, which waits for the picture.
+        const bool stillScreen = QApplication::activeModalWidget()
+            && (QApplication::activeModalWidget()->objectName() != QStringLiteral("pressFlowWait") || hold);
+        if (stillScreen)
+            picture(QStringLiteral("walk %1 to %2").arg(steps).arg(chosenEnglish ? "en" : "ru").toUtf8().constData(),
+                    "held");
+    }
+
+    // Holds the Check and gives the page a task it has not checked yet.
+    void holdAndEdit()
+    {
+        if (!hold)
+            hold = std::make_unique<CheckHold>();
+        if (stack->currentIndex() == SamplesPageIndex) {
+            const int shown = pages.samplesPage->currentEntry();
+            pages.samplesPage->selectEntry(shown == goodEntry() ? brokenEntry() : goodEntry());
+        } else {
+            typeGridStep();
+        }
+        log << QStringLiteral("hold and edit");
+        EXPECT_TRUE(hold->waitHeld());
+    }
+
+    void typeGridStep()
+    {
+        QLineEdit *edit = pages.wizard->calculationPage()->deltaSpin->findChild<QLineEdit *>();
+        const bool half = pages.wizard->currentProject().delta == 0.5;
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(edit, half ? QStringLiteral("1") : QStringLiteral("0.5"));
+        QTest::keyClick(edit, Qt::Key_Return);
+    }
+
+    int goodEntry() const { return entryIndex(QStringLiteral("b:") + sampleWithCompanions()->id); }
+    int brokenEntry() const { return entryIndex(QStringLiteral("u:") + brokenSample); }
+
+    void press(Flow flow)
+    {
+        const bool card = flow == Flow::CardSave;
+        stack->setCurrentIndex(card ? SamplesPageIndex : WizardPageIndex);
+        if (card) {
+            if (pages.samplesPage->currentEntry() < 0)
+                pages.samplesPage->selectEntry(goodEntry());
+        } else {
+            showSection(MainWindow::Check);
+        }
+        Press at;
+        at.flow = flow;
+        at.page = card ? static_cast<QWidget *>(pages.samplesPage) : pages.wizard;
+        at.english = isEnglish();
+        at.folderBytes = bytesOfFolders();
+        at.samplesBefore = userSampleFolders();
+        pressedButton(flow)->click();
+        at.task = card ? pages.samplesPage->currentBuild().project : pages.wizard->currentProject();
+        at.companions = card ? pages.samplesPage->currentBuild().companions : pages.wizard->companionFiles();
+        log << QStringLiteral("press %1").arg(int(flow));
+        // A button off (the last verdict refused the task) starts nothing.
+        if (PressFlow::running())
+            pressed = at;
+    }
+
+    // A dialog of the flow answered as the user would go on, or turned down.
+    void answer(QDialog *dialog, bool goOn)
+    {
+        log << QStringLiteral("%1 %2").arg(goOn ? "answer" : "turn down", dialog->windowTitle());
+        if (qobject_cast<QFileDialog *>(dialog) && pressed) {
+            pressed->chosenFolder = goOn ? targets.at(random.bounded(int(targets.size()))) : QString();
+            answerFileDialog(dialog, pressed->chosenFolder);
+            return;
+        }
+        // Titles of digits: the user's words are in no language.
+        if (dialog->objectName() == QStringLiteral("saveAsSampleDialog") && goOn) {
+            dialog->findChild<QLineEdit *>(QStringLiteral("sampleTitle"))->setText(QString::number(++samplesSaved));
+            dialog->accept();
+            return;
+        }
+        auto *box = qobject_cast<QMessageBox *>(dialog);
+        if (box && box->icon() == QMessageBox::Information && pressed)
+            pressed->saidWritten = true;
+        if (box && goOn) {
+            QAbstractButton *button = box->button(QMessageBox::Save) ? box->button(QMessageBox::Save)
+                                                                     : box->button(QMessageBox::Ok);
+            if (!button)
+                button = box->buttons().value(random.bounded(int(box->buttons().size())));
+            if (button) {
+                button->click();
+                return;
+            }
+        }
+        dialog->reject();
+    }
+
+    // What an ended flow left on disk: the task of its press when it said
+    // so, else nothing.
+    void expectWritten(const Press &at)
+    {
+        SCOPED_TRACE(log.join(" | ").toStdString());
+        QStringList added = userSampleFolders();
+        for (const QString &before : at.samplesBefore)
+            added.removeAll(before);
+        if (at.flow == Flow::SaveAsSample && at.saidWritten) {
+            ASSERT_EQ(added.size(), 1);
+            EXPECT_EQ(writtenfiles::differenceFromExport(QDir(userSamples.path()).filePath(added.first()), at.task,
+                                                         at.companions),
+                      QString());
+            return;
+        }
+        EXPECT_EQ(added, QStringList()) << "a sample saved without a word";
+        if (at.saidWritten) {
+            ASSERT_FALSE(at.chosenFolder.isEmpty());
+            EXPECT_EQ(writtenfiles::differenceFromExport(at.chosenFolder, at.task, at.companions), QString());
+        } else {
+            EXPECT_EQ(bytesOfFolders(), at.folderBytes) << "written without a word";
+        }
+    }
+
+    void checkInvariants()
+    {
+        SCOPED_TRACE(log.join(" | ").toStdString());
+        EXPECT_EQ(umxi18n::isRussian(), !isEnglish()) << "the screen is in another language than the pages";
+        EXPECT_EQ(textsNotIn(isEnglish(), screenTexts()), QStringList());
+        if (pressed && PressFlow::running()) {
+            EXPECT_FALSE(pressed->page.isNull()) << "the flow's page was deleted under it";
+            EXPECT_EQ(isEnglish(), pressed->english) << "the language changed in the middle of a flow";
+        }
+        if (pressed && !PressFlow::running()) {
+            expectWritten(*pressed);
+            pressed.reset();
+        }
+        if (!PressFlow::running() && !QApplication::activeModalWidget()) {
+            EXPECT_TRUE(QTest::qWaitFor([this] { return isEnglish() == chosenEnglish; }, 60000))
+                << "the switch was dropped";
+            EXPECT_EQ(umxi18n::isRussian(), !isEnglish());
+        }
+    }
+
+    void step()
+    {
+        QWidget *modal = QApplication::activeModalWidget();
+        auto *dialog = qobject_cast<QDialog *>(modal);
+        const bool waiting = modal && modal->objectName() == QStringLiteral("pressFlowWait");
+        const int roll = random.bounded(100);
+        if (waiting) {
+            if (roll < 30)
+                switchNow("during the wait");
+            else if (roll < 45) {
+                log << QStringLiteral("cancel the wait");
+                for (QPushButton *button : modal->findChildren<QPushButton *>())
+                    button->click();
+            } else if (roll < 80) {
+                log << QStringLiteral("release");
+                hold.reset();
+            } else if (roll < 90) {
+                log << QStringLiteral("press again");
+                pressedButton(pressed ? pressed->flow : Flow::CreateTaskFile)->click();
+                EXPECT_EQ(QApplication::activeModalWidget(), modal) << "a second press started something";
+            } else {
+                log << QStringLiteral("edit after the press");
+                if (stack->currentIndex() == SamplesPageIndex) {
+                    const int shown = pages.samplesPage->currentEntry();
+                    pages.samplesPage->selectEntry(shown == goodEntry() ? brokenEntry() : goodEntry());
+                } else {
+                    typeGridStep();
+                }
+            }
+        } else if (dialog && PressFlow::running()) {
+            if (roll < 30)
+                switchNow(dialog->windowTitle().toUtf8().constData());
+            else
+                answer(dialog, roll < 80);
+        } else if (PressFlow::running()) {
+            // Between two dialogs of the flow.
+            if (roll < 30)
+                switchNow("between the flow's dialogs");
+        } else if (!modal) {
+            if (roll < 20) {
+                log << QStringLiteral("switch while nothing is up");
+                pickLanguage(!chosenEnglish);
+            } else if (roll < 40) {
+                holdAndEdit();
+            } else if (roll < 50) {
+                log << QStringLiteral("release");
+                hold.reset();
+            } else if (roll < 58) {
+                log << QStringLiteral("the task gets or loses its errors");
+                tpl::Project task = pages.wizard->currentProject();
+                if (task.ports.isEmpty())
+                    task = fixture::guide("wg", {10});
+                else
+                    task.ports.clear();
+                pages.wizard->setProject(task);
+            } else {
+                press(Flow(random.bounded(3)));
+            }
+        } else if (dialog) {
+            // Not a flow's: a report or question of its own; turned down.
+            dialog->reject();
+        }
+    }
+
+    // Ends what is up: the Check let go, dialogs turned down.
+    bool windDown()
+    {
+        hold.reset();
+        if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+            if (dialog->objectName() != QStringLiteral("pressFlowWait"))
+                answer(dialog, false);
+            return false;
+        }
+        return !PressFlow::running();
+    }
+
+    void tick()
+    {
+        checkInvariants();
+        if (HasFatalFailure())
+            steps = kSteps;
+        if (steps < kSteps) {
+            ++steps;
+            step();
+        } else if (windDown()) {
+            checkInvariants();
+            done = true;
+            return;
+        }
+        QTimer::singleShot(5, &window, [this] { tick(); });
+    }
+
+    void walk(quint32 seed)
+    {
+        random.seed(seed);
+        steps = 0;
+        done = false;
+        log.clear();
+        useLanguage("English");
+        chosenEnglish = true;
+        window.show();
+        tpl::Project broken = fixture::guide("broken", {10});
+        broken.ports.clear();
+        ASSERT_TRUE(tpl::samples::saveAsSample(QStringLiteral("0"), QString(), broken, {}, &brokenSample).ok);
+        pages.samplesPage->reload();
+        pages.samplesPage->selectEntry(goodEntry());
+        pages.wizard->setProject(fixture::guide("wg", {10}));
+        for (int i = 0; i < 2; ++i) {
+            folders.push_back(std::make_unique<QTemporaryDir>());
+            targets << folders.back()->path();
+        }
+        QTimer::singleShot(0, &window, [this] { tick(); });
+        EXPECT_TRUE(QTest::qWaitFor([this] { return done; }, 600000)) << log.join(" | ").toStdString();
+    }
+
+    static constexpr int kSteps = 80;
+    QRandomGenerator random;
+    std::unique_ptr<CheckHold> hold;
+    std::optional<Press> pressed;
+    std::vector<std::unique_ptr<QTemporaryDir>> folders;
+    QStringList targets;
+    QString brokenSample;
+    QStringList log;
+    bool chosenEnglish = true;
+    int samplesSaved = 0;
+    int steps = 0;
+    bool done = false;
+};
+
+TEST_F(PressFlowWalk, AHeldSwitchChangesNoTextUntilTheFlowEndsThenEveryOneAndAFlowWritesItsPressOrNothing)
+{
+    QList<quint32> seeds{20261, 7};
+    if (const char *extra = std::getenv("UMX_WALK_SEED"))
+        seeds = {quint32(std::strtoul(extra, nullptr, 10))};
+    for (const quint32 seed : seeds) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        walk(seed);
+        if (HasFatalFailure())
+            return;
+    }
 }
 
 // The wait on a display of its own, in both languages: its words whole

@@ -10,9 +10,9 @@ UserInputWatch::~UserInputWatch()
     stop();
 }
 
-void UserInputWatch::start()
+void UserInputWatch::start(bool seenBefore)
 {
-    input = false;
+    input = seenBefore;
     if (!watching && qApp) {
         // Keys go to the focused field, not to the window: only the
         // application sees them all.

@@ -14,8 +14,9 @@ public:
     explicit UserInputWatch(QWidget *watched);
     ~UserInputWatch() override;
 
-    // Forgets what was seen and watches from now on.
-    void start();
+    // Watches from now on; what was seen before is forgotten unless
+    // `seenBefore` carries it over.
+    void start(bool seenBefore = false);
     void stop();
     bool seen() const { return input; }
 

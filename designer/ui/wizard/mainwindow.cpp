@@ -306,6 +306,7 @@ void MainWindow::setProject(const tpl::Project &p)
     if (project.frequencies.isEmpty())
         project.frequencies = {4.0};
     pendingOpenReport.reset();
+    shownOpenReport.reset();
     openReportInput->stop();
     if (check)
         check->hideOpenReport();

@@ -3,6 +3,7 @@
 #include "geometryview.h"
 #include "outputwindows.h"
 #include "scrollplaces.h"
+#include "taskreader.h"
 #include "tplproject.h"
 
 #include <QByteArray>
@@ -84,10 +85,28 @@ public:
         OutputFitNotes fitNotes;
     };
 
+    // The report of an opened file until it has been read by the user: the
+    // facts it tells, so that it can be worded again in another language.
+    struct OpenReport
+    {
+        QString path;
+        bool unitsFixed = false;
+        // What the reader gave, without the expanded text; its notes are in
+        // the language of the reading.
+        tpl::ReadResult read;
+        bool readInEnglish = false;
+        // Frequencies of the task as the wizard took it.
+        int frequencies = 0;
+        // .eps names that would reach outside the task's folder.
+        QStringList refusedEps;
+    };
+
     // Everything of the user's work a language switch hands to the wizard
     // built in the new language: the task with its undo and redo history and
-    // files, and where the user was: section, drawing tool, selection, canvas
-    // zoom and position, and how far each section's page was scrolled.
+    // files, where the user was: section, drawing tool, selection, canvas
+    // zoom and position, and how far each section's page was scrolled; and
+    // the report of an opened file still waiting for its Check or standing in
+    // the Check section.
     struct Session
     {
         tpl::Project project;
@@ -101,8 +120,13 @@ public:
         CanvasSelection selection;
         GeometryView::Place canvasPlace;
         QList<ScrollPlaces> scrolls;
+        std::optional<OpenReport> openReport;
+        // The user had begun to work while the report waited.
+        bool openReportAtWork = false;
     };
-    Session session() const;
+    // The session for the wizard that takes over; this one then shows
+    // nothing more of it.
+    Session handOverSession();
     void resumeSession(const Session &session);
 
     const tpl::Project &currentProject() const { return project; }
@@ -214,6 +238,9 @@ private:
     // a box when the user has not begun to work yet, else in the Check
     // section.
     void showOpenReport();
+    // A report handed over by a language switch waits again, in this
+    // window's language.
+    void resumeOpenReport(OpenReport report, bool userAtWork);
     // Scrolls the page on show to where a resumed session had it, once.
     void restoreSectionScroll();
 
@@ -230,13 +257,9 @@ private:
     OutputFitNotes recordedNotes;
     QString shownSummary;
     CheckRunner *checker = nullptr;
-    // What an opened file's report says before the Check's part.
-    struct OpenReport
-    {
-        QString text;
-        QStringList notes;
-    };
     std::optional<OpenReport> pendingOpenReport;
+    // The report on show in the Check section.
+    std::optional<OpenReport> shownOpenReport;
     // Whether the user began to work while the report waited: it then goes
     // into the Check section, not into a box that would take their keys.
     UserInputWatch *openReportInput = nullptr;

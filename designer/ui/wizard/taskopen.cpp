@@ -5,6 +5,7 @@
 #include "issuedialog.h"
 #include "language.h"
 #include "projectexport.h"
+#include "sametask.h"
 #include "taskreader.h"
 #include "textfiles.h"
 #include "userinputwatch.h"
@@ -54,12 +55,49 @@ QString joinedLines(const QList<int> &lines)
     return numbers.join(QLatin1String(", "));
 }
 
+// What the report says of the file before the Check's part, in the
+// language now in force.
+QString readReportText(const MainWindow::OpenReport &facts)
+{
+    const tpl::ReadResult &r = facts.read;
+    QString report = ::tr("Прочитано из %1:\n\n", "Read from %1:\n\n").arg(QFileInfo(facts.path).fileName());
+    report += ::tr("  фигур: %1\n  портов: %2\n  частот: %3\n",
+                   "  shapes: %1\n  ports: %2\n  frequencies: %3\n")
+                  .arg(r.project.shapes.size())
+                  .arg(r.project.ports.size())
+                  .arg(facts.frequencies);
+    if (!r.project.variants.isEmpty())
+        report += ::tr("  вариантов геометрии: %1\n", "  geometry variants: %1\n")
+                      .arg(r.project.variants.size());
+    if (r.macrosUsed) {
+        report += ::tr("\nФайл был макро-версией", "\nThe file was a macro version");
+        if (!r.includedFiles.isEmpty())
+            report += ::tr(" (подключено: %1)", " (included: %1)")
+                          .arg(r.includedFiles.join(QLatin1String(", ")));
+        report += ::tr(". Макросы раскрыты — правите геометрию, а не текст.\n",
+                       ". Macros are expanded — you edit the geometry, not the text.\n");
+    }
+    for (const QString &name : facts.refusedEps)
+        report += ::tr("\nФайл eps «%1» не прочитан: имя должно быть именем файла в папке "
+                       "задания, без пути.\n",
+                       "\nThe eps file \"%1\" was not read: its name must be a file name in the "
+                       "task folder, without a path.\n")
+                      .arg(name);
+    if (!r.messages.isEmpty())
+        report += ::tr("\nЧасть задания модель редактора выражает не так, как в файле. Если "
+                       "сохранить поверх — написанное ниже изменится.",
+                       "\nThe editor model expresses part of the task differently from the file. "
+                       "If you save over it, what is written below will change.");
+    return report;
+}
+
 } // namespace
 
 bool MainWindow::openTaskFile(const QString &path)
 {
     const QString fileName = QFileInfo(path).fileName();
-    tpl::ReadResult r = tpl::readTaskFile(path, false);
+    bool unitsFixed = false;
+    tpl::ReadResult r = tpl::readTaskFile(path, unitsFixed);
     if (r.errors.isEmpty() && !r.unitLines.isEmpty()) {
         const auto answer = QMessageBox::question(
             this, ::tr("Единица после величины", "Unit after its value"),
@@ -75,8 +113,10 @@ bool MainWindow::openTaskFile(const QString &path)
                  "anyway.")
                 .arg(joinedLines(r.unitLines), fileName),
             QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
-        if (answer == QMessageBox::Yes)
-            r = tpl::readTaskFile(path, true);
+        if (answer == QMessageBox::Yes) {
+            unitsFixed = true;
+            r = tpl::readTaskFile(path, unitsFixed);
+        }
     }
     if (!r.errors.isEmpty()) {
         // What the reading met before it failed (an include it could not
@@ -95,37 +135,10 @@ bool MainWindow::openTaskFile(const QString &path)
     const CompanionScan scan = readCompanions(project, taskFolder);
     companions = scan.files;
 
-    QString report = ::tr("Прочитано из %1:\n\n", "Read from %1:\n\n").arg(fileName);
-    report += ::tr("  фигур: %1\n  портов: %2\n  частот: %3\n",
-                   "  shapes: %1\n  ports: %2\n  frequencies: %3\n")
-                  .arg(project.shapes.size())
-                  .arg(project.ports.size())
-                  .arg(project.frequencies.size());
-    if (!project.variants.isEmpty())
-        report += ::tr("  вариантов геометрии: %1\n", "  geometry variants: %1\n")
-                      .arg(project.variants.size());
-    if (r.macrosUsed) {
-        report += ::tr("\nФайл был макро-версией", "\nThe file was a macro version");
-        if (!r.includedFiles.isEmpty())
-            report += ::tr(" (подключено: %1)", " (included: %1)")
-                          .arg(r.includedFiles.join(QLatin1String(", ")));
-        report += ::tr(". Макросы раскрыты — правите геометрию, а не текст.\n",
-                       ". Macros are expanded — you edit the geometry, not the text.\n");
-    }
-    for (const QString &name : scan.refused)
-        report += ::tr("\nФайл eps «%1» не прочитан: имя должно быть именем файла в папке "
-                       "задания, без пути.\n",
-                       "\nThe eps file \"%1\" was not read: its name must be a file name in the "
-                       "task folder, without a path.\n")
-                      .arg(name);
-    if (!r.messages.isEmpty())
-        report += ::tr("\nЧасть задания модель редактора выражает не так, как в файле. Если "
-                       "сохранить поверх — написанное ниже изменится.",
-                       "\nThe editor model expresses part of the task differently from the file. "
-                       "If you save over it, what is written below will change.");
     // The report tells what the Check says, and the window answers while it
     // checks. Whether the user begins to work meanwhile decides where it goes.
-    pendingOpenReport = OpenReport{report, r.messages};
+    r.expandedText.clear();
+    pendingOpenReport = OpenReport{path, unitsFixed, r, isEnglish(), int(project.frequencies.size()), scan.refused};
     openReportInput->start();
     showOpenReport();
     return true;
@@ -142,7 +155,8 @@ void MainWindow::showOpenReport()
     const bool userAtWork = openReportInput->seen();
     openReportInput->stop();
     const tpl::Issues issues = verdict->issues;
-    QString report = pending.text;
+    const QStringList &notes = pending.read.messages;
+    QString report = readReportText(pending);
     QString title;
     if (!issues.errors.isEmpty()) {
         report += ::tr("\nКак задание файл неверен: сгенерировать его программа не даст, пока "
@@ -150,22 +164,40 @@ void MainWindow::showOpenReport()
                        "\nAs a task the file is invalid: the program will not generate it until "
                        "the errors are fixed.");
         title = ::tr("В задании есть ошибки", "The task has errors");
-    } else if (!pending.notes.isEmpty()) {
+    } else if (!notes.isEmpty()) {
         title = ::tr("Файл прочитан не полностью", "File read incompletely");
     } else {
         title = ::tr("Файл прочитан", "File read");
     }
     // A box now would take the keys typed for the field being edited.
     if (userAtWork) {
-        check->showOpenReport(title, issueReportHtml(report, issues.errors, pending.notes));
+        check->showOpenReport(title, issueReportHtml(report, issues.errors, notes));
+        shownOpenReport = pending;
         return;
     }
     // Modal to the window, yet without a loop of its own inside this slot.
-    if (!issues.errors.isEmpty() || !pending.notes.isEmpty()) {
-        IssueDialog::present(this, title, report, issues.errors, pending.notes);
+    if (!issues.errors.isEmpty() || !notes.isEmpty()) {
+        IssueDialog::present(this, title, report, issues.errors, notes);
         return;
     }
     auto *box = new QMessageBox(QMessageBox::Information, title, report, QMessageBox::Ok, this);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->open();
+}
+
+void MainWindow::resumeOpenReport(OpenReport report, bool userAtWork)
+{
+    // The reader's notes are words of the language it read in: the file
+    // read again says them in this one, when it still gives the same task.
+    if (report.readInEnglish != isEnglish() && !report.read.messages.isEmpty()) {
+        tpl::ReadResult again = tpl::readTaskFile(report.path, report.unitsFixed);
+        if (again.errors.isEmpty() && again.project == report.read.project) {
+            again.expandedText.clear();
+            report.read = again;
+            report.readInEnglish = isEnglish();
+        }
+    }
+    pendingOpenReport = report;
+    openReportInput->start(userAtWork);
+    showOpenReport();
 }

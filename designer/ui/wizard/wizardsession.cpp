@@ -4,12 +4,14 @@
 
 #include "mainwindow.h"
 
+#include "checkpage.h"
 #include "sametask.h"
+#include "userinputwatch.h"
 
 #include <QShowEvent>
 #include <QStackedWidget>
 
-MainWindow::Session MainWindow::session() const
+MainWindow::Session MainWindow::handOverSession()
 {
     Session s;
     s.project = project;
@@ -36,6 +38,17 @@ MainWindow::Session MainWindow::session() const
     s.canvasPlace = geometryView->place();
     for (int i = 0; i < sectionStack->count(); ++i)
         s.scrolls << pendingScrolls.value(i, scrollPlaces(sectionStack->widget(i)));
+    // The report goes with the session: this window, left to the event
+    // loop until it is deleted, must not show it when its Check speaks.
+    if (pendingOpenReport) {
+        s.openReport = pendingOpenReport;
+        s.openReportAtWork = openReportInput->seen();
+    } else if (shownOpenReport && check->openReportBox->isVisibleTo(check)) {
+        s.openReport = shownOpenReport;
+        s.openReportAtWork = true;
+    }
+    pendingOpenReport.reset();
+    openReportInput->stop();
     return s;
 }
 
@@ -61,6 +74,8 @@ void MainWindow::resumeSession(const Session &s)
     geometryView->showPlace(s.canvasPlace);
     updateUndoActions();
     restoreSectionScroll();
+    if (s.openReport)
+        resumeOpenReport(*s.openReport, s.openReportAtWork);
 }
 
 void MainWindow::showEvent(QShowEvent *event)

@@ -32,6 +32,9 @@ void setUpDesignerApplication(QApplication &app)
     // Registers the embedded typefaces the style sheet names.
     theme::uiFontFamily();
     umxi18n::install();
+    // A language chosen changes nothing on screen until the pages are built
+    // anew in it, and they are not while one of them is in use.
+    umxi18n::holdLanguageSwitches();
     setEnglish(!umxi18n::isRussian());
     // The designer has its own look; the kit's theme is not installed.
     app.setStyleSheet(designerStyleSheet());

@@ -132,7 +132,7 @@ void buildPageStack(QStackedWidget *stack, Pages &pages)
 
 void rebuildPagesForLanguage(QStackedWidget *stack, Pages &pages)
 {
-    const bool russian = umxi18n::isRussian();
+    const bool russian = umxi18n::isRussianChosen();
     if (isEnglish() == !russian)
         return;
     if (pagesInUse()) {
@@ -140,13 +140,16 @@ void rebuildPagesForLanguage(QStackedWidget *stack, Pages &pages)
         QTimer::singleShot(kHeldRebuildRetryMs, stack, [stack, record] { rebuildPagesForLanguage(stack, *record); });
         return;
     }
+    // Everything changes language in this one turn of the event loop: the
+    // menus and Qt's own texts, then the pages built anew.
+    umxi18n::showChosenLanguage();
     setEnglish(!russian);
 
     const int shown = stack->currentIndex();
     // The task with its history and files, and where the user was on every
     // page: without the files the next Generate would write a task whose map
     // files are missing, or forget where the opened task lives.
-    const MainWindow::Session session = pages.wizard->session();
+    const MainWindow::Session session = pages.wizard->handOverSession();
     const SamplesPage::View samples = pages.samplesPage->view();
 
     for (QWidget *page : {static_cast<QWidget *>(pages.startWindow), static_cast<QWidget *>(pages.wizard),
