@@ -998,6 +998,9 @@ TEST_F(NumberFieldScreens, TipsOfRefusedKeysInTheWizardAndTheDialogs)
         NumberSpin *f1 = fieldAt(page, "Нижняя частота:", "Lower frequency:");
         port.findChild<QScrollArea *>()->ensureWidgetVisible(f1);
         picture(f1, QStringLiteral("1 5000"), QStringLiteral("numberfield_port_frequency") + suffix);
+        NumberSpin *tones = fieldAt(page, "Тонов в гребёнке:", "Tones in the comb:");
+        port.findChild<QScrollArea *>()->ensureWidgetVisible(tones);
+        picture(tones, QStringLiteral("2,5"), QStringLiteral("numberfield_port_tones") + suffix);
         port.close();
 
         CalculatorDialog calculator;
