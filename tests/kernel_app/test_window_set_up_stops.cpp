@@ -114,7 +114,10 @@ TEST_F(KernelWindowSetUpStops, StopInEachKindOfLongSetUpEndsTheRunAndRunStepThen
             case SetUpLoop::WhenContourGrows:
                 return settingUp > 0 && resident > settingUp + NodeArrayBytes(3001, 15) + (qint64(128) << 20);
             case SetUpLoop::WhenShapeIsCounted:
-                if (!opened.isValid() && settingUp > 0 && resident > settingUp + NodeArrayBytes(2001, 2001) * 9 / 10)
+                // The arrays come at once, between two looks on a busy
+                // machine: measured from the command, not from the set-up's
+                // first file, which a late look finds with them already in.
+                if (!opened.isValid() && settingUp > 0 && resident > begun + NodeArrayBytes(2001, 2001) * 9 / 10)
                     opened.start();
                 return opened.isValid() && opened.elapsed() > 500;
             case SetUpLoop::WhenTopologyGrows:
