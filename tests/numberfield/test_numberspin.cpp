@@ -248,6 +248,11 @@ TEST_F(NumberFieldOnScreen, TakesWhatIsTypedKeyByKey)
         {"a letter into a count", Setting::Both, Kind::Count, "5x", ".x", 5, "5", "5",
          "Сюда вводится целое число — например 12 или 1 000.", "This field takes a whole number, e.g. 12 or 1 000.",
          "", ""},
+        {"a count past its maximum", Setting::Both, Kind::Count, "200000", ".....x", 20000, "20000", "20000",
+         "Поле принимает числа от 1 до 100000.", "The field takes numbers from 1 to 100000.", "", ""},
+        {"a count below its minimum", Setting::Both, Kind::Count, "0", ".", 10, "10", "10", "", "",
+         "Поле принимает числа от 1 до 100000. В поле вернулось значение до правки: 10.",
+         "The field takes numbers from 1 to 100000. The field is back to its value before the edit: 10."},
     };
     for (const auto &row : rows) {
         for (const User &user : usersOf(row.setting)) {
