@@ -9,13 +9,16 @@
 // its moment (its signal file just opened, its first rows written, its
 // S-matrix about to be written) until the close stops it, or is stopped
 // while it fills the grid of a large task, which it must leave long before
-// the fill would have ended. After each: one
+// the fill would have ended; or the program itself, in a process of its own,
+// is closed while it reads the task named on its command line, before its
+// main loop runs, and must end. After each: one
 // question per running task, the window gone, no run's thread left, every
 // signal file whole from its header to its last row, a held S-matrix file
 // whole, and the exit code of a stopped run of all steps.
 #include "afxcommandids.h"
 #include "documentwindowwalk.h"
 #include "guidetask.h"
+#include "kernelmain.h"
 #include "kerneltext.h"
 #include "kernelwindowapp.h"
 #include "mainwindow.h"
@@ -87,6 +90,9 @@ enum class Moment
     Calculating,
     WritingSMatrix,
     LargeSetUp,
+    // The task named on the command line is still read as the program's
+    // window opens it, before the program's main loop runs.
+    ReadingTheFirstTask,
 };
 
 const char *MomentName(Moment moment)
@@ -97,6 +103,7 @@ const char *MomentName(Moment moment)
     case Moment::Calculating: return "calculating";
     case Moment::WritingSMatrix: return "writing the S-matrix";
     case Moment::LargeSetUp: return "in the set-up of a large grid";
+    case Moment::ReadingTheFirstTask: return "while the program reads the task named on its command line";
     }
     return "";
 }
@@ -141,8 +148,76 @@ protected:
         return false;
     }
 };
+// Takes one way out of the window from its event loop. A window manager
+// busy with the window's start may drop the first request, as it may a
+// click: asked again until the window has had its close event, which the
+// program then follows to its end.
+class WayOut
+{
+public:
+    WayOut(Way way, MainWindow *target) : m_way(way), m_target(target), m_closes(target)
+    {
+        QObject::connect(&m_again, &QTimer::timeout, target, [target] { target->close(); });
+        QObject::connect(&m_askAgain, &QTimer::timeout, target, [this] {
+            if (m_closes.count == 0)
+                windowmanagerclose::Display().close(static_cast<uint32_t>(m_target->winId()));
+        });
+    }
+    ~WayOut() { stop(); }
+    WayOut(const WayOut &) = delete;
+    WayOut &operator=(const WayOut &) = delete;
+
+    void take()
+    {
+        switch (m_way) {
+        case Way::TaskWindows: {
+            const QList<DocumentEntry *> entries = m_target->documentWindowsAs<DocumentEntry>();
+            for (DocumentEntry *entry : entries)
+                entry->subWindow->close();
+            EXPECT_TRUE(m_target->documentWindows().isEmpty()) << "a task window stayed open";
+            for (DocumentEntry *entry : entries)
+                EXPECT_FALSE(entry->document->IsCalculating()) << "a closed task still calculates";
+            m_target->commandAction(ID_APP_EXIT)->trigger();
+            break;
+        }
+        case Way::FileExit:
+            m_target->commandAction(ID_APP_EXIT)->trigger();
+            break;
+        case Way::Quit:
+            QApplication::closeAllWindows();
+            break;
+        case Way::KernelClose:
+            requestCloseFromKernel();
+            break;
+        case Way::ClosesAgain:
+            m_again.start(5);
+            m_target->commandAction(ID_APP_EXIT)->trigger();
+            break;
+        case Way::WindowManager:
+            windowmanagerclose::Display().close(static_cast<uint32_t>(m_target->winId()));
+            m_askAgain.start(2000);
+            break;
+        }
+    }
+    void stop()
+    {
+        m_again.stop();
+        m_askAgain.stop();
+    }
+
+private:
+    Way m_way;
+    MainWindow *m_target;
+    CloseEvents m_closes;
+    QTimer m_again;
+    QTimer m_askAgain;
+};
+
 // The row a process of its own runs: "signal question moment folder".
 const char kRowVariable[] = "UMX_CLOSE_WAYS_ROW";
+// The row of the close-ways table at the program's first read, which a
+// process of its own runs as the kernel's main: the way's number.
+const char kFirstReadVariable[] = "UMX_CLOSE_WAYS_FIRST_READ";
 
 UmxRunMoment RunMomentOf(Moment moment)
 {
@@ -337,6 +412,10 @@ protected:
     void CloseAt(Way way, Moment moment, int row)
     {
         SCOPED_TRACE(std::string(WayName(way)) + ", " + MomentName(moment));
+        if (moment == Moment::ReadingTheFirstTask) {
+            CloseInTheFirstRead(way, row);
+            return;
+        }
         ResetRunOptions();
         const QStringList tasks = WriteTasks(m_dir.filePath(QStringLiteral("row%1").arg(row)), moment);
         const std::unique_ptr<MainWindow> window = StartRuns(tasks, moment, way == Way::WindowManager);
@@ -345,56 +424,16 @@ protected:
 
         ModalAnswers answers;
         QList<ModalAnswers::Box> boxes;
-        QTimer again;
         MainWindow *target = window.get();
-        QObject::connect(&again, &QTimer::timeout, target, [target] { target->close(); });
-        // A window manager busy with the window's start may drop the first
-        // request, as it may a click: asked again until the window has had
-        // its close event, which the program then follows to its end.
-        CloseEvents closes(target);
-        QTimer askAgain;
-        QObject::connect(&askAgain, &QTimer::timeout, target, [target, &closes] {
-            if (closes.count == 0)
-                windowmanagerclose::Display().close(static_cast<uint32_t>(target->winId()));
-        });
-        const auto leave = [&] {
-            switch (way) {
-            case Way::TaskWindows:
-                for (DocumentEntry *entry : entries)
-                    entry->subWindow->close();
-                EXPECT_TRUE(target->documentWindows().isEmpty()) << "a task window stayed open";
-                for (DocumentEntry *entry : entries)
-                    EXPECT_FALSE(entry->document->HasRun()) << "a closed task still calculates";
-                target->commandAction(ID_APP_EXIT)->trigger();
-                break;
-            case Way::FileExit:
-                target->commandAction(ID_APP_EXIT)->trigger();
-                break;
-            case Way::Quit:
-                QApplication::closeAllWindows();
-                break;
-            case Way::KernelClose:
-                requestCloseFromKernel();
-                break;
-            case Way::ClosesAgain:
-                again.start(5);
-                target->commandAction(ID_APP_EXIT)->trigger();
-                break;
-            case Way::WindowManager:
-                windowmanagerclose::Display().close(static_cast<uint32_t>(target->winId()));
-                askAgain.start(2000);
-                break;
-            }
-        };
+        WayOut out(way, target);
         // The loop ends as the program's does, when its last window closes.
-        QTimer::singleShot(0, target, leave);
+        QTimer::singleShot(0, target, [&out] { out.take(); });
         QTimer::singleShot(120000, target, [] {
             ADD_FAILURE() << "the window did not close";
             QCoreApplication::exit(1);
         });
         ExecUnlessQuit();
-        again.stop();
-        askAgain.stop();
+        out.stop();
         EXPECT_FALSE(window->isVisible()) << "the window stayed";
         window->stopEveryRun();
         MomentHold::instance().release();
@@ -411,10 +450,73 @@ protected:
         if (moment == Moment::LargeSetUp)
             ExpectSetUpCutShort(FillCount::most());
     }
+
+    // The way out while the program reads the task named on its command
+    // line, before its main loop runs: in a process of its own that runs the
+    // kernel's main as the program does. One question, for the task being
+    // read; the program ends with the code of one whose run never began,
+    // soon, with no copy of the task left, and no preprocessing goes on to
+    // its end after the close.
+    void CloseInTheFirstRead(Way way, int row)
+    {
+        const QString folder = m_dir.filePath(QStringLiteral("row%1").arg(row));
+        ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("/.config/UMX_Suite_Qt")));
+        {
+            QFile language(folder + QStringLiteral("/.config/UMX_Suite_Qt/Common.ini"));
+            ASSERT_TRUE(language.open(QIODevice::WriteOnly));
+            language.write("[UI]\nLanguage=en\n");
+            QFile task(folder + QStringLiteral("/pp.tpl"));
+            ASSERT_TRUE(task.open(QIODevice::WriteOnly));
+            task.write(QByteArray::fromStdString(ChainedDefinesTask(40000, 0.1)));
+        }
+        QProcess program;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(kFirstReadVariable, QString::number(static_cast<int>(way)));
+        env.insert(QStringLiteral("HOME"), folder);
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), folder + QStringLiteral("/.config"));
+        // The window manager's close needs this test's display.
+        if (way != Way::WindowManager)
+            env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        program.setProcessEnvironment(env);
+        program.setWorkingDirectory(folder);
+        program.setProcessChannelMode(QProcess::SeparateChannels);
+        program.start(QCoreApplication::applicationFilePath(),
+                      {QStringLiteral("--gtest_filter=KernelCloseWaysAtStart.*")});
+        ASSERT_TRUE(program.waitForStarted(60000));
+        const QStringList copies{QStringLiteral("*~$Prepr$~*")};
+        // The copy is made when the preprocessing has gone to its end.
+        bool copyMade = false;
+        QDeadlineTimer deadline(60000);
+        while (!program.waitForFinished(5) && !deadline.hasExpired())
+            copyMade = copyMade || !QDir(folder).entryList(copies, QDir::Files).isEmpty();
+        std::string out = program.readAllStandardOutput().toStdString();
+        if (program.state() != QProcess::NotRunning) {
+            program.kill();
+            program.waitForFinished(10000);
+            FAIL() << "the program stayed after its window had closed\n" << out;
+        }
+        out += program.readAllStandardOutput().toStdString();
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << out;
+        EXPECT_EQ(program.exitCode(), UMX_EXIT_CALCULATED) << out << program.readAllStandardError().toStdString();
+        EXPECT_NE(out.find("[reading]"), std::string::npos) << "the program never read its task\n" << out;
+        EXPECT_EQ(out.find("[unexpected]"), std::string::npos) << out;
+        int asked = 0;
+        for (size_t at = out.find("[asked] "); at != std::string::npos; at = out.find("[asked] ", at + 1)) {
+            ++asked;
+            EXPECT_EQ(out.substr(at + 8, out.find('\n', at) - at - 8), kQuestion.toStdString());
+        }
+        EXPECT_EQ(asked, 1) << out;
+        EXPECT_FALSE(copyMade) << "the preprocessing went on to its end after the close";
+        EXPECT_TRUE(QDir(folder).entryList(copies, QDir::Files).isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("/guide.t")));
+    }
 };
 
 constexpr Moment kMoments[] = {Moment::Idle, Moment::SetUp, Moment::Calculating, Moment::WritingSMatrix,
                                Moment::LargeSetUp};
+// The ways out are taken also before the program's main loop runs.
+constexpr Moment kWayMoments[] = {Moment::Idle,           Moment::SetUp,      Moment::Calculating,
+                                  Moment::WritingSMatrix, Moment::LargeSetUp, Moment::ReadingTheFirstTask};
 
 }  // namespace
 
@@ -422,7 +524,7 @@ TEST_F(KernelCloseWays, EveryWayOutStopsTheRunsAndLeavesWholeFilesAtEachMoment)
 {
     int row = 0;
     for (Way way : {Way::TaskWindows, Way::FileExit, Way::Quit, Way::KernelClose, Way::ClosesAgain})
-        for (Moment moment : kMoments)
+        for (Moment moment : kWayMoments)
             CloseAt(way, moment, ++row);
 }
 
@@ -434,7 +536,7 @@ TEST_F(KernelCloseWays, TheWindowManagersCloseStopsTheRunsAndLeavesWholeFilesAtE
         !windowmanagerclose::Display().windowManagerRuns())
         GTEST_SKIP() << "no window manager on this display";
     int row = 100;
-    for (Moment moment : kMoments)
+    for (Moment moment : kWayMoments)
         CloseAt(Way::WindowManager, moment, ++row);
 }
 
@@ -548,6 +650,68 @@ TEST_F(KernelCloseWays, OneRowOfTheSignalTableAsTheProgramRunsIt)
     window.reset();
     std::fflush(stdout);
     _exit(code);
+}
+
+namespace {
+
+Way g_firstReadWay = Way::FileExit;
+ModalAnswers *g_firstReadAnswers = nullptr;
+
+// Called as the kernel's main makes its application: once the window reads
+// the task named on the command line, the way out is taken, and every
+// question answered Yes.
+void TakeTheWayOutInTheFirstRead()
+{
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [] {
+            g_firstReadAnswers = new ModalAnswers;
+            auto *watch = new QTimer(QCoreApplication::instance());
+            QObject::connect(watch, &QTimer::timeout, [watch] {
+                MainWindow *window = MainWindow::instance();
+                DocumentEntry *entry = window ? window->activeDocument() : nullptr;
+                if (!entry || !entry->document->IsWorkingBeside() ||
+                    entry->statusTexts.value(0) != QStringLiteral("Load prepr."))
+                    return;
+                if (g_firstReadWay == Way::WindowManager &&
+                    !windowmanagerclose::Display().manages(static_cast<uint32_t>(window->winId())))
+                    return;
+                watch->stop();
+                std::printf("[reading]\n");
+                // Lives to the process's end, as the close it asks for.
+                (new WayOut(g_firstReadWay, window))->take();
+            });
+            watch->start(10);
+        },
+        Qt::QueuedConnection);
+}
+
+}  // namespace
+
+// A row of the close-ways table at the program's first read, in the process
+// the row started: the kernel's main with the task on its command line, and
+// the way out taken while it reads that task. Tells the questions and ends
+// with the program's code.
+TEST(KernelCloseWaysAtStart, OneRowOfTheFirstReadAsTheKernelsMainRunsIt)
+{
+    const QByteArray way = qgetenv(kFirstReadVariable);
+    if (way.isEmpty())
+        GTEST_SKIP() << "run by the close-ways table in a process of its own";
+    g_firstReadWay = static_cast<Way>(way.toInt());
+    qAddPreRoutine(&TakeTheWayOutInTheFirstRead);
+    char program[] = "umx_kernel";
+    char task[] = "pp.tpl";
+    char *argv[] = {program, task, nullptr};
+    int argc = 2;
+    const int code = runKernelProgram(argc, argv);
+    if (g_firstReadAnswers) {
+        for (const ModalAnswers::Box &box : g_firstReadAnswers->boxes())
+            std::printf("[asked] %s\n", box.text.toLocal8Bit().constData());
+        for (const QString &other : g_firstReadAnswers->unexpected())
+            std::printf("[unexpected] %s\n", other.toLocal8Bit().constData());
+    }
+    std::fflush(stdout);
+    _exit(::testing::Test::HasFailure() ? 100 : code);
 }
 
 // Stop pressed right after Run or Run Step stops the run, whether it comes in
@@ -1239,4 +1403,124 @@ TEST_F(KernelCloseWays, WhatIsDoneWhileTheWindowReadsATaskBesideItIsDoneAtOnceAn
         EXPECT_TRUE(entry->document->GetStepCompleted()) << entry->document->GetStatusText();
         EXPECT_FALSE(entry->document->GetComputation()->IsError()) << entry->document->GetStatusText();
     }
+}
+
+// The program's close asks about each task whose run or read goes, and about
+// no other: a task that calculates and one whose task is read beside the
+// window for its run are asked about; a task whose run ended, and whose step
+// read since has ended as well while the command that read it still waits
+// under later ones, is not; nor is a window whose Run was refused. The
+// refusal's box, still up from before, closes with the window, and the
+// program ends.
+TEST_F(KernelCloseWays, TheProgramsCloseAsksOnlyAboutRunsAndReadsThatGoAndTakesOlderBoxesWithIt)
+{
+    ResetRunOptions();
+    for (const char *name : {"k", "e", "r"})
+        ASSERT_TRUE(QDir(m_dir.path()).mkpath(QLatin1String(name)));
+    const QString calculating = Write(QStringLiteral("k/k.tpl"), GuideTask({20}, 1e6));
+    const QString ended = Write(QStringLiteral("e/e.tpl"), GuideTask({20}, 0.1));
+    const QString reading = Write(QStringLiteral("r/r.tpl"), GuideTask({20}, 0.1));
+    MainWindow window;
+    window.show();
+    for (const QString &task : {calculating, ended, reading, calculating})
+        window.openDocument(task);
+    const QList<DocumentEntry *> entries = window.documentWindowsAs<DocumentEntry>();
+    ASSERT_EQ(entries.size(), 4);
+    DocumentEntry *k = entries[0], *e = entries[1], *r = entries[2], *again = entries[3];
+    QMdiArea *area = window.findChild<QMdiArea *>();
+    const auto command = [&window, area](DocumentEntry *entry, int id) {
+        area->setActiveSubWindow(entry->subWindow);
+        window.dispatchCommand(id);
+    };
+    command(e, ID_RUN_STARTSTEP);
+    ASSERT_TRUE(QTest::qWaitFor([e] { return !e->document->HasRun(); }, 120000));
+    ASSERT_TRUE(e->document->GetStepCompleted()) << e->document->GetStatusText();
+    MomentHold::instance().hold(UmxRunMoment::Calculating);
+    command(k, ID_RUN_RUN);
+    ASSERT_TRUE(QTest::qWaitFor([] { return MomentHold::instance().arrived() == 1; }, 60000));
+    // The step read of the window whose run ended now takes a while, the
+    // other task's read far longer.
+    Write(QStringLiteral("e/e.tpl"), ChainedDefinesTask(10000, 0.1));
+    Write(QStringLiteral("r/r.tpl"), ChainedDefinesTask(40000, 0.1));
+    const int serial = r->document->GetRunSerial();
+
+    // Each act is queued, so that the watch goes on inside the loop it
+    // opens: the step read, inside it the refused Run's box, inside that
+    // the other task's read for its run, inside that the program's close.
+    QStringList asked;
+    QString refusal;
+    QPointer<QMessageBox> refusalBox;
+    bool refusalLeftUp = false;
+    QPointer<QMessageBox> question;
+    int stage = 0;
+    QTimer watch;
+    const auto later = [&window](std::function<void()> act) {
+        QMetaObject::invokeMethod(&window, std::move(act), Qt::QueuedConnection);
+    };
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        auto *box = qobject_cast<QMessageBox *>(shownModal());
+        if (box && box->text() == kQuestion) {
+            if (box != question) {
+                question = box;
+                asked << box->windowTitle();
+                later([box] { box->button(QMessageBox::Yes)->click(); });
+            }
+            return;
+        }
+        switch (stage) {
+        case 0:
+            if (!e->document->IsWorkingBeside())
+                return;
+            stage = 1;
+            later([&] { command(again, ID_RUN_RUN); });
+            return;
+        case 1:
+            // The refusal is up, and under it the step read has ended.
+            if (!box || !e->statusTexts.value(0).startsWith(QStringLiteral("Step:1;")))
+                return;
+            refusal = box->text();
+            refusalBox = box;
+            stage = 2;
+            later([&] { command(r, ID_RUN_RUN); });
+            return;
+        case 2:
+            if (!r->document->IsWorkingBeside())
+                return;
+            stage = 3;
+            later([&] {
+                window.close();
+                refusalLeftUp = refusalBox && refusalBox->isVisible();
+            });
+            return;
+        }
+    });
+    watch.start(10);
+    later([&] { command(e, ID_RUN_RESTARTSTEP); });
+    QTimer::singleShot(120000, &window, [] {
+        ADD_FAILURE() << "the program did not end";
+        QCoreApplication::exit(1);
+    });
+    ExecUnlessQuit();
+    watch.stop();
+    window.stopEveryRun();
+    MomentHold::instance().release();
+
+    EXPECT_EQ(stage, 3) << e->statusTexts.value(0).toStdString();
+    EXPECT_FALSE(refusal.isEmpty()) << "no Run was refused";
+    EXPECT_FALSE(refusalLeftUp) << "the refusal's box stayed up after the program's close";
+    QStringList expected;
+    for (const DocumentEntry *entry : {k, r})
+        expected << QStringLiteral("%1 - [%2]").arg(window.windowTitle(),
+                                                  QString::fromLocal8Bit(entry->document->GetWindowName().c_str()));
+    EXPECT_EQ(asked.join(QStringLiteral(" | ")).toStdString(), expected.join(QStringLiteral(" | ")).toStdString());
+    EXPECT_FALSE(window.isVisible());
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        EXPECT_FALSE(widget->isVisible()) << "left up: " << widget->windowTitle().toStdString();
+    for (const DocumentEntry *entry : entries)
+        EXPECT_FALSE(entry->document->HasRun()) << entry->document->GetWindowName();
+    EXPECT_EQ(r->document->GetRunSerial(), serial) << "a run began as the program closed";
+    EXPECT_EQ(GetExitCode(), UMX_EXIT_STOPPED);
+    // The cut read leaves no copy; the step read whole keeps its copy while
+    // its window's task lives.
+    EXPECT_TRUE(QDir(m_dir.filePath(QStringLiteral("r"))).entryList({QStringLiteral("*~$Prepr$~*")}, QDir::Files).isEmpty());
 }

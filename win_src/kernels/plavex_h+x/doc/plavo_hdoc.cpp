@@ -427,6 +427,7 @@ void CPlavo_HDoc::WorkBesideWindow(void (CPlavo_HDoc::*work)())
 {
     m_pBesideWork = work;
     m_bBeside = 1;
+    m_bBesideWorks = 1;
     CWinThread *thread = AfxBeginThread(&CPlavo_HDoc::BesideThreadProc, this, 0, 0, CREATE_SUSPENDED);
     if (thread) {
         SetThread(thread);
@@ -436,6 +437,7 @@ void CPlavo_HDoc::WorkBesideWindow(void (CPlavo_HDoc::*work)())
         // Without a thread of its own the window waits, as it always did.
         (this->*work)();
     }
+    m_bBesideWorks = 0;
     m_bBeside = 0;
     // The commands follow at once.
     NotifyRunEnded();
@@ -447,6 +449,7 @@ UINT CPlavo_HDoc::BesideThreadProc(LPVOID document)
     const CalculatingScope scope(doc, false);
     const umxsetup::CStopScope stopScope(doc->m_Node.StopAskedFlag());
     (doc->*doc->m_pBesideWork)();
+    doc->m_bBesideWorks = 0;
     return 0;
 }
 

@@ -54,10 +54,12 @@ public:
     // for whose thread has not begun, or one that reads, sets up or
     // calculates a step, or the task is read beside the window. A run that
     // has ended its steps (an unattended run that closes the program itself)
-    // only finishes.
+    // only finishes; a read beside the window that has ended only waits for
+    // the command that began it, whose wait another command's, begun
+    // meanwhile on the window's thread, may hold up.
     bool IsCalculating() const
     {
-        return IsBusy() || m_bRun || m_Node.IsRun() || m_bBeside || (m_bRunAsked && !m_bBodyBegun);
+        return IsBusy() || m_bRun || m_Node.IsRun() || m_bBesideWorks || (m_bRunAsked && !m_bBodyBegun);
     }
     // The task is read on a thread beside the window (a step, or the files a
     // run being begun will write): no run of its own.
@@ -282,8 +284,11 @@ private:
     // StopCalc waits under way, and all begun (GUI thread).
     int m_nStopWaits = 0;
     int m_nStopCalls = 0;
-    // Work on the task beside the window under way, and what it is.
+    // Work on the task beside the window under way, from its command's
+    // start to that command's end, and what it is.
     std::atomic<int> m_bBeside{0};
+    // The work itself goes on (its thread has not ended it).
+    std::atomic<int> m_bBesideWorks{0};
     void (CPlavo_HDoc::*m_pBesideWork)() = nullptr;
     bool m_bReadNext = false;
     // A step read that a stop cut short: Run Step reads the step anew.
