@@ -913,7 +913,8 @@ void StartKernel(QProcess &process, const QString &folder, const QString &task)
 // signal table, the zeroing of large node arrays, the walk of a long metal
 // contour, the count of a polygon's nodes and the topology text of a large
 // grid. Each loop, left to run, takes several times the ceiling or leaves
-// what is looked for.
+// what is looked for. A read of the task cut short says so on the console
+// before the result line.
 TEST_F(KernelCloseWays, AStopSignalEndsEachKindOfLongSetUpSoonWithWholeOrNoFiles)
 {
 #ifndef UMX_QZX_PATH
@@ -1064,6 +1065,12 @@ TEST_F(KernelCloseWays, AStopSignalEndsEachKindOfLongSetUpSoonWithWholeOrNoFiles
         switch (kind.loop) {
         case SetUpLoop::AfterOpening:
             EXPECT_FALSE(copyMade) << "the preprocessing went on to its end after the signal";
+            // The run's read of its task was cut short, and the console says
+            // so before the result, as for a Stop.
+            EXPECT_NE(out.find("] STOPPED before step 1: the task was not read to its end\r\n"
+                               "[Plavex_X] RESULT 3: STOPPED"),
+                      std::string::npos)
+                << out;
             break;
         case SetUpLoop::WhenCopyIsRead:
             EXPECT_LT(copyRead, copySize / 2) << "the copy was read on after the signal";

@@ -163,7 +163,8 @@ public:
     // BeginRun with the task read for the files of its steps on a thread
     // beside the window, whose events go on meanwhile. A Stop meanwhile lets
     // the run begin and end as stopped; a close of the task or the program
-    // begins nothing and tells nothing.
+    // begins nothing and tells the window nothing, while a run of all steps
+    // ends as stopped before its first step on the console and in the code.
     bool BeginRunBesideWindow(std::string *refusal, bool allSteps = true);
     // What stood in the way of the last refused run stands still: another
     // window writes a file it wanted, or Run Step had no step left (or was
@@ -241,6 +242,13 @@ private:
     // dropped and the window says the step was stopped.
     bool ReadStopped(int step);
     void SetResult(int code);
+    // The end of an unattended run of all steps: its result line, and the
+    // program's close where the run closes it.
+    void EndUnattendedRun();
+    // A run of all steps asked for that a stop of the task or the program
+    // kept from reading its task (to its end) ends as stopped before its
+    // first step.
+    void EndRunNotRead(bool allSteps);
     void SetRunFailure(const std::string &text);
     void SetRunEnd(const std::string &summary, const std::string &warning);
     // The text of a refusal by the holder of a file.
