@@ -1531,3 +1531,87 @@ TEST_F(KernelCloseWays, TheProgramsCloseAsksOnlyAboutRunsAndReadsThatGoAndTakesO
     // its window's task lives.
     EXPECT_TRUE(QDir(m_dir.filePath(QStringLiteral("r"))).entryList({QStringLiteral("*~$Prepr$~*")}, QDir::Files).isEmpty());
 }
+
+// A task whose read waits for its turn behind another task's long read
+// (File > Open of two tasks of 40,000 chained macros) stops waiting at once
+// on Stop or on its window's close answered Yes, while the read ahead goes
+// on; neither leaves a copy of its task.
+TEST_F(KernelCloseWays, AReadWaitingForItsTurnEndsAtOnceOnStopOrCloseWhileTheReadAheadGoesOn)
+{
+    for (const bool close : {false, true}) {
+        SCOPED_TRACE(close ? "its window's close, Yes" : "Stop");
+        ResetRunOptions();
+        const QString folder = QStringLiteral("turn%1").arg(close ? 2 : 1);
+        ASSERT_TRUE(QDir(m_dir.path()).mkpath(folder));
+        const QString ahead = Write(folder + QStringLiteral("/ahead.tpl"), ChainedDefinesTask(40000, 0.1));
+        const QString behind = Write(folder + QStringLiteral("/behind.tpl"), ChainedDefinesTask(40000, 0.1));
+        MainWindow window;
+        window.show();
+        ModalAnswers answers;
+        DocumentEntry *first = nullptr;
+        DocumentEntry *second = nullptr;
+        bool aheadStillReads = false;
+        int stage = 0;
+        QTimer watch;
+        const auto later = [&window](std::function<void()> act) {
+            QMetaObject::invokeMethod(&window, std::move(act), Qt::QueuedConnection);
+        };
+        // Each act queued: the watch goes on inside the read it begins.
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            const QList<DocumentEntry *> entries = window.documentWindowsAs<DocumentEntry>();
+            switch (stage) {
+            case 0:
+                if (entries.size() != 1 || !entries[0]->document->IsWorkingBeside())
+                    return;
+                first = entries[0];
+                stage = 1;
+                later([&] { window.openDocument(behind); });
+                return;
+            case 1:
+                if (entries.size() != 2 || !entries[1]->document->IsWorkingBeside())
+                    return;
+                second = entries[1];
+                stage = 2;
+                later([&] {
+                    if (close) {
+                        second->subWindow->close();
+                    } else {
+                        window.findChild<QMdiArea *>()->setActiveSubWindow(second->subWindow);
+                        window.dispatchCommand(ID_RUN_STOP);
+                    }
+                });
+                return;
+            case 2:
+                if (second->document->IsCalculating())
+                    return;
+                aheadStillReads = first->document->IsCalculating();
+                stage = 3;
+                later([&] {
+                    window.findChild<QMdiArea *>()->setActiveSubWindow(first->subWindow);
+                    window.dispatchCommand(ID_RUN_STOP);
+                });
+                return;
+            case 3:
+                if (first->document->IsCalculating())
+                    return;
+                stage = 4;
+                later([&window] { window.close(); });
+                return;
+            }
+        });
+        watch.start(5);
+        later([&] { window.openDocument(ahead); });
+        QTimer::singleShot(120000, &window, [] {
+            ADD_FAILURE() << "the program did not end";
+            QCoreApplication::exit(1);
+        });
+        ExecUnlessQuit();
+        watch.stop();
+        window.stopEveryRun();
+        EXPECT_EQ(stage, 4);
+        EXPECT_TRUE(aheadStillReads) << "the read behind ended only with the read ahead";
+        EXPECT_EQ(answers.boxes().size(), close ? 1 : 0) << answers.titles().join(", ").toStdString();
+        EXPECT_TRUE(answers.unexpected().isEmpty()) << answers.unexpected().join(", ").toStdString();
+        EXPECT_TRUE(QDir(m_dir.filePath(folder)).entryList({QStringLiteral("*~$Prepr$~*")}, QDir::Files).isEmpty());
+    }
+}
