@@ -213,6 +213,17 @@ private:
     QTimer m_askAgain;
 };
 
+// The environment of a row that this program runs again in a process of its
+// own: the one test the row names runs there whatever share of the tests
+// this process runs (a sharded run under memcheck).
+QProcessEnvironment RowEnvironment()
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("GTEST_TOTAL_SHARDS"));
+    env.remove(QStringLiteral("GTEST_SHARD_INDEX"));
+    return env;
+}
+
 // The row a process of its own runs: "signal question moment folder".
 const char kRowVariable[] = "UMX_CLOSE_WAYS_ROW";
 // The row of the close-ways table at the program's first read, which a
@@ -470,7 +481,7 @@ protected:
             task.write(QByteArray::fromStdString(ChainedDefinesTask(40000, 0.1)));
         }
         QProcess program;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        QProcessEnvironment env = RowEnvironment();
         env.insert(kFirstReadVariable, QString::number(static_cast<int>(way)));
         env.insert(QStringLiteral("HOME"), folder);
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), folder + QStringLiteral("/.config"));
@@ -563,7 +574,7 @@ TEST_F(KernelCloseWays, StopSignalsStopTheRunsAndLeaveWholeFilesAtEachMomentAndD
                              MomentName(moment));
                 const QString folder = m_dir.filePath(QStringLiteral("row%1").arg(++row));
                 QProcess child;
-                QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+                QProcessEnvironment env = RowEnvironment();
                 env.insert(kRowVariable, QStringLiteral("%1 %2 %3").arg(question ? 1 : 0).arg(int(moment)).arg(folder));
                 env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
                 child.setProcessEnvironment(env);

@@ -248,12 +248,14 @@ void Later(MainWindow &window, std::function<void()> act)
 }
 
 // The first act, then the watch every `interval` ms, in the program's main
-// loop until its last window has closed; every run stopped after it.
+// loop until its last window has closed; every run stopped after it. The
+// guard allows for memcheck on a busy machine: a read of many macros there
+// is slower by a hundred times.
 void WatchInTheMainLoop(MainWindow &window, QTimer &watch, int interval, std::function<void()> first)
 {
     watch.start(interval);
     Later(window, std::move(first));
-    QTimer::singleShot(120000, &window, [] {
+    QTimer::singleShot(600000, &window, [] {
         ADD_FAILURE() << "the program did not end";
         QCoreApplication::exit(1);
     });
