@@ -51,15 +51,17 @@ public:
     // Something of a run is left that a close must stop and wait for.
     bool HasRun() const { return !IsIdle() || IsCalcThreadAlive(); }
     // A run goes that a close would cut short, so the close asks: one asked
-    // for whose thread has not begun, or one that reads, sets up or
-    // calculates a step, or the task is read beside the window. A run that
-    // has ended its steps (an unattended run that closes the program itself)
-    // only finishes; a read beside the window that has ended only waits for
-    // the command that began it, whose wait another command's, begun
-    // meanwhile on the window's thread, may hold up.
+    // for whose thread has not begun (its task read beside the window for
+    // it, or read already while the command begins it), or one that reads,
+    // sets up or calculates a step, or the task is read beside the window. A
+    // run that has ended its steps (an unattended run that closes the program
+    // itself) only finishes; a step read beside the window that has ended
+    // only waits for the command that read it, whose wait another command's,
+    // begun meanwhile on the window's thread, may hold up.
     bool IsCalculating() const
     {
-        return IsBusy() || m_bRun || m_Node.IsRun() || m_bBesideWorks || (m_bRunAsked && !m_bBodyBegun);
+        return IsBusy() || m_bRun || m_Node.IsRun() || m_bBesideWorks ||
+               (m_bBeside && m_pBesideWork == &CPlavo_HDoc::ClaimReadFiles) || (m_bRunAsked && !m_bBodyBegun);
     }
     // The task is read on a thread beside the window (a step, or the files a
     // run being begun will write): no run of its own.
