@@ -16,7 +16,6 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QRadioButton>
-#include <QSpinBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QMouseEvent>

@@ -75,6 +75,16 @@ tpl::Project dielectricTask()
     return p;
 }
 
+// The dielectric task over 30 frequencies, split ten to a task.
+tpl::Project splitTask()
+{
+    tpl::Project p = dielectricTask();
+    p.splitTasks = true;
+    for (int f = 1; f <= 30; ++f)
+        p.frequencies.append(f);
+    return p;
+}
+
 class WizardFieldsOnScreen : public ::testing::Test
 {
 public:
@@ -234,6 +244,25 @@ TEST_F(WizardFieldsOnScreen, TheTaskFileHoldsWhatWasTypedKeyByKey)
             EXPECT_TRUE(found) << user.name << (comma ? ", 0,5" : ", 5e-1");
         }
     }
+    // A count: 25 frequencies per task split the 30 into two task files,
+    // not the ten's three, in one step of the history.
+    for (const User &user : commaSessions()) {
+        SCOPED_TRACE(std::string("25 frequencies per task (") + user.name + ")");
+        open(user, splitTask());
+        ASSERT_EQ(tpl::buildTaskFiles(task()).size(), 3);
+        tpl::Project expected = task();
+        expected.freqsPerTask = 25;
+        fitOutputWindows(expected);
+        typeOver(spin(calc()->perTaskSpin), QStringLiteral("25"));
+        EXPECT_EQ(editOf(calc()->perTaskSpin)->text().toStdString(),
+                  user.english ? "25 frequencies per task" : "25 частот в задании");
+        EXPECT_EQ(projecttext::projectText(task()).toStdString(), projecttext::projectText(expected).toStdString());
+        const QList<tpl::TaskFile> files = tpl::buildTaskFiles(task());
+        ASSERT_EQ(files.size(), 2);
+        EXPECT_EQ(files[0].frequencies.size(), 25);
+        EXPECT_EQ(files[1].frequencies.size(), 5);
+        EXPECT_EQ(window->undoCount(), 1);
+    }
 }
 
 // How a hand finishes a field: Tab to the next one, Return, or a click into
@@ -256,21 +285,17 @@ const char *finishName(Finish finish)
 const char *const kNotANumberRu = "Сюда вводится число — например 12, -0.5 или 5e-1.";
 const char *const kNotANumberEn = "This field takes a number, e.g. 12, -0.5 or 5e-1.";
 
-// The tip of a field back to its value from before the edit, and why.
-QString keptTip(const char *whyRu, const char *whyEn, const QString &shown)
-{
-    return QString::fromUtf8(isEnglish() ? whyEn : whyRu) + QLatin1Char(' ')
-           + (isEnglish() ? QStringLiteral("The field is back to its value before the edit: %1.")
-                          : QStringLiteral("В поле вернулось значение до правки: %1."))
-                 .arg(shown);
-}
-
 // Text left unfinished in a wizard field, which follows the typing number by
 // number, key by key and then finished: the field, and the task with it, is
 // back at the value from before the edit, not the last number on the way
-// (5 of 5e), its tip says so, and no step reaches the history.
+// (5 of 5e, 2 of 2,5 frequencies per task, which was 25 in every session),
+// its tip says so, and no step reaches the history.
 TEST_F(WizardFieldsOnScreen, UnfinishedTextBringsBackTheValueFromBeforeTheEditNotTheLastNumberTyped)
 {
+    // The recording window open to typing beside the port fed from a file.
+    tpl::Project start = dielectricTask();
+    start.sMatrixLimitWideband = true;
+    const tpl::Project split = splitTask();
     const struct
     {
         const char *what;
@@ -283,6 +308,9 @@ TEST_F(WizardFieldsOnScreen, UnfinishedTextBringsBackTheValueFromBeforeTheEditNo
         // The keys go straight to the field's line edit, as a probe sends
         // them: the field itself gets none.
         bool straight = false;
+        // Typed in every session of commaSessions, into this task.
+        bool comma = false;
+        const tpl::Project *task = nullptr;
     } rows[] = {
         {"5e over a grid step of 1 mm", MainWindow::Calculation, [](auto *t) { return spin(t->calc()->deltaSpin); },
          "5e", kNotANumberRu, kNotANumberEn, "1 мм", "1 mm"},
@@ -307,17 +335,21 @@ TEST_F(WizardFieldsOnScreen, UnfinishedTextBringsBackTheValueFromBeforeTheEditNo
          "1 mm"},
         {"5e over the recording window's end", MainWindow::Output, [](auto *t) { return spin(t->out()->sToSpin); },
          "5e", kNotANumberRu, kNotANumberEn, "110 нс", "110 ns"},
+        // A count that follows the typing: 2 on the way, never 25.
+        {"2,5 over ten frequencies per task", MainWindow::Calculation,
+         [](auto *t) { return spin(t->calc()->perTaskSpin); }, "2,5", kWholeOnlyRu, kWholeOnlyEn,
+         "10 частот в задании", "10 frequencies per task", false, false, true, &split},
+        {"2.5 over ten frequencies per task", MainWindow::Calculation,
+         [](auto *t) { return spin(t->calc()->perTaskSpin); }, "2.5", kWholeOnlyRu, kWholeOnlyEn,
+         "10 частот в задании", "10 frequencies per task", false, false, true, &split},
     };
-    // The recording window open to typing beside the port fed from a file.
-    tpl::Project start = dielectricTask();
-    start.sMatrixLimitWideband = true;
-    for (const User &user : users()) {
-        for (const auto &row : rows) {
+    for (const auto &row : rows) {
+        for (const User &user : row.comma ? commaSessions() : users()) {
             if (row.russianOnly && user.english)
                 continue;
             for (const Finish finish : {Finish::Tab, Finish::Return, Finish::Click}) {
                 SCOPED_TRACE(std::string(row.what) + ", then " + finishName(finish) + " (" + user.name + ")");
-                open(user, start);
+                open(user, row.task ? *row.task : start);
                 window->showSection(row.section);
                 const QString before = projecttext::projectText(task());
                 NumberSpin *field = row.field(this);
@@ -486,6 +518,8 @@ TEST_F(WizardFieldsOnScreen, AWindowFittedBackToItsValueIsNoStepAndItsTipSaysWhy
 // with a decimal point or comma in every session, and applied is what the
 // written task file holds; the task differs from the one before the dialog
 // only in those values, and each dialog applied is one step of the history.
+// The port's count of tones takes no decimal mark (2,5 and 2.5 were 25
+// tones): the field is back at its ten and says why.
 TEST_F(WizardFieldsOnScreen, DialogsOfTheGeometryWriteWhatWasTyped)
 {
     for (const User &user : commaSessions()) {
@@ -517,6 +551,7 @@ TEST_F(WizardFieldsOnScreen, DialogsOfTheGeometryWriteWhatWasTyped)
         expected.ports[0].apertureTo = 60;
         expected.ports[0].signal.f1 = 2.5;
         expected.ports[0].signal.f2 = 5.5;
+        expected.ports[0].signal.tones = 25;
         whenModalShown([](QDialog *dialog) {
             activate(dialog);
             typeOver(fieldAt(dialog, "Апертура от:", "Aperture from:"), QStringLiteral("12,5"));
@@ -524,6 +559,18 @@ TEST_F(WizardFieldsOnScreen, DialogsOfTheGeometryWriteWhatWasTyped)
             QWidget *page = dialog->findChild<QStackedWidget *>()->currentWidget();
             typeOver(fieldAt(page, "Нижняя частота:", "Lower frequency:"), QStringLiteral("25e-1"));
             typeOver(fieldAt(page, "Верхняя частота:", "Upper frequency:"), QStringLiteral("5,5E0"));
+            auto *ports = qobject_cast<PortDialog *>(dialog);
+            NumberSpin *tones = fieldAt(page, "Тонов в гребёнке:", "Tones in the comb:");
+            for (const char *keys : {"2,5", "2.5"}) {
+                SCOPED_TRACE(keys);
+                const QString before = projecttext::portText(ports->port(), QString());
+                EXPECT_EQ(typeOverForKeptTip(tones, QString::fromLatin1(keys)),
+                          keptTip(kWholeOnlyRu, kWholeOnlyEn, QStringLiteral("10")));
+                EXPECT_EQ(tones->text(), QStringLiteral("10"));
+                EXPECT_EQ(projecttext::portText(ports->port(), QString()), before);
+                dropTip();
+            }
+            typeOver(tones, QStringLiteral("25"));
             dialog->accept();
         });
         window->onEditRequested(2);
@@ -534,6 +581,7 @@ TEST_F(WizardFieldsOnScreen, DialogsOfTheGeometryWriteWhatWasTyped)
         EXPECT_EQ(read.apertureTo, 60);
         EXPECT_EQ(read.signal.f1, 2.5);
         EXPECT_EQ(read.signal.f2, 5.5);
+        EXPECT_EQ(read.signal.tones, 25);
         window->undoCommand()->trigger();
         EXPECT_EQ(projecttext::projectText(task()).toStdString(), projecttext::projectText(shaped).toStdString());
         window->undoCommand()->trigger();
@@ -855,7 +903,9 @@ TEST_F(DialogFieldsOnScreen, WalksOfKeysChangeOnlyTheFieldsValue)
              {"lower frequency", fieldAt(page, "Нижняя частота:", "Lower frequency:"),
               [](auto &e, double v, auto &) { e.signal.f1 = v; }},
              {"upper frequency", fieldAt(page, "Верхняя частота:", "Upper frequency:"),
-              [](auto &e, double v, auto &) { e.signal.f2 = v; }}},
+              [](auto &e, double v, auto &) { e.signal.f2 = v; }},
+             {"tones", fieldAt(page, "Тонов в гребёнке:", "Tones in the comb:"),
+              [](auto &e, double v, auto &) { e.signal.tones = qRound(v); }}},
             [ports] { return ports->port(); },
             [](const tpl::Port &p) { return projecttext::portText(p, QString()); }, tabAway, seed, 50);
         if (HasFailure())
@@ -948,6 +998,9 @@ TEST_F(NumberFieldScreens, TipsOfRefusedKeysInTheWizardAndTheDialogs)
         NumberSpin *f1 = fieldAt(page, "Нижняя частота:", "Lower frequency:");
         port.findChild<QScrollArea *>()->ensureWidgetVisible(f1);
         picture(f1, QStringLiteral("1 5000"), QStringLiteral("numberfield_port_frequency") + suffix);
+        NumberSpin *tones = fieldAt(page, "Тонов в гребёнке:", "Tones in the comb:");
+        port.findChild<QScrollArea *>()->ensureWidgetVisible(tones);
+        picture(tones, QStringLiteral("2,5"), QStringLiteral("numberfield_port_tones") + suffix);
         port.close();
 
         CalculatorDialog calculator;

@@ -18,7 +18,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
-#include <QSpinBox>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 
@@ -464,7 +463,7 @@ TEST_F(PortForm, ApplyWithoutChangesKeepsEveryBit)
     pick("Side:", 3);
     pick("Signal shape:", 2);
     button("By kernel formula")->setChecked(true);
-    typeInto(field<QSpinBox>("Tones in the comb:"), QStringLiteral("12"));
+    typeInto(field<QDoubleSpinBox>("Tones in the comb:"), QStringLiteral("12"));
     const tpl::Port out = dialog->port();
     EXPECT_EQ(out.side, 3);
     EXPECT_EQ(out.pulse, 2);

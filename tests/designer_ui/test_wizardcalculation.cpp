@@ -20,7 +20,6 @@
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QRadioButton>
-#include <QSpinBox>
 
 #include <cmath>
 #include <functional>

@@ -19,7 +19,7 @@ namespace {
 
 using namespace numberhands;
 
-enum class Kind { GridStep, RunTime, Eps, Angle, Frequency };
+enum class Kind { GridStep, RunTime, Eps, Angle, Frequency, Count };
 
 // A field as the forms make it, in the current language.
 NumberSpin *makeField(Kind kind)
@@ -46,6 +46,11 @@ NumberSpin *makeField(Kind kind)
         field = formSpin(0.0001, 100000, 4, ::tr(" ГГц", " GHz"));
         field->setValue(4);
         stepWithinScale(field);
+        break;
+    case Kind::Count:
+        // The periods of a burst.
+        field = wholeSpin(1, 100000);
+        field->setValue(10);
         break;
     }
     return qobject_cast<NumberSpin *>(field);
@@ -221,6 +226,33 @@ TEST_F(NumberFieldOnScreen, TakesWhatIsTypedKeyByKey)
          "Знаков после запятой — не больше 1.", "Decimal places: 1 at most.", "", ""},
         {"a frequency in exponent form", Setting::Both, Kind::Frequency, "2.45e0", "......", 2.45, "2.45 ГГц",
          "2.45 GHz", "", "", "", ""},
+        // A count takes no decimal mark: 2,5 was 25 in every session, 2.5 too.
+        {"25 into a count", Setting::Every, Kind::Count, "25", "..", 25, "25", "25", "", "", "", ""},
+        {"2,5 into a count", Setting::Every, Kind::Count, "2,5", "..x", 10, "10", "10", kWholeOnlyRu, kWholeOnlyEn,
+         "Поле принимает только целые числа, без запятой и точки (тысячи разделяет пробел: 1 000). В поле вернулось "
+         "значение до правки: 10.",
+         "The field takes whole numbers only, without a comma or a point (a blank separates thousands: 1 000). The "
+         "field is back to its value before the edit: 10."},
+        {"2.5 into a count", Setting::Every, Kind::Count, "2.5", "..x", 10, "10", "10", kWholeOnlyRu, kWholeOnlyEn,
+         "Поле принимает только целые числа, без запятой и точки (тысячи разделяет пробел: 1 000). В поле вернулось "
+         "значение до правки: 10.",
+         "The field takes whole numbers only, without a comma or a point (a blank separates thousands: 1 000). The "
+         "field is back to its value before the edit: 10."},
+        {"1,000 is no count", Setting::Every, Kind::Count, "1,000", "..xxx", 10, "10", "10", kWholeOnlyRu,
+         kWholeOnlyEn,
+         "Поле принимает только целые числа, без запятой и точки (тысячи разделяет пробел: 1 000). В поле вернулось "
+         "значение до правки: 10.",
+         "The field takes whole numbers only, without a comma or a point (a blank separates thousands: 1 000). The "
+         "field is back to its value before the edit: 10."},
+        {"1 000 into a count", Setting::Both, Kind::Count, "1 000", ".....", 1000, "1000", "1000", "", "", "", ""},
+        {"a letter into a count", Setting::Both, Kind::Count, "5x", ".x", 5, "5", "5",
+         "Сюда вводится целое число — например 12 или 1 000.", "This field takes a whole number, e.g. 12 or 1 000.",
+         "", ""},
+        {"a count past its maximum", Setting::Both, Kind::Count, "200000", ".....x", 20000, "20000", "20000",
+         "Поле принимает числа от 1 до 100000.", "The field takes numbers from 1 to 100000.", "", ""},
+        {"a count below its minimum", Setting::Both, Kind::Count, "0", ".", 10, "10", "10", "", "",
+         "Поле принимает числа от 1 до 100000. В поле вернулось значение до правки: 10.",
+         "The field takes numbers from 1 to 100000. The field is back to its value before the edit: 10."},
     };
     for (const auto &row : rows) {
         for (const User &user : usersOf(row.setting)) {

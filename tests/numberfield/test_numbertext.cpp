@@ -19,13 +19,15 @@ using numberfield::Reading;
 using numberfield::readNumber;
 using numberfield::readTypedNumber;
 
-// The grid step, the run time, a coordinate, a permittivity, an angle.
+// The grid step, the run time, a coordinate, a permittivity, an angle, a
+// frequency, a count (periods of a burst).
 constexpr Limits kDelta{0.001, 1000, 6};
 constexpr Limits kTime{0.001, 1000000, 6};
 constexpr Limits kLength{-100000, 100000, 6};
 constexpr Limits kEps{-10000, 10000, 4};
 constexpr Limits kAngle{-720, 720, 1};
 constexpr Limits kGhz{0.0001, 100000, 4};
+constexpr Limits kCount{1, 100000, 0};
 
 struct Case
 {
@@ -114,7 +116,8 @@ TEST(TypedNumber, ExponentsSignsAndPoints)
 // whatever the language and locale: the fields show no thousands
 // separators, and an English or C locale's thousands comma dropped made
 // 0,5 five. A separator where no thousands end is never read as some other
-// number.
+// number. A count takes no decimal mark at all: 2,5 is neither 25 nor 2,
+// and 1,000 is neither one nor a thousand.
 TEST(TypedNumber, ACommaIsADecimalMarkAndBlanksSeparateThousands)
 {
     const Case cases[] = {
@@ -155,6 +158,22 @@ TEST(TypedNumber, ACommaIsADecimalMarkAndBlanksSeparateThousands)
         {"2000,5", kDelta, Reading::Refused, Flaw::Range, 0},
         {"1e2,5", kTime, Reading::Refused, Flaw::NotANumber, 0},
         {"0,5x", kDelta, Reading::Refused, Flaw::NotANumber, 0},
+        // Counts: whole numbers, blanks between thousands, no decimal mark.
+        {"25", kCount, Reading::Number, Flaw::None, 25},
+        {"1 000", kCount, Reading::Number, Flaw::None, 1000},
+        {"1e3", kCount, Reading::Number, Flaw::None, 1000},
+        {"2,", kCount, Reading::Unfinished, Flaw::Decimals, 0},
+        {"2.", kCount, Reading::Unfinished, Flaw::Decimals, 0},
+        {",", kCount, Reading::Unfinished, Flaw::Decimals, 0},
+        {"1 000,", kCount, Reading::Unfinished, Flaw::Decimals, 0},
+        {"2,5", kCount, Reading::Refused, Flaw::Decimals, 0},
+        {"2.5", kCount, Reading::Refused, Flaw::Decimals, 0},
+        {"2,0", kCount, Reading::Refused, Flaw::Decimals, 0},
+        {"1,000", kCount, Reading::Refused, Flaw::Decimals, 0},
+        {"2,e1", kCount, Reading::Refused, Flaw::Decimals, 0},
+        {"2.5e1", kCount, Reading::Refused, Flaw::Decimals, 0},
+        {"25e-1", kCount, Reading::Refused, Flaw::Decimals, 0},
+        {"1 5", kCount, Reading::Unfinished, Flaw::Separator, 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text);

@@ -21,7 +21,6 @@
 #include <QDoubleSpinBox>
 #include <QGroupBox>
 #include <QRegularExpression>
-#include <QSpinBox>
 #include <QTest>
 #include <QTimer>
 
@@ -41,8 +40,6 @@ void nudge(QWidget *w)
 {
     if (auto *spin = qobject_cast<QDoubleSpinBox *>(w))
         spin->stepBy(spin->value() < spin->maximum() ? 1 : -1);
-    else if (auto *ispin = qobject_cast<QSpinBox *>(w))
-        ispin->stepBy(ispin->value() < ispin->maximum() ? 1 : -1);
     else if (auto *combo = qobject_cast<QComboBox *>(w))
         combo->setCurrentIndex(combo->currentIndex() > 0 ? 0 : 1);
     else if (auto *box = qobject_cast<QCheckBox *>(w))

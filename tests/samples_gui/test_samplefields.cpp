@@ -1,7 +1,8 @@
 // The sample card's number fields under a hand's keys, in both languages,
 // each on its locale: a frequency typed in exponent form or with a decimal
-// comma is the sample's parameter, and seeded walks of keys through the real-valued parameters
-// change nothing but the parameter typed into.
+// comma is the sample's parameter, a count takes no decimal mark, and
+// seeded walks of keys through the number parameters change nothing but the
+// parameter typed into.
 #include "samplespagefixture.h"
 
 #include "language.h"
@@ -18,7 +19,7 @@ class SampleFieldsOnScreen : public SamplesPageTest
 {
 protected:
     // The samples page anew for the user, showing the first sample with a
-    // real-valued frequency among its parameters.
+    // real-valued frequency and a count that holds 25 among its parameters.
     void openAs(const User &user)
     {
         pagePtr.reset();
@@ -30,7 +31,10 @@ protected:
             const bool hasFrequency = std::any_of(s.params.cbegin(), s.params.cend(), [](const auto &p) {
                 return p.kind == 0 && p.unit == ::tr("ГГц", "GHz");
             });
-            if (hasFrequency) {
+            const bool hasCount = std::any_of(s.params.cbegin(), s.params.cend(), [](const auto &p) {
+                return p.kind == 1 && p.min <= 25 && p.max >= 25;
+            });
+            if (hasFrequency && hasCount) {
                 sample = &s;
                 break;
             }
@@ -53,12 +57,40 @@ protected:
 // A frequency typed key by key in exponent form, or with a decimal comma
 // in every session (Russian or English, on a Russian or English locale or a
 // bare session's C locale), then Tab, is the parameter; the other
-// parameters keep their values.
-TEST_F(SampleFieldsOnScreen, AFrequencyTypedInExponentFormOrWithACommaIsTheParameter)
+// parameters keep their values. A count takes 25 as typed and no decimal
+// mark: 2,5 and 2.5 (25 in every session) leave every parameter as it was
+// and the field says why.
+TEST_F(SampleFieldsOnScreen, AFrequencyTypedInExponentFormOrWithACommaIsTheParameterAndACountTakesNoDecimalMark)
 {
     for (const User &user : commaSessions()) {
         SCOPED_TRACE(user.name);
         openAs(user);
+        for (const tpl::samples::Param &p : sample->params) {
+            if (p.kind != 1)
+                continue;
+            SCOPED_TRACE(p.key.toStdString());
+            NumberSpin *count = field(p.key);
+            ASSERT_NE(count, nullptr);
+            for (const char *keys : {"2,5", "2.5"}) {
+                SCOPED_TRACE(keys);
+                const tpl::samples::Values before = page().currentValues();
+                const QString shown = count->text();
+                EXPECT_EQ(typeOverForKeptTip(count, QString::fromLatin1(keys)),
+                          keptTip(kWholeOnlyRu, kWholeOnlyEn, shown));
+                EXPECT_EQ(count->text(), shown);
+                EXPECT_EQ(namedValuesText(page().currentValues()).toStdString(),
+                          namedValuesText(before).toStdString());
+                dropTip();
+            }
+            if (p.min <= 25 && p.max >= 25) {
+                tpl::samples::Values expected = page().currentValues();
+                expected[p.key] = 25;
+                typeOver(count, QStringLiteral("25"));
+                EXPECT_EQ(namedValuesText(page().currentValues()).toStdString(),
+                          namedValuesText(expected).toStdString());
+                EXPECT_EQ(count->text(), QStringLiteral("25"));
+            }
+        }
         for (const tpl::samples::Param &p : sample->params) {
             if (p.kind != 0 || p.unit != ::tr("ГГц", "GHz"))
                 continue;
@@ -97,7 +129,7 @@ TEST_F(SampleFieldsOnScreen, WalksOfKeysChangeOnlyTheParameterTyped)
         openAs(user);
         std::vector<Target<tpl::samples::Values>> fields;
         for (const tpl::samples::Param &p : sample->params) {
-            if (p.kind == 0) {
+            if (p.kind == 0 || p.kind == 1) {
                 const QString key = p.key;
                 fields.emplace_back(
                     key.toStdString(), field(key),

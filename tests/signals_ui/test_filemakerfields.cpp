@@ -57,11 +57,25 @@ tpl::Signal savedSignal(const QByteArray &bytes)
     return s;
 }
 
+// What is typed key by key, with a decimal point or comma in every session,
+// is what the saved .sig file holds. The count of tones takes no decimal
+// mark (2,5 and 2.5 were 25 tones): the field is back at its ten, says why,
+// and the signal is the one from before.
 TEST_F(FileMakerFieldsOnScreen, TheSavedFileHoldsWhatWasTypedKeyByKey)
 {
-    for (const User &user : users()) {
+    for (const User &user : commaSessions()) {
         SCOPED_TRACE(user.name);
         FileMakerDialog &d = openAs(user);
+        for (const char *keys : {"2,5", "2.5"}) {
+            SCOPED_TRACE(keys);
+            const QString before = projecttext::projectText(d.projectForSignal());
+            EXPECT_EQ(typeOverForKeptTip(field("waveTones"), QString::fromLatin1(keys)),
+                      keptTip(kWholeOnlyRu, kWholeOnlyEn, QStringLiteral("10")));
+            EXPECT_EQ(field("waveTones")->text(), QStringLiteral("10"));
+            EXPECT_EQ(projecttext::projectText(d.projectForSignal()), before);
+            dropTip();
+        }
+        typeOver(field("waveTones"), QStringLiteral("25"));
         typeOver(field("waveF1"), QStringLiteral("25e-1"));
         typeOver(field("waveF2"), QStringLiteral("5.5E0"));
         typeOver(field("waveAmp"), QStringLiteral("-5e-1"));
@@ -80,6 +94,7 @@ TEST_F(FileMakerFieldsOnScreen, TheSavedFileHoldsWhatWasTypedKeyByKey)
         EXPECT_EQ(saved.f2, 5.5);
         EXPECT_EQ(saved.amp, -0.5);
         EXPECT_EQ(saved.dur, 15);
+        EXPECT_EQ(saved.tones, 25);
     }
 }
 
@@ -130,6 +145,7 @@ TEST_F(FileMakerFieldsOnScreen, WalksOfKeysChangeOnlyTheFieldsValue)
              {"duration", field("waveDuration"), signal([](tpl::Signal &s, double v) { s.dur = v; })},
              {"lower frequency", field("waveF1"), signal([](tpl::Signal &s, double v) { s.f1 = v; })},
              {"upper frequency", field("waveF2"), signal([](tpl::Signal &s, double v) { s.f2 = v; })},
+             {"tones", field("waveTones"), signal([](tpl::Signal &s, double v) { s.tones = qRound(v); })},
              {"grid step", field("sigDelta"),
               [](Project &e, double v, const Project &now) {
                   e.delta = v;

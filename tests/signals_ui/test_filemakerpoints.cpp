@@ -146,7 +146,7 @@ TEST_F(PointsTable, TakeFromWaveformSamplesTwentyRowsAPeriodOfTheTopFrequency)
         child<QDoubleSpinBox>("waveF2")->setValue(c.f2);
         child<QDoubleSpinBox>("waveDuration")->setValue(c.dur);
         child<QDoubleSpinBox>("waveStart")->setValue(0);
-        child<QSpinBox>("waveTones")->setValue(4);
+        child<QDoubleSpinBox>("waveTones")->setValue(4);
         const tpl::Signal comb = dialog->signalFromControls();
         child<QPushButton>("tableFromShape")->click();
 

@@ -478,4 +478,33 @@ inline void pressEnter()
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
 }
 
+// Why a field of whole numbers (a count) takes no text with a decimal mark.
+inline const char *const kWholeOnlyRu =
+    "Поле принимает только целые числа, без запятой и точки (тысячи разделяет пробел: 1 000).";
+inline const char *const kWholeOnlyEn =
+    "The field takes whole numbers only, without a comma or a point (a blank separates thousands: 1 000).";
+
+// The tip of a field back at its value from before the edit (`shown`, with
+// its unit), and why, in the current language.
+inline QString keptTip(const char *whyRu, const char *whyEn, const QString &shown)
+{
+    return QString::fromUtf8(isEnglish() ? whyEn : whyRu) + QLatin1Char(' ')
+           + (isEnglish() ? QStringLiteral("The field is back to its value before the edit: %1.")
+                          : QStringLiteral("В поле вернулось значение до правки: %1."))
+                 .arg(shown);
+}
+
+// Key by key over the field's number, then Tab, for a text the field
+// cannot finish: the tip it shows once the focus has moved on, waited for
+// (a tip of a refused key on the way is not it).
+inline QString typeOverForKeptTip(QAbstractSpinBox *field, const QString &keys)
+{
+    selectNumber(field);
+    for (const QChar c : keys)
+        typeKey(c);
+    dropTip();
+    tabAway();
+    return tipAfterFocusMoved();
+}
+
 } // namespace numberhands

@@ -19,7 +19,6 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollArea>
-#include <QSpinBox>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -256,11 +255,9 @@ void SamplesPage::rebuildParameterEditor()
             break;
         }
         case 1: {
-            auto *spin = new QSpinBox;
-            spin->setKeyboardTracking(false);
-            spin->setRange(int(p.min), int(p.max));
+            auto *spin = wholeSpin(int(p.min), int(p.max));
             spin->setValue(int(v));
-            connect(spin, &QSpinBox::valueChanged, this, [changed](int value) { changed(value); });
+            connect(spin, &QDoubleSpinBox::valueChanged, this, changed);
             field = spin;
             break;
         }

@@ -27,7 +27,6 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSignalBlocker>
-#include <QSpinBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -79,21 +78,6 @@ QString numberList(const QList<int> &numbers)
 } // namespace filemaker
 
 using namespace filemaker;
-
-namespace {
-
-QSpinBox *intField(const char *name, int value, int min, int max)
-{
-    auto *field = new QSpinBox;
-    if (name)
-        field->setObjectName(QLatin1String(name));
-    field->setRange(min, max);
-    field->setKeyboardTracking(false);
-    field->setValue(value);
-    return field;
-}
-
-} // namespace
 
 QString fileSizeText(std::int64_t bytes)
 {
@@ -194,8 +178,8 @@ QWidget *FileMakerDialog::buildSignalPage()
     m_f2 = doubleField("waveF2", ghz, 4, 4.8, 1e-4, 1e5, 0.1);
     for (QDoubleSpinBox *f : {m_f1, m_f2})
         stepWithinScale(f);
-    m_tones = intField("waveTones", 10, 2, 99);
-    m_periods = intField("wavePeriods", 1, 1, 100000);
+    m_tones = doubleField("waveTones", QString(), 0, 10, 2, 99, 1);
+    m_periods = doubleField("wavePeriods", QString(), 0, 1, 1, 100000, 1);
     m_tau = doubleField("waveTau", ns, 4, 0.2, 1e-4, 1e6, 0.05);
     m_rise = doubleField("waveRise", ns, 4, 0.05, 0, 1e6, 0.01);
     m_fall = doubleField("waveFall", ns, 4, 0.05, 0, 1e6, 0.01);
@@ -271,12 +255,10 @@ QWidget *FileMakerDialog::buildSignalPage()
     layout->addStretch();
 
     connect(m_gallery, &SignalGallery::currentChanged, this, &FileMakerDialog::refreshSignal);
-    for (QDoubleSpinBox *field : {m_amp, m_start, m_duration, m_f1, m_f2, m_tau, m_rise, m_fall,
-                                  m_sigDelta, m_sigTime}) {
+    for (QDoubleSpinBox *field : {m_amp, m_start, m_duration, m_f1, m_f2, m_tones, m_periods, m_tau, m_rise,
+                                  m_fall, m_sigDelta, m_sigTime}) {
         connect(field, &QDoubleSpinBox::valueChanged, this, &FileMakerDialog::refreshSignal);
     }
-    for (QSpinBox *field : {m_tones, m_periods})
-        connect(field, &QSpinBox::valueChanged, this, &FileMakerDialog::refreshSignal);
     connect(m_formula, &QLineEdit::textChanged, this, &FileMakerDialog::refreshSignal);
 
     scroll->setWidget(page);
@@ -292,8 +274,8 @@ tpl::Signal FileMakerDialog::signalFromControls() const
     s.dur = m_duration->value();
     s.f1 = m_f1->value();
     s.f2 = m_f2->value();
-    s.tones = m_tones->value();
-    s.periods = m_periods->value();
+    s.tones = qRound(m_tones->value());
+    s.periods = qRound(m_periods->value());
     s.width = m_tau->value();
     s.rise = m_rise->value();
     s.fall = m_fall->value();

@@ -19,7 +19,6 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QSpinBox;
 class QTabWidget;
 class QTableWidget;
 class SignalGallery;
@@ -97,8 +96,8 @@ private:
     QDoubleSpinBox *m_duration = nullptr;
     QDoubleSpinBox *m_f1 = nullptr;
     QDoubleSpinBox *m_f2 = nullptr;
-    QSpinBox *m_tones = nullptr;
-    QSpinBox *m_periods = nullptr;
+    QDoubleSpinBox *m_tones = nullptr;
+    QDoubleSpinBox *m_periods = nullptr;
     QDoubleSpinBox *m_tau = nullptr;
     QDoubleSpinBox *m_rise = nullptr;
     QDoubleSpinBox *m_fall = nullptr;

@@ -11,7 +11,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
-#include <QSpinBox>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -121,11 +120,6 @@ void remember(QDoubleSpinBox *spin)
     spin->setProperty("loaded", spin->value());
 }
 
-void remember(QSpinBox *spin)
-{
-    spin->setProperty("loaded", spin->value());
-}
-
 void remember(QLineEdit *edit)
 {
     edit->setProperty("loaded", edit->text());
@@ -149,11 +143,6 @@ double kept(const QDoubleSpinBox *spin, double initial)
 double keptAngle(const QDoubleSpinBox *spin, double initial)
 {
     return untouched(spin) ? initial : spin->value() * (M_PI / 180.0);
-}
-
-int kept(const QSpinBox *spin, int initial)
-{
-    return spin->value() == spin->property("loaded").toInt() ? initial : spin->value();
 }
 
 int kept(const QComboBox *combo, int initial)

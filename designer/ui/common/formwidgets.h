@@ -15,7 +15,6 @@ class QLineEdit;
 class QScrollArea;
 class QVBoxLayout;
 class QWidget;
-class QSpinBox;
 
 // A wizard number field: kTypedDecimals decimals, a decimal point whatever
 // the locale, and a value reported at every keystroke, so the wizard follows
@@ -79,13 +78,11 @@ void readQuantity(const QLineEdit *field, double &value, QString &text);
 // user did not change is handed back exactly as it came, not as the widget
 // rounded or clamped it, and a stored choice no combo item carries survives.
 void remember(QDoubleSpinBox *spin);
-void remember(QSpinBox *spin);
 void remember(QLineEdit *edit);
 void remember(QComboBox *combo);
 double kept(const QDoubleSpinBox *spin, double initial);
 // Degrees in the widget, radians in the model.
 double keptAngle(const QDoubleSpinBox *spin, double initial);
-int kept(const QSpinBox *spin, int initial);
 // The current item's data once the user picked another item.
 int kept(const QComboBox *combo, int initial);
 bool untouched(const QLineEdit *edit);

@@ -25,7 +25,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
-#include <QSpinBox>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -39,14 +38,6 @@ QDoubleSpinBox *spin(double min, double max, int decimals, double step, const QS
 {
     QDoubleSpinBox *s = formSpin(min, max, decimals, suffix);
     s->setSingleStep(step);
-    return s;
-}
-
-QSpinBox *intSpin(int min, int max)
-{
-    auto *s = new QSpinBox;
-    s->setRange(min, max);
-    s->setKeyboardTracking(false);
     return s;
 }
 
@@ -103,12 +94,9 @@ PortDialog::PortDialog(const tpl::Port &port, const tpl::Project *task, QWidget 
     layout->addWidget(buttonBox);
 
     loadPort();
-    const QList<QDoubleSpinBox *> numbers = {apertureFrom, apertureTo, eps,    amp, phase, centre, duration, sigAmp,
-                                             sigStart,     sigDur,     f1,     f2,  width, rise,   fall};
-    const QList<QSpinBox *> counts = {tones, periods};
+    const QList<QDoubleSpinBox *> numbers = {apertureFrom, apertureTo, eps, amp,    phase,   centre, duration, sigAmp,
+                                             sigStart,     sigDur,     f1,  f2,  tones, periods, width,  rise,     fall};
     for (QDoubleSpinBox *s : numbers)
-        remember(s);
-    for (QSpinBox *s : counts)
         remember(s);
     for (QComboBox *c : {side, waveType, pulse})
         remember(c);
@@ -118,8 +106,6 @@ PortDialog::PortDialog(const tpl::Port &port, const tpl::Project *task, QWidget 
 
     for (QDoubleSpinBox *s : numbers)
         connect(s, &QDoubleSpinBox::valueChanged, this, &PortDialog::refresh);
-    for (QSpinBox *s : counts)
-        connect(s, &QSpinBox::valueChanged, this, &PortDialog::refresh);
     for (QComboBox *c : {waveType, pulse})
         connect(c, &QComboBox::currentIndexChanged, this, &PortDialog::refresh);
     for (QLineEdit *e : {expr, sigName})
@@ -245,8 +231,8 @@ QWidget *PortDialog::buildSignalPage()
     f2 = spin(1e-4, 1e5, 4, 0.1, ghz());
     for (QDoubleSpinBox *f : {f1, f2})
         stepWithinScale(f);
-    tones = intSpin(2, tpl::kMaxTones);
-    periods = intSpin(1, 100000);
+    tones = wholeSpin(2, tpl::kMaxTones);
+    periods = wholeSpin(1, 100000);
     width = spin(1e-4, 1e6, 4, 0.05, ns());
     rise = spin(0, 1e6, 4, 0.01, ns());
     fall = spin(0, 1e6, 4, 0.01, ns());
@@ -398,8 +384,8 @@ tpl::Port PortDialog::port() const
     s.dur = kept(sigDur, i.dur);
     s.f1 = kept(f1, i.f1);
     s.f2 = kept(f2, i.f2);
-    s.tones = kept(tones, i.tones);
-    s.periods = kept(periods, i.periods);
+    s.tones = qRound(kept(tones, i.tones));
+    s.periods = qRound(kept(periods, i.periods));
     s.width = kept(width, i.width);
     s.rise = kept(rise, i.rise);
     s.fall = kept(fall, i.fall);

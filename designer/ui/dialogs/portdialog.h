@@ -15,7 +15,6 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QRadioButton;
-class QSpinBox;
 class QStackedWidget;
 class QWidget;
 class SignalGallery;
@@ -95,8 +94,8 @@ private:
     QDoubleSpinBox *sigDur = nullptr;
     QDoubleSpinBox *f1 = nullptr;
     QDoubleSpinBox *f2 = nullptr;
-    QSpinBox *tones = nullptr;
-    QSpinBox *periods = nullptr;
+    QDoubleSpinBox *tones = nullptr;
+    QDoubleSpinBox *periods = nullptr;
     QDoubleSpinBox *width = nullptr;
     QDoubleSpinBox *rise = nullptr;
     QDoubleSpinBox *fall = nullptr;

@@ -215,17 +215,25 @@ Flaw NumberSpin::unfinishedFlaw() const
 
 QString NumberSpin::flawText(Flaw flaw) const
 {
+    // A field without decimals holds whole numbers: its tips speak of them.
+    const bool whole = decimals() == 0;
     switch (flaw) {
     case Flaw::None:
         break;
     case Flaw::NotANumber:
-        return ::tr("Сюда вводится число — например 12, -0.5 или 5e-1.",
-                    "This field takes a number, e.g. 12, -0.5 or 5e-1.");
+        return whole ? ::tr("Сюда вводится целое число — например 12 или 1 000.",
+                            "This field takes a whole number, e.g. 12 or 1 000.")
+                     : ::tr("Сюда вводится число — например 12, -0.5 или 5e-1.",
+                            "This field takes a number, e.g. 12, -0.5 or 5e-1.");
     case Flaw::Separator:
-        return ::tr("Пробел разделяет тысячи (1 000), запятая или точка — дробную часть.",
-                    "A blank separates thousands (1 000), a comma or a point the decimals.");
+        return whole ? ::tr("Пробел разделяет тысячи: 1 000.", "A blank separates thousands: 1 000.")
+                     : ::tr("Пробел разделяет тысячи (1 000), запятая или точка — дробную часть.",
+                            "A blank separates thousands (1 000), a comma or a point the decimals.");
     case Flaw::Decimals:
-        return ::tr("Знаков после запятой — не больше %1.", "Decimal places: %1 at most.").arg(decimals());
+        return whole ? ::tr("Поле принимает только целые числа, без запятой и точки (тысячи разделяет пробел: 1 000).",
+                            "The field takes whole numbers only, without a comma or a point (a blank separates "
+                            "thousands: 1 000).")
+                     : ::tr("Знаков после запятой — не больше %1.", "Decimal places: %1 at most.").arg(decimals());
     case Flaw::Range:
         return ::tr("Поле принимает числа от %1 до %2.", "The field takes numbers from %1 to %2.")
             .arg(plainText(minimum()), plainText(maximum()) + suffix());
@@ -267,6 +275,11 @@ NumberSpin *formSpin(double min, double max, int decimals, const QString &suffix
     spin->setSuffix(suffix);
     spin->setKeyboardTracking(false);
     return spin;
+}
+
+NumberSpin *wholeSpin(int min, int max, const QString &suffix)
+{
+    return formSpin(min, max, 0, suffix);
 }
 
 void stepWithinScale(QDoubleSpinBox *field)

@@ -17,7 +17,10 @@ constexpr int kTypedDecimals = 6;
 // changes nothing and a tip at the field says why; so does a finished text
 // that is not a number it holds, which brings back the value the field had
 // before the edit (a field that follows the typing holds the last number
-// on the way, 5 of 5e, until then). A step starts from the number being
+// on the way, 5 of 5e, until then). With no decimals it is the field of
+// whole numbers (counts of tones, periods, frequencies per task): nothing
+// may follow a decimal mark there, and a text with one is no number, so
+// 2,5 is never 25 nor 2. A step starts from the number being
 // typed and leaves a value of the field's decimals. With steps sized by the
 // value's order, a page (Page Up, Page Down, Ctrl with the wheel) is as
 // many single steps, each sized where it starts, so it keeps the value's
@@ -90,6 +93,8 @@ private:
 // A field for forms: the range, decimals and suffix, and a value reported
 // once it is confirmed rather than at every keystroke.
 NumberSpin *formSpin(double min, double max, int decimals, const QString &suffix);
+// A field of whole numbers for forms: a count, as formSpin makes the others.
+NumberSpin *wholeSpin(int min, int max, const QString &suffix = QString());
 
 // Steps of a tenth of the value's order: an arrow, a wheel notch or a page
 // never takes the value out of its scale (a page of fixed 1 GHz steps took

@@ -52,6 +52,7 @@ struct Parts
     bool exponent = false;
     bool exponentNegative = false;
     QString exponentDigits;
+    bool mark = false; // a decimal mark typed
     // Digits typed since the last thousands separator; -1 before the first.
     int group = -1;
 };
@@ -70,14 +71,13 @@ Flaw split(QStringView text, Parts &p)
         p.positive = !p.negative;
         i = 1;
     }
-    bool point = false;
     bool exponentSign = false;
     for (; i < text.size(); ++i) {
         const QChar c = text.at(i);
         if (isDigit(c)) {
             if (p.exponent) {
                 p.exponentDigits += c;
-            } else if (point) {
+            } else if (p.mark) {
                 p.fraction += c;
             } else {
                 if (p.group == 3)
@@ -87,13 +87,13 @@ Flaw split(QStringView text, Parts &p)
                 p.whole += c;
             }
         } else if (isDecimalMark(c)) {
-            if (point || p.exponent)
+            if (p.mark || p.exponent)
                 return Flaw::NotANumber;
             if (groupUnfinished(p))
                 return Flaw::Separator;
-            point = true;
+            p.mark = true;
         } else if (isThousandsSeparator(c)) {
-            if (point || p.exponent)
+            if (p.mark || p.exponent)
                 return Flaw::Separator;
             // The first group holds one to three digits and no leading zero,
             // every later one three.
@@ -174,6 +174,12 @@ TypedNumber readTypedNumber(QStringView text, const Limits &limits)
     // A sign the range has no numbers for.
     if ((p.negative && limits.min >= 0) || (p.positive && limits.max < 0))
         return refused(Flaw::Range);
+    // A field of whole numbers takes no decimal mark. Refused at its key,
+    // the mark would let the next digit join those before it (2,5 would be
+    // 25), and a mark followed by zeros would make 1,000 one: the mark stays
+    // in the text, nothing may follow it, and the text is no number.
+    if (p.mark && limits.decimals == 0)
+        return p.fraction.isEmpty() && !p.exponent ? unfinished(Flaw::Decimals) : refused(Flaw::Decimals);
     if (p.whole.isEmpty() && p.fraction.isEmpty())
         return unfinished(Flaw::NotANumber);
     if (groupUnfinished(p))

@@ -47,7 +47,10 @@ struct TypedNumber
 // number's decimals are those of its exact value, so 1e-3 keeps three and
 // 1.50e1 none. A value beyond the range is refused when more digits can
 // only take it further out (2000 or 1e30 against 1000, -5 against 0), and
-// unfinished when they may bring it in (0 against 0.001).
+// unfinished when they may bring it in (0 against 0.001). A field that keeps
+// no decimals holds whole numbers, written without a decimal mark: a text
+// with one is unfinished when the mark is last and refused when anything
+// follows it (2, and 2,5 are no number of such a field, nor is 1,000).
 TypedNumber readTypedNumber(QStringView text, const Limits &limits);
 
 // The number a whole text stands for, read as a field reads it (blanks

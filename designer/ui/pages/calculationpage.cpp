@@ -18,7 +18,6 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QResizeEvent>
-#include <QSpinBox>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -130,10 +129,9 @@ CalculationPage::CalculationPage(QWidget *parent) : QScrollArea(parent)
     freqInfoLabel->setTextFormat(Qt::RichText);
     freqInfoLabel->setObjectName(QStringLiteral("freqInfo"));
     splitCheck = new QCheckBox(::tr("Разложить по нескольким заданиям", "Split into several tasks"));
-    perTaskSpin = new QSpinBox;
-    perTaskSpin->setRange(1, kMaxTaskFrequencies);
+    perTaskSpin = wholeSpin(1, kMaxTaskFrequencies, ::tr(" частот в задании", " frequencies per task"));
+    perTaskSpin->setKeyboardTracking(true);
     perTaskSpin->setValue(10);
-    perTaskSpin->setSuffix(::tr(" частот в задании", " frequencies per task"));
     splitInfoLabel = muteLabel();
 
     auto *frequency = new QGroupBox(::tr("Частота", "Frequency"));
@@ -168,7 +166,7 @@ CalculationPage::CalculationPage(QWidget *parent) : QScrollArea(parent)
         connect(button, &QAbstractButton::toggled, this, &CalculationPage::edited);
         connect(button, &QAbstractButton::toggled, this, &CalculationPage::committed);
     }
-    connectTypedField(this, perTaskSpin, &QSpinBox::valueChanged, &CalculationPage::edited,
+    connectTypedField(this, perTaskSpin, &QDoubleSpinBox::valueChanged, &CalculationPage::edited,
                       &CalculationPage::committed);
     connect(freqInfoLabel, &QLabel::linkActivated, this, &CalculationPage::onFrequencyInfoLink);
 }
@@ -195,7 +193,7 @@ void CalculationPage::readInto(tpl::Project &project) const
         project.frequencies = frequencyRange(freqStartSpin->value(), freqEndSpin->value(),
                                              freqStepSpin->value());
     project.splitTasks = splitCheck->isChecked();
-    project.freqsPerTask = perTaskSpin->value();
+    project.freqsPerTask = qRound(perTaskSpin->value());
 }
 
 void CalculationPage::loadFrom(const tpl::Project &project)

@@ -9,7 +9,6 @@ class QDoubleSpinBox;
 class QLabel;
 class QLineEdit;
 class QRadioButton;
-class QSpinBox;
 
 namespace tpl {
 struct Project;
@@ -61,7 +60,7 @@ public:
     QDoubleSpinBox *freqStepSpin = nullptr;
     QLabel *freqInfoLabel = nullptr;
     QCheckBox *splitCheck = nullptr;
-    QSpinBox *perTaskSpin = nullptr;
+    QDoubleSpinBox *perTaskSpin = nullptr;
     QLabel *splitInfoLabel = nullptr;
 
 signals:
