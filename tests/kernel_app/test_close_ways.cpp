@@ -133,6 +133,11 @@ const char *WayName(Way way)
 
 const QString kQuestion = QStringLiteral("Computation in progress. Stop and close?");
 
+// How long the table's rows wait for a moment or a close before it counts as
+// never come: under memcheck on a busy machine the large grid's fill threads
+// and the window take turns on one core, and a stop there takes minutes.
+constexpr int kNeverComeMs = 600000;
+
 // Counts the close events that reach a window.
 class CloseEvents : public QObject
 {
@@ -334,7 +339,7 @@ std::unique_ptr<MainWindow> StartRuns(const QStringList &tasks, Moment moment, b
         EXPECT_FALSE(window->commandAction(ID_RUN_RUN)->isEnabled()) << "Run is offered again";
     }
     if (moment == Moment::LargeSetUp) {
-        const bool filling = QTest::qWaitFor([] { return FillCount::filling() == 2; }, 120000);
+        const bool filling = QTest::qWaitFor([] { return FillCount::filling() == 2; }, kNeverComeMs);
         EXPECT_TRUE(filling) << "the runs did not reach the fill of their grid";
         if (!filling)
             for (DocumentEntry *entry : entries)
@@ -342,7 +347,7 @@ std::unique_ptr<MainWindow> StartRuns(const QStringList &tasks, Moment moment, b
                               << translateKernelText(entry->statusTexts.value(0)).toStdString();
     }
     else
-        EXPECT_TRUE(QTest::qWaitFor([] { return MomentHold::instance().arrived() == 2; }, 60000))
+        EXPECT_TRUE(QTest::qWaitFor([] { return MomentHold::instance().arrived() == 2; }, kNeverComeMs))
             << "the runs did not reach their moment";
     return window;
 }
@@ -439,7 +444,7 @@ protected:
         WayOut out(way, target);
         // The loop ends as the program's does, when its last window closes.
         QTimer::singleShot(0, target, [&out] { out.take(); });
-        QTimer::singleShot(120000, target, [] {
+        QTimer::singleShot(kNeverComeMs, target, [] {
             ADD_FAILURE() << "the window did not close";
             QCoreApplication::exit(1);
         });
