@@ -1,3 +1,4 @@
+#include "coreapplication.h"
 #include "handover.h"
 
 #include <gtest/gtest.h>
@@ -22,15 +23,7 @@ namespace {
 class HandOver : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        if (!QCoreApplication::instance()) {
-            static int argc = 1;
-            static char name[] = "test_compat";
-            static char *argv[] = {name, nullptr};
-            new QCoreApplication(argc, argv);
-        }
-    }
+    static void SetUpTestSuite() { EnsureCoreApplication(); }
 
     // Processes events until `done` holds; a generous bound only guards
     // against a hand-over that never arrives.
