@@ -5,6 +5,11 @@
 
 #include <mutex>
 
+#ifdef UMX_SANITIZE_THREAD
+extern "C" void __tsan_ignore_thread_begin();
+extern "C" void __tsan_ignore_thread_end();
+#endif
+
 namespace {
 
 // Recursive: a call that Qt drops at once while it is queued is dropped on
@@ -40,10 +45,36 @@ private:
     std::function<void()> m_work;
 };
 
-// Kept out of line, so that the checker's reports of Qt's accesses while
-// the call is queued show the caller, handOverToThreadOf, by name.
-[[gnu::noinline]] void QueueCrossing(QObject *context, CrossingWork crossing)
+// While Qt queues the call, a ThreadSanitizer build does not look at what
+// this thread reads and writes: Qt's list of posted events, which the
+// receiving thread reorders and empties under Qt's own lock, and the event
+// Qt makes, whose type the receiving thread's event filters read before
+// the call runs. The checker cannot see that lock, and no report of it
+// could name a function of Qt's, which does not export them; it would not
+// always name this one either, when it cannot recall the queuing thread's
+// part. The work and its data were made before, and are seen crossing.
+class QtQueuesTheCall
 {
+public:
+    QtQueuesTheCall()
+    {
+#ifdef UMX_SANITIZE_THREAD
+        __tsan_ignore_thread_begin();
+#endif
+    }
+    ~QtQueuesTheCall()
+    {
+#ifdef UMX_SANITIZE_THREAD
+        __tsan_ignore_thread_end();
+#endif
+    }
+    QtQueuesTheCall(const QtQueuesTheCall &) = delete;
+    QtQueuesTheCall &operator=(const QtQueuesTheCall &) = delete;
+};
+
+void QueueCrossing(QObject *context, CrossingWork crossing)
+{
+    const QtQueuesTheCall queuing;
     QMetaObject::invokeMethod(context, std::move(crossing), Qt::QueuedConnection);
 }
 

@@ -13,7 +13,6 @@ class QObject;
 //
 // The queue's own lock is Qt's, and a ThreadSanitizer build cannot see it:
 // a lock of ours, held while the call is queued and passed again before the
-// work runs or is dropped, makes the order seen. Qt's accesses to its queue
-// while the call is queued carry this function's name in the checker's
-// reports (tests/sanitizers/tsan.supp).
+// work runs or is dropped, makes the order seen; what Qt itself does to its
+// queue meanwhile goes unchecked there.
 void handOverToThreadOf(QObject *context, std::function<void()> work);
