@@ -14,10 +14,11 @@
 // kernel window's paths (only the compute dialog's device inventory does,
 // which goes unchecked with them).
 //
-// A pool thread says it has started and that it has finished (QThread's
-// signals, sent on the thread itself before its first job and after its
-// last); in between the checker ignores what that thread reads and writes.
-// Its locks and atomics still order what other threads do.
+// A pool thread says it has started (QThread::started, sent on the thread
+// itself before its first job); from then on, to its very end (its jobs,
+// then Qt's tidying of the thread), the checker ignores what that thread
+// reads and writes. Its locks and atomics still order what other threads
+// do.
 
 #include <QCoreApplication>
 #include <QMetaMethod>
@@ -32,22 +33,37 @@ extern "C" void __tsan_ignore_thread_end();
 namespace {
 
 int g_startedSignal = -1;
-int g_finishedSignal = -1;
-thread_local bool t_ignoring = false;
+
+// Ends the ignoring as the thread ends, after Qt has tidied it up and
+// before the checker takes its leave of the thread, which must not end
+// ignoring.
+class IgnoredToTheEnd
+{
+public:
+    void Begin()
+    {
+        if (m_ignoring)
+            return;
+        __tsan_ignore_thread_begin();
+        m_ignoring = true;
+    }
+    ~IgnoredToTheEnd()
+    {
+        if (m_ignoring)
+            __tsan_ignore_thread_end();
+    }
+
+private:
+    bool m_ignoring = false;
+};
+
+thread_local IgnoredToTheEnd t_ignored;
 
 void OnSignal(QObject *sender, int signal, void **)
 {
-    if (QThread::currentThread() != sender)
-        return;
-    if (signal == g_startedSignal && !t_ignoring &&
-        std::strcmp(sender->metaObject()->className(), "QThreadPoolThread") == 0) {
-        __tsan_ignore_thread_begin();
-        t_ignoring = true;
-    } else if (signal == g_finishedSignal && t_ignoring) {
-        // The thread object may be on its way out: it is not looked at.
-        __tsan_ignore_thread_end();
-        t_ignoring = false;
-    }
+    if (signal == g_startedSignal && QThread::currentThread() == sender &&
+        std::strcmp(sender->metaObject()->className(), "QThreadPoolThread") == 0)
+        t_ignored.Begin();
 }
 
 QSignalSpyCallbackSet g_callbacks{&OnSignal, nullptr, nullptr, nullptr};
@@ -66,7 +82,6 @@ int SignalIndex(const QMetaMethod &signal)
 void WatchPoolThreads()
 {
     g_startedSignal = SignalIndex(QMetaMethod::fromSignal(&QThread::started));
-    g_finishedSignal = SignalIndex(QMetaMethod::fromSignal(&QThread::finished));
     qt_register_signal_spy_callbacks(&g_callbacks);
 }
 
