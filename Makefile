@@ -39,10 +39,11 @@ sanitize: deps
 # both kernels: two runs at once, every way to close it and stop its runs
 # (the read of a task beside the window among them), the stop in each kind
 # of long set-up, and the hand-over of work to the window's thread. Races
-# met only inside the system's Qt and glib are listed, by the function that
-# meets them, in tests/sanitizers/tsan.supp; the run prints how many reports
+# met only inside the system's Qt are listed, by the Qt function that meets
+# them, in tests/sanitizers/tsan.supp, which also says what goes unchecked
+# where Qt names none; the run prints every report and how many reports
 # each entry matched. TSAN_TEST_JOBS tests at a time (each runs several
-# threads of its own; about 20 minutes at 2 on 8 cores).
+# threads of its own).
 TSAN_DIR ?= build-tsan
 TSAN_TESTS ?= KernelRunsTogether|KernelCloseWays|KernelWindowSetUpStops|HandOver
 TSAN_TEST_JOBS ?= 2
