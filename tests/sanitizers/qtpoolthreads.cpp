@@ -11,8 +11,8 @@
 // queue and the semaphore that order the work are Qt's own locks, which it
 // cannot see. What such a thread touches is Qt's: its pixel buffers, its
 // jobs, its queue. The programs' own code never runs in Qt's pools on the
-// kernel window's paths (only the compute dialog's device inventory does,
-// which goes unchecked with them).
+// kernel window's paths (only the compute dialog's device inventory and
+// self-tests do, which go unchecked with them).
 //
 // A pool thread says it has started (QThread::started, sent on the thread
 // itself before its first job); from then on, to its very end (its jobs,

@@ -15,6 +15,11 @@ logs=$(mktemp -d "${TMPDIR:-/tmp}/umx-tsan.XXXXXX")
 # die_after_fork=0: the tests start the kernel programs (fork, then exec).
 export TSAN_OPTIONS="suppressions=$here/tsan.supp:halt_on_error=1:exitcode=66:second_deadlock_stack=1:die_after_fork=0:history_size=7:print_suppressions=1:log_path=$logs/tsan"
 export QT_QPA_PLATFORM=offscreen
+# glib's slice allocator, under Qt's event dispatcher of every thread, hands
+# blocks from one thread's cache to another's under glib's own lock, which
+# the checker cannot see, in functions glib does not export; with this it
+# takes each block from malloc, which the checker follows.
+export G_SLICE=always-malloc
 status=0
 (cd "$build" && ctest --output-on-failure "$@") || status=$?
 
