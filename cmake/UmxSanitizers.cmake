@@ -37,12 +37,12 @@ if(UMX_SANITIZE_THREAD)
     set(UMX_TEST_TIMEOUT 1800)
 endif()
 
-# A program or test that runs Qt's painting under ThreadSanitizer leaves the
-# threads of Qt's own pools unchecked (tests/sanitizers/qtpoolthreads.cpp);
-# nothing in other builds.
+# A program or test under ThreadSanitizer leaves the threads Qt starts for
+# its own work unchecked (tests/sanitizers/qtownthreads.cpp); nothing in
+# other builds.
 function(umx_thread_checker_program target)
     if(UMX_SANITIZE_THREAD)
-        target_sources(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests/sanitizers/qtpoolthreads.cpp)
+        target_sources(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests/sanitizers/qtownthreads.cpp)
         target_link_libraries(${target} PRIVATE Qt6::CorePrivate)
     endif()
 endfunction()

@@ -1,20 +1,23 @@
 // Linked into the programs and tests of a ThreadSanitizer build
-// (umx_thread_checker_program in cmake/UmxSanitizers.cmake): the threads of
-// Qt's own thread pools go unchecked.
+// (umx_thread_checker_program in cmake/UmxSanitizers.cmake): the threads Qt
+// starts for its own work go unchecked.
 //
-// Qt's raster painting hands parts of a large fill (a gradient wider than
-// about a hundred pixels, the program's icon at 256 pixels) to the threads
-// of Qt's global pool and waits for them on a semaphore. The system's Qt is
-// not built for the thread checker: of that work it sees only the allocator
-// and copy calls, made from functions Qt does not export, so a report names
-// no function a suppression could select, only the library; and the pool's
-// queue and the semaphore that order the work are Qt's own locks, which it
-// cannot see. What such a thread touches is Qt's: its pixel buffers, its
-// jobs, its queue. The programs' own code never runs in Qt's pools on the
-// kernel window's paths (only the compute dialog's device inventory and
-// self-tests do, which go unchecked with them).
+// - Qt's raster painting hands parts of a large fill (a gradient wider than
+//   about a hundred pixels, the program's icon at 256 pixels) to the
+//   threads of Qt's global pool and waits for them on a semaphore.
+// - On a display (xcb), Qt talks to the session's D-Bus on a thread of its
+//   own, which posts its answers to the window's thread.
+// The system's Qt is not built for the thread checker: of that work it sees
+// only the allocator and copy calls, made from functions Qt does not export,
+// so a report names no function a suppression could select, only the
+// library; and the pool's queue, the semaphore, the event queue that order
+// the work are Qt's own locks, which it cannot see. What such a thread
+// touches is Qt's: its pixel buffers, its jobs, its messages and events.
+// The programs' own code never runs on these threads on the kernel window's
+// paths (only the compute dialog's device inventory and self-tests run in
+// Qt's pool, and go unchecked with it).
 //
-// A pool thread says it has started (QThread::started, sent on the thread
+// Such a thread says it has started (QThread::started, sent on the thread
 // itself before its first job); from then on, to its very end (its jobs,
 // then Qt's tidying of the thread), the checker ignores what that thread
 // reads and writes. Its locks and atomics still order what other threads
@@ -59,10 +62,16 @@ private:
 
 thread_local IgnoredToTheEnd t_ignored;
 
+// Qt's own thread classes: a pool's worker, the D-Bus connection thread.
+bool IsQtsOwnThread(const QObject *thread)
+{
+    const char *name = thread->metaObject()->className();
+    return std::strcmp(name, "QThreadPoolThread") == 0 || std::strcmp(name, "QDBusConnectionManager") == 0;
+}
+
 void OnSignal(QObject *sender, int signal, void **)
 {
-    if (signal == g_startedSignal && QThread::currentThread() == sender &&
-        std::strcmp(sender->metaObject()->className(), "QThreadPoolThread") == 0)
+    if (signal == g_startedSignal && QThread::currentThread() == sender && IsQtsOwnThread(sender))
         t_ignored.Begin();
 }
 
@@ -79,7 +88,7 @@ int SignalIndex(const QMetaMethod &signal)
     return index;
 }
 
-void WatchPoolThreads()
+void WatchQtsOwnThreads()
 {
     g_startedSignal = SignalIndex(QMetaMethod::fromSignal(&QThread::started));
     qt_register_signal_spy_callbacks(&g_callbacks);
@@ -87,4 +96,4 @@ void WatchPoolThreads()
 
 }  // namespace
 
-Q_COREAPP_STARTUP_FUNCTION(WatchPoolThreads)
+Q_COREAPP_STARTUP_FUNCTION(WatchQtsOwnThreads)
