@@ -12,6 +12,34 @@ extern "C" void __tsan_ignore_thread_end();
 
 namespace {
 
+#ifdef UMX_SANITIZE_THREAD
+// Set while Qt queues a call on this thread (QtQueuesTheCall).
+thread_local bool t_qtQueues = false;
+#endif
+
+// Our own work dropped while Qt queues it is checked like any other code:
+// the unchecked stretch covers Qt's queuing alone.
+class OursChecked
+{
+public:
+    OursChecked()
+    {
+#ifdef UMX_SANITIZE_THREAD
+        if (t_qtQueues)
+            __tsan_ignore_thread_end();
+#endif
+    }
+    ~OursChecked()
+    {
+#ifdef UMX_SANITIZE_THREAD
+        if (t_qtQueues)
+            __tsan_ignore_thread_begin();
+#endif
+    }
+    OursChecked(const OursChecked &) = delete;
+    OursChecked &operator=(const OursChecked &) = delete;
+};
+
 // Recursive: a call that Qt drops at once while it is queued is dropped on
 // the queuing thread, which holds the lock.
 std::recursive_mutex g_handOver;
@@ -28,8 +56,11 @@ public:
     CrossingWork &operator=(CrossingWork &&) = delete;
     ~CrossingWork()
     {
-        if (m_work)
-            PassHandOver();
+        if (!m_work)
+            return;
+        PassHandOver();
+        const OursChecked dropping;
+        m_work = nullptr;
     }
 
     void operator()()
@@ -52,7 +83,8 @@ private:
 // the call runs. The checker cannot see that lock, and no report of it
 // could name a function of Qt's, which does not export them; it would not
 // always name this one either, when it cannot recall the queuing thread's
-// part. The work and its data were made before, and are seen crossing.
+// part. The work and its data were made before, and are seen crossing;
+// work Qt drops at once is ours again as it goes (OursChecked).
 class QtQueuesTheCall
 {
 public:
@@ -60,11 +92,13 @@ public:
     {
 #ifdef UMX_SANITIZE_THREAD
         __tsan_ignore_thread_begin();
+        t_qtQueues = true;
 #endif
     }
     ~QtQueuesTheCall()
     {
 #ifdef UMX_SANITIZE_THREAD
+        t_qtQueues = false;
         __tsan_ignore_thread_end();
 #endif
     }
