@@ -45,7 +45,8 @@ void OnStopSignal(int number)
     raise(number);
 }
 
-// The innermost box first, so each one's loop ends inside the one below.
+}  // namespace
+
 void CloseModalBoxes()
 {
     for (int guard = 0; guard < 100; ++guard) {
@@ -61,8 +62,6 @@ void CloseModalBoxes()
             box->hide();
     }
 }
-
-}  // namespace
 
 void CatchStopSignals(void (*lastWords)(), void (*firstWords)())
 {

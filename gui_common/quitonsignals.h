@@ -34,6 +34,11 @@ void QuitOnStopSignals(QCoreApplication &app, std::function<void()> stop = nullp
 // loop (a first box, a progress dialog), and the main loop never starts.
 void QuitForStopSignal();
 
+// Closes the modal boxes that are up as Escape closes them (one that will not
+// is ended), the innermost first, so that each one's loop ends inside the
+// one below.
+void CloseModalBoxes();
+
 // Whether a stop signal has quit the application already.
 bool QuitBySignal();
 

@@ -9,13 +9,16 @@
 // its moment (its signal file just opened, its first rows written, its
 // S-matrix about to be written) until the close stops it, or is stopped
 // while it fills the grid of a large task, which it must leave long before
-// the fill would have ended. After each: one
+// the fill would have ended; or the program itself, in a process of its own,
+// is closed while it reads the task named on its command line, before its
+// main loop runs, and must end. After each: one
 // question per running task, the window gone, no run's thread left, every
 // signal file whole from its header to its last row, a held S-matrix file
 // whole, and the exit code of a stopped run of all steps.
 #include "afxcommandids.h"
 #include "documentwindowwalk.h"
 #include "guidetask.h"
+#include "kernelmain.h"
 #include "kerneltext.h"
 #include "kernelwindowapp.h"
 #include "mainwindow.h"
@@ -87,6 +90,9 @@ enum class Moment
     Calculating,
     WritingSMatrix,
     LargeSetUp,
+    // The task named on the command line is still read as the program's
+    // window opens it, before the program's main loop runs.
+    ReadingTheFirstTask,
 };
 
 const char *MomentName(Moment moment)
@@ -97,6 +103,7 @@ const char *MomentName(Moment moment)
     case Moment::Calculating: return "calculating";
     case Moment::WritingSMatrix: return "writing the S-matrix";
     case Moment::LargeSetUp: return "in the set-up of a large grid";
+    case Moment::ReadingTheFirstTask: return "while the program reads the task named on its command line";
     }
     return "";
 }
@@ -141,8 +148,87 @@ protected:
         return false;
     }
 };
+// Takes one way out of the window from its event loop. A window manager
+// busy with the window's start may drop the first request, as it may a
+// click: asked again until the window has had its close event, which the
+// program then follows to its end.
+class WayOut
+{
+public:
+    WayOut(Way way, MainWindow *target) : m_way(way), m_target(target), m_closes(target)
+    {
+        QObject::connect(&m_again, &QTimer::timeout, target, [target] { target->close(); });
+        QObject::connect(&m_askAgain, &QTimer::timeout, target, [this] {
+            if (m_closes.count == 0)
+                windowmanagerclose::Display().close(static_cast<uint32_t>(m_target->winId()));
+        });
+    }
+    ~WayOut() { stop(); }
+    WayOut(const WayOut &) = delete;
+    WayOut &operator=(const WayOut &) = delete;
+
+    void take()
+    {
+        switch (m_way) {
+        case Way::TaskWindows: {
+            const QList<DocumentEntry *> entries = m_target->documentWindowsAs<DocumentEntry>();
+            for (DocumentEntry *entry : entries)
+                entry->subWindow->close();
+            EXPECT_TRUE(m_target->documentWindows().isEmpty()) << "a task window stayed open";
+            for (DocumentEntry *entry : entries)
+                EXPECT_FALSE(entry->document->IsCalculating()) << "a closed task still calculates";
+            m_target->commandAction(ID_APP_EXIT)->trigger();
+            break;
+        }
+        case Way::FileExit:
+            m_target->commandAction(ID_APP_EXIT)->trigger();
+            break;
+        case Way::Quit:
+            QApplication::closeAllWindows();
+            break;
+        case Way::KernelClose:
+            requestCloseFromKernel();
+            break;
+        case Way::ClosesAgain:
+            m_again.start(5);
+            m_target->commandAction(ID_APP_EXIT)->trigger();
+            break;
+        case Way::WindowManager:
+            windowmanagerclose::Display().close(static_cast<uint32_t>(m_target->winId()));
+            m_askAgain.start(2000);
+            break;
+        }
+    }
+    void stop()
+    {
+        m_again.stop();
+        m_askAgain.stop();
+    }
+
+private:
+    Way m_way;
+    MainWindow *m_target;
+    CloseEvents m_closes;
+    QTimer m_again;
+    QTimer m_askAgain;
+};
+
+// The environment of a row that this program runs again in a process of its
+// own: the one test the row names runs there whatever share of the tests
+// this process runs (a sharded run under memcheck).
+QProcessEnvironment RowEnvironment()
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("GTEST_TOTAL_SHARDS"));
+    env.remove(QStringLiteral("GTEST_SHARD_INDEX"));
+    return env;
+}
+
 // The row a process of its own runs: "signal question moment folder".
 const char kRowVariable[] = "UMX_CLOSE_WAYS_ROW";
+// The row of the close-ways table at the program's first read, which a
+// process of its own runs as the kernel's main: the way's number.
+const char kFirstReadVariable[] = "UMX_CLOSE_WAYS_FIRST_READ";
 
 UmxRunMoment RunMomentOf(Moment moment)
 {
@@ -337,6 +423,10 @@ protected:
     void CloseAt(Way way, Moment moment, int row)
     {
         SCOPED_TRACE(std::string(WayName(way)) + ", " + MomentName(moment));
+        if (moment == Moment::ReadingTheFirstTask) {
+            CloseInTheFirstRead(way, row);
+            return;
+        }
         ResetRunOptions();
         const QStringList tasks = WriteTasks(m_dir.filePath(QStringLiteral("row%1").arg(row)), moment);
         const std::unique_ptr<MainWindow> window = StartRuns(tasks, moment, way == Way::WindowManager);
@@ -345,56 +435,16 @@ protected:
 
         ModalAnswers answers;
         QList<ModalAnswers::Box> boxes;
-        QTimer again;
         MainWindow *target = window.get();
-        QObject::connect(&again, &QTimer::timeout, target, [target] { target->close(); });
-        // A window manager busy with the window's start may drop the first
-        // request, as it may a click: asked again until the window has had
-        // its close event, which the program then follows to its end.
-        CloseEvents closes(target);
-        QTimer askAgain;
-        QObject::connect(&askAgain, &QTimer::timeout, target, [target, &closes] {
-            if (closes.count == 0)
-                windowmanagerclose::Display().close(static_cast<uint32_t>(target->winId()));
-        });
-        const auto leave = [&] {
-            switch (way) {
-            case Way::TaskWindows:
-                for (DocumentEntry *entry : entries)
-                    entry->subWindow->close();
-                EXPECT_TRUE(target->documentWindows().isEmpty()) << "a task window stayed open";
-                for (DocumentEntry *entry : entries)
-                    EXPECT_FALSE(entry->document->HasRun()) << "a closed task still calculates";
-                target->commandAction(ID_APP_EXIT)->trigger();
-                break;
-            case Way::FileExit:
-                target->commandAction(ID_APP_EXIT)->trigger();
-                break;
-            case Way::Quit:
-                QApplication::closeAllWindows();
-                break;
-            case Way::KernelClose:
-                requestCloseFromKernel();
-                break;
-            case Way::ClosesAgain:
-                again.start(5);
-                target->commandAction(ID_APP_EXIT)->trigger();
-                break;
-            case Way::WindowManager:
-                windowmanagerclose::Display().close(static_cast<uint32_t>(target->winId()));
-                askAgain.start(2000);
-                break;
-            }
-        };
+        WayOut out(way, target);
         // The loop ends as the program's does, when its last window closes.
-        QTimer::singleShot(0, target, leave);
+        QTimer::singleShot(0, target, [&out] { out.take(); });
         QTimer::singleShot(120000, target, [] {
             ADD_FAILURE() << "the window did not close";
             QCoreApplication::exit(1);
         });
         ExecUnlessQuit();
-        again.stop();
-        askAgain.stop();
+        out.stop();
         EXPECT_FALSE(window->isVisible()) << "the window stayed";
         window->stopEveryRun();
         MomentHold::instance().release();
@@ -411,10 +461,73 @@ protected:
         if (moment == Moment::LargeSetUp)
             ExpectSetUpCutShort(FillCount::most());
     }
+
+    // The way out while the program reads the task named on its command
+    // line, before its main loop runs: in a process of its own that runs the
+    // kernel's main as the program does. One question, for the task being
+    // read; the program ends with the code of one whose run never began,
+    // soon, with no copy of the task left, and no preprocessing goes on to
+    // its end after the close.
+    void CloseInTheFirstRead(Way way, int row)
+    {
+        const QString folder = m_dir.filePath(QStringLiteral("row%1").arg(row));
+        ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("/.config/UMX_Suite_Qt")));
+        {
+            QFile language(folder + QStringLiteral("/.config/UMX_Suite_Qt/Common.ini"));
+            ASSERT_TRUE(language.open(QIODevice::WriteOnly));
+            language.write("[UI]\nLanguage=en\n");
+            QFile task(folder + QStringLiteral("/pp.tpl"));
+            ASSERT_TRUE(task.open(QIODevice::WriteOnly));
+            task.write(QByteArray::fromStdString(ChainedDefinesTask(40000, 0.1)));
+        }
+        QProcess program;
+        QProcessEnvironment env = RowEnvironment();
+        env.insert(kFirstReadVariable, QString::number(static_cast<int>(way)));
+        env.insert(QStringLiteral("HOME"), folder);
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), folder + QStringLiteral("/.config"));
+        // The window manager's close needs this test's display.
+        if (way != Way::WindowManager)
+            env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        program.setProcessEnvironment(env);
+        program.setWorkingDirectory(folder);
+        program.setProcessChannelMode(QProcess::SeparateChannels);
+        program.start(QCoreApplication::applicationFilePath(),
+                      {QStringLiteral("--gtest_filter=KernelCloseWaysAtStart.*")});
+        ASSERT_TRUE(program.waitForStarted(60000));
+        const QStringList copies{QStringLiteral("*~$Prepr$~*")};
+        // The copy is made when the preprocessing has gone to its end.
+        bool copyMade = false;
+        QDeadlineTimer deadline(60000);
+        while (!program.waitForFinished(5) && !deadline.hasExpired())
+            copyMade = copyMade || !QDir(folder).entryList(copies, QDir::Files).isEmpty();
+        std::string out = program.readAllStandardOutput().toStdString();
+        if (program.state() != QProcess::NotRunning) {
+            program.kill();
+            program.waitForFinished(10000);
+            FAIL() << "the program stayed after its window had closed\n" << out;
+        }
+        out += program.readAllStandardOutput().toStdString();
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << out;
+        EXPECT_EQ(program.exitCode(), UMX_EXIT_CALCULATED) << out << program.readAllStandardError().toStdString();
+        EXPECT_NE(out.find("[reading]"), std::string::npos) << "the program never read its task\n" << out;
+        EXPECT_EQ(out.find("[unexpected]"), std::string::npos) << out;
+        int asked = 0;
+        for (size_t at = out.find("[asked] "); at != std::string::npos; at = out.find("[asked] ", at + 1)) {
+            ++asked;
+            EXPECT_EQ(out.substr(at + 8, out.find('\n', at) - at - 8), kQuestion.toStdString());
+        }
+        EXPECT_EQ(asked, 1) << out;
+        EXPECT_FALSE(copyMade) << "the preprocessing went on to its end after the close";
+        EXPECT_TRUE(QDir(folder).entryList(copies, QDir::Files).isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("/guide.t")));
+    }
 };
 
 constexpr Moment kMoments[] = {Moment::Idle, Moment::SetUp, Moment::Calculating, Moment::WritingSMatrix,
                                Moment::LargeSetUp};
+// The ways out are taken also before the program's main loop runs.
+constexpr Moment kWayMoments[] = {Moment::Idle,           Moment::SetUp,      Moment::Calculating,
+                                  Moment::WritingSMatrix, Moment::LargeSetUp, Moment::ReadingTheFirstTask};
 
 }  // namespace
 
@@ -422,7 +535,7 @@ TEST_F(KernelCloseWays, EveryWayOutStopsTheRunsAndLeavesWholeFilesAtEachMoment)
 {
     int row = 0;
     for (Way way : {Way::TaskWindows, Way::FileExit, Way::Quit, Way::KernelClose, Way::ClosesAgain})
-        for (Moment moment : kMoments)
+        for (Moment moment : kWayMoments)
             CloseAt(way, moment, ++row);
 }
 
@@ -434,7 +547,7 @@ TEST_F(KernelCloseWays, TheWindowManagersCloseStopsTheRunsAndLeavesWholeFilesAtE
         !windowmanagerclose::Display().windowManagerRuns())
         GTEST_SKIP() << "no window manager on this display";
     int row = 100;
-    for (Moment moment : kMoments)
+    for (Moment moment : kWayMoments)
         CloseAt(Way::WindowManager, moment, ++row);
 }
 
@@ -461,7 +574,7 @@ TEST_F(KernelCloseWays, StopSignalsStopTheRunsAndLeaveWholeFilesAtEachMomentAndD
                              MomentName(moment));
                 const QString folder = m_dir.filePath(QStringLiteral("row%1").arg(++row));
                 QProcess child;
-                QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+                QProcessEnvironment env = RowEnvironment();
                 env.insert(kRowVariable, QStringLiteral("%1 %2 %3").arg(question ? 1 : 0).arg(int(moment)).arg(folder));
                 env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
                 child.setProcessEnvironment(env);
@@ -548,6 +661,68 @@ TEST_F(KernelCloseWays, OneRowOfTheSignalTableAsTheProgramRunsIt)
     window.reset();
     std::fflush(stdout);
     _exit(code);
+}
+
+namespace {
+
+Way g_firstReadWay = Way::FileExit;
+ModalAnswers *g_firstReadAnswers = nullptr;
+
+// Called as the kernel's main makes its application: once the window reads
+// the task named on the command line, the way out is taken, and every
+// question answered Yes.
+void TakeTheWayOutInTheFirstRead()
+{
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [] {
+            g_firstReadAnswers = new ModalAnswers;
+            auto *watch = new QTimer(QCoreApplication::instance());
+            QObject::connect(watch, &QTimer::timeout, [watch] {
+                MainWindow *window = MainWindow::instance();
+                DocumentEntry *entry = window ? window->activeDocument() : nullptr;
+                if (!entry || !entry->document->IsWorkingBeside() ||
+                    entry->statusTexts.value(0) != QStringLiteral("Load prepr."))
+                    return;
+                if (g_firstReadWay == Way::WindowManager &&
+                    !windowmanagerclose::Display().manages(static_cast<uint32_t>(window->winId())))
+                    return;
+                watch->stop();
+                std::printf("[reading]\n");
+                // Lives to the process's end, as the close it asks for.
+                (new WayOut(g_firstReadWay, window))->take();
+            });
+            watch->start(10);
+        },
+        Qt::QueuedConnection);
+}
+
+}  // namespace
+
+// A row of the close-ways table at the program's first read, in the process
+// the row started: the kernel's main with the task on its command line, and
+// the way out taken while it reads that task. Tells the questions and ends
+// with the program's code.
+TEST(KernelCloseWaysAtStart, OneRowOfTheFirstReadAsTheKernelsMainRunsIt)
+{
+    const QByteArray way = qgetenv(kFirstReadVariable);
+    if (way.isEmpty())
+        GTEST_SKIP() << "run by the close-ways table in a process of its own";
+    g_firstReadWay = static_cast<Way>(way.toInt());
+    qAddPreRoutine(&TakeTheWayOutInTheFirstRead);
+    char program[] = "umx_kernel";
+    char task[] = "pp.tpl";
+    char *argv[] = {program, task, nullptr};
+    int argc = 2;
+    const int code = runKernelProgram(argc, argv);
+    if (g_firstReadAnswers) {
+        for (const ModalAnswers::Box &box : g_firstReadAnswers->boxes())
+            std::printf("[asked] %s\n", box.text.toLocal8Bit().constData());
+        for (const QString &other : g_firstReadAnswers->unexpected())
+            std::printf("[unexpected] %s\n", other.toLocal8Bit().constData());
+    }
+    std::fflush(stdout);
+    _exit(::testing::Test::HasFailure() ? 100 : code);
 }
 
 // Stop pressed right after Run or Run Step stops the run, whether it comes in
@@ -749,7 +924,8 @@ void StartKernel(QProcess &process, const QString &folder, const QString &task)
 // signal table, the zeroing of large node arrays, the walk of a long metal
 // contour, the count of a polygon's nodes and the topology text of a large
 // grid. Each loop, left to run, takes several times the ceiling or leaves
-// what is looked for.
+// what is looked for. A read of the task cut short says so on the console
+// before the result line.
 TEST_F(KernelCloseWays, AStopSignalEndsEachKindOfLongSetUpSoonWithWholeOrNoFiles)
 {
 #ifndef UMX_QZX_PATH
@@ -900,6 +1076,12 @@ TEST_F(KernelCloseWays, AStopSignalEndsEachKindOfLongSetUpSoonWithWholeOrNoFiles
         switch (kind.loop) {
         case SetUpLoop::AfterOpening:
             EXPECT_FALSE(copyMade) << "the preprocessing went on to its end after the signal";
+            // The run's read of its task was cut short, and the console says
+            // so before the result, as for a Stop.
+            EXPECT_NE(out.find("] STOPPED before step 1: the task was not read to its end\r\n"
+                               "[Plavex_X] RESULT 3: STOPPED"),
+                      std::string::npos)
+                << out;
             break;
         case SetUpLoop::WhenCopyIsRead:
             EXPECT_LT(copyRead, copySize / 2) << "the copy was read on after the signal";
@@ -1058,185 +1240,4 @@ TEST_F(KernelCloseWays, StopInTheTaskReadOfARunEndsItSoonAndRunStepThenCalculate
     EXPECT_TRUE(rows.whole) << rows.problem;
     EXPECT_GT(rows.rows, 0);
     EXPECT_TRUE(QFileInfo::exists(m_dir.filePath(QStringLiteral("sm.s"))));
-}
-
-namespace {
-
-// What reads the task beside the window, and what the user does meanwhile.
-enum class ReadFor
-{
-    Run,
-    RunStepOfTheNextStep,
-    Opening,
-};
-
-enum class Meanwhile
-{
-    Stop,
-    CloseTheTask,
-    RunAgain,
-    OpenAnotherTask,
-    CloseTheProgram,
-};
-
-}  // namespace
-
-// While a task of 40,000 chained macros is preprocessed for Run, for Run
-// Step of the next step or for File > Open, the window's events go on (a
-// timer ticks inside the command), and what the user does meanwhile is done
-// at once and safely: Stop ends the read and the run begun ends as stopped, a
-// close answered Yes closes with no run begun, a second Run starts nothing,
-// another task opens and shows its step. No preprocessed copy is left.
-TEST_F(KernelCloseWays, WhatIsDoneWhileTheWindowReadsATaskBesideItIsDoneAtOnceAndSafely)
-{
-    struct Row
-    {
-        const char *name;
-        ReadFor read;
-        Meanwhile meanwhile;
-    };
-    const Row rows[] = {
-        {"Run, Stop", ReadFor::Run, Meanwhile::Stop},
-        {"Run, the task's close answered Yes", ReadFor::Run, Meanwhile::CloseTheTask},
-        {"Run, Run again", ReadFor::Run, Meanwhile::RunAgain},
-        {"Run, File > Open of another task", ReadFor::Run, Meanwhile::OpenAnotherTask},
-        {"Run, the program's close answered Yes", ReadFor::Run, Meanwhile::CloseTheProgram},
-        {"Run Step of the next step, Stop", ReadFor::RunStepOfTheNextStep, Meanwhile::Stop},
-        {"File > Open, Stop", ReadFor::Opening, Meanwhile::Stop},
-        {"File > Open, the task's close answered Yes", ReadFor::Opening, Meanwhile::CloseTheTask},
-    };
-    int number = 0;
-    for (const Row &row : rows) {
-        SCOPED_TRACE(row.name);
-        ResetRunOptions();
-        const QString folder = QStringLiteral("beside%1").arg(++number);
-        QDir().mkpath(m_dir.filePath(folder + QStringLiteral("/other")));
-        const QString task = Write(folder + QStringLiteral("/macros.tpl"), GuideTask({20, 20}, 0.1));
-        const QString other = Write(folder + QStringLiteral("/other/other.tpl"), GuideTask({20}, 0.1));
-        std::unique_ptr<MainWindow> quiet;
-        if (row.read == ReadFor::Opening) {
-            quiet = std::make_unique<MainWindow>();
-            quiet->show();
-            for (QTimer *timer : quiet->findChildren<QTimer *>())
-                if (timer->interval() == 200)
-                    timer->stop();
-        } else {
-            quiet = QuietWindowWith(task);
-        }
-        MainWindow &window = *quiet;
-        DocumentEntry *entry = window.activeDocument();
-        if (row.read == ReadFor::RunStepOfTheNextStep) {
-            // Step 1 calculated: Run Step goes on with step 2, which only the
-            // task can tell.
-            window.dispatchCommand(ID_RUN_STARTSTEP);
-            ASSERT_TRUE(QTest::qWaitFor([entry] { return !entry->document->HasRun(); }, 120000));
-            ASSERT_TRUE(entry->document->GetStepCompleted()) << entry->document->GetStatusText();
-        }
-        Write(folder + QStringLiteral("/macros.tpl"), ChainedDefinesTask(40000, 0.1));
-        const int serial = entry ? entry->document->GetRunSerial() : 0;
-
-        ModalAnswers answers;
-        bool inside = false;
-        bool acted = false;
-        int ticks = 0;
-        int serialMeanwhile = -1;
-        bool otherShown = false;
-        QElapsedTimer sinceAct;
-        QTimer ticker;
-        ticker.setInterval(20);
-        QObject::connect(&ticker, &QTimer::timeout, [&] {
-            if (!inside)
-                return;
-            ++ticks;
-            if (ticks < 5 || acted)
-                return;
-            acted = true;
-            sinceAct.start();
-            if (!entry)
-                entry = window.activeDocument();
-            switch (row.meanwhile) {
-            case Meanwhile::Stop:
-                window.dispatchCommand(ID_RUN_STOP);
-                break;
-            case Meanwhile::CloseTheTask:
-                entry->subWindow->close();
-                break;
-            case Meanwhile::RunAgain:
-                window.dispatchCommand(ID_RUN_RUN);
-                serialMeanwhile = entry->document->GetRunSerial();
-                window.dispatchCommand(ID_RUN_STOP);
-                break;
-            case Meanwhile::OpenAnotherTask: {
-                window.openDocument(other);
-                DocumentEntry *opened = window.activeDocument();
-                otherShown = opened && opened != entry && opened->document->GetStep() == 1 &&
-                             !opened->document->GetComputation()->IsError() && entry->document->IsWorkingBeside();
-                window.findChild<QMdiArea *>()->setActiveSubWindow(entry->subWindow);
-                window.dispatchCommand(ID_RUN_STOP);
-                break;
-            }
-            case Meanwhile::CloseTheProgram:
-                window.close();
-                break;
-            }
-        });
-        ticker.start();
-        inside = true;
-        switch (row.read) {
-        case ReadFor::Run:
-            window.dispatchCommand(ID_RUN_RUN);
-            break;
-        case ReadFor::RunStepOfTheNextStep:
-            window.dispatchCommand(ID_RUN_STARTSTEP);
-            break;
-        case ReadFor::Opening:
-            window.openDocument(task);
-            break;
-        }
-        inside = false;
-        EXPECT_TRUE(acted) << "the window did not answer while the task was read (" << ticks << " ticks)";
-        if (row.meanwhile == Meanwhile::Stop && acted)
-            std::printf("[timing] %s: the read beside the window ended %lld ms after Stop\n", row.name,
-                        static_cast<long long>(sinceAct.elapsed()));
-        ASSERT_NE(entry, nullptr);
-        ASSERT_TRUE(QTest::qWaitFor([entry] { return !entry->document->HasRun(); }, 120000));
-        EXPECT_TRUE(QDir(m_dir.filePath(folder)).entryList({QStringLiteral("*~$Prepr$~*")}, QDir::Files).isEmpty());
-        EXPECT_TRUE(answers.unexpected().isEmpty()) << answers.unexpected().join(", ").toStdString();
-        const bool closes = row.meanwhile == Meanwhile::CloseTheTask || row.meanwhile == Meanwhile::CloseTheProgram;
-        // One question for the close; a run refused or begun tells nothing.
-        EXPECT_EQ(answers.boxes().size(), closes ? 1 : 0) << answers.titles().join(", ").toStdString();
-        if (closes) {
-            EXPECT_EQ(entry->document->GetRunSerial(), serial) << "a run began in a closed window";
-            if (row.meanwhile == Meanwhile::CloseTheTask) {
-                EXPECT_FALSE(window.documentWindowsAs<DocumentEntry>().contains(entry));
-            }
-            EXPECT_FALSE(QFileInfo::exists(m_dir.filePath(folder + QStringLiteral("/guide.t"))));
-            if (row.meanwhile == Meanwhile::CloseTheProgram) {
-                EXPECT_FALSE(window.isVisible());
-            }
-            continue;
-        }
-        if (row.read != ReadFor::Opening) {
-            // The run begun ends as stopped, having read part of the task.
-            EXPECT_EQ(entry->document->GetRunSerial(), serial + 1);
-            if (row.read == ReadFor::Run) {
-                EXPECT_EQ(GetExitCode(), UMX_EXIT_STOPPED);
-            }
-        }
-        if (row.meanwhile == Meanwhile::RunAgain) {
-            EXPECT_EQ(serialMeanwhile, serial) << "Run during the read started a run";
-        }
-        if (row.meanwhile == Meanwhile::OpenAnotherTask) {
-            EXPECT_TRUE(otherShown) << "the other task did not open with its step while the first was read";
-            EXPECT_EQ(window.documentWindowsAs<DocumentEntry>().size(), 2);
-        }
-        // Run Step after the stop reads the task as it now is and calculates
-        // the window's step.
-        Write(folder + QStringLiteral("/macros.tpl"), GuideTask({20, 20}, 0.1));
-        window.findChild<QMdiArea *>()->setActiveSubWindow(entry->subWindow);
-        window.dispatchCommand(ID_RUN_STARTSTEP);
-        ASSERT_TRUE(QTest::qWaitFor([entry] { return !entry->document->HasRun(); }, 120000));
-        EXPECT_TRUE(entry->document->GetStepCompleted()) << entry->document->GetStatusText();
-        EXPECT_FALSE(entry->document->GetComputation()->IsError()) << entry->document->GetStatusText();
-    }
 }

@@ -243,7 +243,11 @@ int runKernelProgram(int argc, char **argv)
     }
     if (open)
         window->openDocument(task);
-    ExecUnlessQuit();
+    // The task is read while the window's events go on: a close answered
+    // then, before the main loop, has closed the last window already, and a
+    // loop begun now would wait for ever for a close that has come.
+    if (window->isVisible())
+        ExecUnlessQuit();
     // Whatever ended the loop, no run's thread outlives it: each stops after
     // its row and closes its files before the process ends.
     window->stopEveryRun();

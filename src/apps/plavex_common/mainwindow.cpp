@@ -345,6 +345,10 @@ void MainWindow::closeEvent(QCloseEvent *event)
     }
     event->accept();
     stopCommandStateTimer();
+    // A box still up (a refusal, a run's end, a dialog) spoke of tasks that
+    // have stopped now: it closes with the window, never staying behind as
+    // the program's last window, and the commands below it end.
+    CloseModalBoxes();
 }
 
 bool MainWindow::confirmClose()
@@ -361,6 +365,7 @@ void MainWindow::stopEveryRun()
 {
     // No run may start or close the program any more; every run stops at
     // once, then each is waited for.
+    m_stopping = true;
     MarkStopRequested();
     const QList<DocumentEntry *> entries = allDocuments();
     for (DocumentEntry *entry : entries)
@@ -522,6 +527,10 @@ void MainWindow::followRun(DocumentEntry *entry)
 
 void MainWindow::tellRunEnd(const QString &title, const QString &summary, const QString &reason)
 {
+    // A run that ended as the program stops is no news to a user who is
+    // closing it.
+    if (m_stopping)
+        return;
     // Which steps are calculated and which not, then why the first was not;
     // a task that calculated nothing says only why.
     QString text = translateKernelText(summary);

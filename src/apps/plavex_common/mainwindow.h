@@ -136,6 +136,8 @@ private:
     // The program's close is under way (its questions up, its runs
     // stopping): a close meanwhile neither asks again nor ends it first.
     bool m_closing = false;
+    // The program's runs are stopping: the program ends.
+    bool m_stopping = false;
 };
 
 // The main frame's close callback: any thread.

@@ -2,11 +2,15 @@
 
 #include "umxnumericlocale.h"
 #include "umxoutputfile.h"
+#include "umxpreprocessor.h"
 #include "umxrunoptions.h"
+#include "umxsetupstop.h"
 #include "umxstatustext.h"
 
+#include <chrono>
 #include <cstring>
 #include <mutex>
+#include <thread>
 
 namespace {
 
@@ -14,6 +18,18 @@ namespace {
 // process: two windows of one task must not write, read and remove it at
 // the same time.
 std::recursive_mutex g_LoadLock;
+
+// A read waits for the one ahead, which may take many seconds, only as long
+// as nobody stops it: false when stopped first.
+bool TakeLoadTurn(std::unique_lock<std::recursive_mutex> &turn)
+{
+    while (!turn.try_lock()) {
+        if (umxsetup::StopRequested())
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
 
 }  // namespace
 
@@ -41,7 +57,11 @@ void CUmxQZHRectNode::ReportReaderError(const char *format)
 
 int CUmxQZHRectNode::LoadTask(const char *taskPath)
 {
-    const std::lock_guard<std::recursive_mutex> loading(g_LoadLock);
+    std::unique_lock<std::recursive_mutex> loading(g_LoadLock, std::defer_lock);
+    if (!TakeLoadTurn(loading)) {
+        m_Error.SetError(FormatText("Error : %s", kPreprocessorStoppedText));
+        return 0;
+    }
     const CRunScope scope(*this);
     SetRun(1);
     ReleaseStep();
@@ -54,7 +74,12 @@ int CUmxQZHRectNode::LoadTask(const char *taskPath)
 
 void CUmxQZHRectNode::LoadStep(const char *taskPath, int step)
 {
-    const std::lock_guard<std::recursive_mutex> loading(g_LoadLock);
+    std::unique_lock<std::recursive_mutex> loading(g_LoadLock, std::defer_lock);
+    if (!TakeLoadTurn(loading)) {
+        m_Error.SetError(FormatText("Error in prepr: %s", kPreprocessorStoppedText));
+        PutStatusMessage(FormatText("Step:%d;%s", step, m_Error.GetError()).c_str());
+        return;
+    }
     const CRunScope scope(*this);
     CNumericLocaleScope numbers;
     const int64_t start = UmxMonotonicNs();

@@ -313,9 +313,15 @@ bool CPlavo_HDoc::BeginRunBesideWindow(std::string *refusal, bool allSteps)
 
 bool CPlavo_HDoc::BeginRunWith(std::string *refusal, bool allSteps, bool beside)
 {
-    // The program or this task is closing: nothing starts, nothing to tell.
-    if (IsStopRequested() || m_nStopWaits > 0 || IsRunning())
+    // This task is closing, or runs already: nothing starts, nothing to tell.
+    if (m_nStopWaits > 0 || IsRunning())
         return false;
+    // The program stops: nothing starts, and a run of all steps asked for
+    // ends as a stopped one.
+    if (IsStopRequested()) {
+        EndRunNotRead(allSteps);
+        return false;
+    }
     // Run Step works on what this window holds, never on what another
     // window's run left in a file since. The task and the files the window
     // knows are claimed at once, so no other run reads or writes them while
@@ -353,6 +359,7 @@ bool CPlavo_HDoc::BeginRunWith(std::string *refusal, bool allSteps, bool beside)
         ClaimReadFiles();
     if (IsStopRequested() || m_nStopCalls != closes) {
         ReleaseRunFiles(this);
+        EndRunNotRead(allSteps);
         return false;
     }
     if (!beginning.refusal.empty()) {
@@ -427,6 +434,7 @@ void CPlavo_HDoc::WorkBesideWindow(void (CPlavo_HDoc::*work)())
 {
     m_pBesideWork = work;
     m_bBeside = 1;
+    m_bBesideWorks = 1;
     CWinThread *thread = AfxBeginThread(&CPlavo_HDoc::BesideThreadProc, this, 0, 0, CREATE_SUSPENDED);
     if (thread) {
         SetThread(thread);
@@ -436,6 +444,7 @@ void CPlavo_HDoc::WorkBesideWindow(void (CPlavo_HDoc::*work)())
         // Without a thread of its own the window waits, as it always did.
         (this->*work)();
     }
+    m_bBesideWorks = 0;
     m_bBeside = 0;
     // The commands follow at once.
     NotifyRunEnded();
@@ -447,6 +456,7 @@ UINT CPlavo_HDoc::BesideThreadProc(LPVOID document)
     const CalculatingScope scope(doc, false);
     const umxsetup::CStopScope stopScope(doc->m_Node.StopAskedFlag());
     (doc->*doc->m_pBesideWork)();
+    doc->m_bBesideWorks = 0;
     return 0;
 }
 
@@ -665,11 +675,27 @@ void CPlavo_HDoc::RunAllSteps()
 
     if (IsTimingReport())
         WriteTimingReport();
-    if (IsAutoRun()) {
-        PrintResultLine();
-        if (GetExitCode() == UMX_EXIT_CALCULATED || IsCloseAtEnd())
-            PostCloseMainWindow();
-    }
+    EndUnattendedRun();
+}
+
+void CPlavo_HDoc::EndUnattendedRun()
+{
+    if (!IsAutoRun())
+        return;
+    PrintResultLine();
+    if (GetExitCode() == UMX_EXIT_CALCULATED || IsCloseAtEnd())
+        PostCloseMainWindow();
+}
+
+void CPlavo_HDoc::EndRunNotRead(bool allSteps)
+{
+    // A run whose own read a stop cuts says the same; a run of one step
+    // says nothing on the console.
+    if (!allSteps)
+        return;
+    ConsoleLog("STOPPED before step %d: the task was not read to its end", m_nStep.load());
+    SetResult(UMX_EXIT_STOPPED);
+    EndUnattendedRun();
 }
 
 void CPlavo_HDoc::WriteTimingReport()

@@ -51,13 +51,17 @@ public:
     // Something of a run is left that a close must stop and wait for.
     bool HasRun() const { return !IsIdle() || IsCalcThreadAlive(); }
     // A run goes that a close would cut short, so the close asks: one asked
-    // for whose thread has not begun, or one that reads, sets up or
-    // calculates a step, or the task is read beside the window. A run that
-    // has ended its steps (an unattended run that closes the program itself)
-    // only finishes.
+    // for whose thread has not begun (its task read beside the window for
+    // it, or read already while the command begins it), or one that reads,
+    // sets up or calculates a step, or the task is read beside the window. A
+    // run that has ended its steps (an unattended run that closes the program
+    // itself) only finishes; a step read beside the window that has ended
+    // only waits for the command that read it, whose wait another command's,
+    // begun meanwhile on the window's thread, may hold up.
     bool IsCalculating() const
     {
-        return IsBusy() || m_bRun || m_Node.IsRun() || m_bBeside || (m_bRunAsked && !m_bBodyBegun);
+        return IsBusy() || m_bRun || m_Node.IsRun() || m_bBesideWorks ||
+               (m_bBeside && m_pBesideWork == &CPlavo_HDoc::ClaimReadFiles) || (m_bRunAsked && !m_bBodyBegun);
     }
     // The task is read on a thread beside the window (a step, or the files a
     // run being begun will write): no run of its own.
@@ -161,7 +165,8 @@ public:
     // BeginRun with the task read for the files of its steps on a thread
     // beside the window, whose events go on meanwhile. A Stop meanwhile lets
     // the run begin and end as stopped; a close of the task or the program
-    // begins nothing and tells nothing.
+    // begins nothing and tells the window nothing, while a run of all steps
+    // ends as stopped before its first step on the console and in the code.
     bool BeginRunBesideWindow(std::string *refusal, bool allSteps = true);
     // What stood in the way of the last refused run stands still: another
     // window writes a file it wanted, or Run Step had no step left (or was
@@ -239,6 +244,13 @@ private:
     // dropped and the window says the step was stopped.
     bool ReadStopped(int step);
     void SetResult(int code);
+    // The end of an unattended run of all steps: its result line, and the
+    // program's close where the run closes it.
+    void EndUnattendedRun();
+    // A run of all steps asked for that a stop of the task or the program
+    // kept from reading its task (to its end) ends as stopped before its
+    // first step.
+    void EndRunNotRead(bool allSteps);
     void SetRunFailure(const std::string &text);
     void SetRunEnd(const std::string &summary, const std::string &warning);
     // The text of a refusal by the holder of a file.
@@ -282,8 +294,11 @@ private:
     // StopCalc waits under way, and all begun (GUI thread).
     int m_nStopWaits = 0;
     int m_nStopCalls = 0;
-    // Work on the task beside the window under way, and what it is.
+    // Work on the task beside the window under way, from its command's
+    // start to that command's end, and what it is.
     std::atomic<int> m_bBeside{0};
+    // The work itself goes on (its thread has not ended it).
+    std::atomic<int> m_bBesideWorks{0};
     void (CPlavo_HDoc::*m_pBesideWork)() = nullptr;
     bool m_bReadNext = false;
     // A step read that a stop cut short: Run Step reads the step anew.
