@@ -37,15 +37,16 @@ sanitize: deps
 
 # The kernel window under ThreadSanitizer, in a build folder of its own, in
 # both kernels: two runs at once, every way to close it and stop its runs
-# (the read of a task beside the window among them), the stop in each kind
-# of long set-up, and the hand-over of work to the window's thread. Races
+# (the read of a task beside the window among them, the window manager's
+# close on a private Xvfb), the stop in each kind of long set-up, and the
+# hand-over of work to the window's thread. Races
 # met only inside the system's Qt are listed, by the Qt function that meets
 # them, in tests/sanitizers/tsan.supp, which also says what goes unchecked
 # where Qt names none; the run prints every report and how many reports
 # each entry matched. TSAN_TEST_JOBS tests at a time (each runs several
 # threads of its own).
 TSAN_DIR ?= build-tsan
-TSAN_TESTS ?= KernelRunsTogether|KernelCloseWays|KernelWindowSetUpStops|HandOver
+TSAN_TESTS ?= KernelRunsTogether|KernelCloseWays|KernelReadsBeside|KernelWindowSetUpStops|HandOver|_wm_close$$
 TSAN_TEST_JOBS ?= 2
 tsan: deps
 	@cmake -S . -B $(TSAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DUMX_SANITIZE_THREAD=ON >/dev/null
