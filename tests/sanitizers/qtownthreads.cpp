@@ -5,8 +5,10 @@
 // - Qt's raster painting hands parts of a large fill (a gradient wider than
 //   about a hundred pixels, the program's icon at 256 pixels) to the
 //   threads of Qt's global pool and waits for them on a semaphore.
-// - On a display (xcb), Qt talks to the session's D-Bus on a thread of its
-//   own, which posts its answers to the window's thread.
+// - On a display (xcb), Qt reads the display's events on a thread of its
+//   own and hands them to the window's thread through a queue of Qt's
+//   atomics; it talks to the session's D-Bus on another, which posts its
+//   answers to the window's thread.
 // The system's Qt is not built for the thread checker: of that work it sees
 // only the allocator and copy calls, made from functions Qt does not export,
 // so a report names no function a suppression could select, only the
@@ -23,7 +25,6 @@
 // reads and writes. Its locks and atomics still order what other threads
 // do.
 
-#include <QCoreApplication>
 #include <QMetaMethod>
 #include <QThread>
 #include <QtCore/private/qobject_p.h>
@@ -62,11 +63,13 @@ private:
 
 thread_local IgnoredToTheEnd t_ignored;
 
-// Qt's own thread classes: a pool's worker, the D-Bus connection thread.
+// Qt's own thread classes: a pool's worker, the display's event reader,
+// the D-Bus connection thread.
 bool IsQtsOwnThread(const QObject *thread)
 {
     const char *name = thread->metaObject()->className();
-    return std::strcmp(name, "QThreadPoolThread") == 0 || std::strcmp(name, "QDBusConnectionManager") == 0;
+    return std::strcmp(name, "QThreadPoolThread") == 0 || std::strcmp(name, "QXcbEventQueue") == 0 ||
+           std::strcmp(name, "QDBusConnectionManager") == 0;
 }
 
 void OnSignal(QObject *sender, int signal, void **)
@@ -94,6 +97,11 @@ void WatchQtsOwnThreads()
     qt_register_signal_spy_callbacks(&g_callbacks);
 }
 
-}  // namespace
+// Watching begins as the program loads: the application starts the
+// display's event reader while it is made, before its startup functions.
+const struct WatchingAtLoad
+{
+    WatchingAtLoad() { WatchQtsOwnThreads(); }
+} g_watchingAtLoad;
 
-Q_COREAPP_STARTUP_FUNCTION(WatchQtsOwnThreads)
+}  // namespace
