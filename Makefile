@@ -35,15 +35,23 @@ sanitize: deps
 	@cmake --build $(SANITIZE_DIR) --parallel $(JOBS)
 	@tests/sanitizers/run-tests.sh $(SANITIZE_DIR) --parallel $(JOBS)
 
-# Runs of several kernel windows at once under ThreadSanitizer, in a build
-# folder of its own; races met only inside the system's libraries are
-# listed in tests/sanitizers/tsan.supp.
+# The kernel window under ThreadSanitizer, in a build folder of its own, in
+# both kernels: two runs at once, every way to close it and stop its runs
+# (the read of a task beside the window among them, the window manager's
+# close on a private Xvfb), the stop in each kind of long set-up, and the
+# hand-over of work to the window's thread. Races
+# met only inside the system's Qt are listed, by the Qt function that meets
+# them, in tests/sanitizers/tsan.supp, which also says what goes unchecked
+# where Qt names none; the run prints every report and how many reports
+# each entry matched. TSAN_TEST_JOBS tests at a time (each runs several
+# threads of its own).
 TSAN_DIR ?= build-tsan
-TSAN_TESTS ?= KernelRunsTogether
+TSAN_TESTS ?= KernelRunsTogether|KernelCloseWays|KernelReadsBeside|KernelWindowSetUpStops|HandOver|_wm_close$$
+TSAN_TEST_JOBS ?= 2
 tsan: deps
 	@cmake -S . -B $(TSAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DUMX_SANITIZE_THREAD=ON >/dev/null
-	@cmake --build $(TSAN_DIR) --parallel $(JOBS) --target test_kernel_app test_kernel_window_h umx_qzx umx_qzx_run umx_qzh umx_qzh_run
-	@tests/sanitizers/run-tsan.sh $(TSAN_DIR) -R '$(TSAN_TESTS)'
+	@cmake --build $(TSAN_DIR) --parallel $(JOBS) --target test_kernel_app test_kernel_window_h test_compat umx_qzx umx_qzx_run umx_qzh umx_qzh_run
+	@tests/sanitizers/run-tsan.sh $(TSAN_DIR) --parallel $(TSAN_TEST_JOBS) -R '$(TSAN_TESTS)'
 
 # The designer's window test programs and the walks through the document
 # windows of the kernels and graph viewers under valgrind's memcheck, which

@@ -32,4 +32,17 @@ if(UMX_SANITIZE_THREAD)
     add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
     add_link_options(-fsanitize=thread)
     add_compile_definitions(UMX_SANITIZE_THREAD=1)
+    # Every access is checked: the kernel window's runs and the stop tables'
+    # large set-ups take five to ten times as long, more on a shared machine.
+    set(UMX_TEST_TIMEOUT 1800)
 endif()
+
+# A program or test under ThreadSanitizer leaves the threads Qt starts for
+# its own work unchecked (tests/sanitizers/qtownthreads.cpp); nothing in
+# other builds.
+function(umx_thread_checker_program target)
+    if(UMX_SANITIZE_THREAD)
+        target_sources(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests/sanitizers/qtownthreads.cpp)
+        target_link_libraries(${target} PRIVATE Qt6::Core ${CMAKE_DL_LIBS})
+    endif()
+endfunction()

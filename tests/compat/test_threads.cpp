@@ -1,4 +1,5 @@
 #include "cmemoryexception.h"
+#include "coreapplication.h"
 #include "cwinthread.h"
 #include "threadwait.h"
 
@@ -165,15 +166,7 @@ TEST(WorkerThread, EscapingExceptionEndsOnlyTheThreadWithAnErrorExitCode)
 class MessageWait : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        if (!QCoreApplication::instance()) {
-            static int argc = 1;
-            static char name[] = "test_compat";
-            static char *argv[] = {name, nullptr};
-            new QCoreApplication(argc, argv);
-        }
-    }
+    static void SetUpTestSuite() { EnsureCoreApplication(); }
 };
 
 TEST_F(MessageWait, TimesOutOnARunningThreadWhileEventsKeepFlowing)

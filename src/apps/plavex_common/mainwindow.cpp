@@ -6,6 +6,7 @@
 #include "kerneldialogs.h"
 #include "cwinapp.h"
 #include "designerlauncher.h"
+#include "handover.h"
 #include "kerneltext.h"
 #include "mainfrm.h"
 #include "messagehook.h"
@@ -72,7 +73,7 @@ MainWindow *MainWindow::instance() { return g_mainWindow.load(); }
 void requestCloseFromKernel()
 {
     if (MainWindow *window = g_mainWindow.load())
-        QMetaObject::invokeMethod(window, "closeFromKernel", Qt::QueuedConnection);
+        handOverToThreadOf(window, [window] { window->closeFromKernel(); });
 }
 
 namespace {
@@ -81,7 +82,7 @@ namespace {
 void requestRunEndRefresh()
 {
     if (MainWindow *window = g_mainWindow.load())
-        QMetaObject::invokeMethod(window, "onRunEnded", Qt::QueuedConnection);
+        handOverToThreadOf(window, [window] { window->onRunEnded(); });
 }
 
 } // namespace

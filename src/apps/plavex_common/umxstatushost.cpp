@@ -3,6 +3,7 @@
 #include "app_info.h"
 #include "cstatusbar.h"
 #include "cwinapp.h"
+#include "handover.h"
 #include "mainfrm.h"
 #include "mainwindow.h"
 #include "mfcviewwidget.h"
@@ -12,16 +13,12 @@
 
 #include <QApplication>
 #include <QMessageBox>
-#include <QMetaObject>
 #include <QThread>
 #include <QtGlobal>
-
-#include <mutex>
 
 namespace {
 
 UmxStatusHost g_statusHost;
-std::mutex g_handOver;
 
 // The kernel posts its texts through the main frame's status bar.
 void PostStatusToFrame(int pane, const char *text)
@@ -51,9 +48,6 @@ void UmxStatusHost::setStatusText(int pane, const char *text)
     MainWindow *window = MainWindow::instance();
     if (!window)
         return;
-    // The copy crosses to the window's thread through Qt's event queue, whose
-    // lock the thread checker cannot see: this one makes the hand-over seen.
-    const std::lock_guard<std::mutex> handOver(g_handOver);
     const QString copy = text ? QString::fromLocal8Bit(text) : QString();
     // A queued call to a window that is gone is dropped with it.
     const CPlavo_HDoc *document = CPlavo_HDoc::CalculatingDocument();
@@ -62,13 +56,7 @@ void UmxStatusHost::setStatusText(int pane, const char *text)
         if (const MfcViewWidget *host = MfcViewWidget::speakingHost())
             if (const auto *view = dynamic_cast<const CPlavo_HView *>(host->view()))
                 document = view->GetDocument();
-    QMetaObject::invokeMethod(
-        window,
-        [window, document, pane, copy] {
-            { const std::lock_guard<std::mutex> taken(g_handOver); }
-            window->setStatusPaneOf(document, pane, copy);
-        },
-        Qt::QueuedConnection);
+    handOverToThreadOf(window, [window, document, pane, copy] { window->setStatusPaneOf(document, pane, copy); });
 }
 
 void showMessageText(const char *text)

@@ -28,33 +28,31 @@ sCopySlot g_copies[kCopySlots];
 
 }  // namespace
 
-void RememberPreprocessedCopy(const char *path)
+int RememberPreprocessedCopy(const char *path)
 {
     if (!path || !*path || std::strlen(path) >= kCopyPathRoom)
-        return;
-    for (sCopySlot &slot : g_copies) {
+        return -1;
+    for (int place = 0; place < kCopySlots; ++place) {
+        sCopySlot &slot = g_copies[place];
         int expected = kSlotFree;
         if (!slot.state.compare_exchange_strong(expected, kSlotFilling))
             continue;
         std::strcpy(slot.path, path);
         slot.state = kSlotSet;
-        return;
+        return place;
     }
+    return -1;
 }
 
-void ForgetPreprocessedCopy(const char *path)
+void ForgetPreprocessedCopy(int place)
 {
-    if (!path)
+    if (place < 0 || place >= kCopySlots)
         return;
-    for (sCopySlot &slot : g_copies) {
-        if (slot.state.load() != kSlotSet || std::strcmp(slot.path, path) != 0)
-            continue;
-        int expected = kSlotSet;
-        if (slot.state.compare_exchange_strong(expected, kSlotFilling)) {
-            slot.path[0] = '\0';
-            slot.state = kSlotFree;
-            return;
-        }
+    sCopySlot &slot = g_copies[place];
+    int expected = kSlotSet;
+    if (slot.state.compare_exchange_strong(expected, kSlotFilling)) {
+        slot.path[0] = '\0';
+        slot.state = kSlotFree;
     }
 }
 

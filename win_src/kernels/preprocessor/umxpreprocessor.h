@@ -43,6 +43,8 @@ const char *DefineFileName();
 // Preprocessed copies that exist while their task is loaded, so that a
 // process ended by a signal can still remove them: at most 8 names of at most
 // 511 characters are kept (others are not). The removal is async-signal-safe.
-void RememberPreprocessedCopy(const char *path);
-void ForgetPreprocessedCopy(const char *path);
+// Remember gives the place the name is kept in (-1 if it is not), which only
+// its rememberer forgets: no thread reads a name another may be replacing.
+int RememberPreprocessedCopy(const char *path);
+void ForgetPreprocessedCopy(int place);
 void RemovePreprocessedCopiesNow();

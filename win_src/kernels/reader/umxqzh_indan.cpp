@@ -128,7 +128,8 @@ void CUmxQZH_Indan::UnLoad()
     }
     if (!m_sPreprPath.empty()) {
         std::remove(m_sPreprPath.c_str());
-        ForgetPreprocessedCopy(m_sPreprPath.c_str());
+        ForgetPreprocessedCopy(m_nPreprPlace);
+        m_nPreprPlace = -1;
     }
     m_sTaskPath.clear();
     m_sPreprPath.clear();
@@ -152,7 +153,7 @@ void CUmxQZH_Indan::LoadTask(const char *taskPath)
     m_sTaskPath = taskPath;
     SetTaskFolder();
     m_sPreprPath = FormatText("%s%s%lu", taskPath, "~$Prepr$~", static_cast<unsigned long>(getpid()));
-    RememberPreprocessedCopy(m_sPreprPath.c_str());
+    m_nPreprPlace = RememberPreprocessedCopy(m_sPreprPath.c_str());
     if (m_Error.IsError())
         return;
     ShowStatusMessage("Load prepr.");

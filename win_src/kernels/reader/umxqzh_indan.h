@@ -124,6 +124,8 @@ private:
     std::string m_sTaskFolder;
     std::string m_sTaskPath;
     std::string m_sPreprPath;
+    // Where the process keeps m_sPreprPath for a signal's removal.
+    int m_nPreprPlace = -1;
     std::string m_sPreprText;
     bool m_bPreprInMemory = false;
 };
