@@ -56,10 +56,13 @@ run_shard() {
     *" $program "*) leak="--leak-check=full --show-leak-kinds=definite --errors-for-leak-kinds=definite" ;;
     esac
     # QT_ENABLE_REGEXP_JIT=0: code that the regular expressions compile at
-    # run time has no symbols and only draws false reports.
+    # run time has no symbols and only draws false reports. --fair-sched:
+    # valgrind runs one thread at a time, and without a fair turn a thread
+    # that sleeps between looks (a read waiting for the preprocessor, a
+    # stop request) may wait for minutes behind the long fills of others.
     (cd "$build/tests" &&
         GTEST_TOTAL_SHARDS=$total GTEST_SHARD_INDEX=$index QT_QPA_PLATFORM=offscreen QT_ENABLE_REGEXP_JIT=0 \
-        valgrind --tool=memcheck --error-exitcode=99 $leak --track-origins=no \
+        valgrind --tool=memcheck --fair-sched=try --error-exitcode=99 $leak --track-origins=no \
             --num-callers=40 --suppressions="$here/third-party.supp" \
             --log-file="$log.valgrind" \
             "./$program" --gtest_filter="$filter" >"$log.out" 2>&1)
@@ -73,7 +76,7 @@ check="$build/tests/memcheck_freed_hash_read"
 
 started=$(date +%s)
 echo "memcheck: $(wc -l <"$list") runs of $* on $jobs jobs; logs in $logs"
-valgrind --tool=memcheck --error-exitcode=99 --suppressions="$here/third-party.supp" \
+valgrind --tool=memcheck --fair-sched=try --error-exitcode=99 --suppressions="$here/third-party.supp" \
     --log-file="$logs/freed-hash-read.log" "$check" >/dev/null 2>&1
 xargs -P "$jobs" -L 1 bash -c 'run_shard "$@"' _ <"$list"
 
